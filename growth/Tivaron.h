@@ -1,0 +1,17 @@
+// The growth-model class Tivaron.
+#pragma once
+
+#include <string>
+
+#include "growth/Growth.h"
+
+namespace growth {
+
+class Tivaron : public rt::Object {
+ public:
+  // @members
+ private:
+  // @private
+};
+
+}  // namespace growth

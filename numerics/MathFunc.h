@@ -1,0 +1,123 @@
+// The class MathFunc of the numerical library calvora: a toolbox of numerical and statistical
+// methods with a flat member list whose order (MathFuncMembers()) is the calling contract.
+//
+// Conventions shared by every member:
+// - An argument that a member writes back is a non-const reference (or, when it is optional, a
+//   pointer that may be null); the caller sees the change. Inputs are taken by value or const&.
+// - An optional input left out reads as 0, false or an empty text: its default is that value.
+// - Arrays are rt::Array with their own bounds; each member reads the absolute indices its
+//   family states, and an index outside the bounds raises error 9.
+// - Arithmetic is guarded (platform/runtime/Arith.h). A member without a failure style of its
+//   own lets the run-time error through, and what it wrote before the failure stays written.
+// - MissingValue is 1E-99; members returning -1E-99, +1E-99 or 1E+99 say so.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Array.h"
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/Variant.h"
+
+namespace calvora {
+
+inline constexpr char kTypeLibraryId[] = "6b85621d-ca4a-40ce-a51f-e6494ff1adfe";
+inline constexpr char kMathFuncClassId[] = "306acc75-9f69-427f-85d5-c068d8342ed0";
+inline constexpr char kMathFuncInterfaceId[] = "fb208dac-1432-4184-8a1f-38133d69a59f";
+inline constexpr char kMathFuncEarlierInterfaceId[] = "5e2245e1-1298-4601-9e13-8bb645bd4298";
+inline constexpr char kComplexRecordId[] = "95635c52-733d-4011-be5b-96de61df6230";
+inline constexpr char kMatrixRecordId[] = "0bd99170-17f2-441a-afc7-8620f19d644d";
+
+// The source text of run-time errors raised inside the library.
+inline constexpr char kLibrarySource[] = "Calvora";
+
+inline constexpr double MissingValue = 1E-99;
+
+using rt::DoubleArray;
+using rt::Variant;
+using TextArray = rt::Array<std::string>;
+using LongArray = rt::Array<int32_t>;
+
+// ---- records of the interface ----
+// (Complex, Matrix and FitErrorsState are declared with their families below.)
+// @records
+
+class MathFunc : public rt::Object {
+ public:
+  MathFunc();
+  ~MathFunc() override;
+
+  // ---- complex numbers and scalar functions ----
+  // @members:complex
+
+  // ---- polynomial roots ----
+  // @members:roots
+
+  // ---- polynomial interpolation ----
+  // @members:interpolation
+
+  // ---- cubic splines (0- and 1-based) ----
+  // Natural or clamped cubic spline through X(0..n-1), Y(0..n-1), evaluated at x. End slopes
+  // of 1E+99 or more give a natural end. Failure: Msg set, result -1E-99.
+  Variant Interpolate_CubicSplineBase0(const DoubleArray& XArray, const DoubleArray& YArray,
+                                       int32_t n, double x, double dY1 = 0, double dYn = 0,
+                                       std::string* Msg = nullptr);
+  // @members:cubic-spline
+
+  // ---- natural cubic splines (Shammas, Chapra and Canale) ----
+  // @members:natural-spline
+
+  // ---- linear programming ----
+  // @members:simplex
+
+  // ---- matrices on plain arrays ----
+  // @members:plain-matrix
+
+  // ---- the Matrix record ----
+  // @members:matrix-record
+
+  // ---- straight-line fits ----
+  // @members:line-fit
+
+  // ---- line with errors in both variables, minimisation and root search ----
+  // @members:fit-errors
+
+  // ---- bivariate regression lines ----
+  // @members:regression-lines
+
+  // ---- special functions ----
+  // @members:special-functions
+
+  // ---- simple sorts ----
+  // @members:simple-sorts
+
+  // ---- quicksort and heap sorts ----
+  // @members:heap-sorts
+
+  // ---- descriptive statistics ----
+  // Mean of Matrix(InitialValue..FinalValue); both bounds are clamped and written back.
+  double STAT_Mean(const DoubleArray& Matrix, int32_t* InitialValue = nullptr,
+                   int32_t* FinalValue = nullptr, bool Missing = false);
+  // @members:descriptive
+
+  // ---- small utilities ----
+  // Sorts Matrix in place and returns its largest element; 1E-99 after any failure.
+  double MaxMatrix(DoubleArray& Matrix);
+  // @members:utilities
+
+  // ---- statistics (second and third parts of the class) ----
+  // @members:statistics
+
+ private:
+  // @private
+};
+
+// The 159 member names of the interface _MathFunc, in interface order.
+const std::vector<std::string>& MathFuncMembers();
+
+// Creates a MathFunc through the component registry, as every client does.
+std::shared_ptr<MathFunc> CreateMathFunc();
+
+}  // namespace calvora

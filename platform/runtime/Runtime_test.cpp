@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/Array.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/MessageSink.h"
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/Variant.h"
+
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(GuardedArithmetic, RaisesTheDesignedErrorNumbers) {
+  struct Case {
+    const char* name;
+    std::function<void()> op;
+    int expected;
+  } cases[] = {
+      {"x/0", [] { rt::Div(1, 0); }, 11},
+      {"-x/0", [] { rt::Div(-3, 0); }, 11},
+      {"0/0", [] { rt::Div(0, 0); }, 6},
+      {"overflowing quotient", [] { rt::Div(1e308, 1e-10); }, 6},
+      {"log(0)", [] { rt::Log(0); }, 5},
+      {"log(-1)", [] { rt::Log(-1); }, 5},
+      {"sqrt(-1)", [] { rt::Sqrt(-1); }, 5},
+      {"(-8)^0.5", [] { rt::Pow(-8, 0.5); }, 5},
+      {"exp(1000)", [] { rt::Exp(1000); }, 6},
+      {"10^400", [] { rt::Pow(10, 400); }, 6},
+      {"CLng past 2^31", [] { rt::CLng(2147483648.0); }, 6},
+      {"CInt past 2^15", [] { rt::CInt(32767.5); }, 6},
+      {"long overflow", [] { rt::AddL(2147483647, 1); }, 6},
+      {"CSng past float", [] { rt::CSng(1e39); }, 6},
+      {"valid", [] { rt::Div(1, 4); rt::Log(1); rt::Pow(-8, 3); rt::Sqrt(0); }, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.op), c.expected) << c.name;
+}
+
+TEST(GuardedArithmetic, FpGuardReportsPlainArithmetic) {
+  volatile double zero = 0.0, one = 1.0, big = 1e308;
+  EXPECT_EQ(ErrorOf([&] { rt::FpGuard g; volatile double r = one / zero; (void)r; g.check(); }), 11);
+  EXPECT_EQ(ErrorOf([&] { rt::FpGuard g; volatile double r = zero / zero; (void)r; g.check(); }), 6);
+  EXPECT_EQ(ErrorOf([&] { rt::FpGuard g; volatile double r = big * 10; (void)r; g.check(); }), 6);
+  EXPECT_EQ(ErrorOf([&] { rt::FpGuard g; volatile double r = one / 3; (void)r; g.check(); }), 0);
+}
+
+TEST(WholeNumbers, RoundHalvesToEven) {
+  struct { double in; int32_t out; } cases[] = {
+      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}};
+  for (auto c : cases) EXPECT_EQ(rt::CLng(c.in), c.out) << c.in;
+  EXPECT_EQ(rt::CInt(-32768.4), -32768);
+  EXPECT_EQ(rt::CSng(0.1), static_cast<double>(0.1f));
+}
+
+TEST(BoundedArray, OwnBoundsAndCheckedAccess) {
+  rt::DoubleArray a(1, 3);
+  a(1) = 10;
+  a(3) = 30;
+  EXPECT_EQ(a.lbound(), 1);
+  EXPECT_EQ(a.ubound(), 3);
+  EXPECT_EQ(ErrorOf([&] { a(0); }), 9);
+  EXPECT_EQ(ErrorOf([&] { a(4); }), 9);
+  EXPECT_EQ(ErrorOf([&] { a(1, 1); }), 9) << "wrong number of dimensions";
+  a.redimPreserve(1, 5);
+  EXPECT_EQ(a(3), 30);
+  EXPECT_EQ(a(5), 0);
+
+  rt::DoubleArray empty;
+  EXPECT_EQ(ErrorOf([&] { empty.ubound(); }), 9) << "no elements";
+  EXPECT_EQ(ErrorOf([&] { empty(0); }), 9);
+
+  rt::DoubleArray m(0, 2, 0, 1);
+  m(2, 1) = 7;
+  EXPECT_EQ(m.ubound(2), 1);
+  EXPECT_EQ(ErrorOf([&] { m.ubound(3); }), 9);
+  m.redimPreserve(0, 2, 0, 4);
+  EXPECT_EQ(m(2, 1), 7) << "growing the last dimension keeps elements";
+  EXPECT_EQ(ErrorOf([&] { m.redimPreserve(0, 3, 0, 4); }), 9) << "only the last dimension may change";
+  EXPECT_EQ(ErrorOf([&] { rt::DoubleArray bad(3, 1); }), 9);
+}
+
+TEST(NumberPatterns, WriteAsSpecified) {
+  struct { double value; const char* pattern; const char* text; } cases[] = {
+      {0, "#", ""},
+      {7.5, "#", "8"},
+      {6.5, "#", "7"},  // half away from zero, unlike whole-number conversion
+      {12345, "#", "12345"},
+      {12.4, "##.", "12."},
+      {3.14159, "####0.0###", "3.1416"},
+      {3, "####0.0###", "3.0"},
+      {0.25, "###.0", ".3"},
+      {0.256, "###.00", ".26"},
+      {-0.256, "###.00", "-.26"},
+      {1234.5, "0.00", "1234.50"},
+      {-2.5, "0", "-3"},
+      {1.005, "0.00", "1.01"},  // rounded on the 15-digit decimal form
+      {0.004, "0.00", "0.00"},
+      {1234567.891, "#,##0.0", "1,234,567.9"},
+      {0.125, "0.0%", "12.5%"},
+  };
+  for (auto c : cases) EXPECT_EQ(rt::Format(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+}
+
+TEST(NumberText, PlainAndSignedForms) {
+  struct { double value; const char* text; } cases[] = {
+      {0, "0"}, {1.5, "1.5"}, {-2, "-2"}, {0.1, "0.1"}, {1e-99, "1E-99"}, {-1e-99, "-1E-99"},
+      {1e99, "1E+99"}, {123456789012345.0, "123456789012345"}, {1.5e20, "1.5E+20"},
+      {1.0 / 3.0, "0.333333333333333"}, {0.0001, "0.0001"},
+  };
+  for (auto c : cases) EXPECT_EQ(rt::NumberText(c.value), c.text) << c.value;
+  EXPECT_EQ(rt::Str(3), " 3");
+  EXPECT_EQ(rt::Str(0), " 0");
+  EXPECT_EQ(rt::Str(-3), "-3");
+}
+
+TEST(NumberText, Parsing) {
+  double v = -1;
+  EXPECT_TRUE(rt::ParseNumber(" 12.5 ", v));
+  EXPECT_EQ(v, 12.5);
+  EXPECT_TRUE(rt::ParseNumber("-1E-3", v));
+  EXPECT_EQ(v, -0.001);
+  for (const char* bad : {"", "abc", "12,5", "0x10", "inf", "1.5kg"}) EXPECT_FALSE(rt::ParseNumber(bad, v)) << bad;
+  EXPECT_EQ(rt::Val("  42abc"), 42);
+  EXPECT_EQ(rt::Val("1 000"), 1000);
+  EXPECT_EQ(rt::Val("x"), 0);
+}
+
+TEST(Values, AnyType) {
+  rt::Variant empty, number(2.5), text("7");
+  EXPECT_TRUE(empty.isEmpty());
+  EXPECT_EQ(empty.toDouble(), 0);
+  EXPECT_EQ(empty.toText(), "");
+  EXPECT_EQ(number.toText(), "2.5");
+  EXPECT_EQ(text.toDouble(), 7);
+  EXPECT_EQ(ErrorOf([] { rt::Variant("seven").toDouble(); }), 13);
+}
+
+TEST(Errors, CarryNumberDescriptionAndSource) {
+  try {
+    rt::Raise(1000, "MatrixLib - Add", "Matrices differ in size");
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), 1000);
+    EXPECT_EQ(e.source(), "MatrixLib - Add");
+    EXPECT_EQ(e.description(), "Matrices differ in size");
+  }
+  EXPECT_EQ(rt::Error(11).description(), "Division by zero");
+  EXPECT_EQ(rt::Error(9).description(), "Subscript out of range");
+}
+
+TEST(MessageSink, DeliversTextsToTheInstalledHandler) {
+  std::string seen;
+  auto previous = rt::SetMessageHandler([&](const std::string& t, rt::MessageIcon) { seen = t; });
+  rt::ShowMessage("hello", rt::MessageIcon::Critical);
+  rt::SetMessageHandler(previous);
+  EXPECT_EQ(seen, "hello");
+}
+
+struct Thing : rt::Object {
+  int value = 4;
+};
+
+TEST(Registry, CreatesByIdentifierAndKeepsMemberOrder) {
+  auto& r = rt::Registry::instance();
+  r.registerClass("{AAAAAAAA-0000-0000-0000-000000000001}", "Thing", [] { return std::make_shared<Thing>(); });
+  r.registerInterface("aaaaaaaa-0000-0000-0000-000000000002", {"_Thing", {"First", "Second"}});
+  r.aliasInterface("aaaaaaaa-0000-0000-0000-000000000003", "aaaaaaaa-0000-0000-0000-000000000002");
+  EXPECT_EQ(rt::CreateObject<Thing>("aaaaaaaa-0000-0000-0000-000000000001")->value, 4);
+  EXPECT_EQ(r.memberPosition("AAAAAAAA-0000-0000-0000-000000000003", "Second"), 2);
+  EXPECT_EQ(r.memberPosition("aaaaaaaa-0000-0000-0000-000000000002", "Third"), 0);
+  EXPECT_EQ(ErrorOf([] { rt::Registry::instance().create("no-such-class"); }), 429);
+}
+
+}  // namespace
