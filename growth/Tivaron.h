@@ -9,7 +9,11 @@ namespace growth {
 
 class Tivaron : public rt::Object {
  public:
-  // @members
+  // @members:EnvironmentalParameters
+
+  // @members:TivaronModel
+
+  // @members:TivaronModel_OLD
  private:
   // @private
 };
