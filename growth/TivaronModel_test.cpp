@@ -323,6 +323,20 @@ TEST(TivaronModel, ArithmeticFaultsEndTheCallAndLeaveTheResultsAlone) {
   }
 }
 
+TEST(TivaronModel, WarningsBeforeAFailureStayInMSG) {
+  TivaronArgs a(4);
+  a.DataInArray(InRow::NEg, 1) = 0;  // day 1 cannot settle kG
+  a.DataInArray(InRow::NEm, 2) = 0;  // day 2 divides by zero
+  a.MSG = "x";
+  try {
+    a.run();
+    ADD_FAILURE() << "no error";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), rt::kDivisionByZero);
+  }
+  EXPECT_EQ(a.MSG, "x\r\n. Could not converge kG. Tyr another kG adjustment method");
+}
+
 TEST(TivaronModel, ClassIsReachedThroughTheRegistry) {
   const auto& members = rt::Registry::instance().interface(kTivaronInterfaceId).members;
   ASSERT_EQ(members.size(), 3u);
