@@ -46,14 +46,10 @@ class Array {
   long lbound(int dimension = 1) const { return bound(dimension).lower; }
   long ubound(int dimension = 1) const { return bound(dimension).upper; }
 
-  // The storage's own reference types, so that Array<bool> (packed storage) is usable too;
-  // for every other T they are T& and const T&.
-  using reference = typename std::vector<T>::reference;
-  using const_reference = typename std::vector<T>::const_reference;
-  reference operator()(long i) { return data_[offset(i)]; }
-  const_reference operator()(long i) const { return data_[offset(i)]; }
-  reference operator()(long i, long j) { return data_[offset(i, j)]; }
-  const_reference operator()(long i, long j) const { return data_[offset(i, j)]; }
+  T& operator()(long i) { return data_[offset(i)]; }
+  const T& operator()(long i) const { return data_[offset(i)]; }
+  T& operator()(long i, long j) { return data_[offset(i, j)]; }
+  const T& operator()(long i, long j) const { return data_[offset(i, j)]; }
 
   // ReDim: new bounds, every element reset.
   void redim(long lower, long upper) {
