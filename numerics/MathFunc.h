@@ -114,6 +114,7 @@ class MathFunc : public rt::Object {
   // non-square matrix is left as it is.
   void Matrix_FillHalf(Matrix& dMat1, bool FillBottom);
   Matrix Matrix_MultiplyMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  // Gaussian elimination with partial pivoting on a copy; 0 for a singular matrix.
   double Matrix_Determinant(const Matrix& dMat);
   // Adjugate over determinant.
   Matrix Matrix_InvertMatrix(const Matrix& dMat);
