@@ -145,5 +145,94 @@ TEST_F(CubicSpline, ZeroWidthIntervalGivesMissingValue) {
   EXPECT_EQ(base0(X, Y, 2, 1, kNatural, kNatural), 1E-99);
 }
 
+TEST_F(CubicSpline, BaseOneIsTheSameSplineShiftedByOne) {
+  const DoubleArray X1 = DoubleArray::of({-40, 0, 1, 2}, 0);  // index 0 is never read
+  const DoubleArray Y1 = DoubleArray::of({77, 0, 1, 0}, 0);
+  for (double x : {-0.5, 0.25, 1.0, 1.7, 2.0, 3.0}) {
+    for (double slope : {0.0, 0.3, kNatural}) {
+      EXPECT_EQ(math.Interpolate_CubicSplineBase1(X1, Y1, 3, x, slope, -slope).toDouble(),
+                base0(hatX, hatY, 3, x, slope, -slope))
+          << x << " " << slope;
+    }
+  }
+  EXPECT_EQ(math.Interpolate_CubicSplineBase1(X1, Y1, 3, 0.25).toDouble(), 0.15625);
+}
+
+TEST_F(CubicSpline, BaseOneEdgeCases) {
+  const DoubleArray X1 = DoubleArray::of({0, 5}, 0);
+  const DoubleArray Y1 = DoubleArray::of({0, 8}, 0);
+  std::string msg;
+  EXPECT_EQ(math.Interpolate_CubicSplineBase1(X1, Y1, 1, 3, kNatural, kNatural, &msg),
+            Variant(1E-99))
+      << "one knot with natural ends: a zero-width interval";
+  EXPECT_EQ(msg, "");
+  EXPECT_EQ(math.Interpolate_CubicSplineBase1(X1, Y1, 2, 3, kNatural, kNatural, &msg),
+            Variant(-1E-99));
+  EXPECT_EQ(msg,
+            "InterpolateCubicSpline function encountered an error. Code: 9. Description: "
+            "Subscript out of range.");
+  try {
+    math.Interpolate_CubicSplineBase1(X1, Y1, -1, 3);
+    ADD_FAILURE() << "n = -1 returned";
+  } catch (const rt::Error& error) {
+    EXPECT_EQ(error.number(), 9);
+  }
+}
+
+TEST_F(CubicSpline, MatrixMemberEvaluatesEveryPoint) {
+  const DoubleArray points = DoubleArray::of({0.25, 0.5, 1.5, 2, -1}, 0);
+  DoubleArray values(0, 6);
+  values.fill(-7);
+  std::string msg = "kept";
+  math.Interpolate_CubicSplineBase0Matrix(hatX, hatY, 3, points, values, kNatural, kNatural,
+                                          &msg);
+  for (long i = 0; i <= 4; ++i) {
+    EXPECT_EQ(values(i), base0(hatX, hatY, 3, points(i), kNatural, kNatural)) << i;
+  }
+  EXPECT_EQ(values(5), -7) << "beyond the points";
+  EXPECT_EQ(msg, "kept");
+  math.Interpolate_CubicSplineBase0Matrix(hatX, hatY, 3, points, values);
+  EXPECT_EQ(values(0), 0.15625) << "absent end slopes are clamped at 0";
+}
+
+TEST_F(CubicSpline, MatrixMemberStopsAtAZeroWidthInterval) {
+  const DoubleArray X = DoubleArray::of({1, 1}, 0);
+  const DoubleArray Y = DoubleArray::of({2, 3}, 0);
+  const DoubleArray points = DoubleArray::of({1, 2, 3}, 0);
+  DoubleArray values = DoubleArray::of({-7, -7, -7}, 0);
+  std::string msg;
+  math.Interpolate_CubicSplineBase0Matrix(X, Y, 2, points, values, kNatural, kNatural, &msg);
+  EXPECT_EQ(values.elements(), (std::vector<double>{1E-99, -7, -7}));
+  EXPECT_EQ(msg, "");
+}
+
+TEST_F(CubicSpline, MatrixMemberFailures) {
+  const std::string subscript =
+      "InterpolateCubicSpline function encountered an error. Code: 9. Description: Subscript "
+      "out of range.";
+  {
+    const DoubleArray fromOne = DoubleArray::of({0.5, 1.5}, 1);
+    DoubleArray values = DoubleArray::of({-7, -7, -7}, 0);
+    std::string msg;
+    math.Interpolate_CubicSplineBase0Matrix(hatX, hatY, 3, fromOne, values, 0, 0, &msg);
+    EXPECT_EQ(msg, subscript) << "points from 1: x(0) is missing";
+    EXPECT_EQ(values.elements(), (std::vector<double>{-7, -7, -7}));
+  }
+  {
+    const DoubleArray points = DoubleArray::of({0.25, 0.5, 1.5}, 0);
+    DoubleArray values = DoubleArray::of({-7, -7}, 0);
+    std::string msg;
+    math.Interpolate_CubicSplineBase0Matrix(hatX, hatY, 3, points, values, 0, 0, &msg);
+    EXPECT_EQ(msg, subscript) << "y lacks index 2";
+    EXPECT_EQ(values.elements(), (std::vector<double>{0.15625, 0.5})) << "stored values stay";
+  }
+  {
+    const DoubleArray points = DoubleArray::of({0.5}, 0);
+    DoubleArray values = DoubleArray::of({-7}, 0);
+    EXPECT_THROW(math.Interpolate_CubicSplineBase0Matrix(hatX, hatY, 0, points, values),
+                 rt::Error);
+  }
+}
+
 }  // namespace
 }  // namespace calvora

@@ -13,8 +13,8 @@ namespace {
 // MinMatrix and MaxMatrix choose the sort by the upper bound, not by the number of elements.
 constexpr long kShellSortFrom = 500;
 
-// The decimal values the angles are shifted by, kept as they stand rather than full-precision
-// pi and 2 pi, so that the angles come out the same as before.
+// The angle is shifted by these decimal values rather than full-precision pi and 2 pi; the
+// complex members' results depend on them to the last digit.
 constexpr double kHalfTurn = 3.14159265358979;
 constexpr double kFullTurn = 6.28318530717958;
 
