@@ -29,6 +29,15 @@ class Tivaron : public rt::Object {
 
   // @members:TivaronModel
 
+  // The earlier form of the growth model. It takes TivaronModel's seven arguments and runs the
+  // same daily model, but reads only InVar(0) to InVar(13), starts the body fat on day 0 from
+  // the weight alone, writes OutVar(1) to OutVar(6) in the daily mode, and replaces MSG by its
+  // warning instead of appending it. Its mean-body-weight mode runs the day loop with the fixed
+  // gain ObservedADG and then works out the feed requirement and body fat from the run's means.
+  void TivaronModel_OLD(const rt::DoubleArray& InVar, const rt::DoubleArray& DataInArray,
+                        const rt::Array<bool>& blnSettings, rt::DoubleArray& OutVar,
+                        rt::DoubleArray& DataOutArray, const rt::DoubleArray& BWMatrix,
+                        std::string& MSG);
   // @members:TivaronModel_OLD
  private:
   // Unit conversion by code: 0 lb->kg, 1 kg->lb, 2 cm->in, 3 in->cm, 4 km->mi, 5 mi->km,
