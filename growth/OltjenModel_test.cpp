@@ -168,7 +168,11 @@ TEST(OltjenModel, EmptyFatChangesOnlyTheFatColumnAndField) {
       std::string x, y;
       sa >> x;
       sb >> y;
-      if (field == 6) EXPECT_NE(x, y); else EXPECT_EQ(x, y) << "line " << i << " field " << field;
+      if (field == 6) {
+        EXPECT_NE(x, y) << "line " << i;
+      } else {
+        EXPECT_EQ(x, y) << "line " << i << " field " << field;
+      }
     }
   }
 }
@@ -205,7 +209,9 @@ TEST(OltjenModel, FailuresReplaceTheTextAndReachTheCaller) {
     EXPECT_EQ(r.text, c.text) << c.name;
     for (long d = 1; d <= 2; ++d)
       EXPECT_EQ(r.output(d, 1), d <= c.rowsWritten ? d : 0) << c.name << ", row " << d;
-    if (c.rowsWritten == 0) EXPECT_EQ(r.BW, startBW) << c.name;
+    if (c.rowsWritten == 0) {
+      EXPECT_EQ(r.BW, startBW) << c.name;
+    }
   }
 }
 
