@@ -128,6 +128,8 @@ TEST(OltjenModel, PeriodScheduleEdgeCases) {
        {{2, 8, 2.8, 0, 0, 0}, {1, 5, 3.0, 0, 0, 0}, {1, 9, 2.5, 0, 0, 0}}, 4},
       {"period days of 2.5 are read as 2, and two of them total 4",
        {{2.5, 8, 2.8, 0, 0, 0}, {2.5, 9, 2.5, 0, 0, 0}}, {{2, 8, 2.8, 0, 0, 0}, {2, 9, 2.5, 0, 0, 0}}, 4},
+      {"a total rounded above the periods' own days ends after the last period",
+       {{1, 8, 2.8, 0, 0, 0}, {2.5, 9, 2.5, 0, 0, 0}}, {{1, 8, 2.8, 0, 0, 0}, {2, 9, 2.5, 0, 0, 0}}, 3},
       {"with an ME, NEm and NEg are not read", {{3, 8, 2.8, 1.7, 1.1, 0}}, {{3, 8, 2.8, 0, 0, 0}}, 3},
       {"a period not implanted ignores I7", {{3, 8, 2.8, 0, 0, 0}}, {{3, 8, 2.8, 0, 0, 0}}, 3},
   };
