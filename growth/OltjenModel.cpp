@@ -62,8 +62,8 @@ void Simulate(double& BW, float Cond, float FS, int16_t Sex, double I7,
   const double k = S / 750;
   double P = (1 - F / 100) * 0.2201 * EBW;
 
-  // Initial DNA: between the pool a steadily growing animal of this protein mass would have
-  // (A) and the pool at which synthesis balances degradation (B), placed by the fat level.
+  // Initial DNA from the pool expected at this protein mass (A) and the pool at which synthesis
+  // equals degradation (B), weighed by the fat level.
   const double t = Pow(780600 - 176585 * rt::Log(78.24 - Div(P, k)), 0.5) - 135.18;
   const double A = (385 - 213 * rt::Exp((200 - t) * 0.00429)) * k;
   const double x = 0.0003878 * Div(EBW, k);
