@@ -26,14 +26,6 @@ constexpr int kPassLimit = 10;  // a day runs at most kPassLimit + 1 passes of t
 using rt::Div;
 using rt::Pow;
 
-// blnSettings is read through its storage: a Boolean array cannot hand out a reference to one
-// of its elements. The bounds are checked as for any argument array.
-bool Flag(const rt::Array<bool>& settings, long index) {
-  if (settings.rank() != 1 || index < settings.lbound(1) || index > settings.ubound(1))
-    rt::Raise(rt::kSubscriptOutOfRange, kLibrarySource);
-  return settings.elements()[static_cast<std::size_t>(index - settings.lbound(1))];
-}
-
 // Initial empty-body fat, kg, estimated from the shrunk weight.
 double EstimatedFat(double sbw, bool ebfBias) {
   const double ebw = 0.891 * sbw;
@@ -360,16 +352,16 @@ void Tivaron::TivaronModel_OLD(const rt::DoubleArray& InVar, const rt::DoubleArr
     return;
   }
 
-  r.Beef = Flag(blnSettings, 0);
-  r.Dairy = Flag(blnSettings, 2);
-  r.EBFBias = Flag(blnSettings, 3);
-  r.EnvDMIAdjust = Flag(blnSettings, 4);
-  r.EnvNEmAdjust = Flag(blnSettings, 5);
-  r.MeanBWModel = Flag(blnSettings, 6);
-  r.ObservedBW = Flag(blnSettings, 7);
-  r.CompositionNEg = Flag(blnSettings, 8);
-  r.REpPIG = Flag(blnSettings, 9);
-  r.TpAcclimatization = Flag(blnSettings, 10);
+  r.Beef = blnSettings(0);
+  r.Dairy = blnSettings(2);
+  r.EBFBias = blnSettings(3);
+  r.EnvDMIAdjust = blnSettings(4);
+  r.EnvNEmAdjust = blnSettings(5);
+  r.MeanBWModel = blnSettings(6);
+  r.ObservedBW = blnSettings(7);
+  r.CompositionNEg = blnSettings(8);
+  r.REpPIG = blnSettings(9);
+  r.TpAcclimatization = blnSettings(10);
   if (!(r.SRW > 0)) r.SRW = 478;
 
   if (r.ObservedBW) {
