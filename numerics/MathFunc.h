@@ -42,6 +42,21 @@ using LongArray = rt::Array<int32_t>;
 
 // ---- records of the interface ----
 // (Complex, Matrix and FitErrorsState are declared with their families below.)
+// A matrix of the interface: r rows and c columns in Element(1..r, 1..c). Row 0 and column 0
+// exist and stay 0 in records the members make. A record never created has r = c = 0 and no
+// Element. Copying a record copies its elements.
+struct Matrix {
+  int16_t r = 0;
+  int16_t c = 0;
+  DoubleArray Element;
+};
+
+// A complex number; the field order Re, Im is part of the interface.
+struct Complex {
+  double Re = 0;
+  double Im = 0;
+};
+using ComplexArray = rt::Array<Complex>;
 // @records
 
 class MathFunc : public rt::Object {
@@ -50,12 +65,50 @@ class MathFunc : public rt::Object {
   ~MathFunc() override;
 
   // ---- complex numbers and scalar functions ----
+  // Products, quotients, powers and roots go through the polar form (RectToPolar, PolarToRect)
+  // with the angle in [0, 6.28318530717958), and so carry the rounding of that round trip.
+  Complex Complex_Add(const Complex& a, const Complex& b);
+  Complex Complex_Subtract(const Complex& a, const Complex& b);
+  Complex Complex_Multiply(const Complex& a, const Complex& b);
+  Complex Complex_Divide(const Complex& a, const Complex& b);
+  Complex Complex_Power(const Complex& a, double n);
+  Complex Complex_Exp(const Complex& a);
+  // Im is the arctangent of Im/Re (exact zeros replaced by 1E-30), not the polar angle.
+  Complex Complex_Log(const Complex& a);
+  // Root is redimensioned to 0..n and receives the n-th roots of a in 1..n; result empty.
+  Variant Complex_Root(const Complex& a, int32_t n, ComplexArray& Root);
+  double Complex_Abs(const Complex& a);
+  double FUNC_Sq(double a);
+  double FUNC_Abs(double a);
+  double FUNC_Power(double a, double P);  // |a|^P
+  double Math_Asin(double x);             // 0 outside [-1, 1]
+  double Math_Round(double x, bool Up = false);
   // @members:complex
 
   // ---- polynomial roots ----
+  // Laguerre's method on a(1..m+1), constant term first: improves x in place; its receives the
+  // last iteration started (1 to 80). Result empty.
+  Variant Root_laguer(const ComplexArray& a, int32_t m, Complex& x, int32_t& its);
+  // All m roots of a(1..m+1) into roots(1..m), sorted by ascending real part. Result empty.
+  Variant Root_zroots(const ComplexArray& a, int32_t m, ComplexArray& roots, bool Polish);
   // @members:roots
 
   // ---- polynomial interpolation ----
+  // The polynomial through (XArray(i), YArray(i)), i = 0..n-1 (Base0) or 1..n (Base1), at x.
+  // A trapped run-time error sets Msg and gives -1E-99; Msg is untouched on success.
+  double Interpolate_LagrangeBase0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                   double x, std::string& Msg);
+  double Interpolate_LagrangeBase1(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                   double x, std::string& Msg);
+  double Interpolate_BarycentricBase0(const DoubleArray& XArray, const DoubleArray& YArray,
+                                      int32_t n, double x, std::string& Msg);
+  double Interpolate_BarycentricBase1(const DoubleArray& XArray, const DoubleArray& YArray,
+                                      int32_t n, double x, std::string& Msg);
+  // Equidistant takes the spacing from the first two nodes and reads no other X.
+  double Interpolate_NewtonBase0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                 double x, bool Equidistant, std::string& Msg);
+  double Interpolate_NewtonBase1(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                 double x, bool Equidistant, std::string& Msg);
   // @members:interpolation
 
   // ---- cubic splines (0- and 1-based) ----
@@ -83,12 +136,73 @@ class MathFunc : public rt::Object {
   // @members:simplex
 
   // ---- matrices on plain arrays ----
+  // Full matrices in 2-D arrays, rows and columns 1..upper bound (index 0 ignored). Result is
+  // redimensioned by the member. Msg: "" on entry, "Normal end" on success; a trapped run-time
+  // error gives false and an "Error found:" text with its number, description and source.
+  bool Matrix_Transpose(const DoubleArray& Matrix1, DoubleArray& Result, std::string& Msg);
+  // Gauss-Jordan in place on Matrix1 (left as the identity); the first non-zero pivot is taken.
+  bool Matrix_Invert(DoubleArray& Matrix1, DoubleArray& Result, std::string& Msg);
+  bool Matrix_Multiply(const DoubleArray& Matrix1, const DoubleArray& Matrix2, DoubleArray& Result,
+                       std::string& Msg);
+  // Tridiagonal system, 1-based: sub-diagonal a(2..n), diagonal b, super-diagonal c(1..n-1),
+  // right-hand side r, solution into u. n <= 500. False on a zero pivot. Traps nothing.
+  bool Matrix_TriDiag(const DoubleArray& a, const DoubleArray& b, const DoubleArray& c,
+                      const DoubleArray& r, DoubleArray& u, int32_t n);
+  // Tridiagonal system, 0-based and in place: a and b are overwritten by the elimination, D holds
+  // the right-hand side on entry and the solution on return. False when a pivot falls below
+  // ErrorTolerance (a signed test). Traps nothing.
+  bool Matrix_TriDiagonal(int32_t n, DoubleArray& a, DoubleArray& b, const DoubleArray& c,
+                          DoubleArray& D, const Variant& ErrorTolerance);
   // @members:plain-matrix
 
   // ---- the Matrix record ----
+  // Detected failures raise error 1000 with source "MatrixLib - <operation>"; platform errors
+  // (9 for a position outside Element, 6, 11) pass through. Members returning a Matrix leave
+  // their arguments unchanged.
+  // An m x n zero matrix filled row by row from Values (index 0 on); extra values are ignored.
+  Matrix Matrix_CreateMatrix(int16_t m, int16_t n, const std::vector<double>& Values = {});
+  Matrix Matrix_TransposeMatrix(const Matrix& dMat);
+  Matrix Matrix_ScaleMatrix(const Matrix& dMat, double Multiplier);
+  Matrix Matrix_AddMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  Matrix Matrix_SubMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  // Mirrors the upper triangle below the diagonal (FillBottom) or the lower one above; a
+  // non-square matrix is left as it is.
+  void Matrix_FillHalf(Matrix& dMat1, bool FillBottom);
+  Matrix Matrix_MultiplyMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  // Gaussian elimination with partial pivoting on a copy; 0 for a singular matrix.
+  double Matrix_Determinant(const Matrix& dMat);
+  // Adjugate over determinant.
+  Matrix Matrix_InvertMatrix(const Matrix& dMat);
+  // A copy of dMatDest with dMatSrc's top-left block placed (Insert) or added (Combine) from
+  // row mPos, column nPos.
+  Matrix Matrix_InsertMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int16_t mPos,
+                             int16_t nPos);
+  Matrix Matrix_CombineMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int16_t mPos,
+                              int16_t nPos);
+  Matrix Matrix_SwapRow(const Matrix& dMat, int16_t RowA, int16_t RowB);
+  Matrix Matrix_SwapCol(const Matrix& dMat, int16_t ColA, int16_t ColB);
+  // The minor without row eRow and column eCol; a position outside the matrix drops the last.
+  Matrix Matrix_SubMat(const Matrix& dMat, int16_t eRow, int16_t eCol);
+  // Appends the rows to MatrixForm, each element in pattern fmt and a blank, each row ended by
+  // a line break. An absent or empty fmt becomes "#" and is written back.
+  void Matrix_PrintMatrix(const Matrix& dMat, std::string& MatrixForm, std::string* fmt = nullptr);
   // @members:matrix-record
 
   // ---- straight-line fits ----
+  // Least-squares line y = a + b*x through points 1..ndata (Reg_FitXY) or 0..ndata-1
+  // (Reg_FitXY0), weighted by 1/sig(i)^2 when mwt is non-zero; a zero sig(i) switches to the
+  // unweighted fit and writes mwt = 0. Result empty.
+  Variant Reg_FitXY(const DoubleArray& XArray, const DoubleArray& YArray, int32_t ndata,
+                    const DoubleArray& sig, int32_t& mwt, double& a, double& b, double& siga,
+                    double& sigb, double& chi2, double& Q);
+  Variant Reg_FitXY0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t ndata,
+                     const DoubleArray& sig, int32_t& mwt, double& a, double& b, double& siga,
+                     double& sigb, double& chi2, double& Q);
+  // Line with the least perpendicular offsets through points 1..ndata; Residue(i) receives
+  // each point's distance and r their sum of squares. siga and sigb are left as they are.
+  Variant Reg_FitXYPerpendicular(const DoubleArray& XArray, const DoubleArray& YArray,
+                                 int32_t ndata, double& a, double& b, double& siga, double& sigb,
+                                 DoubleArray& Residue, double& r);
   // @members:line-fit
 
   // ---- line with errors in both variables, minimisation and root search ----
@@ -98,6 +212,22 @@ class MathFunc : public rt::Object {
   // @members:regression-lines
 
   // ---- special functions ----
+  // Regularised incomplete gamma P(a, x) and Q(a, x); a message box and 0 for x < 0 or a <= 0.
+  double Gamma_gammp(double a, double x);
+  double STAT_Chi2p(double chi2, double df);
+  double STAT_Chi2q(double chi2, double df);
+  // Chi-square quantile (AS 91); a message box and 0 for cdf outside 0.000002..0.999998.
+  double STAT_Chi2_CDF_INV(double cdf, int32_t df);
+  // Normal quantile (AS 241, PPND16); -9E99 for P <= 0 and 9E99 for P >= 1.
+  double STAT_Normal_CDF_INV(double P);
+  double Gamma_gammq(double a, double x);
+  // Series and continued fraction of the incomplete gamma; gln receives ln Gamma(a). A worker
+  // that does not converge shows a message box and leaves its first output unchanged.
+  Variant Gamma_gser(double& gamser, double a, double x, double& gln);
+  Variant Gamma_gcf(double& gammcf, double a, double x, double& gln);
+  double Gamma_gammln(double xx);
+  // Normal quantile (AS 111); IER receives 0, or 1 with result 0 for P <= 0 or P >= 1.
+  double STAT_InvNorm(double P, double* IER = nullptr);
   // @members:special-functions
 
   // ---- simple sorts ----
@@ -127,6 +257,16 @@ class MathFunc : public rt::Object {
   // @members:simple-sorts
 
   // ---- quicksort and heap sorts ----
+  // Sort arr(1..n) ascending in place (quicksort with an explicit stack), moving the
+  // companions brr and idx with their keys. n above 32767 raises 6, below 0 raises 9. A full
+  // stack shows "Sort_SortN Proc: NSTACK has to be increased" and returns part-sorted.
+  void Sort_Sort1(int32_t n, DoubleArray& arr);
+  void Sort_Sort2(int32_t n, DoubleArray& arr, DoubleArray& brr);
+  void Sort_Sort3(int32_t n, DoubleArray& arr, DoubleArray& brr, DoubleArray& idx);
+  // Heapsort of a(1..n) ascending in place, the companions b and c following their keys.
+  // n below 2 returns at once.
+  void Sort_HeapSort2(DoubleArray& a, DoubleArray& b, int32_t n);
+  void Sort_HeapSort3(DoubleArray& a, DoubleArray& b, DoubleArray& c, int32_t n);
   // @members:heap-sorts
 
   // ---- descriptive statistics ----
