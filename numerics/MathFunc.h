@@ -85,6 +85,13 @@ class MathFunc : public rt::Object {
   // @members:fit-errors
 
   // ---- bivariate regression lines ----
+  // The six bivariate regression lines of points 1..n: ordinary least squares of y on x and of
+  // x on y, their bisector, orthogonal regression, reduced major axis and the mean of the first
+  // two slopes. Element j = 1..6 of each result array receives line j; the arrays are not
+  // resized. Every failing statement is passed over; the result is always empty.
+  Variant Reg_Slopes(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                     DoubleArray& intercept, DoubleArray& slope, DoubleArray& sigintercept,
+                     DoubleArray& sigslope);
   // @members:regression-lines
 
   // ---- special functions ----
