@@ -70,6 +70,15 @@ class MathFunc : public rt::Object {
   // @members:natural-spline
 
   // ---- linear programming ----
+  // Minimises (Maximize false) or maximises c.x subject to constraint rows 1..M of
+  // Coefficients with right-hand sides RHS, x >= 0, by the two-phase simplex method. MD(1..3)
+  // count the <=, = and >= rows, which come in that order. Writes a status text into Msg and a
+  // report of the problem and its solution into Output; Solution and ObjFunction only on
+  // success. True only with "Optimal solution found".
+  bool LP_SimplexMethod(const DoubleArray& Coefficients, const DoubleArray& Objectives,
+                        const DoubleArray& RHS, const rt::Array<int16_t>& MD, bool Maximize,
+                        std::string& Msg, std::string& Output, DoubleArray& Solution,
+                        double& ObjFunction);
   // @members:simplex
 
   // ---- matrices on plain arrays ----
