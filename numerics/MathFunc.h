@@ -67,6 +67,35 @@ class MathFunc : public rt::Object {
   // @members:cubic-spline
 
   // ---- natural cubic splines (Shammas, Chapra and Canale) ----
+  // Natural cubic spline (second derivative 0 at both ends) through knots XArray(1..n),
+  // YArray(1..n), ascending, evaluated at x between the first and the last knot. Outside the
+  // knots the result is -1E-99 and Msg is left alone; a trapped run-time error sets Msg and
+  // gives -1E-99. Msg is never cleared.
+  //
+  // Shammas form: interior second derivatives from GetDerivatives under the pivot tolerance
+  // ErrorTolerance; a tolerance of 0 is replaced by 1E-11 and written back. "Derivative error"
+  // in Msg when the tridiagonal system fails its pivot test.
+  double Interpolate_CubicSpline_Shammas(const DoubleArray& XArray, const DoubleArray& YArray,
+                                         int32_t n, double x, double* ErrorTolerance = nullptr,
+                                         std::string* Msg = nullptr);
+  // Chapra and Canale form, which also gives the first and second derivative at x in dY and
+  // d2Y once the value is computed. The first works on 0-based copies of the knots, the second
+  // on the caller's arrays; both give the same numbers. At least 3 knots.
+  double Interpolate_CubicSpline_ChapraAndCanale(const DoubleArray& XArray,
+                                                 const DoubleArray& YArray, int32_t n, double x,
+                                                 double* dY = nullptr, double* d2Y = nullptr,
+                                                 std::string* Msg = nullptr);
+  double Interpolate_CubicSpline_ChapraAndCanale2(const DoubleArray& XArray,
+                                                  const DoubleArray& YArray, int32_t n, double x,
+                                                  double* dY = nullptr, double* d2Y = nullptr,
+                                                  std::string* Msg = nullptr);
+  // Second derivatives of the natural spline through XArray(0..n-1), YArray(0..n-1): h(0) = 0
+  // and h(k) the width of interval k; Deriv(k-1) receives the second derivative at interior
+  // knot k (k = 1..n-2), while Deriv(n-2) and Deriv(n-1) keep the slopes of the last two
+  // intervals. The result is that of Matrix_TriDiagonal under ErrorTolerance, used as given.
+  // (Interface position 133, among the utilities.)
+  bool GetDerivatives(const DoubleArray& XArray, const DoubleArray& YArray, DoubleArray& Deriv,
+                      DoubleArray& h, int32_t n, double ErrorTolerance);
   // @members:natural-spline
 
   // ---- linear programming ----

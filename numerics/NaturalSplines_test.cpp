@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "numerics/MathFunc.h"
+
+namespace calvora {
+namespace {
+
+constexpr double kFailed = -1E-99;
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// Both Chapra and Canale members, which must agree to the last digit.
+using ChapraCanaleMember = double (MathFunc::*)(const DoubleArray&, const DoubleArray&, int32_t,
+                                               double, double*, double*, std::string*);
+struct Member {
+  const char* name;
+  ChapraCanaleMember call;
+} const kChapraCanale[] = {
+    {"ChapraAndCanale", &MathFunc::Interpolate_CubicSpline_ChapraAndCanale},
+    {"ChapraAndCanale2", &MathFunc::Interpolate_CubicSpline_ChapraAndCanale2},
+};
+
+struct Point {
+  double value, dY, d2Y;
+  std::string msg;
+};
+
+Point At(const Member& member, const DoubleArray& X, const DoubleArray& Y, int32_t n, double x) {
+  MathFunc m;
+  Point p{0, 7, 7, "before"};
+  p.value = (m.*member.call)(X, Y, n, x, &p.dY, &p.d2Y, &p.msg);
+  return p;
+}
+
+// Five unequally spaced knots at 1..5.
+const DoubleArray kX = DoubleArray::of({0, 0.5, 1.25, 2, 3.5, 4});
+const DoubleArray kY = DoubleArray::of({0, 1, -0.5, 2, 0.25, 1.5});
+
+TEST(ChapraCanaleSpline, WorkedThreeKnotSpline) {
+  // Knots (0,0), (1,1), (2,0): the middle second derivative is -3.
+  auto X = DoubleArray::of({9, 0, 1, 2});
+  auto Y = DoubleArray::of({9, 0, 1, 0});
+  struct Case {
+    double x, value, dY, d2Y;
+  } cases[] = {
+      {0.5, 0.6875, 1.125, -1.5}, {1.5, 0.6875, -1.125, -1.5}, {1, 1, 0, -3},
+      {0, 0, 1.5, 0},             {2, 0, -1.5, 0},
+  };
+  for (const auto& member : kChapraCanale)
+    for (const auto& c : cases) {
+      Point p = At(member, X, Y, 3, c.x);
+      EXPECT_DOUBLE_EQ(p.value, c.value) << member.name << " x=" << c.x;
+      EXPECT_DOUBLE_EQ(p.dY, c.dY) << member.name << " x=" << c.x;
+      EXPECT_DOUBLE_EQ(p.d2Y, c.d2Y) << member.name << " x=" << c.x;
+      EXPECT_EQ(p.msg, "before") << "Msg is never cleared";
+    }
+}
+
+TEST(ChapraCanaleSpline, KnotsAreMetAndEndsAreNatural) {
+  for (const auto& member : kChapraCanale) {
+    for (int k = 1; k <= 5; ++k) EXPECT_NEAR(At(member, kX, kY, 5, kX(k)).value, kY(k), 1e-12) << k;
+    EXPECT_NEAR(At(member, kX, kY, 5, kX(1)).d2Y, 0, 1e-12) << member.name;
+    EXPECT_NEAR(At(member, kX, kY, 5, kX(5)).d2Y, 0, 1e-12) << member.name;
+  }
+}
+
+TEST(ChapraCanaleSpline, DerivativesAreThoseOfTheCurve) {
+  const double h = 1e-6;
+  for (const auto& member : kChapraCanale) {
+    for (double x : {0.6, 1.0, 1.25 - 2e-6, 1.25 + 2e-6, 2.7, 3.5 + 2e-6, 3.9}) {
+      Point p = At(member, kX, kY, 5, x);
+      Point below = At(member, kX, kY, 5, x - h), above = At(member, kX, kY, 5, x + h);
+      EXPECT_NEAR(p.dY, (above.value - below.value) / (2 * h), 1e-5) << member.name << " " << x;
+      EXPECT_NEAR(p.d2Y, (above.dY - below.dY) / (2 * h), 1e-4) << member.name << " " << x;
+    }
+    // The slope and curvature are continuous across an interior knot.
+    Point left = At(member, kX, kY, 5, 2), right = At(member, kX, kY, 5, 2 + 1e-9);
+    EXPECT_NEAR(left.dY, right.dY, 1e-7);
+    EXPECT_NEAR(left.d2Y, right.d2Y, 1e-7);
+  }
+}
+
+TEST(ChapraCanaleSpline, BothMembersAgreeAndALineStaysALine) {
+  for (double x : {0.5, 0.8, 1.25, 3.0, 4.0}) {
+    Point a = At(kChapraCanale[0], kX, kY, 5, x), b = At(kChapraCanale[1], kX, kY, 5, x);
+    EXPECT_EQ(a.value, b.value) << x;
+    EXPECT_EQ(a.dY, b.dY) << x;
+    EXPECT_EQ(a.d2Y, b.d2Y) << x;
+  }
+  auto X = DoubleArray::of({0, 1, 2, 4});
+  auto Y = DoubleArray::of({0, 3, 5, 9});
+  for (const auto& member : kChapraCanale) {
+    Point p = At(member, X, Y, 3, 3.3);
+    EXPECT_NEAR(p.value, 7.6, 1e-12);
+    EXPECT_NEAR(p.dY, 2, 1e-12);
+    EXPECT_NEAR(p.d2Y, 0, 1e-12);
+  }
+}
+
+TEST(ChapraCanaleSpline, FailuresAndPointsOutsideTheKnots) {
+  const std::string divisionByZero =
+      "InterpolateCubicSpline function encountered an error. Code: 11. Description: Division by "
+      "zero.";
+  const std::string subscript =
+      "InterpolateCubicSpline function encountered an error. Code: 9. Description: Subscript out "
+      "of range.";
+  // Arrays that end at knot n: nothing beyond it may be read.
+  auto X = DoubleArray::of({0, 1, 2, 3}), Y = DoubleArray::of({0, 1, 4, 9});
+  struct Case {
+    const char* name;
+    DoubleArray x, y;
+    int32_t n;
+    double at;
+    std::string msg;      // Msg afterwards
+    bool derivatives;     // dY and d2Y written
+  } cases[] = {
+      {"below the first knot", X, Y, 3, 0.999, "before", false},
+      {"above the last knot", X, Y, 3, 3.001, "before", false},
+      {"two equal knots", DoubleArray::of({0, 1, 2, 2, 3}), DoubleArray::of({0, 1, 2, 3, 4}), 4, 1.5,
+       divisionByZero, false},
+      {"YArray too short", X, DoubleArray::of({0, 1, 4}), 3, 1.5, subscript, false},
+      {"two knots", X, Y, 2, 1.5, "", false},
+  };
+  for (const auto& member : kChapraCanale)
+    for (const auto& c : cases) {
+      Point p = At(member, c.x, c.y, c.n, c.at);
+      EXPECT_EQ(p.value, kFailed) << member.name << ": " << c.name;
+      if (c.msg.empty())
+        EXPECT_TRUE(p.msg.starts_with("InterpolateCubicSpline function encountered an error. Code: "))
+            << member.name << ": " << c.name << ": " << p.msg;
+      else
+        EXPECT_EQ(p.msg, c.msg) << member.name << ": " << c.name;
+      EXPECT_EQ(p.dY, 7) << member.name << ": " << c.name;
+      EXPECT_EQ(p.d2Y, 7) << member.name << ": " << c.name;
+    }
+
+  // No knots at all: the work arrays cannot be sized and the call itself fails.
+  for (const auto& member : kChapraCanale) {
+    MathFunc m;
+    std::string msg = "before";
+    EXPECT_EQ(ErrorOf([&] { (m.*member.call)(X, Y, 0, 1, nullptr, nullptr, &msg); }), 9);
+    EXPECT_EQ(msg, "before");
+    // Optional outputs left out.
+    EXPECT_NEAR((m.*member.call)(X, Y, 3, 2.5, nullptr, nullptr, nullptr), 6.3125, 1e-12);
+  }
+}
+
+}  // namespace
+}  // namespace calvora
