@@ -64,6 +64,16 @@ class MathFunc : public rt::Object {
   Variant Interpolate_CubicSplineBase0(const DoubleArray& XArray, const DoubleArray& YArray,
                                        int32_t n, double x, double dY1 = 0, double dYn = 0,
                                        std::string* Msg = nullptr);
+  // The same spline evaluated at every point x(0..ubound) into y(i); a zero-width interval
+  // stores 1E-99 and ends the call. Failure: Msg set, y keeps what was stored.
+  void Interpolate_CubicSplineBase0Matrix(const DoubleArray& XArray, const DoubleArray& YArray,
+                                          int32_t n, const DoubleArray& x, DoubleArray& y,
+                                          double dY1 = 0, double dYn = 0,
+                                          std::string* Msg = nullptr);
+  // The same spline on knots X(1..n), Y(1..n).
+  Variant Interpolate_CubicSplineBase1(const DoubleArray& XArray, const DoubleArray& YArray,
+                                       int32_t n, double x, double dY1 = 0, double dYn = 0,
+                                       std::string* Msg = nullptr);
   // @members:cubic-spline
 
   // ---- natural cubic splines (Shammas, Chapra and Canale) ----
@@ -136,6 +146,29 @@ class MathFunc : public rt::Object {
   // @members:special-functions
 
   // ---- simple sorts ----
+  // Each sorts in place into ascending order, from the array's lower to its upper bound (the
+  // quicksorts from l to r). Interaction counts the work (exchanges, minimum changes or moves);
+  // TimeElapsed gets the whole seconds the sort took. Companion arrays follow Matrix1.
+  void Sort_BubbleNumbers(DoubleArray& Matrix, int32_t* Interaction = nullptr,
+                          int32_t* TimeElapsed = nullptr);
+  void Sort_BubbleText(TextArray& Matrix, int32_t* Interaction = nullptr,
+                       int32_t* TimeElapsed = nullptr);
+  void Sort_BubbleNumbers2(DoubleArray& Matrix1, DoubleArray& Matrix2,
+                           int32_t* Interaction = nullptr, int32_t* TimeElapsed = nullptr);
+  void Sort_BubbleNumbers3(DoubleArray& Matrix1, DoubleArray& Matrix2, DoubleArray& Matrix3,
+                           int32_t* Interaction = nullptr, int32_t* TimeElapsed = nullptr);
+  void Sort_SelectionNumbers(DoubleArray& Matrix, int32_t* Interaction = nullptr,
+                             int32_t* TimeElapsed = nullptr);
+  void Sort_SelectionText(TextArray& Matrix, int32_t* Interaction = nullptr,
+                          int32_t* TimeElapsed = nullptr);
+  void Sort_ShellNumbers(DoubleArray& Matrix, int32_t* Interaction = nullptr,
+                         int32_t* TimeElapsed = nullptr);
+  void Sort_ShellText(TextArray& Matrix, int32_t* Interaction = nullptr,
+                      int32_t* TimeElapsed = nullptr);
+  void Sort_QuickNumbers(DoubleArray& Matrix, int32_t l, int32_t r,
+                         int32_t* Interaction = nullptr, int32_t* TimeElapsed = nullptr);
+  void Sort_QuickText(TextArray& Matrix, int32_t l, int32_t r, int32_t* Interaction = nullptr,
+                      int32_t* TimeElapsed = nullptr);
   // @members:simple-sorts
 
   // ---- quicksort and heap sorts ----
@@ -145,11 +178,42 @@ class MathFunc : public rt::Object {
   // Mean of Matrix(InitialValue..FinalValue); both bounds are clamped and written back.
   double STAT_Mean(const DoubleArray& Matrix, int32_t* InitialValue = nullptr,
                    int32_t* FinalValue = nullptr, bool Missing = false);
+  // Variance of the same kind of range: sample (n - 1) or, with Population, population (n).
+  double STAT_Var(const DoubleArray& Matrix, int32_t* InitialValue = nullptr,
+                  int32_t* FinalValue = nullptr, bool Population = false, bool Missing = false);
+  // Mean and sample variance of data(1..n); both 0 when n is 1 or less. The result is empty.
+  Variant STAT_AveVar(const DoubleArray& data, int32_t n, double& ave, double& Var);
+  // Means and variances of x(1..n), y(1..n) and of x - y, and their covariance (divided by n);
+  // n becomes the upper bound of x.
+  void STAT_MeanVarCoVar(const DoubleArray& x, const DoubleArray& y, int32_t& n, double& MeanX,
+                         double& MeanY, double& VarX, double& VarY, double& MeanXY,
+                         double& VarXY, double& CoVarXY);
+  // Euclidean, Minkowski (one per order m(k), into MinkowskiD(k)), Canberra, Czekanowski and
+  // Kullback-Leibler distances between x(1..) and y(1..).
+  void STAT_Distance(const DoubleArray& x, const DoubleArray& y, double& EuclideanD,
+                     const DoubleArray& m, DoubleArray& MinkowskiD, double& CanberraD,
+                     double& CzekanowskiD, double& KullbackLeiblerD);
   // @members:descriptive
 
   // ---- small utilities ----
   // Sorts Matrix in place and returns its largest element; 1E-99 after any failure.
   double MaxMatrix(DoubleArray& Matrix);
+  // Sorts Matrix in place and returns Matrix(1); 1E+99 after any failure.
+  double MinMatrix(DoubleArray& Matrix);
+  double Min(double Value1, double Value2);
+  double Max(double Value1, double Value2);
+  void Swap(double& Value1, double& Value2);
+  // |a| with the sign of b (b of 0 counts as positive).
+  double Sign(double a, double b);
+  // Logarithm of x to the base y.
+  double LogY(double x, double y);
+  // Modulus u and angle V in [0, 2 pi); a zero x or y is replaced by 1E-30 in the caller's
+  // variable. The result is empty.
+  Variant RectToPolar(double& x, double& y, double& u, double& V);
+  // x = cos(V) u, y = sin(V) u. The result is empty.
+  Variant PolarToRect(double& x, double& y, double u, double V);
+  // a(1) + a(2) x + ... + a(n) x^(n-1).
+  double Poly_value(int32_t n, const DoubleArray& a, double x);
   // @members:utilities
 
   // ---- statistics (second and third parts of the class) ----
