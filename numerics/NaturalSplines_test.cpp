@@ -107,6 +107,15 @@ TEST(ChapraCanaleSpline, BothMembersAgreeAndALineStaysALine) {
   }
 }
 
+TEST(ChapraCanaleSpline, SameCurveAsTheOneBasedSplineWithNaturalEnds) {
+  MathFunc m;
+  for (double x : {0.5, 0.9, 1.25, 1.7, 2.0, 3.1, 3.5, 3.99, 4.0}) {
+    double base1 = m.Interpolate_CubicSplineBase1(kX, kY, 5, x, 1E+99, 1E+99).toDouble();
+    for (const auto& member : kChapraCanale)
+      EXPECT_NEAR(At(member, kX, kY, 5, x).value, base1, 1e-12) << member.name << " x=" << x;
+  }
+}
+
 TEST(ChapraCanaleSpline, FailuresAndPointsOutsideTheKnots) {
   const std::string divisionByZero =
       "InterpolateCubicSpline function encountered an error. Code: 11. Description: Division by "
