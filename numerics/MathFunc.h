@@ -42,6 +42,12 @@ using LongArray = rt::Array<int32_t>;
 
 // ---- records of the interface ----
 // (Complex, Matrix and FitErrorsState are declared with their families below.)
+// A complex number; the field order Re, Im is part of the interface.
+struct Complex {
+  double Re = 0;
+  double Im = 0;
+};
+using ComplexArray = rt::Array<Complex>;
 // @records
 
 class MathFunc : public rt::Object {
@@ -50,12 +56,50 @@ class MathFunc : public rt::Object {
   ~MathFunc() override;
 
   // ---- complex numbers and scalar functions ----
+  // Products, quotients, powers and roots go through the polar form (RectToPolar, PolarToRect)
+  // with the angle in [0, 6.28318530717958), and so carry the rounding of that round trip.
+  Complex Complex_Add(const Complex& a, const Complex& b);
+  Complex Complex_Subtract(const Complex& a, const Complex& b);
+  Complex Complex_Multiply(const Complex& a, const Complex& b);
+  Complex Complex_Divide(const Complex& a, const Complex& b);
+  Complex Complex_Power(const Complex& a, double n);
+  Complex Complex_Exp(const Complex& a);
+  // Im is the arctangent of Im/Re (exact zeros replaced by 1E-30), not the polar angle.
+  Complex Complex_Log(const Complex& a);
+  // Root is redimensioned to 0..n and receives the n-th roots of a in 1..n; result empty.
+  Variant Complex_Root(const Complex& a, int32_t n, ComplexArray& Root);
+  double Complex_Abs(const Complex& a);
+  double FUNC_Sq(double a);
+  double FUNC_Abs(double a);
+  double FUNC_Power(double a, double P);  // |a|^P
+  double Math_Asin(double x);             // 0 outside [-1, 1]
+  double Math_Round(double x, bool Up = false);
   // @members:complex
 
   // ---- polynomial roots ----
+  // Laguerre's method on a(1..m+1), constant term first: improves x in place; its receives the
+  // last iteration started (1 to 80). Result empty.
+  Variant Root_laguer(const ComplexArray& a, int32_t m, Complex& x, int32_t& its);
+  // All m roots of a(1..m+1) into roots(1..m), sorted by ascending real part. Result empty.
+  Variant Root_zroots(const ComplexArray& a, int32_t m, ComplexArray& roots, bool Polish);
   // @members:roots
 
   // ---- polynomial interpolation ----
+  // The polynomial through (XArray(i), YArray(i)), i = 0..n-1 (Base0) or 1..n (Base1), at x.
+  // A trapped run-time error sets Msg and gives -1E-99; Msg is untouched on success.
+  double Interpolate_LagrangeBase0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                   double x, std::string& Msg);
+  double Interpolate_LagrangeBase1(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                   double x, std::string& Msg);
+  double Interpolate_BarycentricBase0(const DoubleArray& XArray, const DoubleArray& YArray,
+                                      int32_t n, double x, std::string& Msg);
+  double Interpolate_BarycentricBase1(const DoubleArray& XArray, const DoubleArray& YArray,
+                                      int32_t n, double x, std::string& Msg);
+  // Equidistant takes the spacing from the first two nodes and reads no other X.
+  double Interpolate_NewtonBase0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                 double x, bool Equidistant, std::string& Msg);
+  double Interpolate_NewtonBase1(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                 double x, bool Equidistant, std::string& Msg);
   // @members:interpolation
 
   // ---- cubic splines (0- and 1-based) ----
@@ -127,6 +171,20 @@ class MathFunc : public rt::Object {
   // @members:matrix-record
 
   // ---- straight-line fits ----
+  // Least-squares line y = a + b*x through points 1..ndata (Reg_FitXY) or 0..ndata-1
+  // (Reg_FitXY0), weighted by 1/sig(i)^2 when mwt is non-zero; a zero sig(i) switches to the
+  // unweighted fit and writes mwt = 0. Result empty.
+  Variant Reg_FitXY(const DoubleArray& XArray, const DoubleArray& YArray, int32_t ndata,
+                    const DoubleArray& sig, int32_t& mwt, double& a, double& b, double& siga,
+                    double& sigb, double& chi2, double& Q);
+  Variant Reg_FitXY0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t ndata,
+                     const DoubleArray& sig, int32_t& mwt, double& a, double& b, double& siga,
+                     double& sigb, double& chi2, double& Q);
+  // Line with the least perpendicular offsets through points 1..ndata; Residue(i) receives
+  // each point's distance and r their sum of squares. siga and sigb are left as they are.
+  Variant Reg_FitXYPerpendicular(const DoubleArray& XArray, const DoubleArray& YArray,
+                                 int32_t ndata, double& a, double& b, double& siga, double& sigb,
+                                 DoubleArray& Residue, double& r);
   // @members:line-fit
 
   // ---- line with errors in both variables, minimisation and root search ----
@@ -143,6 +201,22 @@ class MathFunc : public rt::Object {
   // @members:regression-lines
 
   // ---- special functions ----
+  // Regularised incomplete gamma P(a, x) and Q(a, x); a message box and 0 for x < 0 or a <= 0.
+  double Gamma_gammp(double a, double x);
+  double STAT_Chi2p(double chi2, double df);
+  double STAT_Chi2q(double chi2, double df);
+  // Chi-square quantile (AS 91); a message box and 0 for cdf outside 0.000002..0.999998.
+  double STAT_Chi2_CDF_INV(double cdf, int32_t df);
+  // Normal quantile (AS 241, PPND16); -9E99 for P <= 0 and 9E99 for P >= 1.
+  double STAT_Normal_CDF_INV(double P);
+  double Gamma_gammq(double a, double x);
+  // Series and continued fraction of the incomplete gamma; gln receives ln Gamma(a). A worker
+  // that does not converge shows a message box and leaves its first output unchanged.
+  Variant Gamma_gser(double& gamser, double a, double x, double& gln);
+  Variant Gamma_gcf(double& gammcf, double a, double x, double& gln);
+  double Gamma_gammln(double xx);
+  // Normal quantile (AS 111); IER receives 0, or 1 with result 0 for P <= 0 or P >= 1.
+  double STAT_InvNorm(double P, double* IER = nullptr);
   // @members:special-functions
 
   // ---- simple sorts ----
