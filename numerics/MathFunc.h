@@ -48,6 +48,19 @@ struct Complex {
   double Im = 0;
 };
 using ComplexArray = rt::Array<Complex>;
+// Working data of the fit with errors in both variables: filled by Reg_FitRandomXY and read by
+// STAT_ChiXY (and so by the searches on it). Each MathFunc object keeps its own; a new one is
+// empty. FitY and FitSigY hold y and its deviation multiplied by the fit's scale.
+struct FitErrorsState {
+  DoubleArray FitX;          // 0..n, points 1..n
+  DoubleArray FitY;
+  DoubleArray FitSigX;
+  DoubleArray FitSigY;
+  DoubleArray FitWeight;     // rewritten by every STAT_ChiXY
+  double FitIntercept = 0;   // of the line at the last trial angle
+  double FitChiOffset = 0;   // subtracted from every chi-square: 0, or the minimum plus 1
+  int32_t FitCount = 0;
+};
 // @records
 
 class MathFunc : public rt::Object {
@@ -188,6 +201,26 @@ class MathFunc : public rt::Object {
   // @members:line-fit
 
   // ---- line with errors in both variables, minimisation and root search ----
+  // Straight line y = a + b x through points 1..n (n the upper bound of XArray) with standard
+  // deviations SigX and SigY in both variables, found by minimising the chi-square over the
+  // angle of the line; siga and sigb from the angles where the chi-square exceeds its minimum
+  // by 1 (1E+30 when no trial angle does). Fills this object's FitErrorsState. Returns at once,
+  // writing nothing, when the y values do not vary. The result is empty.
+  Variant Reg_FitRandomXY(const DoubleArray& XArray, const DoubleArray& YArray,
+                          const DoubleArray& SigX, const DoubleArray& SigY, double& a, double& b,
+                          double& siga, double& sigb, double& chi2, double& Q, double Acc);
+  // Chi-square of the last fit's points about the line at angle bang (radians), less
+  // FitChiOffset; rewrites FitWeight and FitIntercept. Fails before any fit (0/0).
+  double STAT_ChiXY(const Variant& bang);
+  // A root of STAT_ChiXY between x1 and x2 by Brent's method. An unbracketed pair is first
+  // replaced by the bracket of a minimum, after a message box; 100 iterations at most.
+  double Root_zbrent(const Variant& x1, const Variant& x2, const Variant& tol);
+  // Brackets a minimum of STAT_ChiXY downhill from ax to bx: on return fb is below fa and fc.
+  // The result is empty.
+  Variant Search_mnbrak(double& ax, double& bx, double& cx, double& fa, double& fb, double& fc);
+  // Minimum of STAT_ChiXY within the bracket (ax, bx, cx) by Brent's method: its place into
+  // xmin, its value as the result; 100 iterations at most, then a message box.
+  double Search_brent(double ax, double bx, double cx, double tol, double& xmin);
   // @members:fit-errors
 
   // ---- bivariate regression lines ----
@@ -294,6 +327,7 @@ class MathFunc : public rt::Object {
   // @members:statistics
 
  private:
+  FitErrorsState fitErrors_;
   // @private
 };
 
