@@ -61,6 +61,14 @@ struct FitErrorsState {
   double FitChiOffset = 0;   // subtracted from every chi-square: 0, or the minimum plus 1
   int32_t FitCount = 0;
 };
+// A matrix of the interface: r rows and c columns in Element(1..r, 1..c). Row 0 and column 0
+// exist and stay 0 in records the members make. A record never created has r = c = 0 and no
+// Element. Copying a record copies its elements.
+struct Matrix {
+  int16_t r = 0;
+  int16_t c = 0;
+  DoubleArray Element;
+};
 // @records
 
 class MathFunc : public rt::Object {
@@ -178,9 +186,56 @@ class MathFunc : public rt::Object {
   // @members:simplex
 
   // ---- matrices on plain arrays ----
+  // Full matrices in 2-D arrays, rows and columns 1..upper bound (index 0 ignored). Result is
+  // redimensioned by the member. Msg: "" on entry, "Normal end" on success; a trapped run-time
+  // error gives false and an "Error found:" text with its number, description and source.
+  bool Matrix_Transpose(const DoubleArray& Matrix1, DoubleArray& Result, std::string& Msg);
+  // Gauss-Jordan in place on Matrix1 (left as the identity); the first non-zero pivot is taken.
+  bool Matrix_Invert(DoubleArray& Matrix1, DoubleArray& Result, std::string& Msg);
+  bool Matrix_Multiply(const DoubleArray& Matrix1, const DoubleArray& Matrix2, DoubleArray& Result,
+                       std::string& Msg);
+  // Tridiagonal system, 1-based: sub-diagonal a(2..n), diagonal b, super-diagonal c(1..n-1),
+  // right-hand side r, solution into u. n <= 500. False on a zero pivot. Traps nothing.
+  bool Matrix_TriDiag(const DoubleArray& a, const DoubleArray& b, const DoubleArray& c,
+                      const DoubleArray& r, DoubleArray& u, int32_t n);
+  // Tridiagonal system, 0-based and in place: a and b are overwritten by the elimination, D holds
+  // the right-hand side on entry and the solution on return. False when a pivot falls below
+  // ErrorTolerance (a signed test). Traps nothing.
+  bool Matrix_TriDiagonal(int32_t n, DoubleArray& a, DoubleArray& b, const DoubleArray& c,
+                          DoubleArray& D, const Variant& ErrorTolerance);
   // @members:plain-matrix
 
   // ---- the Matrix record ----
+  // Detected failures raise error 1000 with source "MatrixLib - <operation>"; platform errors
+  // (9 for a position outside Element, 6, 11) pass through. Members returning a Matrix leave
+  // their arguments unchanged.
+  // An m x n zero matrix filled row by row from Values (index 0 on); extra values are ignored.
+  Matrix Matrix_CreateMatrix(int16_t m, int16_t n, const std::vector<double>& Values = {});
+  Matrix Matrix_TransposeMatrix(const Matrix& dMat);
+  Matrix Matrix_ScaleMatrix(const Matrix& dMat, double Multiplier);
+  Matrix Matrix_AddMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  Matrix Matrix_SubMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  // Mirrors the upper triangle below the diagonal (FillBottom) or the lower one above; a
+  // non-square matrix is left as it is.
+  void Matrix_FillHalf(Matrix& dMat1, bool FillBottom);
+  Matrix Matrix_MultiplyMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  // Gaussian elimination with partial pivoting on a copy; 0 for a singular matrix.
+  double Matrix_Determinant(const Matrix& dMat);
+  // Adjugate over determinant.
+  Matrix Matrix_InvertMatrix(const Matrix& dMat);
+  // A copy of dMatDest with dMatSrc's top-left block placed (Insert) or added (Combine) from
+  // row mPos, column nPos.
+  Matrix Matrix_InsertMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int16_t mPos,
+                             int16_t nPos);
+  Matrix Matrix_CombineMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int16_t mPos,
+                              int16_t nPos);
+  Matrix Matrix_SwapRow(const Matrix& dMat, int16_t RowA, int16_t RowB);
+  Matrix Matrix_SwapCol(const Matrix& dMat, int16_t ColA, int16_t ColB);
+  // The minor without row eRow and column eCol; a position outside the matrix drops the last.
+  Matrix Matrix_SubMat(const Matrix& dMat, int16_t eRow, int16_t eCol);
+  // Appends the rows to MatrixForm, each element in pattern fmt and a blank, each row ended by
+  // a line break. An absent or empty fmt becomes "#" and is written back.
+  void Matrix_PrintMatrix(const Matrix& dMat, std::string& MatrixForm, std::string* fmt = nullptr);
   // @members:matrix-record
 
   // ---- straight-line fits ----
@@ -279,6 +334,16 @@ class MathFunc : public rt::Object {
   // @members:simple-sorts
 
   // ---- quicksort and heap sorts ----
+  // Sort arr(1..n) ascending in place (quicksort with an explicit stack), moving the
+  // companions brr and idx with their keys. n above 32767 raises 6, below 0 raises 9. A full
+  // stack shows "Sort_SortN Proc: NSTACK has to be increased" and returns part-sorted.
+  void Sort_Sort1(int32_t n, DoubleArray& arr);
+  void Sort_Sort2(int32_t n, DoubleArray& arr, DoubleArray& brr);
+  void Sort_Sort3(int32_t n, DoubleArray& arr, DoubleArray& brr, DoubleArray& idx);
+  // Heapsort of a(1..n) ascending in place, the companions b and c following their keys.
+  // n below 2 returns at once.
+  void Sort_HeapSort2(DoubleArray& a, DoubleArray& b, int32_t n);
+  void Sort_HeapSort3(DoubleArray& a, DoubleArray& b, DoubleArray& c, int32_t n);
   // @members:heap-sorts
 
   // ---- descriptive statistics ----
