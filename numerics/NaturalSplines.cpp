@@ -110,6 +110,68 @@ class ChapraCanaleSpline {
 
 }  // namespace
 
+bool MathFunc::GetDerivatives(const DoubleArray& XArray, const DoubleArray& YArray,
+                              DoubleArray& Deriv, DoubleArray& h, int32_t n,
+                              double ErrorTolerance) {
+  // The diagonals over 0..n need n of 0 or more.
+  if (n < 0) rt::Raise(rt::kSubscriptOutOfRange);
+  DoubleArray A(0, n), B(0, n), C(0, n);
+  for (int32_t i = 0; i <= n - 1; ++i) {
+    h(i) = 0;
+    Deriv(i) = 0;
+  }
+  for (int32_t i = 1; i <= n - 1; ++i) {
+    h(i) = Sub(XArray(i), XArray(i - 1));
+    Deriv(i) = Div(Sub(YArray(i), YArray(i - 1)), h(i));
+  }
+  // Row i-1 belongs to interior knot i. Its right-hand side lands two places below the slopes
+  // it reads, so going up keeps those slopes until they are used.
+  for (int32_t i = 1; i <= n - 2; ++i) {
+    B(i - 1) = 2;
+    C(i - 1) = Div(h(i + 1), Add(h(i + 1), h(i)));
+    A(i - 1) = 1 - C(i - 1);
+    Deriv(i - 1) = Div(Mul(Sub(Deriv(i + 1), Deriv(i)), 6), Add(h(i + 1), h(i)));
+  }
+  return Matrix_TriDiagonal(n - 2, A, B, C, Deriv, ErrorTolerance);
+}
+
+double MathFunc::Interpolate_CubicSpline_Shammas(const DoubleArray& XArray,
+                                                 const DoubleArray& YArray, int32_t n, double x,
+                                                 double* ErrorTolerance, std::string* Msg) {
+  DoubleArray Deriv(0, 2L * n), h(0, 2L * n), xx(0, n), yy(0, n);
+  double tolerance = ErrorTolerance ? *ErrorTolerance : 0;
+  if (tolerance == 0 || std::isnan(tolerance)) {
+    tolerance = 1E-11;
+    if (ErrorTolerance) *ErrorTolerance = tolerance;
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    xx(i - 1) = XArray(i);
+    yy(i - 1) = YArray(i);
+  }
+  try {
+    if (!GetDerivatives(xx, yy, Deriv, h, n, tolerance)) {
+      if (Msg) *Msg = "Derivative error";
+      return kFailed;
+    }
+    // The first interval that holds x: a point on an interior knot takes the one to its left.
+    int32_t i = 0;
+    while (!(i >= n - 1 || (xx(i) <= x && x <= xx(i + 1)))) ++i;
+    if (i >= n - 1) return kFailed;
+    const double w = h(i + 1);
+    const double a = Sub(x, xx(i)), b = Sub(xx(i + 1), x);
+    // Both end knots carry a second derivative of 0.
+    const double ML = i == 0 ? 0 : Deriv(i - 1);
+    const double MR = i == n - 2 ? 0 : Deriv(i);
+    const double w6 = Mul(6, w);
+    double value = Add(Div(Mul(ML, rt::Pow(b, 3)), w6), Div(Mul(MR, rt::Pow(a, 3)), w6));
+    value = Add(value, Mul(Sub(Div(yy(i + 1), w), Div(Mul(w, MR), 6)), a));
+    return Add(value, Mul(Sub(Div(yy(i), w), Div(Mul(w, ML), 6)), b));
+  } catch (const rt::Error& e) {
+    if (Msg) *Msg = SplineFailureText(e);
+    return kFailed;
+  }
+}
+
 double MathFunc::Interpolate_CubicSpline_ChapraAndCanale(const DoubleArray& XArray,
                                                          const DoubleArray& YArray, int32_t n,
                                                          double x, double* dY, double* d2Y,

@@ -164,5 +164,105 @@ TEST(ChapraCanaleSpline, FailuresAndPointsOutsideTheKnots) {
   }
 }
 
+struct ShammasResult {
+  double value;
+  std::string msg;
+  double tolerance;
+};
+
+ShammasResult Shammas(const DoubleArray& X, const DoubleArray& Y, int32_t n, double x,
+                      double tolerance = 0) {
+  MathFunc m;
+  ShammasResult r{0, "before", tolerance};
+  r.value = m.Interpolate_CubicSpline_Shammas(X, Y, n, x, &r.tolerance, &r.msg);
+  return r;
+}
+
+TEST(ShammasSpline, SameCurveAsTheOtherNaturalSplines) {
+  MathFunc m;
+  for (double x : {0.5, 0.9, 1.25, 1.7, 2.0, 3.1, 3.5, 3.99, 4.0}) {
+    double base1 = m.Interpolate_CubicSplineBase1(kX, kY, 5, x, 1E+99, 1E+99).toDouble();
+    ShammasResult r = Shammas(kX, kY, 5, x);
+    EXPECT_NEAR(r.value, base1, 1e-12) << "x=" << x;
+    EXPECT_EQ(r.msg, "before") << "Msg is not cleared on success";
+  }
+  // Three knots (0,0), (1,1), (2,0): one interior second derivative, -3.
+  auto X = DoubleArray::of({9, 0, 1, 2}), Y = DoubleArray::of({9, 0, 1, 0});
+  struct Case {
+    double x, value;
+  } cases[] = {{0, 0}, {0.5, 0.6875}, {1, 1}, {1.5, 0.6875}, {2, 0}};
+  for (const auto& c : cases) EXPECT_NEAR(Shammas(X, Y, 3, c.x).value, c.value, 1e-15) << c.x;
+  // Knots on a line give the line.
+  auto LX = DoubleArray::of({0, 1, 2, 4, 7}), LY = DoubleArray::of({0, 3, 5, 9, 15});
+  for (double x : {1.0, 1.5, 3.3, 6.9, 7.0}) EXPECT_NEAR(Shammas(LX, LY, 4, x).value, 2 * x + 1, 1e-12) << x;
+}
+
+TEST(ShammasSpline, AbsentOrZeroToleranceBecomesOneInAHundredBillion) {
+  MathFunc m;
+  double tolerance = 0;
+  m.Interpolate_CubicSpline_Shammas(kX, kY, 5, 1.0, &tolerance);
+  EXPECT_EQ(tolerance, 1E-11);
+  double kept = 0.5;
+  m.Interpolate_CubicSpline_Shammas(kX, kY, 5, 1.0, &kept);
+  EXPECT_EQ(kept, 0.5);
+  EXPECT_EQ(m.Interpolate_CubicSpline_Shammas(kX, kY, 5, 1.7),
+            m.Interpolate_CubicSpline_Shammas(kX, kY, 5, 1.7, &tolerance))
+      << "leaving the tolerance out is the same as passing 1E-11";
+}
+
+TEST(ShammasSpline, FailuresAndPointsOutsideTheKnots) {
+  const std::string prefix = "InterpolateCubicSpline function encountered an error. Code: ";
+  struct Case {
+    const char* name;
+    DoubleArray x, y;
+    int32_t n;
+    double at;
+    std::string msg;
+  } cases[] = {
+      {"just below the first knot", kX, kY, 5, 0.4999, "before"},
+      {"just above the last knot", kX, kY, 5, 4.0001, "before"},
+      {"two knots", kX, kY, 2, 0.7, "Derivative error"},
+      {"unsorted knots: a pivot falls below the tolerance", DoubleArray::of({0, 0, 1.1, 0.1, 1.2}),
+       DoubleArray::of({0, 1, 2, 3, 4}), 4, 0.05, "Derivative error"},
+      {"two equal knots", DoubleArray::of({0, 1, 2, 2, 3}), DoubleArray::of({0, 1, 2, 3, 4}), 4, 1.5,
+       prefix + "11. Description: Division by zero."},
+  };
+  for (const auto& c : cases) {
+    ShammasResult r = Shammas(c.x, c.y, c.n, c.at);
+    EXPECT_EQ(r.value, kFailed) << c.name;
+    EXPECT_EQ(r.msg, c.msg) << c.name;
+  }
+  // Work arrays and the copy of the knots come before the trap: the call itself fails.
+  MathFunc m;
+  std::string msg = "before";
+  auto shortY = DoubleArray::of({0, 1, 2});
+  EXPECT_EQ(ErrorOf([&] { m.Interpolate_CubicSpline_Shammas(kX, shortY, 5, 1.0, nullptr, &msg); }), 9);
+  EXPECT_EQ(ErrorOf([&] { m.Interpolate_CubicSpline_Shammas(kX, kY, -1, 1.0, nullptr, &msg); }), 9);
+  EXPECT_EQ(msg, "before");
+}
+
+TEST(GetDerivatives, InteriorSecondDerivativesThenTheLastTwoSlopes) {
+  MathFunc m;
+  // kX, kY as 0-based knots.
+  DoubleArray X(0, 4), Y(0, 4), Deriv(0, 10), h(0, 10);
+  for (int k = 0; k < 5; ++k) {
+    X(k) = kX(k + 1);
+    Y(k) = kY(k + 1);
+  }
+  Deriv.fill(7);
+  ASSERT_TRUE(m.GetDerivatives(X, Y, Deriv, h, 5, 1E-11));
+  EXPECT_EQ(h(0), 0);
+  for (int k = 1; k < 5; ++k) EXPECT_EQ(h(k), X(k) - X(k - 1)) << k;
+  // The second derivative at interior knot k is the curvature of the spline there.
+  for (int k = 1; k <= 3; ++k) {
+    double d2Y = 0;
+    m.Interpolate_CubicSpline_ChapraAndCanale(kX, kY, 5, kX(k + 1), nullptr, &d2Y);
+    EXPECT_NEAR(Deriv(k - 1), d2Y, 1e-12) << "knot " << k;
+  }
+  EXPECT_EQ(Deriv(3), (Y(3) - Y(2)) / h(3));
+  EXPECT_EQ(Deriv(4), (Y(4) - Y(3)) / h(4));
+  EXPECT_EQ(Deriv(5), 7) << "nothing beyond n-1 is written";
+}
+
 }  // namespace
 }  // namespace calvora
