@@ -42,6 +42,25 @@ using LongArray = rt::Array<int32_t>;
 
 // ---- records of the interface ----
 // (Complex, Matrix and FitErrorsState are declared with their families below.)
+// A complex number; the field order Re, Im is part of the interface.
+struct Complex {
+  double Re = 0;
+  double Im = 0;
+};
+using ComplexArray = rt::Array<Complex>;
+// Working data of the fit with errors in both variables: filled by Reg_FitRandomXY and read by
+// STAT_ChiXY (and so by the searches on it). Each MathFunc object keeps its own; a new one is
+// empty. FitY and FitSigY hold y and its deviation multiplied by the fit's scale.
+struct FitErrorsState {
+  DoubleArray FitX;          // 0..n, points 1..n
+  DoubleArray FitY;
+  DoubleArray FitSigX;
+  DoubleArray FitSigY;
+  DoubleArray FitWeight;     // rewritten by every STAT_ChiXY
+  double FitIntercept = 0;   // of the line at the last trial angle
+  double FitChiOffset = 0;   // subtracted from every chi-square: 0, or the minimum plus 1
+  int32_t FitCount = 0;
+};
 // A matrix of the interface: r rows and c columns in Element(1..r, 1..c). Row 0 and column 0
 // exist and stay 0 in records the members make. A record never created has r = c = 0 and no
 // Element. Copying a record copies its elements.
@@ -50,13 +69,6 @@ struct Matrix {
   int16_t c = 0;
   DoubleArray Element;
 };
-
-// A complex number; the field order Re, Im is part of the interface.
-struct Complex {
-  double Re = 0;
-  double Im = 0;
-};
-using ComplexArray = rt::Array<Complex>;
 // @records
 
 class MathFunc : public rt::Object {
@@ -130,9 +142,47 @@ class MathFunc : public rt::Object {
   // @members:cubic-spline
 
   // ---- natural cubic splines (Shammas, Chapra and Canale) ----
+  // Natural cubic spline (second derivative 0 at both ends) through knots XArray(1..n),
+  // YArray(1..n), ascending, evaluated at x between the first and the last knot. Outside the
+  // knots the result is -1E-99 and Msg is left alone; a trapped run-time error sets Msg and
+  // gives -1E-99. Msg is never cleared.
+  //
+  // Shammas form: interior second derivatives from GetDerivatives under the pivot tolerance
+  // ErrorTolerance; a tolerance of 0 is replaced by 1E-11 and written back. "Derivative error"
+  // in Msg when the tridiagonal system fails its pivot test.
+  double Interpolate_CubicSpline_Shammas(const DoubleArray& XArray, const DoubleArray& YArray,
+                                         int32_t n, double x, double* ErrorTolerance = nullptr,
+                                         std::string* Msg = nullptr);
+  // Chapra and Canale form, which also gives the first and second derivative at x in dY and
+  // d2Y once the value is computed. The first works on 0-based copies of the knots, the second
+  // on the caller's arrays; both give the same numbers. At least 3 knots.
+  double Interpolate_CubicSpline_ChapraAndCanale(const DoubleArray& XArray,
+                                                 const DoubleArray& YArray, int32_t n, double x,
+                                                 double* dY = nullptr, double* d2Y = nullptr,
+                                                 std::string* Msg = nullptr);
+  double Interpolate_CubicSpline_ChapraAndCanale2(const DoubleArray& XArray,
+                                                  const DoubleArray& YArray, int32_t n, double x,
+                                                  double* dY = nullptr, double* d2Y = nullptr,
+                                                  std::string* Msg = nullptr);
+  // Second derivatives of the natural spline through XArray(0..n-1), YArray(0..n-1): h(0) = 0
+  // and h(k) the width of interval k; Deriv(k-1) receives the second derivative at interior
+  // knot k (k = 1..n-2), while Deriv(n-2) and Deriv(n-1) keep the slopes of the last two
+  // intervals. The result is that of Matrix_TriDiagonal under ErrorTolerance, used as given.
+  // (Interface position 133, among the utilities.)
+  bool GetDerivatives(const DoubleArray& XArray, const DoubleArray& YArray, DoubleArray& Deriv,
+                      DoubleArray& h, int32_t n, double ErrorTolerance);
   // @members:natural-spline
 
   // ---- linear programming ----
+  // Minimises (Maximize false) or maximises c.x subject to constraint rows 1..M of
+  // Coefficients with right-hand sides RHS, x >= 0, by the two-phase simplex method. MD(1..3)
+  // count the <=, = and >= rows, which come in that order. Writes a status text into Msg and a
+  // report of the problem and its solution into Output; Solution and ObjFunction only on
+  // success. True only with "Optimal solution found".
+  bool LP_SimplexMethod(const DoubleArray& Coefficients, const DoubleArray& Objectives,
+                        const DoubleArray& RHS, const rt::Array<int16_t>& MD, bool Maximize,
+                        std::string& Msg, std::string& Output, DoubleArray& Solution,
+                        double& ObjFunction);
   // @members:simplex
 
   // ---- matrices on plain arrays ----
@@ -206,9 +256,36 @@ class MathFunc : public rt::Object {
   // @members:line-fit
 
   // ---- line with errors in both variables, minimisation and root search ----
+  // Straight line y = a + b x through points 1..n (n the upper bound of XArray) with standard
+  // deviations SigX and SigY in both variables, found by minimising the chi-square over the
+  // angle of the line; siga and sigb from the angles where the chi-square exceeds its minimum
+  // by 1 (1E+30 when no trial angle does). Fills this object's FitErrorsState. Returns at once,
+  // writing nothing, when the y values do not vary. The result is empty.
+  Variant Reg_FitRandomXY(const DoubleArray& XArray, const DoubleArray& YArray,
+                          const DoubleArray& SigX, const DoubleArray& SigY, double& a, double& b,
+                          double& siga, double& sigb, double& chi2, double& Q, double Acc);
+  // Chi-square of the last fit's points about the line at angle bang (radians), less
+  // FitChiOffset; rewrites FitWeight and FitIntercept. Fails before any fit (0/0).
+  double STAT_ChiXY(const Variant& bang);
+  // A root of STAT_ChiXY between x1 and x2 by Brent's method. An unbracketed pair is first
+  // replaced by the bracket of a minimum, after a message box; 100 iterations at most.
+  double Root_zbrent(const Variant& x1, const Variant& x2, const Variant& tol);
+  // Brackets a minimum of STAT_ChiXY downhill from ax to bx: on return fb is below fa and fc.
+  // The result is empty.
+  Variant Search_mnbrak(double& ax, double& bx, double& cx, double& fa, double& fb, double& fc);
+  // Minimum of STAT_ChiXY within the bracket (ax, bx, cx) by Brent's method: its place into
+  // xmin, its value as the result; 100 iterations at most, then a message box.
+  double Search_brent(double ax, double bx, double cx, double tol, double& xmin);
   // @members:fit-errors
 
   // ---- bivariate regression lines ----
+  // The six bivariate regression lines of points 1..n: ordinary least squares of y on x and of
+  // x on y, their bisector, orthogonal regression, reduced major axis and the mean of the first
+  // two slopes. Element j = 1..6 of each result array receives line j; the arrays are not
+  // resized. Every failing statement is passed over; the result is always empty.
+  Variant Reg_Slopes(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                     DoubleArray& intercept, DoubleArray& slope, DoubleArray& sigintercept,
+                     DoubleArray& sigslope);
   // @members:regression-lines
 
   // ---- special functions ----
@@ -315,6 +392,7 @@ class MathFunc : public rt::Object {
   // @members:statistics
 
  private:
+  FitErrorsState fitErrors_;
   // @private
 };
 
