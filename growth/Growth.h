@@ -24,4 +24,9 @@ inline constexpr char kLibrarySource[] = "Growth";
 // held until the thread ends.
 calvora::MathFunc& Math();
 
+// The weighings of BWMatrix (row 1 days, row 2 weights, one column each from 0 on) as knots
+// in ascending order of day. They are sorted as pairs so that every weight keeps its own day
+// whatever the order of the caller's columns; sorted input comes through unchanged.
+void ReadWeighings(const rt::DoubleArray& BWMatrix, rt::DoubleArray& days, rt::DoubleArray& weights);
+
 }  // namespace growth

@@ -364,15 +364,7 @@ void Tivaron::TivaronModel_OLD(const rt::DoubleArray& InVar, const rt::DoubleArr
   r.TpAcclimatization = blnSettings(10);
   if (!(r.SRW > 0)) r.SRW = 478;
 
-  if (r.ObservedBW) {
-    const long last = BWMatrix.ubound(2);
-    r.ObservedDay.redim(0, last);
-    r.ObservedSBW.redim(0, last);
-    for (long j = 0; j <= last; ++j) {
-      r.ObservedDay(j) = BWMatrix(1, j);
-      r.ObservedSBW(j) = BWMatrix(2, j);
-    }
-  }
+  if (r.ObservedBW) ReadWeighings(BWMatrix, r.ObservedDay, r.ObservedSBW);
 
   // The input rectangle must hold every day before the series are sized from Days.
   (void)DataInArray(1, 0);

@@ -277,6 +277,21 @@ TEST(TivaronModelOld, ObservedWeighingsDriveTheWeight) {
   EXPECT_EQ(model.MSG, "x");
 }
 
+TEST(TivaronModelOld, WeighingsInAnyColumnOrderKeepEachWeightWithItsDay) {
+  OldModel model(90);
+  model.set(ObservedBW);
+  model.BWMatrix.redim(0, 2, 0, 2);
+  const double days[] = {60, 0, 30}, weights[] = {380, 300, 330};
+  for (int j = 0; j < 3; ++j) {
+    model.BWMatrix(1, j) = days[j];
+    model.BWMatrix(2, j) = weights[j];
+  }
+  model.DataOutArray(SBW, 0) = 305;
+  model.call();
+  EXPECT_NEAR(model.out(SBW, 30), 330, 1e-9);
+  EXPECT_EQ(model.BWMatrix(1, 0), 60) << "the caller's weighings stay as given";
+}
+
 TEST(TivaronModelOld, FailingSplineWritesMsgAndTheRunFailsOnTheWeight) {
   OldModel model(1);
   model.set(ObservedBW);

@@ -64,25 +64,6 @@ void ReadFlags(TivaronRun& run, const rt::Array<bool>& blnSettings) {
   run.TpAcclimatization = blnSettings(Setting::TpAcclimatization);
 }
 
-// One weighing per column of BWMatrix, from column 0 to its last. The spline takes the days as
-// knots in ascending order, and MaxMatrix sorts the days it is given in place; sorting the
-// weighings as pairs here keeps every weight with its own day whatever order the caller's
-// columns are in, and changes nothing when they are already in order.
-void ReadWeighings(TivaronRun& run, const rt::DoubleArray& BWMatrix) {
-  const long last = BWMatrix.ubound(2);
-  std::vector<std::pair<double, double>> weighings;
-  for (long j = 0; j <= last; ++j)
-    weighings.emplace_back(BWMatrix(WeighingRow::Day, j), BWMatrix(WeighingRow::Weight, j));
-  std::stable_sort(weighings.begin(), weighings.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  run.ObservedDay.redim(0, last);
-  run.ObservedSBW.redim(0, last);
-  for (long j = 0; j <= last; ++j) {
-    run.ObservedDay(j) = weighings[j].first;
-    run.ObservedSBW(j) = weighings[j].second;
-  }
-}
-
 void ReadInputSeries(TivaronRun& run, const rt::DoubleArray& DataInArray) {
   // The caller's array must hold every row of every day; trying its two far corners first
   // turns a day count it does not hold into the subscript error before the series are made.
@@ -109,7 +90,7 @@ void SetUpRun(TivaronRun& run, const rt::DoubleArray& DataInArray,
   ReadFlags(run, blnSettings);
   if (!(run.SRW > 0)) run.SRW = 478;  // also when SRW does not compare
 
-  if (run.ObservedBW) ReadWeighings(run, BWMatrix);
+  if (run.ObservedBW) ReadWeighings(BWMatrix, run.ObservedDay, run.ObservedSBW);
   ReadInputSeries(run, DataInArray);
   run.SBW[0] = DataOutArray(OutRow::SBW, 0);
 
