@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/ErrorOf.h"
 #include "growth/Oltjen.h"
 
 namespace {
@@ -50,14 +51,7 @@ struct OltjenRun {
   int days() const { return static_cast<int>(lines().size()); }
 };
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 void ExpectRow(const rt::DoubleArray& out, long d, const Row& expected, const std::string& name) {
   for (long c = 1; c <= 7; ++c)

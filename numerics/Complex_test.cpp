@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 #include "platform/runtime/Error.h"
 
@@ -14,14 +15,7 @@ using calvora::MathFunc;
 
 const double kPi = std::acos(-1.0);
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 TEST(ComplexNumbers, PolarArithmeticCarriesItsRounding) {
   MathFunc m;

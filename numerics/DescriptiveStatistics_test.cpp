@@ -6,19 +6,13 @@
 #include <functional>
 #include <limits>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 
 namespace calvora {
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const rt::Error& error) {
-    return error.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 class DescriptiveStatistics : public ::testing::Test {
  protected:
@@ -101,7 +95,7 @@ TEST_F(DescriptiveStatistics, MeanFailures) {
        },
        6},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), c.error) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error) << c.name;
 }
 
 TEST_F(DescriptiveStatistics, VarianceSampleAndPopulation) {
@@ -119,9 +113,9 @@ TEST_F(DescriptiveStatistics, VarianceSampleAndPopulation) {
 TEST_F(DescriptiveStatistics, VarianceOfOneElement) {
   const DoubleArray one = DoubleArray::of({4}, 1);
   EXPECT_EQ(math.STAT_Var(one, nullptr, nullptr, true), 0);
-  EXPECT_EQ(ErrorNumberOf([&] { math.STAT_Var(one); }), 6) << "0 / 0 with n - 1";
+  EXPECT_EQ(ErrorOf([&] { math.STAT_Var(one); }), 6) << "0 / 0 with n - 1";
   int32_t i = 2, f = 1;
-  EXPECT_EQ(ErrorNumberOf([&] { math.STAT_Var(one, &i, &f, true); }), 6) << "no element";
+  EXPECT_EQ(ErrorOf([&] { math.STAT_Var(one, &i, &f, true); }), 6) << "no element";
 }
 
 TEST_F(DescriptiveStatistics, AveVar) {
@@ -145,7 +139,7 @@ TEST_F(DescriptiveStatistics, AveVar) {
     EXPECT_DOUBLE_EQ(var, c.var) << c.name;
   }
   double ave = -1, var = -1;
-  EXPECT_EQ(ErrorNumberOf([&] { math.STAT_AveVar(DoubleArray::of({1, 2}, 1), 3, ave, var); }),
+  EXPECT_EQ(ErrorOf([&] { math.STAT_AveVar(DoubleArray::of({1, 2}, 1), 3, ave, var); }),
             9);
   EXPECT_EQ(var, 0) << "cleared before the failure";
 }
@@ -177,7 +171,7 @@ TEST_F(DescriptiveStatistics, MeanVarCoVarAtUpperBoundZeroAndBelow) {
   EXPECT_EQ(n, 0);
   for (double v : out) EXPECT_EQ(v, 0);
   n = 5;
-  EXPECT_EQ(ErrorNumberOf([&] { call(DoubleArray::of({3, 4}, -2)); }), 9);
+  EXPECT_EQ(ErrorOf([&] { call(DoubleArray::of({3, 4}, -2)); }), 9);
   EXPECT_EQ(n, -1) << "n is written before the work array fails";
 }
 
@@ -214,7 +208,7 @@ TEST_F(DescriptiveStatistics, DistanceFailuresKeepWhatWasWritten) {
   double e = -1, c = -1, cz = -1, kl = -1;
   const DoubleArray x = DoubleArray::of({1, 2}, 1);
   const DoubleArray y = DoubleArray::of({3, 3}, 1);
-  EXPECT_EQ(ErrorNumberOf([&] { math.STAT_Distance(x, y, e, m, minkowski, c, cz, kl); }), 11)
+  EXPECT_EQ(ErrorOf([&] { math.STAT_Distance(x, y, e, m, minkowski, c, cz, kl); }), 11)
       << "order 0";
   EXPECT_DOUBLE_EQ(e, std::sqrt(5.0));
   EXPECT_DOUBLE_EQ(minkowski(1), 3);
@@ -241,7 +235,7 @@ TEST_F(DescriptiveStatistics, DistanceFailuresKeepWhatWasWritten) {
   for (const Case& k : cases) {
     double e2 = -1, c2 = -1, cz2 = -1, kl2 = -1;
     DoubleArray mk(1, 3);
-    EXPECT_EQ(ErrorNumberOf([&] { math.STAT_Distance(k.x, k.y, e2, k.m, mk, c2, cz2, kl2); }),
+    EXPECT_EQ(ErrorOf([&] { math.STAT_Distance(k.x, k.y, e2, k.m, mk, c2, cz2, kl2); }),
               k.error)
         << k.name;
     if (k.error == 11 || k.error == 6) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 #include "numerics/QuickSortStack.h"
 #include "platform/runtime/MessageSink.h"
@@ -17,14 +18,7 @@ namespace {
 using calvora::MathFunc;
 using rt::DoubleArray;
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 // Keys at 1..n inside an array of bounds 0..n+1, whose ends hold sentinels that a sort of
 // 1..n must neither read into the order nor overwrite.

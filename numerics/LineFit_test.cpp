@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 #include "platform/runtime/Error.h"
 
@@ -12,14 +13,7 @@ namespace {
 using calvora::MathFunc;
 using rt::DoubleArray;
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 struct Fit {
   int32_t mwt = 0;

@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 #include "platform/runtime/Registry.h"
 
 namespace calvora {
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const rt::Error& error) {
-    return error.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 TEST(MathFuncClass, IsCreatedByItsClassIdentifier) {
   auto first = CreateMathFunc();
@@ -66,8 +60,8 @@ TEST(MathFuncClass, FailureInsideTheSortGivesMaxMatrixItsFixedValue) {
   MathFunc math;
   for (long upper : {600L, 5L}) {
     DoubleArray table(1, upper, 1, 1);
-    EXPECT_EQ(ErrorNumberOf([&] { math.Sort_ShellNumbers(table); }), 9);
-    EXPECT_EQ(ErrorNumberOf([&] { math.Sort_BubbleNumbers(table); }), 9);
+    EXPECT_EQ(ErrorOf([&] { math.Sort_ShellNumbers(table); }), 9);
+    EXPECT_EQ(ErrorOf([&] { math.Sort_BubbleNumbers(table); }), 9);
     EXPECT_EQ(math.MaxMatrix(table), 1E-99) << upper;
     EXPECT_EQ(math.MinMatrix(table), 1E+99) << upper;
   }
@@ -89,7 +83,7 @@ TEST(MathFuncClass, FailureInsideAveVarFailsMeanVarCoVarWithTheSameNumber) {
     int32_t n = 0;
     double meanX = -1, meanY = -1, varX = -1, varY = -1, meanXY = -1, varXY = -1;
     double coVarXY = -1;
-    EXPECT_EQ(ErrorNumberOf([&] {
+    EXPECT_EQ(ErrorOf([&] {
                 math.STAT_MeanVarCoVar(x, c.y, n, meanX, meanY, varX, varY, meanXY, varXY,
                                        coVarXY);
               }),

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 
 namespace calvora {
@@ -10,14 +11,7 @@ namespace {
 
 constexpr double kFailed = -1E-99;
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 // Both Chapra and Canale members, which must agree to the last digit.
 using ChapraCanaleMember = double (MathFunc::*)(const DoubleArray&, const DoubleArray&, int32_t,

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/MessageSink.h"
@@ -18,14 +19,7 @@ using calvora::ComplexArray;
 using calvora::MathFunc;
 using rt::MessageIcon;
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 // Real coefficients at 1..m+1, constant term first.
 ComplexArray Coefficients(const std::vector<double>& real) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 #include "numerics/SortClock.h"
 
@@ -17,14 +18,7 @@ namespace {
 using Texts = std::vector<std::string>;
 using Numbers = std::vector<double>;
 
-int ErrorNumberOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const rt::Error& error) {
-    return error.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 class SimpleSorts : public ::testing::Test {
  protected:
@@ -178,7 +172,7 @@ TEST_F(SimpleSorts, ShortCompanionFailsAtTheFirstExchangeThatNeedsIt) {
   DoubleArray keys = DoubleArray::of({3, 2, 1}, 1);
   DoubleArray short_ = DoubleArray::of({30, 20}, 1);
   int32_t interaction = 0;
-  EXPECT_EQ(ErrorNumberOf([&] { math.Sort_BubbleNumbers2(keys, short_, &interaction); }), 9);
+  EXPECT_EQ(ErrorOf([&] { math.Sort_BubbleNumbers2(keys, short_, &interaction); }), 9);
   EXPECT_EQ(short_.elements(), (Numbers{20, 30})) << "the earlier exchange stays";
   EXPECT_EQ(interaction, 1);
   EXPECT_EQ(keys(1), 2);
@@ -205,7 +199,7 @@ TEST_F(SimpleSorts, Failures) {
       {"quick, r beyond the array", [&] { math.Sort_QuickNumbers(data, 1, 4); }},
       {"quick, l below the array", [&] { math.Sort_QuickNumbers(data, 0, 3); }},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf(c.call), 9) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), 9) << c.name;
 }
 
 class FakeClock {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/MessageSink.h"
@@ -17,14 +18,7 @@ using rt::MessageIcon;
 
 const double kPi = std::acos(-1.0);
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 // Records the message boxes shown during a test.
 class SpecialFunctions : public ::testing::Test {

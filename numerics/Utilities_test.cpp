@@ -5,19 +5,13 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/runtime/ErrorOf.h"
 #include "numerics/MathFunc.h"
 
 namespace calvora {
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const rt::Error& error) {
-    return error.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 class Utilities : public ::testing::Test {
  protected:
@@ -87,7 +81,7 @@ TEST_F(Utilities, LogY) {
       {"1 to the base 1", 1, 1, 6},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ErrorNumberOf([&] { math.LogY(c.x, c.y); }), c.error) << c.name;
+    EXPECT_EQ(ErrorOf([&] { math.LogY(c.x, c.y); }), c.error) << c.name;
   }
 }
 
@@ -118,7 +112,7 @@ TEST_F(Utilities, RectToPolar) {
   math.RectToPolar(x, y, u, V);
   EXPECT_GT(V, 0);
   double big = 1E200, zero = 0;
-  EXPECT_EQ(ErrorNumberOf([&] { math.RectToPolar(big, zero, u, V); }), 6);
+  EXPECT_EQ(ErrorOf([&] { math.RectToPolar(big, zero, u, V); }), 6);
 }
 
 TEST_F(Utilities, PolarToRect) {
@@ -137,8 +131,8 @@ TEST_F(Utilities, PolyValue) {
   EXPECT_EQ(math.Poly_value(2, a, 2), 5);
   EXPECT_EQ(math.Poly_value(0, a, 2), 0);
   EXPECT_EQ(math.Poly_value(-4, DoubleArray(), 2), 0) << "nothing is read";
-  EXPECT_EQ(ErrorNumberOf([&] { math.Poly_value(4, a, 2); }), 9);
-  EXPECT_EQ(ErrorNumberOf([&] { math.Poly_value(3, a, 1E200); }), 6);
+  EXPECT_EQ(ErrorOf([&] { math.Poly_value(4, a, 2); }), 9);
+  EXPECT_EQ(ErrorOf([&] { math.Poly_value(3, a, 1E200); }), 6);
 }
 
 }  // namespace

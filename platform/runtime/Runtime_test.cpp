@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/runtime/ErrorOf.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Error.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::ErrorOf;
 
 TEST(GuardedArithmetic, RaisesTheDesignedErrorNumbers) {
   struct Case {
