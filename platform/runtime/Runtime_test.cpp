@@ -183,3 +183,17 @@ TEST(Registry, CreatesByIdentifierAndKeepsMemberOrder) {
 }
 
 }  // namespace
+
+#include "platform/runtime/DateTime.h"
+
+namespace {
+TEST(DateTime, SerialDaysFrom1899) {
+  EXPECT_EQ(rt::DateTime::FromParts(1899, 12, 30).serial(), 0.0);
+  EXPECT_EQ(rt::DateTime::FromParts(2000, 1, 1).serial(), 36526.0);
+  auto t = rt::DateTime::FromParts(2024, 2, 29, 13, 45, 30);
+  EXPECT_EQ(t.year(), 2024);
+  EXPECT_EQ(t.month(), 2);
+  EXPECT_EQ(t.day(), 29);
+  EXPECT_EQ(t.secondsOfDay(), 13 * 3600 + 45 * 60 + 30);
+}
+}  // namespace
