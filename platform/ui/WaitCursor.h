@@ -2,13 +2,14 @@
 // the operation leaves, by any way out.
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace ui {
 
 class WaitCursor {
  public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
   ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
