@@ -65,10 +65,13 @@ frmStatus& frmStatus::Shared() {
   QPointer<frmStatus>& shared = SharedPointer();
   if (!shared) {
     shared = new frmStatus();
-    const QSize screen = ui::ScreenSizeTwips();
-    shared->move(ui::TwipsToPixelsX(screen.width() - kWidthTwips - 100),
-                 ui::TwipsToPixelsY(screen.height() - kHeightTwips - 500));
     shared->show();
+    // Placed by its outer edges, which the window system knows once the window shows.
+    const QSize screen = ui::ScreenSizeTwips();
+    const QSize outer(ui::PixelsToTwipsX(shared->frameGeometry().width()),
+                      ui::PixelsToTwipsY(shared->frameGeometry().height()));
+    shared->move(ui::TwipsToPixelsX(screen.width() - outer.width() - 100),
+                 ui::TwipsToPixelsY(screen.height() - outer.height() - 500));
     QCoreApplication::processEvents();  // painted before the operation goes on
   }
   return *shared;

@@ -37,8 +37,10 @@ class DatabaseTest : public ::testing::Test {
     std::string path = file(name);
     db::Database d = db::Database::Create(path);
     d.execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY, Name TEXT, Head REAL)");
+    d.execute("BEGIN");
     for (int i = 1; i <= rows; ++i)
       d.execute("INSERT INTO Pen (PenID, Name, Head) VALUES (?, ?, ?)", {i, "Pen " + std::to_string(i), i * 1.5});
+    d.execute("COMMIT");
     d.storeQuery("PensFrom", "SELECT Name FROM Pen WHERE PenID >= :First ORDER BY PenID");
     return path;
   }

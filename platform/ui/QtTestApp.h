@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
+#include <ostream>
 
 namespace ui {
 
@@ -16,3 +18,6 @@ inline QApplication& QtTestApp() {
 }
 
 }  // namespace ui
+
+// Test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
