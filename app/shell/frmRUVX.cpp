@@ -118,10 +118,20 @@ void frmRUVX::closeEvent(QCloseEvent* event) {
   // Each document window asks its own question as it closes.
   mdiArea->closeAllSubWindows();
   event->accept();
+  // The program ends with its main window, whatever other windows are still open.
+  QCoreApplication::quit();
 }
 
+namespace {
+bool HoldsFiles(const QMimeData* data) {
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
+}  // namespace
+
 void frmRUVX::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) {
+  if (HoldsFiles(event->mimeData())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -130,7 +140,7 @@ void frmRUVX::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void frmRUVX::dropEvent(QDropEvent* event) {
-  if (!event->mimeData()->hasUrls()) return;
+  if (!HoldsFiles(event->mimeData())) return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
   for (const QUrl& url : event->mimeData()->urls())

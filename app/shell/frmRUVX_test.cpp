@@ -133,6 +133,11 @@ TEST_F(MainWindow, DroppedFilesOpenOneByOneInOrder) {
   QCoreApplication::sendEvent(&w, &drop);
   EXPECT_EQ(opened_, (std::vector<std::string>{"/data/a.RVX", "/data/c d.RVX"}));
 
+  QMimeData web;
+  web.setUrls({QUrl("https://example.org/b.RVX")});
+  QDragEnterEvent noFiles(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &noFiles);
+  EXPECT_FALSE(noFiles.isAccepted());
   QMimeData text;
   text.setText("/data/a.RVX");
   QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
