@@ -42,6 +42,33 @@ using LongArray = rt::Array<int32_t>;
 
 // ---- records of the interface ----
 // (Complex, Matrix and FitErrorsState are declared with their families below.)
+// A complex number; the field order Re, Im is part of the interface.
+struct Complex {
+  double Re = 0;
+  double Im = 0;
+};
+using ComplexArray = rt::Array<Complex>;
+// Working data of the fit with errors in both variables: filled by Reg_FitRandomXY and read by
+// STAT_ChiXY (and so by the searches on it). Each MathFunc object keeps its own; a new one is
+// empty. FitY and FitSigY hold y and its deviation multiplied by the fit's scale.
+struct FitErrorsState {
+  DoubleArray FitX;          // 0..n, points 1..n
+  DoubleArray FitY;
+  DoubleArray FitSigX;
+  DoubleArray FitSigY;
+  DoubleArray FitWeight;     // rewritten by every STAT_ChiXY
+  double FitIntercept = 0;   // of the line at the last trial angle
+  double FitChiOffset = 0;   // subtracted from every chi-square: 0, or the minimum plus 1
+  int32_t FitCount = 0;
+};
+// A matrix of the interface: r rows and c columns in Element(1..r, 1..c). Row 0 and column 0
+// exist and stay 0 in records the members make. A record never created has r = c = 0 and no
+// Element. Copying a record copies its elements.
+struct Matrix {
+  int16_t r = 0;
+  int16_t c = 0;
+  DoubleArray Element;
+};
 // @records
 
 class MathFunc : public rt::Object {
@@ -50,12 +77,50 @@ class MathFunc : public rt::Object {
   ~MathFunc() override;
 
   // ---- complex numbers and scalar functions ----
+  // Products, quotients, powers and roots go through the polar form (RectToPolar, PolarToRect)
+  // with the angle in [0, 6.28318530717958), and so carry the rounding of that round trip.
+  Complex Complex_Add(const Complex& a, const Complex& b);
+  Complex Complex_Subtract(const Complex& a, const Complex& b);
+  Complex Complex_Multiply(const Complex& a, const Complex& b);
+  Complex Complex_Divide(const Complex& a, const Complex& b);
+  Complex Complex_Power(const Complex& a, double n);
+  Complex Complex_Exp(const Complex& a);
+  // Im is the arctangent of Im/Re (exact zeros replaced by 1E-30), not the polar angle.
+  Complex Complex_Log(const Complex& a);
+  // Root is redimensioned to 0..n and receives the n-th roots of a in 1..n; result empty.
+  Variant Complex_Root(const Complex& a, int32_t n, ComplexArray& Root);
+  double Complex_Abs(const Complex& a);
+  double FUNC_Sq(double a);
+  double FUNC_Abs(double a);
+  double FUNC_Power(double a, double P);  // |a|^P
+  double Math_Asin(double x);             // 0 outside [-1, 1]
+  double Math_Round(double x, bool Up = false);
   // @members:complex
 
   // ---- polynomial roots ----
+  // Laguerre's method on a(1..m+1), constant term first: improves x in place; its receives the
+  // last iteration started (1 to 80). Result empty.
+  Variant Root_laguer(const ComplexArray& a, int32_t m, Complex& x, int32_t& its);
+  // All m roots of a(1..m+1) into roots(1..m), sorted by ascending real part. Result empty.
+  Variant Root_zroots(const ComplexArray& a, int32_t m, ComplexArray& roots, bool Polish);
   // @members:roots
 
   // ---- polynomial interpolation ----
+  // The polynomial through (XArray(i), YArray(i)), i = 0..n-1 (Base0) or 1..n (Base1), at x.
+  // A trapped run-time error sets Msg and gives -1E-99; Msg is untouched on success.
+  double Interpolate_LagrangeBase0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                   double x, std::string& Msg);
+  double Interpolate_LagrangeBase1(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                   double x, std::string& Msg);
+  double Interpolate_BarycentricBase0(const DoubleArray& XArray, const DoubleArray& YArray,
+                                      int32_t n, double x, std::string& Msg);
+  double Interpolate_BarycentricBase1(const DoubleArray& XArray, const DoubleArray& YArray,
+                                      int32_t n, double x, std::string& Msg);
+  // Equidistant takes the spacing from the first two nodes and reads no other X.
+  double Interpolate_NewtonBase0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                 double x, bool Equidistant, std::string& Msg);
+  double Interpolate_NewtonBase1(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                                 double x, bool Equidistant, std::string& Msg);
   // @members:interpolation
 
   // ---- cubic splines (0- and 1-based) ----
@@ -64,53 +129,270 @@ class MathFunc : public rt::Object {
   Variant Interpolate_CubicSplineBase0(const DoubleArray& XArray, const DoubleArray& YArray,
                                        int32_t n, double x, double dY1 = 0, double dYn = 0,
                                        std::string* Msg = nullptr);
+  // The same spline evaluated at every point x(0..ubound) into y(i); a zero-width interval
+  // stores 1E-99 and ends the call. Failure: Msg set, y keeps what was stored.
+  void Interpolate_CubicSplineBase0Matrix(const DoubleArray& XArray, const DoubleArray& YArray,
+                                          int32_t n, const DoubleArray& x, DoubleArray& y,
+                                          double dY1 = 0, double dYn = 0,
+                                          std::string* Msg = nullptr);
+  // The same spline on knots X(1..n), Y(1..n).
+  Variant Interpolate_CubicSplineBase1(const DoubleArray& XArray, const DoubleArray& YArray,
+                                       int32_t n, double x, double dY1 = 0, double dYn = 0,
+                                       std::string* Msg = nullptr);
   // @members:cubic-spline
 
   // ---- natural cubic splines (Shammas, Chapra and Canale) ----
+  // Natural cubic spline (second derivative 0 at both ends) through knots XArray(1..n),
+  // YArray(1..n), ascending, evaluated at x between the first and the last knot. Outside the
+  // knots the result is -1E-99 and Msg is left alone; a trapped run-time error sets Msg and
+  // gives -1E-99. Msg is never cleared.
+  //
+  // Shammas form: interior second derivatives from GetDerivatives under the pivot tolerance
+  // ErrorTolerance; a tolerance of 0 is replaced by 1E-11 and written back. "Derivative error"
+  // in Msg when the tridiagonal system fails its pivot test.
+  double Interpolate_CubicSpline_Shammas(const DoubleArray& XArray, const DoubleArray& YArray,
+                                         int32_t n, double x, double* ErrorTolerance = nullptr,
+                                         std::string* Msg = nullptr);
+  // Chapra and Canale form, which also gives the first and second derivative at x in dY and
+  // d2Y once the value is computed. The first works on 0-based copies of the knots, the second
+  // on the caller's arrays; both give the same numbers. At least 3 knots.
+  double Interpolate_CubicSpline_ChapraAndCanale(const DoubleArray& XArray,
+                                                 const DoubleArray& YArray, int32_t n, double x,
+                                                 double* dY = nullptr, double* d2Y = nullptr,
+                                                 std::string* Msg = nullptr);
+  double Interpolate_CubicSpline_ChapraAndCanale2(const DoubleArray& XArray,
+                                                  const DoubleArray& YArray, int32_t n, double x,
+                                                  double* dY = nullptr, double* d2Y = nullptr,
+                                                  std::string* Msg = nullptr);
+  // Second derivatives of the natural spline through XArray(0..n-1), YArray(0..n-1): h(0) = 0
+  // and h(k) the width of interval k; Deriv(k-1) receives the second derivative at interior
+  // knot k (k = 1..n-2), while Deriv(n-2) and Deriv(n-1) keep the slopes of the last two
+  // intervals. The result is that of Matrix_TriDiagonal under ErrorTolerance, used as given.
+  // (Interface position 133, among the utilities.)
+  bool GetDerivatives(const DoubleArray& XArray, const DoubleArray& YArray, DoubleArray& Deriv,
+                      DoubleArray& h, int32_t n, double ErrorTolerance);
   // @members:natural-spline
 
   // ---- linear programming ----
+  // Minimises (Maximize false) or maximises c.x subject to constraint rows 1..M of
+  // Coefficients with right-hand sides RHS, x >= 0, by the two-phase simplex method. MD(1..3)
+  // count the <=, = and >= rows, which come in that order. Writes a status text into Msg and a
+  // report of the problem and its solution into Output; Solution and ObjFunction only on
+  // success. True only with "Optimal solution found".
+  bool LP_SimplexMethod(const DoubleArray& Coefficients, const DoubleArray& Objectives,
+                        const DoubleArray& RHS, const rt::Array<int16_t>& MD, bool Maximize,
+                        std::string& Msg, std::string& Output, DoubleArray& Solution,
+                        double& ObjFunction);
   // @members:simplex
 
   // ---- matrices on plain arrays ----
+  // Full matrices in 2-D arrays, rows and columns 1..upper bound (index 0 ignored). Result is
+  // redimensioned by the member. Msg: "" on entry, "Normal end" on success; a trapped run-time
+  // error gives false and an "Error found:" text with its number, description and source.
+  bool Matrix_Transpose(const DoubleArray& Matrix1, DoubleArray& Result, std::string& Msg);
+  // Gauss-Jordan in place on Matrix1 (left as the identity); the first non-zero pivot is taken.
+  bool Matrix_Invert(DoubleArray& Matrix1, DoubleArray& Result, std::string& Msg);
+  bool Matrix_Multiply(const DoubleArray& Matrix1, const DoubleArray& Matrix2, DoubleArray& Result,
+                       std::string& Msg);
+  // Tridiagonal system, 1-based: sub-diagonal a(2..n), diagonal b, super-diagonal c(1..n-1),
+  // right-hand side r, solution into u. n <= 500. False on a zero pivot. Traps nothing.
+  bool Matrix_TriDiag(const DoubleArray& a, const DoubleArray& b, const DoubleArray& c,
+                      const DoubleArray& r, DoubleArray& u, int32_t n);
+  // Tridiagonal system, 0-based and in place: a and b are overwritten by the elimination, D holds
+  // the right-hand side on entry and the solution on return. False when a pivot falls below
+  // ErrorTolerance (a signed test). Traps nothing.
+  bool Matrix_TriDiagonal(int32_t n, DoubleArray& a, DoubleArray& b, const DoubleArray& c,
+                          DoubleArray& D, const Variant& ErrorTolerance);
   // @members:plain-matrix
 
   // ---- the Matrix record ----
+  // Detected failures raise error 1000 with source "MatrixLib - <operation>"; platform errors
+  // (9 for a position outside Element, 6, 11) pass through. Members returning a Matrix leave
+  // their arguments unchanged.
+  // An m x n zero matrix filled row by row from Values (index 0 on); extra values are ignored.
+  Matrix Matrix_CreateMatrix(int16_t m, int16_t n, const std::vector<double>& Values = {});
+  Matrix Matrix_TransposeMatrix(const Matrix& dMat);
+  Matrix Matrix_ScaleMatrix(const Matrix& dMat, double Multiplier);
+  Matrix Matrix_AddMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  Matrix Matrix_SubMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  // Mirrors the upper triangle below the diagonal (FillBottom) or the lower one above; a
+  // non-square matrix is left as it is.
+  void Matrix_FillHalf(Matrix& dMat1, bool FillBottom);
+  Matrix Matrix_MultiplyMatrix(const Matrix& dMat1, const Matrix& dMat2);
+  // Gaussian elimination with partial pivoting on a copy; 0 for a singular matrix.
+  double Matrix_Determinant(const Matrix& dMat);
+  // Adjugate over determinant.
+  Matrix Matrix_InvertMatrix(const Matrix& dMat);
+  // A copy of dMatDest with dMatSrc's top-left block placed (Insert) or added (Combine) from
+  // row mPos, column nPos.
+  Matrix Matrix_InsertMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int16_t mPos,
+                             int16_t nPos);
+  Matrix Matrix_CombineMatrix(const Matrix& dMatDest, const Matrix& dMatSrc, int16_t mPos,
+                              int16_t nPos);
+  Matrix Matrix_SwapRow(const Matrix& dMat, int16_t RowA, int16_t RowB);
+  Matrix Matrix_SwapCol(const Matrix& dMat, int16_t ColA, int16_t ColB);
+  // The minor without row eRow and column eCol; a position outside the matrix drops the last.
+  Matrix Matrix_SubMat(const Matrix& dMat, int16_t eRow, int16_t eCol);
+  // Appends the rows to MatrixForm, each element in pattern fmt and a blank, each row ended by
+  // a line break. An absent or empty fmt becomes "#" and is written back.
+  void Matrix_PrintMatrix(const Matrix& dMat, std::string& MatrixForm, std::string* fmt = nullptr);
   // @members:matrix-record
 
   // ---- straight-line fits ----
+  // Least-squares line y = a + b*x through points 1..ndata (Reg_FitXY) or 0..ndata-1
+  // (Reg_FitXY0), weighted by 1/sig(i)^2 when mwt is non-zero; a zero sig(i) switches to the
+  // unweighted fit and writes mwt = 0. Result empty.
+  Variant Reg_FitXY(const DoubleArray& XArray, const DoubleArray& YArray, int32_t ndata,
+                    const DoubleArray& sig, int32_t& mwt, double& a, double& b, double& siga,
+                    double& sigb, double& chi2, double& Q);
+  Variant Reg_FitXY0(const DoubleArray& XArray, const DoubleArray& YArray, int32_t ndata,
+                     const DoubleArray& sig, int32_t& mwt, double& a, double& b, double& siga,
+                     double& sigb, double& chi2, double& Q);
+  // Line with the least perpendicular offsets through points 1..ndata; Residue(i) receives
+  // each point's distance and r their sum of squares. siga and sigb are left as they are.
+  Variant Reg_FitXYPerpendicular(const DoubleArray& XArray, const DoubleArray& YArray,
+                                 int32_t ndata, double& a, double& b, double& siga, double& sigb,
+                                 DoubleArray& Residue, double& r);
   // @members:line-fit
 
   // ---- line with errors in both variables, minimisation and root search ----
+  // Straight line y = a + b x through points 1..n (n the upper bound of XArray) with standard
+  // deviations SigX and SigY in both variables, found by minimising the chi-square over the
+  // angle of the line; siga and sigb from the angles where the chi-square exceeds its minimum
+  // by 1 (1E+30 when no trial angle does). Fills this object's FitErrorsState. Returns at once,
+  // writing nothing, when the y values do not vary. The result is empty.
+  Variant Reg_FitRandomXY(const DoubleArray& XArray, const DoubleArray& YArray,
+                          const DoubleArray& SigX, const DoubleArray& SigY, double& a, double& b,
+                          double& siga, double& sigb, double& chi2, double& Q, double Acc);
+  // Chi-square of the last fit's points about the line at angle bang (radians), less
+  // FitChiOffset; rewrites FitWeight and FitIntercept. Fails before any fit (0/0).
+  double STAT_ChiXY(const Variant& bang);
+  // A root of STAT_ChiXY between x1 and x2 by Brent's method. An unbracketed pair is first
+  // replaced by the bracket of a minimum, after a message box; 100 iterations at most.
+  double Root_zbrent(const Variant& x1, const Variant& x2, const Variant& tol);
+  // Brackets a minimum of STAT_ChiXY downhill from ax to bx: on return fb is below fa and fc.
+  // The result is empty.
+  Variant Search_mnbrak(double& ax, double& bx, double& cx, double& fa, double& fb, double& fc);
+  // Minimum of STAT_ChiXY within the bracket (ax, bx, cx) by Brent's method: its place into
+  // xmin, its value as the result; 100 iterations at most, then a message box.
+  double Search_brent(double ax, double bx, double cx, double tol, double& xmin);
   // @members:fit-errors
 
   // ---- bivariate regression lines ----
+  // The six bivariate regression lines of points 1..n: ordinary least squares of y on x and of
+  // x on y, their bisector, orthogonal regression, reduced major axis and the mean of the first
+  // two slopes. Element j = 1..6 of each result array receives line j; the arrays are not
+  // resized. Every failing statement is passed over; the result is always empty.
+  Variant Reg_Slopes(const DoubleArray& XArray, const DoubleArray& YArray, int32_t n,
+                     DoubleArray& intercept, DoubleArray& slope, DoubleArray& sigintercept,
+                     DoubleArray& sigslope);
   // @members:regression-lines
 
   // ---- special functions ----
+  // Regularised incomplete gamma P(a, x) and Q(a, x); a message box and 0 for x < 0 or a <= 0.
+  double Gamma_gammp(double a, double x);
+  double STAT_Chi2p(double chi2, double df);
+  double STAT_Chi2q(double chi2, double df);
+  // Chi-square quantile (AS 91); a message box and 0 for cdf outside 0.000002..0.999998.
+  double STAT_Chi2_CDF_INV(double cdf, int32_t df);
+  // Normal quantile (AS 241, PPND16); -9E99 for P <= 0 and 9E99 for P >= 1.
+  double STAT_Normal_CDF_INV(double P);
+  double Gamma_gammq(double a, double x);
+  // Series and continued fraction of the incomplete gamma; gln receives ln Gamma(a). A worker
+  // that does not converge shows a message box and leaves its first output unchanged.
+  Variant Gamma_gser(double& gamser, double a, double x, double& gln);
+  Variant Gamma_gcf(double& gammcf, double a, double x, double& gln);
+  double Gamma_gammln(double xx);
+  // Normal quantile (AS 111); IER receives 0, or 1 with result 0 for P <= 0 or P >= 1.
+  double STAT_InvNorm(double P, double* IER = nullptr);
   // @members:special-functions
 
   // ---- simple sorts ----
+  // Each sorts in place into ascending order, from the array's lower to its upper bound (the
+  // quicksorts from l to r). Interaction counts the work (exchanges, minimum changes or moves);
+  // TimeElapsed gets the whole seconds the sort took. Companion arrays follow Matrix1.
+  void Sort_BubbleNumbers(DoubleArray& Matrix, int32_t* Interaction = nullptr,
+                          int32_t* TimeElapsed = nullptr);
+  void Sort_BubbleText(TextArray& Matrix, int32_t* Interaction = nullptr,
+                       int32_t* TimeElapsed = nullptr);
+  void Sort_BubbleNumbers2(DoubleArray& Matrix1, DoubleArray& Matrix2,
+                           int32_t* Interaction = nullptr, int32_t* TimeElapsed = nullptr);
+  void Sort_BubbleNumbers3(DoubleArray& Matrix1, DoubleArray& Matrix2, DoubleArray& Matrix3,
+                           int32_t* Interaction = nullptr, int32_t* TimeElapsed = nullptr);
+  void Sort_SelectionNumbers(DoubleArray& Matrix, int32_t* Interaction = nullptr,
+                             int32_t* TimeElapsed = nullptr);
+  void Sort_SelectionText(TextArray& Matrix, int32_t* Interaction = nullptr,
+                          int32_t* TimeElapsed = nullptr);
+  void Sort_ShellNumbers(DoubleArray& Matrix, int32_t* Interaction = nullptr,
+                         int32_t* TimeElapsed = nullptr);
+  void Sort_ShellText(TextArray& Matrix, int32_t* Interaction = nullptr,
+                      int32_t* TimeElapsed = nullptr);
+  void Sort_QuickNumbers(DoubleArray& Matrix, int32_t l, int32_t r,
+                         int32_t* Interaction = nullptr, int32_t* TimeElapsed = nullptr);
+  void Sort_QuickText(TextArray& Matrix, int32_t l, int32_t r, int32_t* Interaction = nullptr,
+                      int32_t* TimeElapsed = nullptr);
   // @members:simple-sorts
 
   // ---- quicksort and heap sorts ----
+  // Sort arr(1..n) ascending in place (quicksort with an explicit stack), moving the
+  // companions brr and idx with their keys. n above 32767 raises 6, below 0 raises 9. A full
+  // stack shows "Sort_SortN Proc: NSTACK has to be increased" and returns part-sorted.
+  void Sort_Sort1(int32_t n, DoubleArray& arr);
+  void Sort_Sort2(int32_t n, DoubleArray& arr, DoubleArray& brr);
+  void Sort_Sort3(int32_t n, DoubleArray& arr, DoubleArray& brr, DoubleArray& idx);
+  // Heapsort of a(1..n) ascending in place, the companions b and c following their keys.
+  // n below 2 returns at once.
+  void Sort_HeapSort2(DoubleArray& a, DoubleArray& b, int32_t n);
+  void Sort_HeapSort3(DoubleArray& a, DoubleArray& b, DoubleArray& c, int32_t n);
   // @members:heap-sorts
 
   // ---- descriptive statistics ----
   // Mean of Matrix(InitialValue..FinalValue); both bounds are clamped and written back.
   double STAT_Mean(const DoubleArray& Matrix, int32_t* InitialValue = nullptr,
                    int32_t* FinalValue = nullptr, bool Missing = false);
+  // Variance of the same kind of range: sample (n - 1) or, with Population, population (n).
+  double STAT_Var(const DoubleArray& Matrix, int32_t* InitialValue = nullptr,
+                  int32_t* FinalValue = nullptr, bool Population = false, bool Missing = false);
+  // Mean and sample variance of data(1..n); both 0 when n is 1 or less. The result is empty.
+  Variant STAT_AveVar(const DoubleArray& data, int32_t n, double& ave, double& Var);
+  // Means and variances of x(1..n), y(1..n) and of x - y, and their covariance (divided by n);
+  // n becomes the upper bound of x.
+  void STAT_MeanVarCoVar(const DoubleArray& x, const DoubleArray& y, int32_t& n, double& MeanX,
+                         double& MeanY, double& VarX, double& VarY, double& MeanXY,
+                         double& VarXY, double& CoVarXY);
+  // Euclidean, Minkowski (one per order m(k), into MinkowskiD(k)), Canberra, Czekanowski and
+  // Kullback-Leibler distances between x(1..) and y(1..).
+  void STAT_Distance(const DoubleArray& x, const DoubleArray& y, double& EuclideanD,
+                     const DoubleArray& m, DoubleArray& MinkowskiD, double& CanberraD,
+                     double& CzekanowskiD, double& KullbackLeiblerD);
   // @members:descriptive
 
   // ---- small utilities ----
   // Sorts Matrix in place and returns its largest element; 1E-99 after any failure.
   double MaxMatrix(DoubleArray& Matrix);
+  // Sorts Matrix in place and returns Matrix(1); 1E+99 after any failure.
+  double MinMatrix(DoubleArray& Matrix);
+  double Min(double Value1, double Value2);
+  double Max(double Value1, double Value2);
+  void Swap(double& Value1, double& Value2);
+  // |a| with the sign of b (b of 0 counts as positive).
+  double Sign(double a, double b);
+  // Logarithm of x to the base y.
+  double LogY(double x, double y);
+  // Modulus u and angle V in [0, 2 pi); a zero x or y is replaced by 1E-30 in the caller's
+  // variable. The result is empty.
+  Variant RectToPolar(double& x, double& y, double& u, double& V);
+  // x = cos(V) u, y = sin(V) u. The result is empty.
+  Variant PolarToRect(double& x, double& y, double u, double V);
+  // a(1) + a(2) x + ... + a(n) x^(n-1).
+  double Poly_value(int32_t n, const DoubleArray& a, double x);
   // @members:utilities
 
   // ---- statistics (second and third parts of the class) ----
   // @members:statistics
 
  private:
+  FitErrorsState fitErrors_;
   // @private
 };
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,19 @@ struct Bounds {
   long count() const { return upper >= lower ? upper - lower + 1 : 0; }
 };
 
+// A bool held in its own byte: std::vector<bool> packs bits and cannot hand out references.
+struct BoolCell {
+  bool value = false;
+  BoolCell() = default;
+  BoolCell(bool v) : value(v) {}
+  operator bool() const { return value; }
+  bool operator==(const BoolCell& other) const = default;
+};
+
 template <class T>
 class Array {
+  using Cell = std::conditional_t<std::is_same_v<T, bool>, BoolCell, T>;
+
  public:
   Array() = default;  // no dimensions, no elements
   Array(long lower, long upper) { redim(lower, upper); }
@@ -34,7 +47,7 @@ class Array {
   }
   static Array of(const std::vector<T>& values, long lower = 0) {
     Array a(lower, lower + static_cast<long>(values.size()) - 1);
-    a.data_ = values;
+    a.data_.assign(values.begin(), values.end());
     return a;
   }
 
@@ -46,10 +59,10 @@ class Array {
   long lbound(int dimension = 1) const { return bound(dimension).lower; }
   long ubound(int dimension = 1) const { return bound(dimension).upper; }
 
-  T& operator()(long i) { return data_[offset(i)]; }
-  const T& operator()(long i) const { return data_[offset(i)]; }
-  T& operator()(long i, long j) { return data_[offset(i, j)]; }
-  const T& operator()(long i, long j) const { return data_[offset(i, j)]; }
+  T& operator()(long i) { return ref(data_[offset(i)]); }
+  const T& operator()(long i) const { return ref(data_[offset(i)]); }
+  T& operator()(long i, long j) { return ref(data_[offset(i, j)]); }
+  const T& operator()(long i, long j) const { return ref(data_[offset(i, j)]); }
 
   // ReDim: new bounds, every element reset.
   void redim(long lower, long upper) {
@@ -81,13 +94,21 @@ class Array {
     bounds_.clear();
     data_.clear();
   }
-  void fill(const T& value) { std::fill(data_.begin(), data_.end(), value); }
+  void fill(const T& value) { std::fill(data_.begin(), data_.end(), Cell(value)); }
 
   // The elements in storage order, for bulk copies.
-  const std::vector<T>& elements() const { return data_; }
-  std::vector<T>& elements() { return data_; }
+  const std::vector<Cell>& elements() const { return data_; }
+  std::vector<Cell>& elements() { return data_; }
 
  private:
+  static T& ref(Cell& cell) {
+    if constexpr (std::is_same_v<T, bool>) return cell.value;
+    else return cell;
+  }
+  static const T& ref(const Cell& cell) {
+    if constexpr (std::is_same_v<T, bool>) return cell.value;
+    else return cell;
+  }
   const Bounds& bound(int dimension) const {
     if (data_.empty() || dimension < 1 || dimension > rank()) Raise(kSubscriptOutOfRange);
     return bounds_[dimension - 1];
@@ -116,7 +137,7 @@ class Array {
   }
 
   std::vector<Bounds> bounds_;
-  std::vector<T> data_;
+  std::vector<Cell> data_;
 };
 
 using DoubleArray = Array<double>;

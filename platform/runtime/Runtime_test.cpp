@@ -197,3 +197,16 @@ TEST(DateTime, SerialDaysFrom1899) {
   EXPECT_EQ(t.secondsOfDay(), 13 * 3600 + 45 * 60 + 30);
 }
 }  // namespace
+
+namespace {
+TEST(BoundedArray, BooleansHandOutReferences) {
+  rt::Array<bool> flags(0, 10);
+  flags(3) = true;
+  const auto& view = flags;
+  EXPECT_TRUE(view(3));
+  EXPECT_FALSE(view(4));
+  bool& cell = flags(4);
+  cell = true;
+  EXPECT_TRUE(flags(4));
+}
+}  // namespace
