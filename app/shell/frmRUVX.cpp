@@ -22,6 +22,13 @@ namespace {
 constexpr char kMarkerText[] = "PrevInstance";
 constexpr int kWidthTwips = 12000;
 constexpr int kHeightTwips = 10000;
+
+// Dropped data counts as a list of files when it holds at least one local file.
+bool HoldsFiles(const QMimeData* data) {
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
 }  // namespace
 
 frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
@@ -121,14 +128,6 @@ void frmRUVX::closeEvent(QCloseEvent* event) {
   // The program ends with its main window, whatever other windows are still open.
   QCoreApplication::quit();
 }
-
-namespace {
-bool HoldsFiles(const QMimeData* data) {
-  for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) return true;
-  return false;
-}
-}  // namespace
 
 void frmRUVX::dragEnterEvent(QDragEnterEvent* event) {
   if (HoldsFiles(event->mimeData())) {
