@@ -1,0 +1,24 @@
+// The program ruvx: the main window performs the whole start-up; the program ends with it.
+#include <QApplication>
+
+#include "app/shell/StartUp.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Prompt.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("RUVX");
+  ui::InstallLibraryMessageSink();
+
+  ruvx::frmRUVX main;
+  try {
+    if (!main.StartUp(ruvx::CommandLineOf(QApplication::arguments()))) return 0;
+  } catch (const rt::Error& e) {
+    // The start-up has no handler of its own: a failing step ends the program with its error.
+    ui::MsgBox(QString("Run-time error '%1':\n\n%2").arg(e.number()).arg(QString::fromStdString(e.description())),
+               ui::Buttons::OK, ui::Icon::Critical);
+    return 1;
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,102 @@
+#include "app/shell/FileLocation.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/shell/Helpers.h"
+#include "app/shell/ProgramState.h"
+#include "platform/db/Compaction.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+#include "sysfolder/SystemFolder.h"
+
+namespace ruvx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::u8path(path), ec);
+}
+
+// The error box of a failed compaction step.
+ui::Answer CompactionErrorBox(const rt::Error& e) {
+  QString text = QString("There was an error in the compactation") +
+                 "\n   Code: " + QString::fromStdString(rt::Str(e.number())) +
+                 "\n   Description: " + QString::fromStdString(e.description()) +
+                 "\n   Source: " + QString::fromStdString(e.source());
+  return ui::MsgBox(text, ui::Buttons::AbortRetryIgnore, ui::Icon::Critical);
+}
+
+// Runs `step` until it succeeds (true) or the user, or the silent mode, gives it up (false).
+bool RunStep(const std::function<void()>& step, bool reportErrors) {
+  for (;;) {
+    try {
+      step();
+      return true;
+    } catch (const rt::Error& e) {
+      if (!reportErrors || CompactionErrorBox(e) != ui::Answer::Retry) return false;
+    } catch (const std::exception& e) {
+      if (!reportErrors || CompactionErrorBox(rt::Error(rt::kPathFileAccess, e.what(), "Compaction")) != ui::Answer::Retry)
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
+bool FileExistsOrFind(std::string& path, bool searchTree, std::string& errText) {
+  if (path.empty()) return false;
+  try {
+    if (IsFile(path)) return true;
+    std::string slashed = path;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (slashed != path && IsFile(slashed)) {
+      path = slashed;
+      return true;
+    }
+    if (!searchTree) return false;
+    const std::string name = FileNameOfPath(path);
+    if (name.empty()) return false;
+    std::string found;
+    if (SystemFolders().FileExistsInDirTree(DataFolder(), name, found) && !found.empty()) {
+      path = found;
+      return true;
+    }
+  } catch (const rt::Error& e) {
+    errText = e.description();
+  } catch (const std::exception& e) {
+    errText = e.what();
+  }
+  return false;
+}
+
+CompactionSteps::CompactionSteps() : compact(db::CompactInto), replace(db::ReplaceFile) {}
+
+bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent, const CompactionSteps& steps) {
+  if (path.empty() || !IsFile(path)) {
+    if (reportErrors) ui::MsgBox("Database not found", ui::Buttons::OK, ui::Icon::Critical);
+    return false;
+  }
+  ui::WaitCursor hourglass;
+  QCoreApplication::processEvents();
+  const std::string copy = (fs::u8path(path).parent_path() / kCompactedCopyName).string();
+
+  if (!RunStep([&] { steps.compact(path, copy); }, reportErrors)) return false;
+  if (!RunStep([&] { steps.replace(copy, path); }, reportErrors)) {
+    // The original was never touched; the copy would only block the next compaction.
+    std::error_code ec;
+    fs::remove(copy, ec);
+    return false;
+  }
+  if (!silent) ui::MsgBox("Database compacted successfully", ui::Buttons::OK, ui::Icon::Information);
+  return true;
+}
+
+}  // namespace ruvx

@@ -1,0 +1,37 @@
+// File utilities of the module layer: a file test that can find a moved file again under the
+// data folder, and the compaction of a database file in place.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ruvx {
+
+// True when `path` names an existing file. A path read from a file may use "\": when only its
+// "/" form exists, `path` becomes that form. Otherwise, with `searchTree`, the folder tree
+// under the data folder is searched for a file of the same name (letter case not told apart)
+// and `path` becomes the file found. Any failure gives false with its description in
+// `errText`, and `path` keeps its value. An empty path gives false without a search.
+bool FileExistsOrFind(std::string& path, bool searchTree, std::string& errText);
+
+// The two steps of a compaction; tests replace them to make one fail.
+struct CompactionSteps {
+  std::function<void(const std::string& source, const std::string& copy)> compact;
+  std::function<void(const std::string& copy, const std::string& target)> replace;
+  CompactionSteps();
+};
+
+// The name of the compacted copy, made beside the database so that it can replace it in one
+// rename.
+inline constexpr char kCompactedCopyName[] = "CompactedDB.MDB";
+
+// Compacts the database file `path` in place: a compacted copy is written beside it and then
+// takes its name in one atomic rename; the original is never deleted first, so a failure at
+// any step leaves it whole. True when the database was compacted and replaced.
+// reportErrors: "Database not found" for a missing file, and an Abort/Retry/Ignore box for a
+// failing step (Retry repeats the step; Abort and Ignore end with false, the original intact).
+// silent: no "Database compacted successfully" message.
+bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent,
+                         const CompactionSteps& steps = {});
+
+}  // namespace ruvx

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/shell/FileLocation.h"
+#include "app/shell/TestHome.h"
+#include "platform/db/Compaction.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+using ruvx::TestHome;
+
+void Touch(const QString& path) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Growing,1.0\r\n");
+}
+
+QByteArray Bytes(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(FileExistsOrFind, TestsAndFindsMovedFilesUnderTheDataFolder) {
+  ui::QtTestApp();
+  TestHome home;
+  const QString data = home.dataFolder();
+  Touch(data + "/Pens 2024/North/Pen7.RVX");
+  std::string err;
+
+  std::string present = (data + "/Pens 2024/North/Pen7.RVX").toStdString();
+  for (bool search : {false, true}) {
+    std::string path = present;
+    EXPECT_TRUE(ruvx::FileExistsOrFind(path, search, err));
+    EXPECT_EQ(path, present);
+  }
+
+  // Moved within the data folder: found by name (any letter case) only with the tree search.
+  const std::string remembered = (data + "/Pens 2023/pen7.rvx").toStdString();
+  std::string path = remembered;
+  EXPECT_FALSE(ruvx::FileExistsOrFind(path, false, err));
+  EXPECT_EQ(path, remembered);
+  EXPECT_TRUE(ruvx::FileExistsOrFind(path, true, err));
+  EXPECT_EQ(path, present);
+
+  // A path written on another system with "\" is searched by its file name too.
+  path = "C:\\Users\\ana\\Documents\\KELO\\RUVX Files\\Pen7.RVX";
+  EXPECT_TRUE(ruvx::FileExistsOrFind(path, true, err));
+  EXPECT_EQ(path, present);
+  // And a relative one with "\" that exists in its "/" form is read so.
+  QDir::setCurrent(data);
+  path = "Pens 2024\\North\\Pen7.RVX";
+  EXPECT_TRUE(ruvx::FileExistsOrFind(path, false, err));
+  EXPECT_EQ(path, "Pens 2024/North/Pen7.RVX");
+
+  path = (data + "/Nowhere.RVX").toStdString();
+  EXPECT_FALSE(ruvx::FileExistsOrFind(path, true, err));
+  path = "";
+  err = "";
+  EXPECT_FALSE(ruvx::FileExistsOrFind(path, true, err));
+  EXPECT_EQ(err, "");
+  // A folder is no file.
+  path = data.toStdString();
+  EXPECT_FALSE(ruvx::FileExistsOrFind(path, false, err));
+}
+
+class Compaction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    path_ = home_.file("Feedlot.MDB").toStdString();
+    db::Database d = db::Database::Create(path_);
+    d.execute("CREATE TABLE Animal (AnimalID INTEGER PRIMARY KEY, Tag TEXT)");
+    d.execute("BEGIN");
+    for (int i = 0; i < 300; ++i) d.execute("INSERT INTO Animal (Tag) VALUES (?)", {std::string(100, 'x')});
+    d.execute("COMMIT");
+    d.execute("DELETE FROM Animal WHERE AnimalID > 5");
+    d.close();
+    original_ = Bytes(path_);
+  }
+  std::string copyPath() const { return home_.file(ruvx::kCompactedCopyName).toStdString(); }
+  bool originalIntact() const { return Bytes(path_) == original_ && !QFile::exists(QString::fromStdString(copyPath())); }
+
+  TestHome home_;
+  std::string path_;
+  QByteArray original_;
+};
+
+TEST_F(Compaction, ReplacesTheDatabaseWithItsCompactedCopy) {
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, true, false));
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
+  EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
+  EXPECT_LT(Bytes(path_).size(), original_.size());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(copyPath())));
+  EXPECT_EQ(db::Database::Open(path_).openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 5);
+  // Silent: no message.
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
+  EXPECT_EQ(script.asked().size(), 1u);
+}
+
+TEST_F(Compaction, MissingDatabase) {
+  ui::PromptScript script;
+  EXPECT_FALSE(ruvx::CompactDatabaseFile(home_.file("None.MDB").toStdString(), true, false));
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database not found"});
+  EXPECT_FALSE(ruvx::CompactDatabaseFile("", false, false));
+  EXPECT_EQ(script.asked().size(), 1u);
+}
+
+TEST_F(Compaction, AFailedRenameLeavesTheOriginalIntact) {
+  ruvx::CompactionSteps failing;
+  int attempts = 0;
+  failing.replace = [&](const std::string&, const std::string&) {
+    ++attempts;
+    rt::Raise(rt::kPathFileAccess, "Database");
+  };
+  {
+    ui::PromptScript script;
+    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, false, true, failing));  // silent: no box
+    EXPECT_TRUE(script.asked().empty());
+    EXPECT_TRUE(originalIntact());
+  }
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Retry).answer(ui::Answer::Abort);
+    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false, failing));
+    EXPECT_EQ(attempts, 3);
+    ASSERT_EQ(script.asked().size(), 2u);
+    EXPECT_EQ(script.last().message.text,
+              "There was an error in the compactation\n   Code:  75\n   Description: Path/File access error\n"
+              "   Source: Database");
+    EXPECT_EQ(script.last().message.buttons, ui::Buttons::AbortRetryIgnore);
+    EXPECT_TRUE(originalIntact());
+  }
+  {
+    // Ignore gives no success where the database was not replaced.
+    ui::PromptScript script;
+    script.answer(ui::Answer::Ignore);
+    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false, failing));
+    EXPECT_EQ(script.messages().size(), 1u);
+    EXPECT_TRUE(originalIntact());
+  }
+}
+
+TEST_F(Compaction, RetryRepeatsTheFailedStep) {
+  ruvx::CompactionSteps flaky;
+  int attempts = 0;
+  flaky.replace = [&](const std::string& copy, const std::string& target) {
+    if (++attempts == 1) rt::Raise(rt::kPathFileAccess, "Database");
+    db::ReplaceFile(copy, target);
+  };
+  ui::PromptScript script;
+  script.answer(ui::Answer::Retry);
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, true, false, flaky));
+  EXPECT_EQ(script.messages().back(), "Database compacted successfully");
+  EXPECT_LT(Bytes(path_).size(), original_.size());
+}
+
+TEST_F(Compaction, ADatabaseInUseOrAnEarlierCopyStopsIt) {
+  {
+    db::Database open = db::Database::Open(path_);  // as a table window holds it
+    ui::PromptScript script;
+    script.answer(ui::Answer::Abort);
+    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false));
+    EXPECT_TRUE(script.last().message.text.startsWith("There was an error in the compactation\n   Code:  3045"));
+  }
+  EXPECT_TRUE(originalIntact());
+  {
+    Touch(QString::fromStdString(copyPath()));
+    ui::PromptScript script;
+    script.answer(ui::Answer::Ignore);  // an ignored failed compaction leaves the source in place
+    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false));
+    EXPECT_TRUE(script.last().message.text.contains("Code:  3204"));
+    EXPECT_EQ(Bytes(path_), original_);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(copyPath())));  // not ours to remove
+  }
+}
+
+}  // namespace

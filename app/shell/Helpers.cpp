@@ -1,0 +1,149 @@
+#include "app/shell/Helpers.h"
+
+#include <QLocale>
+#include <QString>
+#include <cmath>
+
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+
+namespace ruvx {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+// Left$ of the designed platform: a negative length is an invalid argument.
+QString LeftOf(const QString& text, int32_t length) {
+  if (length < 0) rt::Raise(rt::kInvalidCall);
+  return text.left(length);
+}
+
+QString Repeated(QChar c, int32_t count) {
+  if (count < 0) rt::Raise(rt::kInvalidCall);
+  return QString(count, c);
+}
+
+QString WithoutLeadingBlanks(const QString& text) {
+  int i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return text.mid(i);
+}
+
+// The value under a number pattern; a text that is no number stands as itself.
+std::string Formatted(const rt::Variant& value, const std::string& pattern) {
+  if (value.isNumber()) return rt::Format(value.toDouble(), pattern);
+  std::string text = value.toText();
+  double number = 0;
+  if (rt::ParseNumber(text, number)) return rt::Format(number, pattern);
+  return text;
+}
+
+int LastSeparator(const QString& path) { return std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')); }
+
+}  // namespace
+
+std::string PadAlign(const std::string& text, int32_t width, int16_t& align) {
+  QString t = Q(text);
+  if (t.isEmpty()) return {};
+  if (t.size() > width) return S(LeftOf(t, width));
+  if (align != kAlignLeft && align != kAlignCentre && align != kAlignRight) align = kAlignLeft;
+  const int32_t blanks = width - static_cast<int32_t>(t.size());
+  switch (align) {
+    case kAlignCentre:
+      return S(Repeated(' ', blanks / 2) + t + Repeated(' ', blanks - blanks / 2));
+    case kAlignRight:
+      return S(Repeated(' ', blanks) + WithoutLeadingBlanks(t));
+    default:
+      return S(WithoutLeadingBlanks(t) + Repeated(' ', blanks));
+  }
+}
+
+std::string FormatFixedWidth(const rt::Variant& value, int32_t width, int32_t decimals, int16_t& align) {
+  if (align == 0) align = kAlignRight;
+  if (decimals < 0) rt::Raise(rt::kInvalidCall);
+  const std::string firstPattern = decimals != 0 ? "." + std::string(static_cast<size_t>(decimals), '0') : "#";
+  const std::string first = Formatted(value, firstPattern);
+  if (static_cast<int32_t>(Q(first).size()) > width) return PadAlign("n/a", width, align);
+  if (first == ".") return PadAlign(width >= 3 ? "0.0" : width == 2 ? ".0" : "0", width, align);
+  if (first.empty()) return S(Repeated(' ', width));
+  // The second pattern shows a 0 before the point; it may make a value below 1 one character
+  // longer than the first text, and PadAlign then keeps the first `width` characters.
+  std::string secondPattern;
+  if (decimals != 0)
+    secondPattern = S(Repeated('#', width - decimals - 2)) + "0." + std::string(static_cast<size_t>(decimals), '0');
+  else
+    secondPattern = S(Repeated('#', width - 1));
+  return PadAlign(Formatted(value, secondPattern), width, align);
+}
+
+double ToDouble(const std::string& text) {
+  if (text.empty()) return 0;
+  double number = 0;
+  if (rt::ParseNumber(text, number) && std::isfinite(number)) return number;
+  bool ok = false;
+  number = QLocale::system().toDouble(Q(text).trimmed(), &ok);
+  return ok && std::isfinite(number) ? number : 0;
+}
+
+std::string YesNo(const rt::Variant& value) {
+  if (value.isNumber()) return value.toDouble() != 0 ? "Yes" : "No";
+  if (value.isText()) {
+    const std::string& text = value.toText();
+    if (Q(text).contains("TRUE", Qt::CaseInsensitive)) return "Yes";
+    double number = 0;
+    if (rt::ParseNumber(text, number) && number != 0) return "Yes";
+  }
+  return "No";
+}
+
+double MaxOf(const rt::Variant& a, const rt::Variant& b) {
+  const double x = a.toDouble();
+  const double y = b.toDouble();
+  return x > y ? x : y;
+}
+
+int32_t CeilingInt(double x) {
+  const double whole = std::floor(x);
+  return rt::CLng(whole == x ? whole : whole + 1);
+}
+
+std::string ProperCasePath(const std::string& text) {
+  QString t = Q(text);
+  QString result;
+  result.reserve(t.size());
+  for (int i = 0; i < t.size(); ++i) {
+    const bool startsWord = i == 0 || t[i - 1] == '\\' || t[i - 1] == '/' || t[i - 1] == ' ';
+    result += startsWord ? t[i].toUpper() : t[i].toLower();
+  }
+  return S(result);
+}
+
+std::string ShortenPath(const std::string& path, int32_t maxLen) {
+  const QString proper = Q(ProperCasePath(path));
+  if (proper.size() <= maxLen) return S(proper);
+  int tail = maxLen - 6;
+  if (maxLen < 7) {
+    const int separator = LastSeparator(proper);
+    tail = separator < 0 ? 0 : static_cast<int>(proper.size()) - separator - 1;
+  }
+  return S(proper.left(3) + "..." + proper.right(tail));
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const QString p = Q(path);
+  const int separator = LastSeparator(p);
+  if (separator < 0) return path + "/";
+  return S(p.left(separator + 1));
+}
+
+std::string FileNameOfPath(const std::string& path) {
+  const QString p = Q(path);
+  const int separator = LastSeparator(p);
+  if (separator < 0) return {};
+  return S(p.mid(separator + 1));
+}
+
+}  // namespace ruvx

@@ -1,0 +1,61 @@
+// Number and text helpers of the module layer: numbers into the fixed-width columns of every
+// report, table and grid, input texts into numbers, and file paths shortened and taken apart
+// for captions and labels. No state.
+//
+// Numbers are written with a point and read with a point first, in reports, grids and files
+// alike, so that whatever the program writes it reads back the same.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/Variant.h"
+
+namespace ruvx {
+
+// Alignment codes.
+inline constexpr int16_t kAlignLeft = 1;
+inline constexpr int16_t kAlignCentre = 2;
+inline constexpr int16_t kAlignRight = 3;
+
+// A number as a field of exactly `width` characters with `decimals` decimals ("n/a" when it
+// does not fit). An align of 0 becomes right (3), in the caller's variable too. A width below
+// decimals + 2 for a value below 1 raises 5.
+std::string FormatFixedWidth(const rt::Variant& value, int32_t width, int32_t decimals, int16_t& align);
+
+// A text placed in a field of `width`: longer texts are cut to `width`; left and right
+// alignment drop the text's leading blanks. An align other than 1, 2 or 3 becomes 1, in the
+// caller's variable too (not looked at when the text is cut or empty).
+std::string PadAlign(const std::string& text, int32_t width, int16_t& align);
+
+// An input box's or grid cell's text as a number: empty or unreadable text is 0. The text is
+// read with a point first (what the program itself writes), then in the user's own number
+// format ("1,5" where the comma is the decimal sign).
+double ToDouble(const std::string& text);
+
+// "Yes" for True, any number but 0, or a text holding "TRUE" in any case or a number but 0;
+// "No" otherwise.
+std::string YesNo(const rt::Variant& value);
+
+// a when a > b, else b; a value that is no number raises 13.
+double MaxOf(const rt::Variant& a, const rt::Variant& b);
+
+// The ceiling of x as a 32-bit integer; beyond the 32-bit range raises 6.
+int32_t CeilingInt(double x);
+
+// Upper case for the first character and every character after a "/", "\" or blank; lower
+// case for the rest.
+std::string ProperCasePath(const std::string& text);
+
+// A path for a caption or label, proper-cased, of at most maxLen characters: the first 3, "..."
+// and the tail. For display only: the caller's path is not rewritten, since on a case-sensitive
+// file system the proper-cased form may name no file.
+std::string ShortenPath(const std::string& path, int32_t maxLen);
+
+// Everything up to the last "/" or "\", with it; a path without one gives itself + "/".
+std::string FolderOfPath(const std::string& path);
+
+// The text after the last "/" or "\"; "" when the path holds neither.
+std::string FileNameOfPath(const std::string& path);
+
+}  // namespace ruvx

@@ -1,0 +1,40 @@
+#include "app/shell/StartUp.h"
+
+#include <QDir>
+#include <QString>
+
+#include "app/shell/ProgramState.h"
+
+namespace ruvx {
+
+VersionNumber ProgramVersion() { return {RUVX_VERSION_MAJOR, RUVX_VERSION_MINOR, RUVX_VERSION_PATCH}; }
+
+std::string MainCaption(const VersionNumber& v) {
+  std::string prefix = v.major >= 1 ? "Bovalyx: v. " : "Bovalyx: BETA v. ";
+  return prefix + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
+}
+
+std::string CommandLineOf(const QStringList& arguments) {
+  return arguments.mid(1).join(' ').toStdString();
+}
+
+const char* const kDisclaimerText =
+    "Bovalyx (RUVX) and its documentation are provided \"as-is\", without any warranty, expressed or "
+    "implied. Choosing the inputs, reading the outputs and applying the results of this program involve "
+    "many variables and technical judgments that lie beyond the control of the people who made it; for "
+    "that reason the makers and the authors of Bovalyx accept no responsibility for any problem, damage "
+    "or loss that arises, directly or indirectly, from the use of the model, whether in feeding, buying "
+    "or selling cattle or in any other decision. The predictions of growth, intake, body composition, "
+    "carcass traits and every other measure of animal performance that Bovalyx gives are estimates; they "
+    "are not guaranteed, and actual results will differ from them. The authors may revise the model, its "
+    "equations and its content at any time and without notice. The makers and the authors make no "
+    "representation and give no warranty of any kind concerning the model or its documentation, "
+    "including any warranty of merchantability, of fitness for a particular purpose or of "
+    "non-infringement. All rights reserved.";
+
+bool MakeDataFolder() {
+  if (DocumentsFolder.empty()) return false;
+  return QDir().mkpath(QString::fromStdString(DataFolder()));
+}
+
+}  // namespace ruvx

@@ -1,0 +1,33 @@
+// What the start-up computes without a window: the program's version and caption, the whole
+// command line, the disclaimer and the data folder.
+#pragma once
+
+#include <QStringList>
+#include <string>
+
+namespace ruvx {
+
+struct VersionNumber {
+  int major = 0;
+  int minor = 0;
+  int revision = 0;
+};
+
+// The program's version, kept in one place: the project version of the build.
+VersionNumber ProgramVersion();
+
+// "Bovalyx: v. 1.0.30"; below major version 1, "Bovalyx: BETA v. 0.9.3".
+std::string MainCaption(const VersionNumber& version);
+
+// The whole command line as one path: the arguments after the program's name joined by single
+// blanks, nothing split off and no quotes removed.
+std::string CommandLineOf(const QStringList& arguments);
+
+// The no-warranty disclaimer of the splash and about windows.
+extern const char* const kDisclaimerText;
+
+// Creates the data folder with any missing parents; true when it exists afterwards. Nothing is
+// made while the documents folder is unknown, so that no folder lands at the file-system root.
+bool MakeDataFolder();
+
+}  // namespace ruvx

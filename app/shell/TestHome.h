@@ -1,0 +1,43 @@
+// For tests: a home folder and runtime folder of the test's own, so that the documents folder,
+// the data folder and the running-copy socket belong to it alone. Restores the environment.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "app/shell/ProgramState.h"
+
+namespace ruvx {
+
+class TestHome {
+ public:
+  TestHome() {
+    for (const char* name : kVariables) saved_.push_back(qgetenv(name));
+    QDir(dir_.path()).mkpath("run");
+    QFile::setPermissions(dir_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", dir_.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", dir_.filePath("run").toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    DocumentsFolder = dir_.filePath("Documents").toStdString();
+  }
+  ~TestHome() {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i].isNull()) qunsetenv(kVariables[i]);
+      else qputenv(kVariables[i], saved_[i]);
+    }
+    DocumentsFolder.clear();
+  }
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return dir_.filePath(name); }
+  QString dataFolder() const { return QString::fromStdString(DataFolder()); }
+
+ private:
+  static constexpr const char* kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
+  QTemporaryDir dir_;
+  std::vector<QByteArray> saved_;
+};
+
+}  // namespace ruvx

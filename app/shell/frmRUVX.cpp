@@ -1,0 +1,149 @@
+#include "app/shell/frmRUVX.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/shell/ProgramState.h"
+#include "app/shell/RunningCopy.h"
+#include "app/shell/StartUp.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
+#include "sysfolder/SystemFolder.h"
+
+namespace ruvx {
+
+namespace {
+constexpr char kMarkerText[] = "PrevInstance";
+constexpr int kWidthTwips = 12000;
+constexpr int kHeightTwips = 10000;
+
+// Dropped data counts as a list of files when it holds at least one local file.
+bool HoldsFiles(const QMimeData* data) {
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
+}  // namespace
+
+frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("frmRUVX");
+  setWindowTitle("RUVX");
+  mdiArea = new QMdiArea(this);
+  mdiArea->setBackground(palette().brush(QPalette::Dark));  // the application-workspace colour
+  setCentralWidget(mdiArea);
+  Picture1 = new QWidget(this);
+  Picture1->setObjectName("Picture1");
+  Picture1->hide();
+  PrevInstance = new QPushButton("Ready for PrevInstance", Picture1);
+  PrevInstance->setObjectName("PrevInstance");
+  connect(PrevInstance, &QPushButton::clicked, this, &frmRUVX::PrevInstance_Click);
+  setAcceptDrops(true);
+}
+
+bool frmRUVX::StartUp(const std::string& commandLine) {
+  setWindowTitle(QString::fromStdString(MainCaption(ProgramVersion())));
+
+  // One running copy: hand the command line over, or ask before opening a second copy. A
+  // running copy that does not answer leaves the document to this copy, which opens it below.
+  if (!commandLine.empty()) {
+    if (HandOverToRunningCopy(QString::fromStdString(commandLine), handOverTimeoutMs) == HandOver::Delivered)
+      return false;
+  } else if (RunningCopyListens()) {
+    ui::Answer answer = ui::MsgBox(
+        "An instance of the RUVX model is already running. Do you want to open a new instance",
+        ui::Buttons::YesNo, ui::Icon::Question, "RUVX Instance", 2);
+    if (answer != ui::Answer::Yes) {
+      HandOverToRunningCopy(QString(), handOverTimeoutMs);  // brings it to the front
+      return false;
+    }
+  }
+
+  PrevInstance->setText(kMarkerText);
+  // A second copy the user allowed finds the socket taken and runs without one.
+  runningCopy_ = new RunningCopyServer(this);
+  connect(runningCopy_, &RunningCopyServer::messageReceived, this, &frmRUVX::ReceiveHandOver);
+  runningCopy_->listen();
+
+  DocumentsFolder = SystemFolders().FindSystemFolder(fendrix::My_Documents);
+  MakeDataFolder();  // a folder that cannot be made does not stop the start-up
+  DisclaimerText = kDisclaimerText;
+
+  PlaceCentred();
+  show();
+
+  if (!commandLine.empty()) {
+    PrevInstance->setText(QString::fromStdString(commandLine));
+    PrevInstance_Click();
+  }
+  return true;
+}
+
+void frmRUVX::PlaceCentred() {
+  const QSize screen = ui::ScreenSizeTwips();
+  const int left = (screen.width() - kWidthTwips) / 2;
+  const int top = (screen.height() - kHeightTwips) / 2;
+  resize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
+  move(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top));
+}
+
+void frmRUVX::OpenFileByName(const std::string& path) {
+  OpenByNameFlag = true;
+  PendingFilePath = path;
+  emit openFileRequested();
+}
+
+void frmRUVX::ActivateWindow() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+void frmRUVX::PrevInstance_Click() {
+  OpenFileByName(PrevInstance->text().toStdString());
+  PrevInstance->setText(kMarkerText);
+}
+
+void frmRUVX::ReceiveHandOver(const QString& message) {
+  ActivateWindow();
+  if (message.isEmpty()) return;
+  PrevInstance->setText(message);
+  PrevInstance_Click();
+}
+
+void frmRUVX::closeEvent(QCloseEvent* event) {
+  if (ui::MsgBox("Do you want to quit the Bovalyx?", ui::Buttons::YesNo, ui::Icon::None, "Exit?", 1) !=
+      ui::Answer::Yes) {
+    event->ignore();
+    return;
+  }
+  // Each document window asks its own question as it closes.
+  mdiArea->closeAllSubWindows();
+  event->accept();
+  // The program ends with its main window, whatever other windows are still open.
+  QCoreApplication::quit();
+}
+
+void frmRUVX::dragEnterEvent(QDragEnterEvent* event) {
+  if (HoldsFiles(event->mimeData())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void frmRUVX::dropEvent(QDropEvent* event) {
+  if (!HoldsFiles(event->mimeData())) return;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) OpenFileByName(url.toLocalFile().toStdString());
+}
+
+}  // namespace ruvx

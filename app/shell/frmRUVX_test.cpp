@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QtEndian>
+#include <functional>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "app/shell/ProgramState.h"
+#include "app/shell/RunningCopy.h"
+#include "app/shell/StartUp.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+using ruvx::frmRUVX;
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    ruvx::PendingFilePath.clear();
+    ruvx::OpenByNameFlag = false;
+  }
+  // Records the path File > Open is asked to take, each time it is asked.
+  void Watch(frmRUVX& w) {
+    QObject::connect(&w, &frmRUVX::openFileRequested, [this] {
+      EXPECT_TRUE(ruvx::OpenByNameFlag);
+      opened_.push_back(ruvx::PendingFilePath);
+    });
+  }
+  static void Quit(frmRUVX& w) {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes);
+    w.close();
+  }
+
+  ruvx::TestHome home_;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(MainWindow, StartsWithCaptionDataFolderAndItsPlace) {
+  ui::PromptScript script;
+  frmRUVX w;
+  Watch(w);
+  ASSERT_TRUE(w.StartUp(""));
+  EXPECT_TRUE(script.asked().empty());
+  EXPECT_EQ(w.windowTitle(), QString("Bovalyx: v. ") + RUVX_PROJECT_VERSION);
+  EXPECT_EQ(ruvx::DocumentsFolder, home_.file("Documents").toStdString());
+  EXPECT_TRUE(QFileInfo(home_.file("Documents/KELO/RUVX Files")).isDir());
+  EXPECT_EQ(ruvx::DisclaimerText, ruvx::kDisclaimerText);
+  EXPECT_EQ(w.PrevInstance->text(), "PrevInstance");
+  EXPECT_FALSE(w.PrevInstance->isVisible());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(ruvx::RunningCopyListens());
+
+  EXPECT_EQ(w.size(), QSize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(10000)));
+  const QSize screen = ui::ScreenSizeTwips();
+  EXPECT_NEAR(w.pos().x(), ui::TwipsToPixelsX((screen.width() - 12000) / 2), 1);
+  EXPECT_NEAR(w.pos().y(), ui::TwipsToPixelsY((screen.height() - 10000) / 2), 1);
+  Quit(w);
+}
+
+TEST_F(MainWindow, CommandLineOpensLikeAHandedOverPath) {
+  frmRUVX w;
+  Watch(w);
+  ASSERT_TRUE(w.StartUp("/data/My Pens/Pen 7.RVX"));
+  EXPECT_EQ(opened_, std::vector<std::string>{"/data/My Pens/Pen 7.RVX"});
+  EXPECT_EQ(ruvx::PendingFilePath, "/data/My Pens/Pen 7.RVX");
+  EXPECT_EQ(w.PrevInstance->text(), "PrevInstance");
+  Quit(w);
+}
+
+TEST_F(MainWindow, ShutDownAsksFirst) {
+  frmRUVX w;
+  ASSERT_TRUE(w.StartUp(""));
+  ui::PromptScript script;
+  script.answer(ui::Answer::No);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  const auto& asked = script.last().message;
+  EXPECT_EQ(asked.text, "Do you want to quit the Bovalyx?");
+  EXPECT_EQ(asked.title, "Exit?");
+  EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+  EXPECT_EQ(asked.icon, ui::Icon::None);
+  EXPECT_EQ(asked.defaultAnswer(), ui::Answer::Yes);
+  script.answer(ui::Answer::Yes);
+  EXPECT_TRUE(w.close());
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindow, DroppedFilesOpenOneByOneInOrder) {
+  frmRUVX w;
+  Watch(w);
+  ASSERT_TRUE(w.StartUp(""));
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile("/data/a.RVX"), QUrl("https://example.org/b.RVX"),
+                 QUrl::fromLocalFile("/data/c d.RVX")});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &drop);
+  EXPECT_EQ(opened_, (std::vector<std::string>{"/data/a.RVX", "/data/c d.RVX"}));
+
+  QMimeData web;
+  web.setUrls({QUrl("https://example.org/b.RVX")});
+  QDragEnterEvent noFiles(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &noFiles);
+  EXPECT_FALSE(noFiles.isAccepted());
+  QMimeData text;
+  text.setText("/data/a.RVX");
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+  Quit(w);
+}
+
+TEST_F(MainWindow, SecondCopyHandsItsPathToTheRunningCopyAndEnds) {
+  frmRUVX first;
+  Watch(first);
+  ASSERT_TRUE(first.StartUp(""));
+
+  const QString path = home_.file("My Pens/Pen 7.RVX");
+  QProcess second;
+  second.setProgram(QCoreApplication::applicationDirPath() + "/ruvx");
+  second.setArguments({path});
+  second.start();
+  ASSERT_TRUE(second.waitForStarted(10000));
+  EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(WaitFor([&] { return !opened_.empty(); }, 5000));
+  EXPECT_EQ(opened_, std::vector<std::string>{path.toStdString()});
+  EXPECT_EQ(first.PrevInstance->text(), "PrevInstance");
+  Quit(first);
+}
+
+TEST_F(MainWindow, SecondCopyWithoutPathAsks) {
+  frmRUVX running;
+  ASSERT_TRUE(running.StartUp(""));
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::No);
+    frmRUVX second;
+    second.handOverTimeoutMs = 200;
+    EXPECT_FALSE(second.StartUp(""));
+    EXPECT_FALSE(second.isVisible());
+    const auto& asked = script.last().message;
+    EXPECT_EQ(asked.text, "An instance of the RUVX model is already running. Do you want to open a new instance");
+    EXPECT_EQ(asked.title, "RUVX Instance");
+    EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(asked.icon, ui::Icon::Question);
+    EXPECT_EQ(asked.defaultAnswer(), ui::Answer::No);
+  }
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes);
+    frmRUVX second;
+    EXPECT_TRUE(second.StartUp(""));
+    EXPECT_TRUE(second.isVisible());
+    Quit(second);
+  }
+  Quit(running);
+}
+
+TEST_F(MainWindow, ARunningCopyThatDoesNotAnswerLeavesTheDocumentToTheNewCopy) {
+  QLocalServer mute;  // accepts connections and never reads them
+  mute.setSocketOptions(QLocalServer::UserAccessOption);
+  ASSERT_TRUE(mute.listen(ruvx::RunningCopyServerName()));
+  frmRUVX w;
+  Watch(w);
+  w.handOverTimeoutMs = 300;
+  ASSERT_TRUE(w.StartUp("/data/Pen 7.RVX"));
+  EXPECT_EQ(opened_, std::vector<std::string>{"/data/Pen 7.RVX"});
+  EXPECT_TRUE(w.isVisible());
+  Quit(w);
+}
+
+TEST(RunningCopy, AcceptsOneBoundedMessageAndAnswersIt) {
+  ui::QtTestApp();
+  ruvx::TestHome home;
+  EXPECT_EQ(ruvx::HandOverToRunningCopy("/data/a.RVX", 200), ruvx::HandOver::NoRunningCopy);
+
+  // A socket file left behind by a copy that ended does not stop the next one.
+  {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = ruvx::RunningCopyServerName().toUtf8();
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }
+  ruvx::RunningCopyServer server;
+  ASSERT_TRUE(server.listen());
+  std::vector<QString> received;
+  QObject::connect(&server, &ruvx::RunningCopyServer::messageReceived,
+                   [&](const QString& message) { received.push_back(message); });
+
+  auto send = [](QLocalSocket& socket, quint32 declared, const QByteArray& body) {
+    socket.connectToServer(ruvx::RunningCopyServerName());
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    QByteArray header(4, '\0');
+    qToBigEndian<quint32>(declared, header.data());
+    socket.write(header + body);
+    socket.flush();
+  };
+
+  // Longer than the bound: dropped unanswered.
+  QLocalSocket tooLong;
+  send(tooLong, ruvx::kMaxHandOverBytes + 1, QByteArray(64, 'x'));
+  EXPECT_TRUE(WaitFor([&] { return tooLong.state() == QLocalSocket::UnconnectedState; }, 3000));
+  EXPECT_EQ(tooLong.bytesAvailable(), 0);
+
+  // A whole message is acknowledged, then delivered as it came.
+  QLocalSocket good;
+  const QByteArray path = QString("/data/Pen \"7\"; rm -rf x.RVX").toUtf8();
+  send(good, static_cast<quint32>(path.size()), path);
+  EXPECT_TRUE(WaitFor([&] { return good.bytesAvailable() > 0 || good.state() == QLocalSocket::UnconnectedState; }, 3000));
+  EXPECT_EQ(good.read(1), QByteArray(1, 0x06));
+  EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, 3000));
+  EXPECT_EQ(received, std::vector<QString>{QString::fromUtf8(path)});
+}
+
+}  // namespace

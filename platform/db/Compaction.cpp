@@ -1,0 +1,63 @@
+// Compaction through a copy: VACUUM INTO writes a consistent, compacted snapshot to a new
+// file, which is synced before it may replace the original.
+#include "platform/db/Compaction.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
+
+namespace db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Flushes a file or folder to the disk; a rename is only as durable as both.
+void Sync(const fs::path& path, bool folder) {
+  int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+fs::path FolderOf(const std::string& file) {
+  fs::path folder = fs::absolute(file).parent_path();
+  return folder.empty() ? fs::current_path() : folder;
+}
+
+}  // namespace
+
+void CompactInto(const std::string& source, const std::string& copy) {
+  std::error_code ec;
+  if (source.empty() || !fs::is_regular_file(source, ec))
+    rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + source + "'.");
+  if (IsOpenInThisProgram(source))
+    rt::Raise(kFileInUse, kErrorSource, "Could not use '" + source + "'; file already in use.");
+  if (fs::exists(copy, ec)) rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
+  try {
+    Database database = Database::Open(source, Database::Mode::ReadOnly);
+    database.execute("VACUUM INTO ?", {copy});
+  } catch (...) {
+    // The copy did not exist before, so whatever lies there now is this run's remains.
+    fs::remove(copy, ec);
+    throw;
+  }
+  Sync(copy, false);
+}
+
+void ReplaceFile(const std::string& copy, const std::string& target) {
+  if (IsOpenInThisProgram(target))
+    rt::Raise(kFileInUse, kErrorSource, "Could not use '" + target + "'; file already in use.");
+  if (std::rename(copy.c_str(), target.c_str()) != 0)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: '" + copy + "' could not replace '" + target + "' (" + std::strerror(errno) + ")");
+  Sync(FolderOf(target), true);
+}
+
+}  // namespace db

@@ -1,0 +1,341 @@
+// The database layer over SQLite: connections, statements with bound parameters, record sets
+// and the stored queries.
+#include "platform/db/Database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/runtime/Error.h"
+
+namespace db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string CanonicalKey(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return p.string();
+}
+
+// Files this program holds open, so that compaction can refuse to replace one of them.
+std::mutex gOpenMutex;
+std::map<std::string, int>& OpenFiles() {
+  static std::map<std::string, int> files;
+  return files;
+}
+
+[[noreturn]] void RaiseEngine(sqlite3* handle, int code) {
+  int number = (code & 0xff) == SQLITE_NOTADB ? kUnrecognizedFormat : kEngineError;
+  std::string text = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+  rt::Raise(number, kErrorSource, text);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+}  // namespace
+
+// One open SQLite handle, shared by a Database and its record sets; closed with the last.
+class Connection {
+ public:
+  Connection(const std::string& path, int flags) : path_(path), key_(CanonicalKey(path)) {
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string text = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+      sqlite3_close_v2(handle);
+      rt::Raise(kEngineError, kErrorSource, text);
+    }
+    handle_ = handle;
+    sqlite3_extended_result_codes(handle_, 1);
+    sqlite3_busy_timeout(handle_, 5000);
+    std::lock_guard lock(gOpenMutex);
+    ++OpenFiles()[key_];
+  }
+  ~Connection() {
+    sqlite3_close_v2(handle_);
+    std::lock_guard lock(gOpenMutex);
+    auto it = OpenFiles().find(key_);
+    if (it != OpenFiles().end() && --it->second == 0) OpenFiles().erase(it);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  sqlite3* handle() const { return handle_; }
+  const std::string& path() const { return path_; }
+
+  // Prepares exactly one statement and binds `params` to it; the caller finalizes it.
+  sqlite3_stmt* prepare(const std::string& sql, const Params& params) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail);
+    if (rc != SQLITE_OK) RaiseEngine(handle_, rc);
+    if (!statement) rt::Raise(kEngineError, kErrorSource, "The statement is empty");
+    std::string rest(tail ? tail : "");
+    if (rest.find_first_not_of(" \t\r\n;") != std::string::npos) {
+      sqlite3_finalize(statement);
+      rt::Raise(kEngineError, kErrorSource, "Only one statement may be run at a time");
+    }
+    try {
+      bind(statement, params);
+    } catch (...) {
+      sqlite3_finalize(statement);
+      throw;
+    }
+    return statement;
+  }
+
+ private:
+  void bindValue(sqlite3_stmt* statement, int index, const rt::Variant& value) {
+    int rc;
+    if (value.isEmpty()) {
+      rc = sqlite3_bind_null(statement, index);
+    } else if (value.isNumber()) {
+      double x = value.toDouble();
+      // Whole numbers go in as integers so that keys and counts compare as integers.
+      if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9.0e15)
+        rc = sqlite3_bind_int64(statement, index, static_cast<sqlite3_int64>(x));
+      else
+        rc = sqlite3_bind_double(statement, index, x);
+    } else {
+      std::string text = value.toText();
+      rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) RaiseEngine(handle_, rc);
+  }
+
+  void bind(sqlite3_stmt* statement, const Params& params) {
+    int count = sqlite3_bind_parameter_count(statement);
+    std::vector<bool> bound(static_cast<size_t>(count) + 1, false);
+    const auto& positional = params.positional();
+    if (static_cast<int>(positional.size()) > count)
+      rt::Raise(kEngineError, kErrorSource, "More values than the statement has parameters");
+    for (size_t i = 0; i < positional.size(); ++i) {
+      bindValue(statement, static_cast<int>(i) + 1, positional[i]);
+      bound[i + 1] = true;
+    }
+    for (const auto& [name, value] : params.named()) {
+      int index = 0;
+      for (const char* prefix : {":", "@", "$"}) {
+        index = sqlite3_bind_parameter_index(statement, (prefix + name).c_str());
+        if (index) break;
+      }
+      if (!index) rt::Raise(kItemNotFound, kErrorSource, "The statement has no parameter '" + name + "'");
+      bindValue(statement, index, value);
+      bound[index] = true;
+    }
+    // An unset parameter would silently read as NULL; the designed engine refused instead.
+    int missing = static_cast<int>(std::count(bound.begin() + 1, bound.end(), false));
+    if (missing > 0)
+      rt::Raise(kTooFewParameters, kErrorSource, "Too few parameters. Expected " + std::to_string(missing) + ".");
+  }
+
+  std::string path_;
+  std::string key_;
+  sqlite3* handle_ = nullptr;
+};
+
+bool IsOpenInThisProgram(const std::string& path) {
+  std::string key = CanonicalKey(path);
+  std::lock_guard lock(gOpenMutex);
+  return OpenFiles().count(key) != 0;
+}
+
+// ---- RecordSet ----
+
+RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
+    : connection_(std::move(connection)), statement_(statement), eof_(false) {
+  step();
+}
+
+RecordSet::RecordSet(RecordSet&& other) noexcept
+    : connection_(std::move(other.connection_)), statement_(other.statement_), eof_(other.eof_) {
+  other.statement_ = nullptr;
+}
+
+RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
+  if (this != &other) {
+    close();
+    connection_ = std::move(other.connection_);
+    statement_ = other.statement_;
+    eof_ = other.eof_;
+    other.statement_ = nullptr;
+  }
+  return *this;
+}
+
+RecordSet::~RecordSet() { close(); }
+
+void RecordSet::close() {
+  if (statement_) sqlite3_finalize(statement_);
+  statement_ = nullptr;
+  eof_ = true;
+  connection_.reset();
+}
+
+void RecordSet::step() {
+  int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return;
+  eof_ = true;
+  if (rc != SQLITE_DONE) RaiseEngine(connection_->handle(), rc);
+}
+
+void RecordSet::moveNext() {
+  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
+  step();
+}
+
+int RecordSet::fieldCount() const { return statement_ ? sqlite3_column_count(statement_) : 0; }
+
+std::string RecordSet::fieldName(int index) const {
+  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  return sqlite3_column_name(statement_, index);
+}
+
+rt::Variant RecordSet::field(int index) const {
+  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
+  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  switch (sqlite3_column_type(statement_, index)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return static_cast<double>(sqlite3_column_int64(statement_, index));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement_, index);
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+      return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement_, index)));
+    }
+  }
+}
+
+rt::Variant RecordSet::field(const std::string& name) const {
+  for (int i = 0; i < fieldCount(); ++i)
+    if (SameName(sqlite3_column_name(statement_, i), name)) return field(i);
+  rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+}
+
+// ---- Database ----
+
+Database::~Database() = default;
+
+Database Database::Open(const std::string& path, Mode mode) {
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec))
+    rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + path + "'.");
+  int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  auto connection = std::make_shared<Connection>(path, flags);
+  Database database(connection);
+  // SQLite reads the header only at the first statement: check the format now.
+  database.execute("PRAGMA schema_version");
+  database.execute("PRAGMA foreign_keys = ON");
+  return database;
+}
+
+Database Database::Create(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
+  auto connection = std::make_shared<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  Database database(connection);
+  database.execute("PRAGMA foreign_keys = ON");
+  return database;
+}
+
+Connection& Database::connection() const {
+  if (!connection_) rt::Raise(rt::kObjectNotSet, kErrorSource);
+  return *connection_;
+}
+
+const std::string& Database::path() const { return connection().path(); }
+
+void Database::close() { connection_.reset(); }
+
+int64_t Database::execute(const std::string& sql, const Params& params) {
+  Connection& c = connection();
+  sqlite3_stmt* statement = c.prepare(sql, params);
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  }
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) RaiseEngine(c.handle(), rc);
+  return sqlite3_changes64(c.handle());
+}
+
+RecordSet Database::openRecordSet(const std::string& sql, const Params& params) {
+  sqlite3_stmt* statement = connection().prepare(sql, params);
+  return RecordSet(connection_, statement);
+}
+
+bool Database::tableExists(const std::string& name) {
+  RecordSet rs = openRecordSet("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+  return !rs.eof();
+}
+
+bool Database::queryExists(const std::string& name) {
+  if (!tableExists(kStoredQueryTable)) return false;
+  RecordSet rs = openRecordSet(std::string("SELECT 1 FROM ") + kStoredQueryTable + " WHERE Name = ?", {name});
+  return !rs.eof();
+}
+
+std::string Database::queryText(const std::string& name) {
+  if (tableExists(kStoredQueryTable)) {
+    RecordSet rs = openRecordSet(std::string("SELECT SQL FROM ") + kStoredQueryTable + " WHERE Name = ?", {name});
+    if (!rs.eof()) return rs.field(0).toText();
+  }
+  rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+}
+
+void Database::storeQuery(const std::string& name, const std::string& sql) {
+  if (name.empty()) rt::Raise(kEngineError, kErrorSource, "A stored query needs a name");
+  // Checking the statement now reports a bad query where it is made, not where it is run.
+  sqlite3_stmt* check = nullptr;
+  const char* tail = nullptr;
+  Connection& c = connection();
+  int rc = sqlite3_prepare_v2(c.handle(), sql.c_str(), static_cast<int>(sql.size()), &check, &tail);
+  std::string rest(tail ? tail : "");
+  sqlite3_finalize(check);
+  if (rc != SQLITE_OK) RaiseEngine(c.handle(), rc);
+  if (!check || rest.find_first_not_of(" \t\r\n;") != std::string::npos)
+    rt::Raise(kEngineError, kErrorSource, "A stored query holds exactly one statement");
+  execute(std::string("CREATE TABLE IF NOT EXISTS ") + kStoredQueryTable +
+          " (Name TEXT PRIMARY KEY COLLATE NOCASE, SQL TEXT NOT NULL)");
+  execute(std::string("INSERT INTO ") + kStoredQueryTable +
+              " (Name, SQL) VALUES (?, ?) ON CONFLICT(Name) DO UPDATE SET SQL = excluded.SQL",
+          {name, sql});
+}
+
+void Database::deleteQuery(const std::string& name) {
+  if (!queryExists(name)) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  execute(std::string("DELETE FROM ") + kStoredQueryTable + " WHERE Name = ?", {name});
+}
+
+std::vector<std::string> Database::queryNames() {
+  std::vector<std::string> names;
+  if (!tableExists(kStoredQueryTable)) return names;
+  for (RecordSet rs = openRecordSet(std::string("SELECT Name FROM ") + kStoredQueryTable + " ORDER BY Name");
+       !rs.eof(); rs.moveNext())
+    names.push_back(rs.field(0).toText());
+  return names;
+}
+
+int64_t Database::executeQuery(const std::string& name, const Params& params) {
+  return execute(queryText(name), params);
+}
+
+RecordSet Database::openQuery(const std::string& name, const Params& params) {
+  return openRecordSet(queryText(name), params);
+}
+
+}  // namespace db

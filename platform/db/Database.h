@@ -1,0 +1,131 @@
+// The database layer: one SQLite file per database, reached only through this class.
+//
+// Every value from outside reaches SQL as a bound parameter; a statement is one statement (a
+// text holding a second one is refused), so no input can change what a statement does. Stored
+// queries live inside the database, in the table StoredQueries, by a name compared without
+// regard to letter case, as the designed engine kept its query definitions.
+//
+// Failures raise rt::Error with the numbers below and the source "Database"; the description
+// is the engine's own text where it has one.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/Variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+inline constexpr char kErrorSource[] = "Database";
+
+enum ErrorNumber : int {
+  kEngineError = 3000,          // any other failure of the engine; its own text describes it
+  kCouldNotFindFile = 3024,     // the database file does not exist
+  kFileInUse = 3045,            // the file is open in this program and cannot be replaced
+  kTooFewParameters = 3061,     // a statement's parameter was given no value
+  kDatabaseExists = 3204,       // creating or compacting onto a file that exists
+  kItemNotFound = 3265,         // no stored query or field of that name
+  kUnrecognizedFormat = 3343,   // the file is not a database
+};
+
+inline constexpr char kStoredQueryTable[] = "StoredQueries";
+
+// Values for a statement's parameters: by position (`?`) in the order given, or by name
+// (`:Name`, `@Name` or `$Name` in the statement, set without the prefix).
+class Params {
+ public:
+  Params() = default;
+  Params(std::initializer_list<rt::Variant> positional) : positional_(positional) {}
+  Params& set(std::string name, rt::Variant value) {
+    named_.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+  const std::vector<rt::Variant>& positional() const { return positional_; }
+  const std::vector<std::pair<std::string, rt::Variant>>& named() const { return named_; }
+
+ private:
+  std::vector<rt::Variant> positional_;
+  std::vector<std::pair<std::string, rt::Variant>> named_;
+};
+
+class Connection;
+
+// A forward-only view of a statement's rows. The database stays open while a record set of it
+// is open, also after the Database object was closed.
+class RecordSet {
+ public:
+  RecordSet() = default;
+  RecordSet(RecordSet&&) noexcept;
+  RecordSet& operator=(RecordSet&&) noexcept;
+  ~RecordSet();
+
+  bool eof() const { return !statement_ || eof_; }
+  void moveNext();
+  int fieldCount() const;
+  std::string fieldName(int index) const;
+  // The current row's value: NULL is empty, numbers are doubles, texts are texts. No current
+  // row, or no field of that name (compared without regard to case) -> 3265.
+  rt::Variant field(int index) const;
+  rt::Variant field(const std::string& name) const;
+  void close();
+
+ private:
+  friend class Database;
+  RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement);
+  void step();
+
+  std::shared_ptr<Connection> connection_;
+  sqlite3_stmt* statement_ = nullptr;
+  bool eof_ = true;
+};
+
+class Database {
+ public:
+  enum class Mode { ReadWrite, ReadOnly };
+
+  Database() = default;
+  Database(Database&&) noexcept = default;
+  Database& operator=(Database&&) noexcept = default;
+  ~Database();
+
+  // Opens an existing database file: missing -> 3024, not a database -> 3343.
+  static Database Open(const std::string& path, Mode mode = Mode::ReadWrite);
+  // Makes a new, empty database file: an existing file -> 3204.
+  static Database Create(const std::string& path);
+
+  bool isOpen() const { return connection_ != nullptr; }
+  const std::string& path() const;
+  void close();
+
+  // Runs one statement; the result is the number of rows it changed.
+  int64_t execute(const std::string& sql, const Params& params = {});
+  RecordSet openRecordSet(const std::string& sql, const Params& params = {});
+  bool tableExists(const std::string& name);
+
+  // Stored queries. Storing checks the statement first and replaces a query of the same name.
+  bool queryExists(const std::string& name);
+  std::string queryText(const std::string& name);  // none -> 3265
+  void storeQuery(const std::string& name, const std::string& sql);
+  void deleteQuery(const std::string& name);  // none -> 3265
+  std::vector<std::string> queryNames();
+  int64_t executeQuery(const std::string& name, const Params& params = {});
+  RecordSet openQuery(const std::string& name, const Params& params = {});
+
+ private:
+  explicit Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+  Connection& connection() const;
+
+  std::shared_ptr<Connection> connection_;
+};
+
+// True while this program holds the file open (a Database or one of its record sets).
+bool IsOpenInThisProgram(const std::string& path);
+
+}  // namespace db

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/db/Compaction.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("ruvxdb-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+
+  // A database with one table of pens and a stored parameter query.
+  std::string MakePens(const std::string& name, int rows) {
+    std::string path = file(name);
+    db::Database d = db::Database::Create(path);
+    d.execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY, Name TEXT, Head REAL)");
+    d.execute("BEGIN");
+    for (int i = 1; i <= rows; ++i)
+      d.execute("INSERT INTO Pen (PenID, Name, Head) VALUES (?, ?, ?)", {i, "Pen " + std::to_string(i), i * 1.5});
+    d.execute("COMMIT");
+    d.storeQuery("PensFrom", "SELECT Name FROM Pen WHERE PenID >= :First ORDER BY PenID");
+    return path;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(DatabaseTest, OpenRefusesMissingFilesAndFilesThatAreNoDatabase) {
+  EXPECT_EQ(ErrorOf([&] { db::Database::Open(file("none.db")); }), db::kCouldNotFindFile);
+  std::ofstream(file("text.db")) << "Growing,1.0\nnot a database at all, but long enough to have a header\n";
+  EXPECT_EQ(ErrorOf([&] { db::Database::Open(file("text.db")); }), db::kUnrecognizedFormat);
+  MakePens("pens.db", 1);
+  EXPECT_EQ(ErrorOf([&] { db::Database::Create(file("pens.db")); }), db::kDatabaseExists);
+}
+
+TEST_F(DatabaseTest, ValuesTravelOnlyAsBoundParameters) {
+  db::Database d = db::Database::Open(MakePens("pens.db", 3));
+  // A value holding SQL stays a value.
+  std::string hostile = "x'); DROP TABLE Pen; --";
+  EXPECT_EQ(d.execute("UPDATE Pen SET Name = ? WHERE PenID = ?", {hostile, 2}), 1);
+  db::RecordSet rs = d.openRecordSet("SELECT Name, Head, NULL AS Blank FROM Pen WHERE PenID = :Id",
+                                     db::Params().set("Id", 2));
+  ASSERT_FALSE(rs.eof());
+  EXPECT_EQ(rs.field("name").toText(), hostile);
+  EXPECT_DOUBLE_EQ(rs.field("Head").toDouble(), 3.0);
+  EXPECT_TRUE(rs.field("Blank").isEmpty());
+  EXPECT_EQ(ErrorOf([&] { rs.field("NoSuchField"); }), db::kItemNotFound);
+  rs.moveNext();
+  EXPECT_TRUE(rs.eof());
+  EXPECT_TRUE(d.tableExists("pen"));
+
+  // A second statement is refused, and so is a statement missing a value.
+  EXPECT_EQ(ErrorOf([&] { d.execute("DELETE FROM Pen; DROP TABLE Pen"); }), db::kEngineError);
+  EXPECT_EQ(ErrorOf([&] { d.execute("DELETE FROM Pen WHERE PenID = ?"); }), db::kTooFewParameters);
+  EXPECT_EQ(ErrorOf([&] { d.execute("DELETE FROM Pen WHERE PenID = :Id", db::Params().set("Other", 1)); }),
+            db::kItemNotFound);
+  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 3.0);
+}
+
+TEST_F(DatabaseTest, StoredQueriesAreFoundByNameInAnyCase) {
+  db::Database d = db::Database::Open(MakePens("pens.db", 4));
+  EXPECT_TRUE(d.queryExists("pensfrom"));
+  EXPECT_FALSE(d.queryExists("Missing"));
+  std::vector<std::string> names;
+  for (db::RecordSet rs = d.openQuery("PENSFROM", db::Params().set("First", 3)); !rs.eof(); rs.moveNext())
+    names.push_back(rs.field(0).toText());
+  EXPECT_EQ(names, (std::vector<std::string>{"Pen 3", "Pen 4"}));
+
+  d.storeQuery("DropSmall", "DELETE FROM Pen WHERE Head < ?");
+  EXPECT_EQ(d.executeQuery("dropsmall", {4.0}), 2);
+  d.storeQuery("DROPSMALL", "DELETE FROM Pen WHERE Head < ?");  // replaces, one name
+  EXPECT_EQ(d.queryNames(), (std::vector<std::string>{"DropSmall", "PensFrom"}));
+  EXPECT_EQ(ErrorOf([&] { d.storeQuery("Bad", "SELECT * FROM NoTable"); }), db::kEngineError);
+  EXPECT_EQ(ErrorOf([&] { d.storeQuery("Two", "DELETE FROM Pen; DELETE FROM Pen"); }), db::kEngineError);
+  EXPECT_EQ(ErrorOf([&] { d.queryText("Missing"); }), db::kItemNotFound);
+  d.deleteQuery("dropsmall");
+  EXPECT_FALSE(d.queryExists("DropSmall"));
+}
+
+TEST_F(DatabaseTest, RecordSetKeepsTheFileOpenAfterTheDatabaseCloses) {
+  std::string path = MakePens("pens.db", 2);
+  EXPECT_FALSE(db::IsOpenInThisProgram(path));
+  db::Database d = db::Database::Open(path);
+  db::RecordSet rs = d.openRecordSet("SELECT Name FROM Pen ORDER BY PenID");
+  d.close();
+  EXPECT_TRUE(db::IsOpenInThisProgram(path));
+  EXPECT_EQ(rs.field(0).toText(), "Pen 1");
+  rs.close();
+  EXPECT_FALSE(db::IsOpenInThisProgram(path));
+}
+
+TEST_F(DatabaseTest, CompactionWritesACopyAndReplacesTheOriginalInOneStep) {
+  std::string path = MakePens("pens.db", 400);
+  {
+    db::Database d = db::Database::Open(path);
+    d.execute("DELETE FROM Pen WHERE PenID > 10");
+  }
+  auto before = fs::file_size(path);
+  std::string copy = file("CompactedDB.MDB");
+  db::CompactInto(path, copy);
+  EXPECT_LT(fs::file_size(copy), before);
+  db::ReplaceFile(copy, path);
+  EXPECT_FALSE(fs::exists(copy));
+  db::Database d = db::Database::Open(path);
+  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 10.0);
+  EXPECT_TRUE(d.queryExists("PensFrom"));
+}
+
+TEST_F(DatabaseTest, CompactionRefusesAndLeavesEverythingInPlace) {
+  std::string path = MakePens("pens.db", 5);
+  std::string copy = file("CompactedDB.MDB");
+  // An earlier copy is never written over.
+  std::ofstream(copy) << "left over";
+  EXPECT_EQ(ErrorOf([&] { db::CompactInto(path, copy); }), db::kDatabaseExists);
+  EXPECT_EQ(fs::file_size(copy), 9u);
+  fs::remove(copy);
+  // A database open in this program is neither read for compaction nor replaced.
+  {
+    db::Database open = db::Database::Open(path);
+    EXPECT_EQ(ErrorOf([&] { db::CompactInto(path, copy); }), db::kFileInUse);
+    std::ofstream(copy) << "x";
+    EXPECT_EQ(ErrorOf([&] { db::ReplaceFile(copy, path); }), db::kFileInUse);
+    fs::remove(copy);
+  }
+  EXPECT_EQ(ErrorOf([&] { db::CompactInto(file("none.db"), copy); }), db::kCouldNotFindFile);
+  std::ofstream(file("text.db")) << std::string(200, 'x');
+  EXPECT_EQ(ErrorOf([&] { db::CompactInto(file("text.db"), copy); }), db::kUnrecognizedFormat);
+  EXPECT_FALSE(fs::exists(copy));
+  // A failed rename leaves the target as it was.
+  EXPECT_EQ(ErrorOf([&] { db::ReplaceFile(file("no-copy.db"), path); }), rt::kPathFileAccess);
+  EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 5.0);
+}
+
+}  // namespace

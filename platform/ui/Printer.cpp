@@ -1,0 +1,64 @@
+#include "platform/ui/Printer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextLayout>
+#include <memory>
+
+#include "platform/runtime/Error.h"
+
+namespace ui {
+
+namespace {
+constexpr int kPrinterError = 482;
+constexpr char kSource[] = "Printer";
+}  // namespace
+
+QPrinter& ProgramPrinter() {
+  static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer;
+}
+
+void PrintText(const QString& text, const QFont& font) {
+  QPrinter& printer = ProgramPrinter();
+  QPainter painter;
+  if (!painter.begin(&printer)) rt::Raise(kPrinterError, kSource, "Printer error: the printer could not start the job");
+  QFont printed(font, &printer);
+  painter.setFont(printed);
+  QFontMetricsF metrics(printed, &printer);
+  const qreal width = printer.width();
+  const qreal height = printer.height();
+  const qreal lineHeight = metrics.lineSpacing();
+  qreal y = 0;
+
+  auto printLine = [&](const QString& line) {
+    if (y > 0 && y + lineHeight > height) {
+      if (!printer.newPage()) rt::Raise(kPrinterError, kSource, "Printer error: no new page");
+      y = 0;
+    }
+    painter.drawText(QPointF(0, y + metrics.ascent()), line);
+    y += lineHeight;
+  };
+
+  QString normalized = text;
+  normalized.replace("\r\n", "\n");
+  for (const QString& paragraph : normalized.split('\n')) {
+    if (paragraph.isEmpty()) {
+      printLine(QString());
+      continue;
+    }
+    QTextLayout layout(paragraph, printed, &printer);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+      line.setLineWidth(width);
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      QTextLine line = layout.lineAt(i);
+      printLine(paragraph.mid(line.textStart(), line.textLength()));
+    }
+  }
+  if (!painter.end()) rt::Raise(kPrinterError, kSource, "Printer error: the job could not be finished");
+}
+
+}  // namespace ui

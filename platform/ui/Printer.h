@@ -1,0 +1,20 @@
+// The program's printer and plain-text printing.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPrinter;
+
+namespace ui {
+
+// The one printer of the program: the system's default printer until the printer dialog
+// chooses another. Tests point it at a PDF file.
+QPrinter& ProgramPrinter();
+
+// Prints `text` as one job in `font`: long lines wrap at the page's width, and a new page
+// starts where the text reaches the bottom. A printer that cannot start, take a new page or
+// finish the job raises error 482 ("Printer error").
+void PrintText(const QString& text, const QFont& font);
+
+}  // namespace ui

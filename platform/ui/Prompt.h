@@ -1,0 +1,83 @@
+// The prompt service: every modal question of the program goes through here, so that one
+// place decides the title, buttons, icon and default button, and tests answer the questions
+// from a script (PromptScript.h) in place of a user.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QPrinter;
+
+namespace ui {
+
+// The title of a message box that gives none of its own.
+inline constexpr char kProgramTitle[] = "Bovalyx";
+
+enum class Buttons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+// The designed numbers of the answers.
+enum class Answer { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The answers of a button set, in the order the buttons stand.
+std::vector<Answer> AnswersOf(Buttons buttons);
+
+struct MessageRequest {
+  QString text;
+  Buttons buttons = Buttons::OK;
+  Icon icon = Icon::None;
+  int defaultButton = 1;  // 1 to 3, counted in the order of AnswersOf(buttons)
+  QString title;          // empty: kProgramTitle
+  // The answer of the default button.
+  Answer defaultAnswer() const;
+};
+
+struct InputRequest {
+  QString prompt;
+  QString title;  // empty: kProgramTitle
+  QString defaultText;
+};
+
+struct FileRequest {
+  enum class Kind { Open, Save };
+  Kind kind = Kind::Open;
+  QString title;
+  QString fileName;
+  // Pairs of a name and its patterns, all joined by "|":
+  // "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX".
+  QString filter;
+  int filterIndex = 1;  // 1-based: the entry shown first
+  QString initialFolder;
+};
+
+// What answers the questions: the real dialogs, or a script.
+class PromptHandler {
+ public:
+  virtual ~PromptHandler() = default;
+  virtual Answer message(const MessageRequest& request) = 0;
+  virtual std::optional<QString> input(const InputRequest& request) = 0;  // nullopt: cancelled
+  virtual QString file(const FileRequest& request) = 0;                  // "": cancelled
+  virtual bool printer(QPrinter& printer) = 0;                           // false: cancelled
+};
+
+// Installs `handler` (nullptr: the real dialogs) and returns the one it replaces.
+PromptHandler* SetPromptHandler(PromptHandler* handler);
+
+Answer MsgBox(const MessageRequest& request);
+Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+              const QString& title = {}, int defaultButton = 1);
+// The text typed; "" when the user cancelled, as the designed input box answered.
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// The chosen path; "" when the user cancelled. A save dialog does not ask about overwriting:
+// the callers ask in their own words.
+QString FileDialog(const FileRequest& request);
+// The printer dialog for the program's printer; false when cancelled.
+bool PrinterDialog();
+
+// Routes the numerical library's messages (rt::ShowMessage) to message boxes.
+void InstallLibraryMessageSink();
+
+// Qt's filter text for the designed "name|patterns|..." form.
+QString QtFilter(const QString& filter, int index, QString* selected = nullptr);
+
+}  // namespace ui

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "platform/runtime/Error.h"
+#include "platform/runtime/MessageSink.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+TEST(Prompts, ScriptedAnswersAndTheQuestionsAsked) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  script.answer(ui::Answer::No).type("42").choose("/tmp/a.RVX");
+  EXPECT_EQ(ui::MsgBox("An instance is running", ui::Buttons::YesNo, ui::Icon::Question, "RUVX Instance", 2),
+            ui::Answer::No);
+  EXPECT_EQ(ui::InputBox("Days?"), "42");
+  EXPECT_EQ(ui::FileDialog({ui::FileRequest::Kind::Open, "Open RUVX File", "", "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX", 2, "/tmp"}),
+            "/tmp/a.RVX");
+  // Unscripted questions take what an untouched dialog gives.
+  EXPECT_EQ(ui::MsgBox("Exit?", ui::Buttons::YesNo, ui::Icon::None, "", 2), ui::Answer::No);
+  EXPECT_EQ(ui::MsgBox("Compact?", ui::Buttons::AbortRetryIgnore), ui::Answer::Abort);
+  EXPECT_EQ(ui::InputBox("Name?"), "");
+  EXPECT_FALSE(ui::PrinterDialog());
+  EXPECT_EQ(script.unanswered(), 4);
+
+  ASSERT_EQ(script.asked().size(), 7u);
+  const auto& first = script.asked()[0].message;
+  EXPECT_EQ(first.title, "RUVX Instance");
+  EXPECT_EQ(first.buttons, ui::Buttons::YesNo);
+  EXPECT_EQ(first.icon, ui::Icon::Question);
+  EXPECT_EQ(first.defaultAnswer(), ui::Answer::No);
+  EXPECT_EQ(script.asked()[1].input.title, "Bovalyx");  // no title of its own
+  EXPECT_EQ(script.asked()[3].message.title, "Bovalyx");
+  EXPECT_EQ(script.asked()[2].file.filterIndex, 2);
+}
+
+TEST(Prompts, FiltersInTheDesignedFormBecomeQtFilters) {
+  QString selected;
+  EXPECT_EQ(ui::QtFilter("All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT", 2, &selected),
+            "All Files (*.*);;Text Files (*.TXT)");
+  EXPECT_EQ(selected, "Text Files (*.TXT)");
+  EXPECT_EQ(ui::QtFilter("Workbooks|*.xls;*.xlsx", 1), "Workbooks (*.xls *.xlsx)");
+}
+
+TEST(Prompts, LibraryMessagesBecomeMessageBoxes) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  ui::InstallLibraryMessageSink();
+  rt::ShowMessage("Function ROOT_LAGUER: too many iterations", rt::MessageIcon::Information);
+  rt::SetMessageHandler(nullptr);
+  ASSERT_EQ(script.asked().size(), 1u);
+  EXPECT_EQ(script.last().message.text, "Function ROOT_LAGUER: too many iterations");
+  EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
+  EXPECT_EQ(script.last().message.title, "Bovalyx");
+  EXPECT_EQ(script.last().message.buttons, ui::Buttons::OK);
+}
+
+TEST(Printing, PlainTextGoesToThePrinterPageByPage) {
+  ui::QtTestApp();
+  QTemporaryDir dir;
+  QString pdf = dir.filePath("notes.pdf");
+  QPrinter& printer = ui::ProgramPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  QString text;
+  for (int i = 0; i < 150; ++i) text += QString("Line %1 of the notes\r\n").arg(i);
+  text += QString(400, 'x');  // one line wider than the page
+  ui::PrintText(text, QFont("Courier New", 10));
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_GE(bytes.count("/Type /Page\n"), 3);
+
+  // A printer that cannot start reports the printer error.
+  printer.setOutputFileName(dir.filePath("no-such-folder/notes.pdf"));
+  try {
+    ui::PrintText("x", QFont("Courier New", 10));
+    FAIL() << "printing into a missing folder succeeded";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), 482);
+  }
+}
+
+TEST(Twips, FifteenTwipsAPixelAtNinetySixDotsPerInch) {
+  EXPECT_EQ(ui::TwipsToPixels(12000, 96), 800);
+  EXPECT_EQ(ui::TwipsToPixels(10000, 96), 667);
+  EXPECT_EQ(ui::PixelsToTwips(800, 96), 12000);
+  EXPECT_EQ(ui::TwipsToPixels(1440, 120), 120);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The twips measure of the window layouts: 1440 twips make an inch, and the screen's logical
+// resolution turns them into pixels (15 twips a pixel at 96 dots per inch). Every window of the
+// program converts its designed sizes and places here.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+namespace ui {
+
+inline constexpr double kTwipsPerInch = 1440.0;
+
+// Conversions at a given resolution, rounded to whole units.
+int TwipsToPixels(double twips, double dotsPerInch);
+int PixelsToTwips(double pixels, double dotsPerInch);
+
+// The same at the primary screen's logical resolution.
+int TwipsToPixelsX(double twips);
+int TwipsToPixelsY(double twips);
+int PixelsToTwipsX(double pixels);
+int PixelsToTwipsY(double pixels);
+QSize TwipsToPixels(QSize twips);
+
+// The primary screen's size in twips.
+QSize ScreenSizeTwips();
+
+}  // namespace ui
