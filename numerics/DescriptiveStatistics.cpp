@@ -52,22 +52,15 @@ double MathFunc::STAT_Var(const DoubleArray& Matrix, int32_t* InitialValue, int3
   int32_t absentFinal = 0;
   int32_t& first = InitialValue ? *InitialValue : absentInitial;
   int32_t& last = FinalValue ? *FinalValue : absentFinal;
-  const long upper = Matrix.ubound();
-  if (upper == 0) return 0;
-  ClampRange(upper, first, last);
-  double sum = 0;
+  if (Matrix.ubound() == 0) return 0;
+  // The first pass is the mean, which clamps the range and writes it back.
+  const double mean = STAT_Mean(Matrix, &first, &last, Missing);
+  double ep = 0;
+  double ss = 0;
   int32_t count = 0;
   for (int32_t i = first; i <= last; ++i) {
     if (Taken(Matrix(i), Missing)) {
-      sum = rt::Chk(sum + Matrix(i));
       count = rt::AddL(count, 1);
-    }
-  }
-  const double mean = rt::Div(sum, count);
-  double ep = 0;
-  double ss = 0;
-  for (int32_t i = first; i <= last; ++i) {
-    if (Taken(Matrix(i), Missing)) {
       const double d = rt::Chk(Matrix(i) - mean);
       ep = rt::Chk(ep + d);
       ss = rt::Chk(ss + rt::Chk(d * d));
