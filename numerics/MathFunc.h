@@ -388,8 +388,16 @@ class MathFunc : public rt::Object {
   double Poly_value(int32_t n, const DoubleArray& a, double x);
   // @members:utilities
 
-  // ---- statistics (second and third parts of the class) ----
-  // @members:statistics
+  // ---- statistics: normal, t, studentized range and F distributions, two-sample tests,
+  //      moments, contingency tables, the regression interval report ----
+  // @members:statistics-distributions
+
+  // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
+  //      Shapiro-Wilk, EDF goodness of fit ----
+  // @members:statistics-tests
+
+  // ---- statistics: rank correlation, least absolute deviation, robust scale, concordance ----
+  // @members:statistics-concordance
 
  private:
   FitErrorsState fitErrors_;
