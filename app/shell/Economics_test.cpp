@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/shell/Economics.h"
+#include "app/shell/ProgramState.h"
+
+namespace {
+
+using ruvx::EconomicsCalc;
+using ruvx::SimulationContext;
+
+rt::DoubleArray Series(std::vector<double> values) { return rt::DoubleArray::of(values, 0); }
+
+// One animal's inputs and the zero-filled outputs, as a caller prepares them. The defaults are
+// the worked case below; each test changes what it is about.
+struct Economics {
+  int32_t days = 2;
+  rt::DoubleArray dressing = Series({60, 60, 60});
+  double observedHCW = 0;
+  rt::DoubleArray sbw = Series({300, 301.5, 303});
+  rt::Array<int32_t> animals = rt::Array<int32_t>::of({10, 10, 10}, 0);
+  rt::DoubleArray dmi = Series({8, 9, 10});
+  float deathLoss = 10;
+  int32_t deathLossDays = 20;
+  rt::DoubleArray dietCost = Series({0.2, 0.2, 0.25});
+  double purchasePrice = 2.0, yardage = 0.3;
+  float feedRate = 8, cattleRate = 10;
+  double trucking = 5, processing = 6, medicine = 2, other = 1, saleCost = 4;
+  bool carcassDiscounts = false;
+  double minCW = 0, maxCW = 0, under = 0, over = 0;
+  bool ygDiscounts = false;
+  double minYG = 0, maxYG = 0, lowerYG = 0, greaterYG = 0;
+  double salePrice = 3.5;
+  bool carcassBasis = true;
+  std::vector<double> cw = {180, 181, 182};
+  std::vector<double> yg = {2, 2, 2};
+
+  rt::DoubleArray cumDMI, cumDMIAll, cumCost, cumCostAll, gain, fe, cfe, adg, cadg, deadFeed, deadYard,
+      deadInterest, yard, cattleInterest, feedInterest, deathLossCost, cwDiscount, ygDiscount, total, gross, net;
+  double purchaseCost = 0;
+  int32_t signChange = -1;
+
+  void Run() {
+    SimulationContext.DailyCW = Series(cw);
+    SimulationContext.DailyYG = Series(yg);
+    for (rt::DoubleArray* out : {&cumDMI, &cumDMIAll, &cumCost, &cumCostAll, &gain, &fe, &cfe, &adg, &cadg, &deadFeed,
+                                 &deadYard, &deadInterest, &yard, &cattleInterest, &feedInterest, &deathLossCost,
+                                 &cwDiscount, &ygDiscount, &total, &gross, &net})
+      out->redim(0, days);
+    EconomicsCalc(days, dressing, observedHCW, sbw, animals, dmi, deathLoss, deathLossDays, dietCost, purchasePrice,
+                  yardage, feedRate, cattleRate, trucking, processing, medicine, other, saleCost, carcassDiscounts,
+                  minCW, maxCW, under, over, ygDiscounts, minYG, maxYG, lowerYG, greaterYG, salePrice, carcassBasis,
+                  cumDMI, cumDMIAll, cumCost, cumCostAll, gain, fe, cfe, adg, cadg, deadFeed, deadYard, deadInterest,
+                  purchaseCost, yard, cattleInterest, feedInterest, deathLossCost, cwDiscount, ygDiscount, total,
+                  gross, net, signChange);
+  }
+};
+
+TEST(EconomicsCalc, WorkedCaseDayByDay) {
+  Economics e;
+  e.Run();
+  struct Expected {
+    const char* name;
+    const rt::DoubleArray& series;
+    std::vector<double> values;  // days 0, 1, 2
+  };
+  const Expected table[] = {
+      {"cumulative DMI", e.cumDMI, {8, 17, 27}},
+      {"cumulative DMI, all animals", e.cumDMIAll, {80, 170, 270}},
+      {"cumulative feed cost", e.cumCost, {1.6, 3.4, 5.9}},
+      {"cumulative feed cost, all animals", e.cumCostAll, {16, 34, 59}},
+      {"gain", e.gain, {0, 1.5, 3}},
+      {"feed efficiency", e.fe, {0, 17 / 1.5, 9}},
+      {"carcass feed efficiency", e.cfe, {0, 17, 13.5}},
+      {"ADG", e.adg, {0, 1.5, 1.5}},
+      {"carcass ADG", e.cadg, {0, 1, 1}},
+      {"dead animal's feed cost", e.deadFeed, {0, 68, 59}},
+      {"dead animal's yardage", e.deadYard, {0, 6, 6}},
+      {"dead animal's feed interest", e.deadInterest, {0, 0.00745205479, 0.01293150685}},
+      {"yardage", e.yard, {0, 0.3, 0.6}},
+      {"interest on cattle", e.cattleInterest, {0, 0.16438356164, 0.32876712329}},
+      {"interest on feed", e.feedInterest, {0, 0.00037260274, 0.00129315068}},
+      {"death-loss cost", e.deathLossCost, {0, 76.46353729072, 75.48241095890}},
+      {"carcass-weight discount", e.cwDiscount, {0, 0, 0}},
+      {"yield-grade discount", e.ygDiscount, {0, 0, 0}},
+      {"total cost", e.total, {0, 698.32829345510, 700.31247123288}},
+      {"gross sale value", e.gross, {0, 633.15, 636.3}},
+      {"net return", e.net, {0, -65.17829345510, -64.01247123288}},
+  };
+  for (const Expected& row : table)
+    for (long t = 0; t <= 2; ++t) EXPECT_NEAR(row.series(t), row.values[t], 1e-9) << row.name << ", day " << t;
+  EXPECT_DOUBLE_EQ(e.purchaseCost, 600);
+  EXPECT_EQ(e.signChange, 0);
+}
+
+TEST(EconomicsCalc, DeathLossAndSoldHead) {
+  // No death loss with a constant head count: nothing to carry.
+  Economics none;
+  none.deathLoss = 0;
+  none.Run();
+  EXPECT_EQ(none.deathLossCost(1), 0);
+  EXPECT_EQ(none.deathLossCost(2), 0);
+
+  // Everything dies: one head still carries the nine dead animals' costs.
+  Economics all;
+  all.deathLoss = 100;
+  all.Run();
+  const double deadCosts = 68 + 600 + 6 + 0.00745205479452 + 5 + 6 + 2 + 1 + 0.16438356164384;
+  EXPECT_NEAR(all.deathLossCost(1), deadCosts * 9, 1e-9);
+
+  // 25 % of 10 head leaves 7.5, which rounds to the even 8 sold head.
+  Economics quarter;
+  quarter.deathLoss = 25;
+  quarter.Run();
+  EXPECT_NEAR(quarter.deathLossCost(1), deadCosts * 2 / 8, 1e-9);
+}
+
+TEST(EconomicsCalc, NoEfficiencyWithoutGain) {
+  Economics e;
+  e.sbw = Series({300, 299, 300});
+  e.cw = {180, 179, 180};
+  e.Run();
+  for (long t = 1; t <= 2; ++t) {
+    EXPECT_EQ(e.fe(t), 0) << "day " << t;
+    EXPECT_EQ(e.cfe(t), 0) << "day " << t;
+  }
+  EXPECT_DOUBLE_EQ(e.adg(1), -1);
+  EXPECT_DOUBLE_EQ(e.cadg(1), -1);
+}
+
+TEST(EconomicsCalc, DiscountsOutsideTheLimitsOnly) {
+  struct Case {
+    const char* name;
+    bool carcassBasis;
+    double day1CW, day2CW;  // against the limits 181 and 181.5
+    double day1YG, day2YG;  // against the limits 2 and 3
+    double cwDiscount1, cwDiscount2, ygDiscount1, ygDiscount2;
+  };
+  const Case cases[] = {
+      // Carcass basis: discounts on SBW x dressing (180.9 and 181.8 kg).
+      {"at the limits, then above", true, 181, 182, 2, 3.5, 0, 181.8 * 0.20, 0, 181.8 * 0.15},
+      {"below the limits", true, 180, 181.5, 1.9, 3, 180.9 * 0.10, 0, 180.9 * 0.05, 0},
+      // Live basis: discounts on SBW.
+      {"live basis", false, 180, 182, 1.9, 3.5, 301.5 * 0.10, 303 * 0.20, 301.5 * 0.05, 303 * 0.15},
+  };
+  for (const Case& c : cases) {
+    Economics e;
+    e.carcassBasis = c.carcassBasis;
+    e.carcassDiscounts = e.ygDiscounts = true;
+    e.minCW = 181, e.maxCW = 181.5, e.under = 10, e.over = 20;
+    e.minYG = 2, e.maxYG = 3, e.lowerYG = 5, e.greaterYG = 15;
+    e.cw = {180, c.day1CW, c.day2CW};
+    e.yg = {2, c.day1YG, c.day2YG};
+    e.Run();
+    EXPECT_NEAR(e.cwDiscount(1), c.cwDiscount1, 1e-9) << c.name;
+    EXPECT_NEAR(e.cwDiscount(2), c.cwDiscount2, 1e-9) << c.name;
+    EXPECT_NEAR(e.ygDiscount(1), c.ygDiscount1, 1e-9) << c.name;
+    EXPECT_NEAR(e.ygDiscount(2), c.ygDiscount2, 1e-9) << c.name;
+    const double weight1 = c.carcassBasis ? 180.9 : 301.5;
+    EXPECT_NEAR(e.gross(1), weight1 * 3.5 - c.cwDiscount1 - c.ygDiscount1, 1e-9) << c.name;
+  }
+}
+
+TEST(EconomicsCalc, SaleWeight) {
+  // Switches off: sale weight times price; live basis sells SBW.
+  Economics live;
+  live.carcassBasis = false;
+  live.salePrice = 1.2;
+  live.Run();
+  EXPECT_NEAR(live.gross(1), 301.5 * 1.2, 1e-9);
+  EXPECT_NEAR(live.gross(2), 303 * 1.2, 1e-9);
+
+  // An observed hot carcass weight is what is sold, every day, less the day's discounts.
+  Economics observed;
+  observed.observedHCW = 200;
+  observed.carcassDiscounts = true;
+  observed.minCW = 181.5, observed.maxCW = 300, observed.under = 10;
+  observed.Run();
+  EXPECT_NEAR(observed.gross(1), 700 - 180.9 * 0.10, 1e-9);
+  EXPECT_NEAR(observed.gross(2), 700, 1e-9);
+}
+
+TEST(EconomicsCalc, FirstDayTheNetReturnChangesSign) {
+  // Free feed and no costs but the purchase and the sale: the net return is SBW x price less
+  // 300 and the sale cost, growing by 1 a day.
+  auto run = [](double saleCost) {
+    Economics e;
+    e.days = 120;
+    e.dressing = rt::DoubleArray(0, 120);
+    e.sbw = rt::DoubleArray(0, 120);
+    e.animals = rt::Array<int32_t>(0, 120);
+    e.dmi = rt::DoubleArray(0, 120);
+    e.dietCost = rt::DoubleArray(0, 120);
+    e.cw.assign(121, 0);
+    e.yg.assign(121, 0);
+    for (long t = 0; t <= 120; ++t) {
+      e.sbw(t) = 300 + t;
+      e.animals(t) = 1;
+    }
+    e.deathLoss = 0;
+    e.purchasePrice = 1, e.yardage = 0, e.feedRate = 0, e.cattleRate = 0;
+    e.trucking = e.processing = e.medicine = e.other = 0;
+    e.saleCost = saleCost;
+    e.salePrice = 1;
+    e.carcassBasis = false;
+    e.Run();
+    return e.signChange;
+  };
+  EXPECT_EQ(run(79.5), 80);  // negative to day 79, positive from day 80
+  EXPECT_EQ(run(0.5), 0);    // positive from day 1 on: day 0 holds 0, no change of sign
+  EXPECT_EQ(run(200), 0);    // negative throughout
+}
+
+TEST(EconomicsCalc, ShortOutputArrayRaises) {
+  Economics e;
+  e.Run();
+  e.days = 3;  // one day more than the series hold
+  EXPECT_THROW(e.Run(), rt::Error);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "app/shell/TableRecords.h"
+
+#include <QRegularExpression>
+
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+
+namespace ruvx {
+
+namespace {
+
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+// The table of a record source and its ORDER BY columns, already quoted.
+struct Source {
+  std::string table;
+  std::string orderBy;
+};
+
+Source ParseRecordSource(const std::string& recordSource) {
+  static const QRegularExpression plain(R"(^\s*\[?(\w+)\]?\s*$)");
+  static const QRegularExpression select(
+      R"(^\s*SELECT\s+\*\s+FROM\s+\[?(\w+)\]?(?:\s+ORDER\s+BY\s+(\[?\w+\]?(?:\s+(?:ASC|DESC))?(?:\s*,\s*\[?\w+\]?(?:\s+(?:ASC|DESC))?)*))?\s*;?\s*$)",
+      QRegularExpression::CaseInsensitiveOption);
+  const QString text = QString::fromStdString(recordSource);
+  Source source;
+  if (QRegularExpressionMatch m = plain.match(text); m.hasMatch()) {
+    source.table = m.captured(1).toStdString();
+    return source;
+  }
+  QRegularExpressionMatch m = select.match(text);
+  if (!m.hasMatch()) rt::Raise(db::kItemNotFound, db::kErrorSource, "The record source is not a table of the database.");
+  source.table = m.captured(1).toStdString();
+  static const QRegularExpression term(R"(\[?(\w+)\]?(?:\s+(ASC|DESC))?)", QRegularExpression::CaseInsensitiveOption);
+  for (const QString& part : m.captured(2).split(',', Qt::SkipEmptyParts)) {
+    QRegularExpressionMatch t = term.match(part.trimmed());
+    if (!source.orderBy.empty()) source.orderBy += ", ";
+    source.orderBy += Quoted(t.captured(1).toStdString());
+    if (!t.captured(2).isEmpty()) source.orderBy += " " + t.captured(2).toUpper().toStdString();
+  }
+  return source;
+}
+
+}  // namespace
+
+void TableRecords::Load(db::Database& database, const std::string& recordSource) {
+  const Source source = ParseRecordSource(recordSource);
+  if (!database.tableExists(source.table))
+    rt::Raise(db::kItemNotFound, db::kErrorSource, "The table '" + source.table + "' is not in the database.");
+  std::string sql = "SELECT rowid, * FROM " + Quoted(source.table);
+  if (!source.orderBy.empty()) sql += " ORDER BY " + source.orderBy;
+  db::RecordSet rs = database.openRecordSet(sql);
+
+  std::vector<std::string> fields;
+  for (int i = 1; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldName(i));
+  std::vector<Record> records;
+  for (; !rs.eof(); rs.moveNext()) {
+    Record record;
+    record.rowid = rs.field(0).toDouble();
+    for (int i = 1; i < rs.fieldCount(); ++i) record.values.push_back(rs.field(i));
+    record.changed.assign(record.values.size(), false);
+    records.push_back(std::move(record));
+  }
+
+  beginResetModel();
+  database_ = &database;
+  recordSource_ = recordSource;
+  table_ = source.table;
+  fields_ = std::move(fields);
+  records_ = std::move(records);
+  deleted_.clear();
+  endResetModel();
+}
+
+bool TableRecords::HasPendingChanges() const {
+  if (!deleted_.empty()) return true;
+  for (const Record& r : records_)
+    for (bool c : r.changed)
+      if (c) return true;
+  return false;
+}
+
+void TableRecords::UpdateBatch() {
+  if (!database_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
+  db::Database& database = *database_;
+  database.execute("BEGIN");
+  try {
+    for (double rowid : deleted_) database.execute("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid});
+    for (const Record& record : records_) {
+      std::string columns, placeholders;
+      db::Params params;
+      for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!record.changed[i]) continue;
+        const std::string name = "v" + std::to_string(i);
+        if (record.rowid) {
+          columns += (columns.empty() ? "" : ", ") + Quoted(fields_[i]) + " = :" + name;
+        } else {
+          columns += (columns.empty() ? "" : ", ") + Quoted(fields_[i]);
+          placeholders += (placeholders.empty() ? ":" : ", :") + name;
+        }
+        params.set(name, record.values[i]);
+      }
+      // A new record that was never given a value is not written.
+      if (columns.empty()) continue;
+      if (record.rowid) {
+        params.set("rowid", *record.rowid);
+        database.execute("UPDATE " + Quoted(table_) + " SET " + columns + " WHERE rowid = :rowid", params);
+      } else {
+        database.execute("INSERT INTO " + Quoted(table_) + " (" + columns + ") VALUES (" + placeholders + ")", params);
+      }
+    }
+    database.execute("COMMIT");
+  } catch (...) {
+    try {
+      database.execute("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+  Load(database, recordSource_);
+}
+
+void TableRecords::AddNew() {
+  const int row = RecordCount();
+  beginInsertRows({}, row, row);
+  Record record;
+  record.values.assign(fields_.size(), rt::Variant());
+  record.changed.assign(fields_.size(), false);
+  records_.push_back(std::move(record));
+  endInsertRows();
+}
+
+void TableRecords::Delete(int row) {
+  if (row < 0 || row >= RecordCount()) rt::Raise(3021, db::kErrorSource, "No current record.");
+  beginRemoveRows({}, row, row);
+  if (records_[row].rowid) deleted_.push_back(*records_[row].rowid);
+  records_.erase(records_.begin() + row);
+  endRemoveRows();
+}
+
+int TableRecords::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !database_) return 0;
+  return RecordCount() + 1;
+}
+
+int TableRecords::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(fields_.size());
+}
+
+QVariant TableRecords::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (index.row() >= RecordCount()) return QString();
+  const rt::Variant& value = records_[index.row()].values[index.column()];
+  if (value.isNumber()) return QString::fromStdString(rt::NumberText(value.toDouble()));
+  return QString::fromStdString(value.toText());
+}
+
+QVariant TableRecords::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal)
+    return section < static_cast<int>(fields_.size()) ? QString::fromStdString(fields_[section]) : QVariant();
+  return section == NewRecordRow() ? QString("*") : QString();
+}
+
+Qt::ItemFlags TableRecords::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool TableRecords::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  if (index.row() == NewRecordRow()) AddNew();
+  Record& record = records_[index.row()];
+  const QString text = value.toString();
+  // The column's type decides how the text is kept; an empty cell is no value.
+  record.values[index.column()] = text.isEmpty() ? rt::Variant() : rt::Variant(text.toStdString());
+  record.changed[index.column()] = true;
+  emit dataChanged(index, index);
+  return true;
+}
+
+}  // namespace ruvx

@@ -1,0 +1,214 @@
+#include "app/shell/frmDatabase.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/shell/TableRecords.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/Twips.h"
+
+namespace ruvx {
+
+namespace {
+
+constexpr int kWidthTwips = 9090;
+constexpr int kHeightTwips = 4980;
+constexpr int kDataControlHeight = 330;
+constexpr int kButtonStripHeight = 300;
+constexpr int kCaptionHeight = 285;
+constexpr int kButtonWidth = 1095;
+
+QToolButton* MoveButton(QWidget* parent, QStyle::StandardPixmap picture) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(picture));
+  button->setAutoRaise(true);
+  return button;
+}
+
+}  // namespace
+
+frmDatabase::frmDatabase(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmDatabase");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Table name: ");
+  resize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
+
+  records_ = new TableRecords(this);
+  GridCaption = new QLabel("Database name", this);
+  GridCaption->setAlignment(Qt::AlignCenter);
+  GridCaption->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  grdDataGrid = new QTableView(this);
+  grdDataGrid->setModel(records_);
+  grdDataGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+  datPrimaryRS = new QWidget(this);
+  moveFirst_ = MoveButton(datPrimaryRS, QStyle::SP_MediaSkipBackward);
+  movePrevious_ = MoveButton(datPrimaryRS, QStyle::SP_MediaSeekBackward);
+  datPrimaryRSCaption = new QLabel(datPrimaryRS);
+  datPrimaryRSCaption->setAlignment(Qt::AlignCenter);
+  moveNext_ = MoveButton(datPrimaryRS, QStyle::SP_MediaSeekForward);
+  moveLast_ = MoveButton(datPrimaryRS, QStyle::SP_MediaSkipForward);
+  connect(moveFirst_, &QToolButton::clicked, this, [this] { MoveTo(0); });
+  connect(movePrevious_, &QToolButton::clicked, this, [this] { MoveTo(grdDataGrid->currentIndex().row() - 1); });
+  connect(moveNext_, &QToolButton::clicked, this, [this] { MoveTo(grdDataGrid->currentIndex().row() + 1); });
+  connect(moveLast_, &QToolButton::clicked, this, [this] { MoveTo(records_->RecordCount() - 1); });
+
+  picButtons = new QWidget(this);
+  cmdAdd = new QPushButton("&Add", picButtons);
+  cmdUpdate = new QPushButton("&Update", picButtons);
+  cmdDelete = new QPushButton("&Delete", picButtons);
+  cmdRefresh = new QPushButton("&Refresh", picButtons);
+  cmdClose = new QPushButton("&Close", picButtons);
+  int left = 0;
+  for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdClose}) {
+    b->setGeometry(ui::TwipsToPixelsX(left), 0, ui::TwipsToPixelsX(kButtonWidth), ui::TwipsToPixelsY(kButtonStripHeight));
+    left += kButtonWidth;
+  }
+
+  connect(cmdAdd, &QPushButton::clicked, this, &frmDatabase::cmdAdd_Click);
+  connect(cmdUpdate, &QPushButton::clicked, this, &frmDatabase::cmdUpdate_Click);
+  connect(cmdDelete, &QPushButton::clicked, this, &frmDatabase::cmdDelete_Click);
+  connect(cmdRefresh, &QPushButton::clicked, this, &frmDatabase::cmdRefresh_Click);
+  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(records_, &QAbstractItemModel::modelReset, this, &frmDatabase::MoveComplete);
+  connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmDatabase::MoveComplete);
+  LayOut();
+}
+
+frmDatabase* frmDatabase::Open(QMdiArea* area, const QString& caption, const std::string& databasePath,
+                               const std::string& recordSource, const QString& gridCaption) {
+  auto* viewer = new frmDatabase();
+  viewer->setWindowTitle(caption);
+  viewer->SetConnection(databasePath);
+  viewer->SetRecordSource(recordSource);
+  viewer->Refresh();
+  viewer->SetGridCaption(gridCaption);
+  if (area) {
+    QMdiSubWindow* sub = area->addSubWindow(viewer);
+    connect(area, &QMdiArea::subWindowActivated, viewer, [viewer, sub](QMdiSubWindow* active) {
+      if (active == sub) viewer->Form_Activate();
+    });
+    sub->show();
+  } else {
+    viewer->show();
+  }
+  return viewer;
+}
+
+void frmDatabase::SetConnection(const std::string& databasePath) {
+  databasePath_ = databasePath;
+  database_.close();
+}
+
+void frmDatabase::SetRecordSource(const std::string& recordSource) { recordSource_ = recordSource; }
+
+void frmDatabase::Refresh() {
+  try {
+    if (!database_.isOpen()) database_ = db::Database::Open(databasePath_);
+    records_->Load(database_, recordSource_);
+  } catch (const rt::Error& e) {
+    DataError(QString::fromStdString(e.description()));
+  }
+}
+
+void frmDatabase::SetGridCaption(const QString& caption) { GridCaption->setText(caption); }
+
+void frmDatabase::DataError(const QString& description) {
+  ui::MsgBox("Data error event hit err:" + description);
+  // The data control's own report follows.
+  ui::MsgBox(description);
+}
+
+void frmDatabase::Form_Activate() {
+  if (records_->Loaded() && records_->RecordCount() == 0) {
+    records_->AddNew();
+    MoveTo(0);
+  }
+}
+
+void frmDatabase::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Form_Activate();
+}
+
+void frmDatabase::MoveTo(int row) {
+  if (row < 0 || row > records_->NewRecordRow()) return;
+  const int column = std::max(grdDataGrid->currentIndex().column(), 0);
+  grdDataGrid->setCurrentIndex(records_->index(row, column));
+  MoveComplete();
+}
+
+void frmDatabase::MoveComplete() {
+  const int row = grdDataGrid->currentIndex().isValid() ? grdDataGrid->currentIndex().row() : 0;
+  datPrimaryRSCaption->setText("Record: " + QString::fromStdString(rt::NumberText(row + 1)));
+}
+
+void frmDatabase::cmdAdd_Click() {
+  // Down from the last record is the grid's new-record row.
+  MoveTo(records_->RecordCount() - 1);
+  grdDataGrid->setFocus();
+  MoveTo(records_->NewRecordRow());
+}
+
+void frmDatabase::cmdUpdate_Click() {
+  try {
+    records_->UpdateBatch();
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()));
+  }
+}
+
+void frmDatabase::cmdDelete_Click() {
+  try {
+    const int row = grdDataGrid->currentIndex().row();
+    records_->Delete(row);
+    // The next record takes the deleted one's place; past the end, the last record.
+    MoveTo(row < records_->RecordCount() ? row : records_->RecordCount() - 1);
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()));
+  }
+}
+
+void frmDatabase::cmdRefresh_Click() {
+  try {
+    if (!database_.isOpen()) database_ = db::Database::Open(databasePath_);
+    records_->Load(database_, recordSource_);
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()));
+  }
+}
+
+void frmDatabase::LayOut() {
+  const int W = width();
+  const int strip = ui::TwipsToPixelsY(kButtonStripHeight);
+  const int control = ui::TwipsToPixelsY(kDataControlHeight);
+  // The grid takes what the data control and the buttons leave, so both stay in view.
+  const int gridHeight = std::max(0, height() - control - ui::TwipsToPixelsY(30) - strip);
+  const int caption = std::min(ui::TwipsToPixelsY(kCaptionHeight), gridHeight);
+  GridCaption->setGeometry(0, 0, W, caption);
+  grdDataGrid->setGeometry(0, caption, W, gridHeight - caption);
+  picButtons->setGeometry(0, height() - strip, W, strip);
+  datPrimaryRS->setGeometry(0, height() - strip - control, W, control);
+  moveFirst_->setGeometry(0, 0, control, control);
+  movePrevious_->setGeometry(control, 0, control, control);
+  moveNext_->setGeometry(W - 2 * control, 0, control, control);
+  moveLast_->setGeometry(W - control, 0, control, control);
+  datPrimaryRSCaption->setGeometry(2 * control, 0, std::max(0, W - 4 * control), control);
+}
+
+void frmDatabase::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+}  // namespace ruvx

@@ -1,0 +1,81 @@
+// The table viewer: one table of an individual management database in an editable grid, a
+// child window of the main window, with buttons to add, write, delete and reload records.
+// Changes stay pending until "&Update" writes them all at once. The viewer keeps its own
+// connection to the database while it is open.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "platform/db/Database.h"
+
+class QLabel;
+class QMdiArea;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace ruvx {
+
+class TableRecords;
+
+class frmDatabase : public QWidget {
+  Q_OBJECT
+ public:
+  explicit frmDatabase(QWidget* parent = nullptr);
+
+  // What the database tab does for a table button: a new viewer in the main window's area with
+  // its caption, the database and the table's record source (read at once) and the grid's
+  // caption, shown. A failure to read the table shows "Data error event hit err:" and leaves
+  // an empty viewer.
+  static frmDatabase* Open(QMdiArea* area, const QString& caption, const std::string& databasePath,
+                           const std::string& recordSource, const QString& gridCaption);
+
+  // The data control: the database and the record source, then Refresh reads the records.
+  void SetConnection(const std::string& databasePath);
+  void SetRecordSource(const std::string& recordSource);
+  void Refresh();
+  void SetGridCaption(const QString& caption);
+
+  // Window activated: an empty table starts a new record.
+  void Form_Activate();
+
+  void cmdAdd_Click();
+  void cmdUpdate_Click();
+  void cmdDelete_Click();
+  void cmdRefresh_Click();
+
+  TableRecords* Records() const { return records_; }
+
+  QLabel* GridCaption = nullptr;
+  QTableView* grdDataGrid = nullptr;
+  QWidget* datPrimaryRS = nullptr;  // the data control: moves and the record position
+  QLabel* datPrimaryRSCaption = nullptr;
+  QWidget* picButtons = nullptr;
+  QPushButton* cmdAdd = nullptr;
+  QPushButton* cmdUpdate = nullptr;
+  QPushButton* cmdDelete = nullptr;
+  QPushButton* cmdRefresh = nullptr;
+  QPushButton* cmdClose = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void DataError(const QString& description);
+  void MoveComplete();
+  void MoveTo(int row);
+  void LayOut();
+
+  std::string databasePath_;
+  std::string recordSource_;
+  db::Database database_;
+  TableRecords* records_ = nullptr;
+  QToolButton* moveFirst_ = nullptr;
+  QToolButton* movePrevious_ = nullptr;
+  QToolButton* moveNext_ = nullptr;
+  QToolButton* moveLast_ = nullptr;
+};
+
+}  // namespace ruvx

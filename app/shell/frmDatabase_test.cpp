@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "app/shell/TableRecords.h"
+#include "app/shell/frmDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+using ruvx::frmDatabase;
+
+constexpr char kSource[] = "SELECT * FROM Animal ORDER BY AnimalRecord";
+
+struct TestDatabase {
+  QTemporaryDir dir;
+  std::string path = dir.filePath("Feedlot.db").toStdString();
+  explicit TestDatabase(int animals) {
+    db::Database database = db::Database::Create(path);
+    database.execute("CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT NOT NULL, SBW REAL)");
+    for (int i = 1; i <= animals; ++i)
+      database.execute("INSERT INTO Animal (AnimalRecord, AnimalID, SBW) VALUES (?, ?, ?)",
+                       {i, "A" + std::to_string(i), 300.0 + i});
+  }
+  std::vector<std::string> Ids() {
+    db::Database database = db::Database::Open(path);
+    std::vector<std::string> ids;
+    for (db::RecordSet rs = database.openRecordSet("SELECT AnimalID FROM Animal ORDER BY AnimalRecord"); !rs.eof();
+         rs.moveNext())
+      ids.push_back(rs.field(0).toText());
+    return ids;
+  }
+};
+
+QString Cell(frmDatabase& viewer, int row, int column) {
+  return viewer.Records()->data(viewer.Records()->index(row, column), Qt::DisplayRole).toString();
+}
+
+TEST(frmDatabase, OpensATableInTheMainArea) {
+  ui::QtTestApp();
+  TestDatabase data(3);
+  QMdiArea area;
+  area.show();
+  frmDatabase* viewer = frmDatabase::Open(&area, "Table name: Animal", data.path, kSource, "C:\\...\\Feedlot.db");
+  ASSERT_EQ(area.subWindowList().size(), 1);
+  EXPECT_EQ(viewer->windowTitle(), "Table name: Animal");
+  EXPECT_EQ(viewer->GridCaption->text(), "C:\\...\\Feedlot.db");
+  EXPECT_EQ(viewer->Records()->RecordCount(), 3);
+  EXPECT_EQ(viewer->Records()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "AnimalID");
+  EXPECT_EQ(Cell(*viewer, 0, 1), "A1");
+  EXPECT_EQ(Cell(*viewer, 2, 2), "303");
+  EXPECT_EQ(viewer->cmdAdd->text(), "&Add");
+  EXPECT_EQ(viewer->cmdClose->text(), "&Close");
+  EXPECT_TRUE(db::IsOpenInThisProgram(data.path));  // its own connection while it is open
+  viewer->cmdClose->click();
+}
+
+TEST(frmDatabase, EditAddAndUpdateAsABatch) {
+  ui::QtTestApp();
+  TestDatabase data(2);
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  ruvx::TableRecords& records = *viewer.Records();
+  records.setData(records.index(0, 1), "B1", Qt::EditRole);
+  viewer.cmdAdd->click();
+  EXPECT_EQ(viewer.grdDataGrid->currentIndex().row(), records.NewRecordRow());
+  records.setData(records.index(records.NewRecordRow(), 1), "A3", Qt::EditRole);
+  EXPECT_EQ(records.RecordCount(), 3);
+  EXPECT_EQ(data.Ids(), (std::vector<std::string>{"A1", "A2"}));  // pending until Update
+  viewer.cmdUpdate->click();
+  EXPECT_EQ(data.Ids(), (std::vector<std::string>{"B1", "A2", "A3"}));
+  EXPECT_FALSE(records.HasPendingChanges());
+}
+
+TEST(frmDatabase, AFailingUpdateWritesNothing) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  TestDatabase data(2);
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  ruvx::TableRecords& records = *viewer.Records();
+  records.setData(records.index(0, 1), "B1", Qt::EditRole);
+  records.setData(records.index(1, 1), "", Qt::EditRole);  // NOT NULL
+  viewer.cmdUpdate->click();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_TRUE(script.messages()[0].contains("NOT NULL")) << script.messages()[0].toStdString();
+  EXPECT_EQ(data.Ids(), (std::vector<std::string>{"A1", "A2"}));
+  EXPECT_TRUE(records.HasPendingChanges());
+  EXPECT_EQ(Cell(viewer, 0, 1), "B1");
+}
+
+TEST(frmDatabase, DeleteMovesToTheNextOrTheLastRecord) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  TestDatabase data(3);
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  viewer.grdDataGrid->setCurrentIndex(viewer.Records()->index(2, 0));
+  viewer.cmdDelete->click();  // the last: the one before it is shown
+  EXPECT_EQ(viewer.grdDataGrid->currentIndex().row(), 1);
+  EXPECT_EQ(viewer.datPrimaryRSCaption->text(), "Record: 2");
+  viewer.grdDataGrid->setCurrentIndex(viewer.Records()->index(0, 0));
+  viewer.cmdDelete->click();  // the next takes its place
+  EXPECT_EQ(viewer.grdDataGrid->currentIndex().row(), 0);
+  EXPECT_EQ(Cell(viewer, 0, 1), "A2");
+  viewer.cmdDelete->click();  // the only one: an empty grid
+  EXPECT_EQ(viewer.Records()->RecordCount(), 0);
+  viewer.cmdUpdate->click();
+  EXPECT_TRUE(data.Ids().empty());
+  // No record left to delete.
+  viewer.cmdDelete->click();
+  EXPECT_EQ(script.messages().size(), 1u);
+}
+
+TEST(frmDatabase, EmptyTableStartsANewRecord) {
+  ui::QtTestApp();
+  TestDatabase data(0);
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  viewer.show();
+  EXPECT_EQ(viewer.Records()->RecordCount(), 1);
+  // A new record never given a value is not written.
+  viewer.cmdUpdate->click();
+  EXPECT_TRUE(data.Ids().empty());
+}
+
+TEST(frmDatabase, TwoViewersAreIndependentUntilRefresh) {
+  ui::QtTestApp();
+  TestDatabase data(1);
+  frmDatabase first, second;
+  for (frmDatabase* v : {&first, &second}) {
+    v->SetConnection(data.path);
+    v->SetRecordSource(kSource);
+    v->Refresh();
+  }
+  first.Records()->setData(first.Records()->index(0, 1), "Z1", Qt::EditRole);
+  first.cmdUpdate->click();
+  EXPECT_EQ(Cell(second, 0, 1), "A1");
+  second.cmdRefresh->click();
+  EXPECT_EQ(Cell(second, 0, 1), "Z1");
+}
+
+TEST(frmDatabase, ResizingKeepsTheControlsInView) {
+  ui::QtTestApp();
+  TestDatabase data(1);
+  frmDatabase viewer;
+  viewer.show();
+  viewer.resize(600, 400);
+  const int below = ui::TwipsToPixelsY(330) + ui::TwipsToPixelsY(30) + ui::TwipsToPixelsY(300);
+  EXPECT_EQ(viewer.grdDataGrid->geometry().bottom() + 1, 400 - below);
+  EXPECT_EQ(viewer.picButtons->geometry().bottom(), 399);
+  viewer.resize(600, 200);
+  EXPECT_EQ(viewer.grdDataGrid->geometry().bottom() + 1, 200 - below);
+  EXPECT_EQ(viewer.datPrimaryRS->geometry().bottom() + 1, viewer.picButtons->geometry().top());
+}
+
+TEST(frmDatabase, RecordSourcesThatNameNoTable) {
+  ui::QtTestApp();
+  TestDatabase data(1);
+  for (const char* source : {"SELECT * FROM Pen ORDER BY PenRecord", "DELETE FROM Animal", "Animal; DROP TABLE Animal"}) {
+    ui::PromptScript script;
+    frmDatabase viewer;
+    viewer.SetConnection(data.path);
+    viewer.SetRecordSource(source);
+    viewer.Refresh();
+    ASSERT_EQ(script.messages().size(), 2u) << source;
+    EXPECT_TRUE(script.messages()[0].startsWith("Data error event hit err:")) << source;
+    EXPECT_EQ(viewer.Records()->RecordCount(), 0);
+  }
+  EXPECT_EQ(data.Ids().size(), 1u);
+}
+
+}  // namespace
