@@ -79,7 +79,11 @@ frmDatabase::frmDatabase(QWidget* parent) : QWidget(parent) {
   connect(cmdUpdate, &QPushButton::clicked, this, &frmDatabase::cmdUpdate_Click);
   connect(cmdDelete, &QPushButton::clicked, this, &frmDatabase::cmdDelete_Click);
   connect(cmdRefresh, &QPushButton::clicked, this, &frmDatabase::cmdRefresh_Click);
-  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(cmdClose, &QPushButton::clicked, this, [this] {
+    // Inside the main window the frame goes with the viewer.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
+    else close();
+  });
   connect(records_, &QAbstractItemModel::modelReset, this, &frmDatabase::MoveComplete);
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmDatabase::MoveComplete);
   LayOut();

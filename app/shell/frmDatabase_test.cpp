@@ -61,6 +61,9 @@ TEST(frmDatabase, OpensATableInTheMainArea) {
   EXPECT_EQ(viewer->cmdClose->text(), "&Close");
   EXPECT_TRUE(db::IsOpenInThisProgram(data.path));  // its own connection while it is open
   viewer->cmdClose->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(area.subWindowList().isEmpty());
+  EXPECT_FALSE(db::IsOpenInThisProgram(data.path));
 }
 
 TEST(frmDatabase, EditAddAndUpdateAsABatch) {
