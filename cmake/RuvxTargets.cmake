@@ -1,12 +1,13 @@
 # Source lists are globbed per folder so that a new member family or window is one new file,
 # with no list to keep in step. Tests sit beside the code as *_test.cpp.
 
-# ruvx_sources(<out-var> <dir>...): the .cpp files of the folders, tests left out.
+# ruvx_sources(<out-var> <dir>...): the .cpp and .h files of the folders, tests left out. The
+# headers are listed too, so that a new window class is seen by Qt's moc in an existing build.
 function(ruvx_sources out)
   set(result)
   foreach(dir ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
-    list(FILTER found EXCLUDE REGEX "_test\\.cpp$")
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(FILTER found EXCLUDE REGEX "(_test\\.cpp|Test[A-Za-z]*\\.h)$")
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
