@@ -149,7 +149,7 @@ TEST_F(GrowWindow, EachNewWindowResetsTheProgramWideFlags) {
   EXPECT_TRUE(second->Unit[0]->isChecked());
 }
 
-TEST_F(GrowWindow, APendingDocumentSetsTheCaptionAndRunsLoad) {
+TEST_F(GrowWindow, APendingDocumentNamesTheWindow) {
   const QString path50 = "/home/user/Documents/KELO/RUVX Files/feedlot12.RVX";
   ASSERT_EQ(path50.size(), 50);
   ruvx::PendingFilePath = path50.toStdString();
