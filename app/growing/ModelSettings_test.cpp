@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/growing/ModelSettings.h"
+
+namespace {
+
+using namespace ruvx;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  std::string Write(const QByteArray& content) {
+    QFile f(dir_.filePath("Settings.DAT"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return f.fileName().toStdString();
+  }
+  QByteArray Read(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(SettingsFile, NineteenLinesWithBlanksFillEveryIndex) {
+  QByteArray content;
+  for (int k = 0; k < 19; ++k) content += "  " + QByteArray::number(k + 0.5) + "  \r\n";
+  rt::DoubleArray s = NewModelSettings();
+  ASSERT_TRUE(ReadSettingsFile(Write(content), s));
+  for (int k = 0; k < 19; ++k) EXPECT_EQ(s(k), k + 0.5) << k;
+}
+
+TEST_F(SettingsFile, AShortFileLeavesTheRestAndBadLinesReadAsZero) {
+  rt::DoubleArray s = NewModelSettings();
+  s(12) = 7;
+  ASSERT_TRUE(ReadSettingsFile(Write(" .4536 \r\nabc\r\n\r\n 3\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9"), s));
+  EXPECT_EQ(s(0), 0.4536);
+  EXPECT_EQ(s(1), 0);
+  EXPECT_EQ(s(2), 0);
+  EXPECT_EQ(s(9), 9);  // the last line needs no line end
+  EXPECT_EQ(s(10), 0);
+  EXPECT_EQ(s(12), 7);  // no line: the value stays
+}
+
+TEST_F(SettingsFile, LinesAfterTheNineteenthAreNotRead) {
+  QByteArray content;
+  for (int k = 0; k < 25; ++k) content += QByteArray::number(k) + "\r\n";
+  rt::DoubleArray s = NewModelSettings();
+  ASSERT_TRUE(ReadSettingsFile(Write(content), s));
+  EXPECT_EQ(s.ubound(), 18);
+  EXPECT_EQ(s(18), 18);
+}
+
+TEST_F(SettingsFile, AMissingFileChangesNothing) {
+  rt::DoubleArray s = NewModelSettings();
+  s(3) = 2;
+  EXPECT_FALSE(ReadSettingsFile(dir_.filePath("Settings.DAT").toStdString(), s));
+  EXPECT_EQ(s(3), 2);
+}
+
+TEST_F(SettingsFile, ValuesAreWrittenInTheGeneralFormWithoutALeadingZero) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.4536, " .4536 "}, {-0.5, "-.5 "}, {1, " 1 "}, {478, " 478 "}, {0, " 0 "},
+               {1.609344, " 1.609344 "}, {-12.25, "-12.25 "}, {1.0 / 3, " .333333333333333 "}};
+  for (const auto& c : cases) EXPECT_EQ(SettingsValueText(c.value), c.text) << c.value;
+}
+
+TEST_F(SettingsFile, SavingWritesExactlyNineteenLinesThatReadBack) {
+  rt::DoubleArray s = NewModelSettings();
+  for (int k = 0; k < 19; ++k) s(k) = k * 0.25 - 1;
+  const std::string path = dir_.filePath("Settings.DAT").toStdString();
+  Write("old contents\r\n");
+  std::string err;
+  ASSERT_TRUE(WriteSettingsFile(path, s, err)) << err;
+  const QByteArray text = Read(path);
+  EXPECT_EQ(text.count("\r\n"), 19);
+  EXPECT_TRUE(text.startsWith("-1 \r\n-.75 \r\n-.5 \r\n-.25 \r\n 0 \r\n .25 \r\n"));
+  rt::DoubleArray back = NewModelSettings();
+  ASSERT_TRUE(ReadSettingsFile(path, back));
+  for (int k = 0; k < 19; ++k) EXPECT_EQ(back(k), s(k)) << k;
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReportedAndKept) {
+  const std::string path = dir_.filePath("missing-folder/Settings.DAT").toStdString();
+  std::string err;
+  EXPECT_FALSE(WriteSettingsFile(path, NewModelSettings(), err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST_F(SettingsFile, GridCellsOfTheIndices) {
+  EXPECT_EQ(SettingsCellOf(0).row, 1);
+  EXPECT_EQ(SettingsCellOf(0).col, 1);
+  EXPECT_EQ(SettingsCellOf(9).row, 5);
+  EXPECT_EQ(SettingsCellOf(9).col, 2);
+  EXPECT_EQ(SettingsCellOf(10).row, 6);
+  EXPECT_EQ(SettingsCellOf(18).row, 14);
+  EXPECT_EQ(SettingsCellOf(18).col, 1);
+}
+
+TEST_F(SettingsFile, TheDeliveredFileHoldsEveryConstant) {
+  rt::DoubleArray s = NewModelSettings();
+  ASSERT_TRUE(ReadSettingsFile(std::string(RUVX_SOURCE_DIR) + "/data/Settings.DAT", s));
+  EXPECT_EQ(s(15), 0.4536);
+  EXPECT_EQ(s(16), 2.54);
+  EXPECT_EQ(s(17), 1.609344);
+  for (int k = 0; k < 19; ++k) EXPECT_GT(s(k), 0) << k;
+  EXPECT_EQ(SettingsFileText(s), Read(std::string(RUVX_SOURCE_DIR) + "/data/Settings.DAT").toStdString());
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The texts of the growing/finishing window that change at run time or that the window shows
+// in its messages, in one place so that they can be checked against the design: captions by
+// units and by price basis, the titles of the result grid and of the settings grid, and the
+// window's caption for a document.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace ruvx {
+
+// ---- window caption ----
+inline constexpr char kGrowCaption[] = "Growing/Finishing Cattle";
+// "RUVX - Growing/Finishing Cattle (" + path + ")", a path of more than 50 characters shortened
+// to "..." and its last 50.
+QString DocumentCaption(const QString& path);
+
+// ---- messages ----
+inline constexpr char kSettingsMissing[] = "RUVX Settings file was not found. The model will not work properly";
+inline constexpr char kSettingsEditQuestion[] =
+    "Changing the contents of the Settings may change the performance of the RUVX model. Do you want to proceed?";
+inline constexpr char kSettingsNotWritten[] = "The settings file could not be written: ";
+inline constexpr char kUnitsInfoHeader[] =
+    "The units in the Info header won't be changed. We suggest saving current Info text and clearing its content.";
+inline constexpr char kInfoHeader[] =
+    "The Info header won't be changed. We suggest saving current Info text and clearing its content.";
+inline constexpr char kCubicSplineTitle[] = "Cubic Spline Interpolation";
+inline constexpr char kCubicSplineNotice[] =
+    "For more accurate predictions, the Cubic Spline interpolation requires at least 4 measures of body weight, "
+    "which will be used to interpolate BW and to compute daily gain by difference.";
+inline constexpr char kFixedDMINotice[] =
+    "This option requires that Observed DMI be entered for each animal in the Period table";
+inline constexpr char kConvergenceErrorNotice[] = "Convergence error value lower than 0.01 kg/d is not recommended";
+inline constexpr char kNotAvailable[] = "Not available";
+
+// ---- captions by units: LabelCell index, metric caption, English caption ----
+struct UnitCaption {
+  int label;
+  const char* metric;
+  const char* english;
+};
+inline constexpr std::array<UnitCaption, 6> kUnitCaptions{{
+    {0, "iBW, kg", "iBW, lb"},
+    {1, "AFBW, kg", "AFBW, lb"},
+    {3, "HH, cm", "HH, in"},
+    {11, "AFSBW, kg", "AFSBW, lb"},
+    {14, "CW (Min - Max, kg)", "CW (Min - Max, lb)"},
+    {15, "BW (Min - Max, kg)", "BW (Min - Max, lb)"},
+}};
+
+// ---- captions by price basis: LabelCell index (-1: the check box Check3), carcass, live weight ----
+struct BasisCaption {
+  int label;
+  const char* carcass;
+  const char* liveWeight;
+};
+inline constexpr std::array<BasisCaption, 9> kBasisCaptions{{
+    {30, "Select, $/kg or lb carcass", "Select, $/kg or lb BW"},
+    {34, "Low Choice, $/kg or lb carcass", "Low Choice, $/kg or lb BW"},
+    {61, "YG, $/kg or lb carcass", "YG, $/kg or lb BW"},
+    {58, "BW, $/kg or lb carcass", "BW, $/kg or lb BW"},
+    {62, ", $/cwt carcass", ", $/cwt BW"},
+    {63, ", $/cwt carcass", ", $/cwt BW"},
+    {-1, "Compute carcass discounts ?", "Compute SBW discounts ?"},
+    {31, "Underweight, $/cwt carcass", "Underweight, $/cwt BW"},
+    {32, "Overweight, $/cwt carcass", "Overweight, $/cwt BW"},
+}};
+
+// ---- the daily result grid ----
+inline constexpr int kResultGridCols = 47;
+// Title of result grid column 0 to 46 in metric or English units.
+const char* ResultGridTitle(int column, bool metric);
+
+// ---- the settings grid ----
+inline constexpr int kSettingsGridRows = 25;
+inline constexpr int kSettingsGridCols = 3;
+inline constexpr std::array<const char*, 3> kSettingsGridTitles{"Settings", "ON Value", "OFF Value"};
+// Captions of settings grid rows 1 to 14 (index 0 is row 1).
+inline constexpr std::array<const char*, 14> kSettingsRowCaptions{
+    "When using IONOPHORE, Diet NEm multiplier",
+    "When using IONOPHORE & calculating ADG, Diet NEm multiplier",
+    "When using IONOPHORE, DMI multiplier",
+    "When using IMPLANTS, DMI multiplier",
+    "When HOLSTEIN, DMI multiplier",
+    "Standard Reference Weight, kg",
+    "Efficiency for fat deposition in gain",
+    "Efficiency for protein deposition in gain",
+    "Factor: Full BW to Shrunk BW",
+    "Factor: Shrunk BW to Empty BW",
+    "Unit: pounds (lb) to kilograms (kg)",
+    "Unit: inches (in) to centimeters (cm)",
+    "Unit: miles (mi) to kilometers (km)",
+    "Price interval for profit analysis ($/kg)",
+};
+
+// ---- the monthly environment grid ----
+inline constexpr std::array<const char*, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* EnvironmentGridTitle(int column, bool metric);
+
+// ---- the period grid ----
+const char* PeriodGridTitle(int column, bool metric);
+
+}  // namespace ruvx

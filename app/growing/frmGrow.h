@@ -1,0 +1,267 @@
+// The growing/finishing window: one document of the program, a child of the main window's
+// multiple-document area. It holds the inputs of one group of cattle, the individual
+// management database of the group, economics and end points, the monthly environment and the
+// model settings. Controls keep the names and indices by which every part of the program
+// addresses them (InputCell(field), Check5[i], Option1[i], ...); each concern's handlers live in
+// a file of their own (frmGrow_*.cpp).
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/runtime/Array.h"
+#include "platform/runtime/Variant.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace ui { class FlexGrid; }
+
+namespace ruvx {
+
+class frmRUVX;
+class frmInfo;
+
+class frmGrow : public QWidget {
+  Q_OBJECT
+ public:
+  // Makes the window in the main window's document area and runs its load: it lays itself out,
+  // reads the settings file, shows itself and, when PendingFilePath is set, loads that
+  // document. A non-empty `pendingPath` is put into PendingFilePath first (the same road as
+  // File > Open).
+  explicit frmGrow(frmRUVX& main, const QString& pendingPath = {});
+
+  frmRUVX& Main() const { return main_; }
+  // The document-area frame that holds this window.
+  QMdiSubWindow* SubWindow() const { return subWindow_; }
+
+  // ---- controls addressed by field number or index; a missing element raises 340 ----
+  QLineEdit* InputCell(int field) const;
+  QLabel* LabelCell(int index) const;
+
+  // ---- routines other parts of the program call ----
+  // One value between metric and English units by the window's ModelSettings (kinds 0 to 7).
+  double UnitConv(const rt::Variant& value, int16_t kind) const;
+  // Appends a line and CR LF to the report box.
+  void Report(const QString& line);
+  // The report box's text, lines ending in CR LF.
+  QString ReportText() const;
+  // The result grid with its title row only, titled by MetricUnits.
+  void SetResultGridLabels();
+  // Lays out the period grid for the count of InputCell(5); with `fill`, writes the period
+  // arrays into it.
+  void SetAnimalDietGrid(bool fill);
+  // Reads the period grid into the period arrays, with the net energies derived from ME.
+  void GetAnimalDietInfo();
+  // Titles and month names of the monthly environment grid for the units of Option5.
+  void SetEnvironmentGrid();
+  // The settings tab: lays out Fg3 and reads the settings file into ModelSettings and the grid.
+  void SetSettings();
+  void ApplySettings();     // "Apply settings": the grid's values into ModelSettings
+  void SaveSettingsFile();  // "Save settings": apply, then write the settings file
+  void EnableSettingsEditing();
+  // The unit switches.
+  void SwitchUnits(int index);
+  void NoteUnitRightClick(int index, Qt::MouseButton button);
+  void SwitchEnvironmentUnits(int index);
+  // The window's calculation log, made on first use.
+  frmInfo& CalculationLog();
+
+  // The implant-strategy table, shown at the first tick of "Implants?" in a window; set by the
+  // part of the program that provides the table.
+  static std::function<void()> ShowImplantStrategies;
+
+  // ---- window state ----
+  rt::DoubleArray ModelSettings;
+  rt::Array<int32_t> PeriodDays, PeriodAnimals;
+  rt::DoubleArray PeriodBCS, PeriodActivity, PeriodHideCode, PeriodRDMI;
+  rt::DoubleArray PeriodME, PeriodDietCost, PeriodNEm, PeriodNEg;
+  // PeriodFeeds[period](field, slot): periods 0 to 15, fields 0 to 3, slots 0 to S.
+  std::array<rt::Array<std::string>, 16> PeriodFeeds;
+  std::string QORDAFileName;
+  std::string DocumentPath;
+  bool IsLoading = false;
+  bool NeedsCalculation = false;
+  bool UnitSwitchWithoutConversion = false;
+  bool ImplantAdviceShown = false;
+  double FirstSimulationDate = 0;  // a date serial; set by the group simulation
+  frmInfo* CalculationLogWindow = nullptr;
+
+  // ---- buttons under the tabs ----
+  QPushButton *Load = nullptr, *Save = nullptr, *SaveAs = nullptr, *Print = nullptr, *Return = nullptr;
+
+  // ---- tabs ----
+  QTabWidget *SSTab1 = nullptr, *SSTab2 = nullptr, *SSTab3 = nullptr, *SSTab4 = nullptr;
+
+  // ---- "Group Management" ----
+  QPushButton* Calculate = nullptr;
+  std::array<QCheckBox*, 5> Check5{};        // Implants?, Holstein breed?, Ionophore?, iBW Shrunk?, AFBW Shrunk?
+  std::array<QRadioButton*, 2> Unit{};       // Metric, English
+  std::array<QRadioButton*, 2> Option6{};    // Beef, Dairy
+  std::array<QRadioButton*, 3> Option13{};   // Bull, Steer, Heifer
+  ui::FlexGrid* FG1 = nullptr;
+  QLineEdit* TxtEditBox = nullptr;
+  QCheckBox *Check27 = nullptr, *Check32 = nullptr;
+  QGroupBox* FrameSummary = nullptr;         // holds Option14
+  std::array<QRadioButton*, 2> Option14{};   // Short summary, Long summary
+  QPushButton* Command1 = nullptr;
+  QListWidget* QORDAList = nullptr;
+  QToolButton *Command11 = nullptr, *Command12 = nullptr, *Command13 = nullptr, *Command20 = nullptr;
+  ui::FlexGrid* ResultGrid = nullptr;
+  QCheckBox* Check1 = nullptr;
+  std::array<QPushButton*, 2> Copy{};
+  QLabel* LabelResult3 = nullptr;            // LabelResult(3)
+  QPlainTextEdit* DTFText = nullptr;
+  QPlainTextEdit* ResultReport = nullptr;
+  QPushButton* View = nullptr;
+
+  // ---- "Individual Management" ----
+  QLabel* Label1 = nullptr;
+  QToolButton *NewDatabase = nullptr, *BrowseDataBaseFile = nullptr;
+  QToolButton *Command4 = nullptr, *Command9 = nullptr, *Command6 = nullptr, *Command15 = nullptr,
+              *Command3 = nullptr, *Command8 = nullptr, *Command5 = nullptr, *Command10 = nullptr,
+              *Command7 = nullptr;
+  QTableView* DataResult = nullptr;
+  QPushButton *Command22 = nullptr, *Command17 = nullptr, *Command2 = nullptr, *Command16 = nullptr,
+              *Command23 = nullptr, *Compact = nullptr;
+  // "Type"
+  std::array<QRadioButton*, 2> Option1{};    // Gain projection, Feed requirement
+  QGroupBox *FrameGainProjection = nullptr, *FrameFeedRequirement = nullptr, *FrameEndPoint = nullptr,
+            *FrameInterpolation = nullptr;
+  QLabel* Label8 = nullptr;
+  QLineEdit* Text4 = nullptr;
+  QCheckBox *Check23 = nullptr, *Check22 = nullptr, *Check24 = nullptr;
+  std::array<QRadioButton*, 5> Option11{};
+  std::array<QRadioButton*, 2> Option2{};
+  QLabel *Label2 = nullptr, *Label3 = nullptr;
+  QLineEdit *Text1 = nullptr, *Text2 = nullptr;
+  std::array<QRadioButton*, 5> Option3{};
+  QCheckBox* Check19 = nullptr;
+  // "Output"
+  std::array<QCheckBox*, 5> Check15{};
+  QGroupBox *FrameSortBy = nullptr, *FrameShowWhat = nullptr;
+  std::array<QCheckBox*, 4> Check16{};
+  std::array<QRadioButton*, 2> Option9{};
+  QCheckBox *Check18 = nullptr, *Check20 = nullptr;
+  QLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
+  QLineEdit *Text5 = nullptr, *Text6 = nullptr, *Text7 = nullptr;
+  // "Options"
+  QGroupBox *FrameAFSBW = nullptr, *FrameOption12 = nullptr;
+  QCheckBox* Check29 = nullptr;
+  std::array<QRadioButton*, 5> Option10{};
+  QLabel *Label12 = nullptr, *Label7 = nullptr;
+  QLineEdit *Text8 = nullptr, *Text3 = nullptr;
+  QPushButton* Command21 = nullptr;
+  QCheckBox *Check34 = nullptr, *Check2 = nullptr, *Check8 = nullptr, *Check11 = nullptr, *Check17 = nullptr,
+            *Check21 = nullptr, *Check30 = nullptr, *Check31 = nullptr, *Check33 = nullptr;
+  std::array<QRadioButton*, 2> Option12{};
+
+  // ---- "Economics" ----
+  std::array<QCheckBox*, 6> Check6{};
+  std::array<QRadioButton*, 3> Option7{};
+  QLabel *Label6 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  std::array<QCheckBox*, 5> Check7{};
+  std::array<QRadioButton*, 3> Option8{};
+  QCheckBox *Check4 = nullptr, *Check3 = nullptr;
+  std::array<QCheckBox*, 2> Check14{};
+  std::array<QRadioButton*, 6> Option4{};
+
+  // ---- "Environment" ----
+  QCheckBox* Check13 = nullptr;
+  QToolButton *EnvNew = nullptr, *EnvOpen = nullptr, *EnvSaveAs = nullptr, *Command14 = nullptr;
+  ui::FlexGrid* FG2 = nullptr;
+  QLineEdit* TxtEdit = nullptr;
+  QGroupBox* FrameDailyWeather = nullptr;
+  QCheckBox* Check12 = nullptr;
+  QToolButton *WeatherFileOpen = nullptr, *WeatherFileView = nullptr;
+  QCheckBox *Check9 = nullptr, *Check25 = nullptr, *Check10 = nullptr, *Check28 = nullptr;
+  std::array<QRadioButton*, 2> Option5{};
+
+  // ---- "Settings" ----
+  ui::FlexGrid* Fg3 = nullptr;
+  QLineEdit* TxtEdit2 = nullptr;
+  QCheckBox* Check26 = nullptr;
+  QToolButton *Command19 = nullptr, *Command18 = nullptr;
+
+  // Handlers of the other concerns of the window attach here, one anchor per concern.
+  // @members:document
+  // @members:database
+  // @members:afsbw
+  // @members:grid-editing
+  // @members:period-grid
+  // @members:environment
+  // @members:ration-groups
+  // @members:results
+  // @members:allocation
+  // @members:simulation
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Layout (frmGrow_Layout.cpp): every tab, control, caption and initial value.
+  void BuildLayout();
+  QWidget* BuildGroupTab();
+  QWidget* BuildInputsTab();
+  QWidget* BuildSimulationTab();
+  QWidget* BuildReportTab();
+  QWidget* BuildDatabaseTab();
+  QWidget* BuildTypeTab();
+  QWidget* BuildOutputTab();
+  QWidget* BuildOptionsTab();
+  QWidget* BuildEconomicsTab();
+  QWidget* BuildEnvironmentTab();
+  QWidget* BuildSettingsTab();
+  QLineEdit* AddInputCell(int field, const QString& text = {});
+  QLabel* AddLabelCell(int index, const QString& caption);
+
+  void ConnectHandlers();
+  void Form_Load();
+  void Return_Click();
+
+  // Window options (frmGrow_Options.cpp).
+  void ConnectOptionHandlers();
+  void Check1_Click();
+  void Check5_Click(int index);
+  void Check6_Click(int index);
+  void Check7_Click(int index);
+  void Check9_Click();
+  void Check16_Click(int index);
+  void Check18_Click();
+  void Check19_Click();
+  void Check21_Click();
+  void Check24_Click();
+  void Check27_Click();
+  void Check29_Click();
+  void Option1_Click(int index);
+  void Option2_Click(int index);
+  void Option6_Click(int index);
+  void Option8_Click(int index);
+  void Option10_Click(int index);
+  void Option11_Click(int index);
+  void Option14_Click(int index);
+  void Text1_LostFocus();
+  void MarkNeedsCalculation();
+
+  frmRUVX& main_;
+  QMdiSubWindow* subWindow_ = nullptr;
+  std::map<int, QLineEdit*> inputCells_;
+  std::map<int, QLabel*> labelCells_;
+};
+
+}  // namespace ruvx

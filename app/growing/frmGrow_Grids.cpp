@@ -1,0 +1,91 @@
+// The layout of the period grid FG1 and of the monthly environment grid FG2, and the reading of
+// the period grid into the period arrays. The window's load lays both out; the unit switches
+// rebuild them with the titles of the new units.
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <cmath>
+
+#include "app/growing/PeriodDiet.h"
+#include "app/growing/UnitConv.h"
+#include "app/growing/WindowTexts.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/Helpers.h"
+#include "app/shell/ProgramState.h"
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Variant.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+
+namespace ruvx {
+
+namespace {
+QString PlainNumber(double value) { return QString::fromStdString(rt::NumberText(value)); }
+}  // namespace
+
+void frmGrow::SetAnimalDietGrid(bool fill) {
+  // The count at the start of the box's text, halves to even.
+  const long n = static_cast<long>(std::nearbyint(rt::Val(InputCell(5)->text().toStdString())));
+  FG1->SetRows(static_cast<int>(std::max(0L, n)) + 1);
+  for (long i = 1; i <= n; ++i) FG1->SetTextMatrix(static_cast<int>(i), 0, " " + QString::number(i));
+  const QFontMetrics metrics(font());
+  for (int c = 0; c < 9; ++c) {
+    const QString title = PeriodGridTitle(c, MetricUnits);
+    FG1->SetTextMatrix(0, c, title);
+    if (c == 0) continue;
+    FG1->SetColWidthTwips(c, ui::PixelsToTwipsX(metrics.horizontalAdvance("AAA" + title)));
+    FG1->SetCurrentCell(0, c);
+  }
+  if (!fill) return;
+  for (long i = 1; i <= n; ++i) {
+    const int r = static_cast<int>(i);
+    FG1->SetTextMatrix(r, 1, QString::number(PeriodDays(i)));
+    FG1->SetTextMatrix(r, 2, QString::number(PeriodAnimals(i)));
+    FG1->SetTextMatrix(r, 3, PlainNumber(PeriodBCS(i)));
+    FG1->SetTextMatrix(r, 4, PlainNumber(PeriodActivity(i)));
+    FG1->SetTextMatrix(r, 5, PlainNumber(PeriodHideCode(i)));
+    FG1->SetTextMatrix(r, 6, PlainNumber(PeriodRDMI(i)));
+    FG1->SetTextMatrix(r, 7, PlainNumber(PeriodME(i)));
+    FG1->SetTextMatrix(r, 8, PlainNumber(PeriodDietCost(i)));
+  }
+}
+
+void frmGrow::GetAnimalDietInfo() {
+  const long n = rt::CLng(rt::Variant("0" + InputCell(5)->text().toStdString()).toDouble());
+  for (auto* a : {&PeriodDays, &PeriodAnimals}) a->redimPreserve(0, n);
+  for (auto* a : {&PeriodBCS, &PeriodActivity, &PeriodHideCode, &PeriodRDMI, &PeriodME, &PeriodDietCost,
+                  &PeriodNEm, &PeriodNEg})
+    a->redimPreserve(0, n);
+  const double nemMultiplier = Check5[2]->checkState() == Qt::Checked ? ModelSettings(0) : ModelSettings(1);
+  for (long i = 1; i <= n; ++i) {
+    const int r = static_cast<int>(i);
+    auto cell = [&](int c) { return ToDouble(FG1->TextMatrix(r, c).toStdString()); };
+    PeriodDays(i) = rt::CLng(cell(1));
+    PeriodAnimals(i) = rt::CLng(cell(2));
+    PeriodBCS(i) = cell(3);
+    PeriodActivity(i) = cell(4);
+    PeriodHideCode(i) = cell(5);
+    PeriodRDMI(i) = cell(6);
+    PeriodME(i) = cell(7);
+    PeriodDietCost(i) = cell(8);
+    const double mePerKg = MetricUnits ? PeriodME(i) : UnitConv(PeriodME(i), kKilogramsToPounds);
+    const DietNetEnergies energies = NetEnergiesFromME(mePerKg, nemMultiplier);
+    PeriodNEm(i) = MetricUnits ? energies.NEm : UnitConv(energies.NEm, kPoundsToKilograms);
+    PeriodNEg(i) = MetricUnits ? energies.NEg : UnitConv(energies.NEg, kPoundsToKilograms);
+  }
+}
+
+void frmGrow::SetEnvironmentGrid() {
+  const bool metric = Option5[0]->isChecked();
+  for (int c = 0; c < 9; ++c) {
+    FG2->SetColWidthTwips(c, 950);
+    FG2->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    FG2->SetTextMatrix(0, c, EnvironmentGridTitle(c, metric));
+  }
+  for (int m = 1; m <= 12; ++m) FG2->SetTextMatrix(m, 0, kMonthNames[static_cast<size_t>(m - 1)]);
+  TxtEdit->clear();
+}
+
+}  // namespace ruvx
