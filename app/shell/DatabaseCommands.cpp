@@ -19,19 +19,19 @@ namespace {
 
 constexpr char kSource[] = "Recreate MDB";
 
-// The database layer has no password of its own yet: until it has, the step says so plainly
-// and the command ends with that description, leaving the copy in place.
-void ClearPasswordUnavailable(const std::string&) {
-  rt::Raise(db::kEngineError, kSource,
-            "The database engine of this build cannot clear the template's database password; "
-            "the copy keeps the template's password");
+// The database engine keeps no database password, so the copy carries none: opening it once
+// for writing and closing it is what is left of clearing the template's password, and it
+// proves the copy is a database (a file that is not one -> 3343).
+void OpenCopyOnce(const std::string& copyPath) {
+  db::Database copy = db::Database::Open(copyPath, db::Database::Mode::ReadWrite);
+  copy.close();
 }
 
 QString DataFolderText() { return QString::fromStdString(DataFolder()); }
 
 }  // namespace
 
-RecreationSteps::RecreationSteps() : copy(CopyTemplate), clearPassword(ClearPasswordUnavailable) {}
+RecreationSteps::RecreationSteps() : copy(CopyTemplate), clearPassword(OpenCopyOnce) {}
 
 void CopyTemplate(const std::string& templatePath, const std::string& target) {
   if (db::IsOpenInThisProgram(target))

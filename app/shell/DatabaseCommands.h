@@ -16,7 +16,8 @@ struct RecreationSteps {
   // Copies the template byte for byte onto the target, replacing any file there. The template
   // is only read.
   std::function<void(const std::string& templatePath, const std::string& target)> copy;
-  // Opens the copy exclusively with the template's password and clears the password.
+  // Opens the copy for writing and clears the template's password; the engine keeps no
+  // database password, so the copy opens without one.
   std::function<void(const std::string& copyPath)> clearPassword;
   RecreationSteps();
 };

@@ -40,6 +40,17 @@ class DatabaseCommands : public ::testing::Test {
   std::vector<std::string> cleared_;
 };
 
+TEST_F(DatabaseCommands, RecreateWithTheEnginesOwnStepsGivesADatabaseThatOpensWithoutPassword) {
+  ui::PromptScript script;
+  const std::string target = Target("Feedlot 2.MDB");
+  script.choose(QString::fromStdString(target));
+  ruvx::RecreateDatabaseCommand(program_);
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database was re-created successfully"});
+  db::Database copy = db::Database::Open(target);
+  EXPECT_EQ(copy.openRecordSet("SELECT Name FROM Owner").field(0).toText(), "template row");
+  EXPECT_EQ(copy.execute("UPDATE Owner SET Name = ?", {rt::Variant("mine")}), 1);
+}
+
 TEST_F(DatabaseCommands, RecreateCopiesTheTemplateAndClearsItsPassword) {
   ui::PromptScript script;
   const std::string target = Target("Feedlot 1.MDB");
@@ -124,13 +135,21 @@ TEST_F(DatabaseCommands, RecreateFailures) {
     EXPECT_EQ(Bytes(target), before);
     EXPECT_TRUE(cleared_.empty());
   }
-  {  // the password step of this build's engine says what it cannot do; the copy stays
+  {  // a template that is not a database: the copy stays, the engine's description is shown
     QFile::remove(QString::fromStdString(target));
+    const std::string broken = home_.file("broken").toStdString();
+    QDir().mkpath(QString::fromStdString(broken));
+    QFile t(QString::fromStdString(broken + "/Default.MDB"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(4096, 'z'));
+    t.close();
     ui::PromptScript script;
     script.choose(QString::fromStdString(target));
-    ruvx::RecreateDatabaseCommand(program_);
-    EXPECT_TRUE(script.messages().back().contains("cannot clear the template's database password"));
-    EXPECT_EQ(Bytes(target), Bytes(program_ + "/Default.MDB"));
+    ruvx::RecreateDatabaseCommand(broken);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages().back(), "Database was re-created successfully");
+    EXPECT_FALSE(script.messages().back().isEmpty());
+    EXPECT_EQ(Bytes(target), QByteArray(4096, 'z'));
   }
   EXPECT_EQ(QDir(home_.dataFolder()).entryList(QDir::Files), QStringList{"Pens.MDB"});  // no part file left
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/growing/frmGrow.h"
 #include "app/shell/AccessKeys.h"
 #include "app/shell/DocumentOpening.h"
 #include "app/shell/OutsidePrograms.h"
@@ -474,6 +476,42 @@ TEST_F(MainCommands, DropFileAppendsTheFilesTextAndStopsPastTheLimit) {
   EXPECT_GT(other.toPlainText().size(), 32000);
   frmRUVX::DropFile(&other, home_.file("missing.txt").toStdString());  // nothing to add
   EXPECT_EQ(static_cast<int>(other.toPlainText().split('\n').size()), 1067);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainCommandsWithTheGrowingWindow, NewAndOpenMakeGrowingWindowsThatTakeTheAccessKeys) {
+  ui::QtTestApp();
+  ruvx::TestHome home;
+  ruvx::PendingFilePath.clear();
+  frmRUVX w;
+  w.show();
+  ui::PromptScript script;
+  w.mFileNew_Click();
+  ASSERT_EQ(w.mdiArea->subWindowList().size(), 1);
+  auto* grow = qobject_cast<ruvx::frmGrow*>(w.mdiArea->subWindowList()[0]->widget());
+  ASSERT_NE(grow, nullptr);
+  EXPECT_EQ(grow->windowTitle(), "Growing/Finishing cattle (UNSAVED)");
+  EXPECT_EQ(w.mdiArea->subWindowList()[0]->windowTitle(), "Growing/Finishing cattle (UNSAVED)");
+
+  // Alt+S reaches the window's "&Save" button, not its "&Simulation Settings" tab.
+  int saved = 0;
+  QObject::connect(grow->Save, &QPushButton::clicked, [&] { ++saved; });
+  const int tab = grow->SSTab3->currentIndex();
+  EXPECT_TRUE(ruvx::PressAccessKey(grow->InputCell(1), 'S'));
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(grow->SSTab3->currentIndex(), tab);
+
+  QFile doc(home.file("pen.RVX"));
+  ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+  doc.write("\"Growing\",\"1.0.30\"\r\n");
+  doc.close();
+  script.choose(home.file("pen.RVX"));
+  w.mFileOpen_Click();
+  EXPECT_EQ(w.mdiArea->subWindowList().size(), 2);
+  w.mdiArea->closeAllSubWindows();
 }
 
 }  // namespace

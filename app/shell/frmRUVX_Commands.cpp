@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QPlainTextEdit>
 
+#include "app/growing/frmGrow.h"
 #include "app/shell/AccessKeys.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/DocumentOpening.h"
@@ -39,11 +40,9 @@ void NotInThisBuild(const QString& what) {
   ui::MsgBox(what + " is not available in this build.", ui::Buttons::OK, ui::Icon::Exclamation);
 }
 
-// The one place that makes a growing/finishing window.
-QWidget* MakeGrowingWindow() {
-  NotInThisBuild("The growing/finishing window");
-  return nullptr;
-}
+// The one place that makes a growing/finishing window: it places itself in the frame's
+// document area, takes PendingFilePath and loads that document itself.
+QWidget* MakeGrowingWindow(frmRUVX& main) { return new frmGrow(main); }
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -152,10 +151,13 @@ void frmRUVX::CreateMenus() {
 // ---- File ----
 
 QWidget* frmRUVX::NewGrowingWindow() {
-  QWidget* window = makeGrowingWindow ? makeGrowingWindow() : MakeGrowingWindow();
+  QWidget* window = makeGrowingWindow ? makeGrowingWindow() : MakeGrowingWindow(*this);
   if (!window) return nullptr;
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  mdiArea->addSubWindow(window);
+  // A window that did not place itself goes into the document area here.
+  if (!qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    mdiArea->addSubWindow(window);
+  }
   window->show();
   return window;
 }
