@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTextCursor>
 
@@ -68,10 +67,6 @@ frmGrow::frmGrow(frmRUVX& main, const QString& pendingPath) : QWidget(nullptr), 
 
 void frmGrow::ConnectHandlers() {
   connect(Return, &QPushButton::clicked, this, &frmGrow::Return_Click);
-  // Esc anywhere in the window presses Close.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, Return, &QPushButton::click);
 
   connect(Check26, &QCheckBox::stateChanged, this, [this] { EnableSettingsEditing(); });
   connect(Command19, &QToolButton::clicked, this, [this] { ApplySettings(); });
@@ -178,6 +173,11 @@ frmInfo& frmGrow::CalculationLog() {
 }
 
 void frmGrow::keyPressEvent(QKeyEvent* event) {
+  // Esc anywhere in the window presses Close: the controls pass it on to the window.
+  if (event->key() == Qt::Key_Escape) {
+    Return->click();
+    return;
+  }
   // Enter presses Calculate while it is the window's default button ("Show quick summary?").
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Calculate->isDefault()) {
     Calculate->click();
