@@ -12,6 +12,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"
 #include "app/shell/StartUp.h"
+#include "app/shell/frmSplash.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "sysfolder/SystemFolder.h"
@@ -23,6 +24,8 @@ constexpr char kMarkerText[] = "PrevInstance";
 constexpr int kWidthTwips = 12000;
 constexpr int kHeightTwips = 10000;
 
+frmRUVX* gInstance = nullptr;
+
 // Dropped data counts as a list of files when it holds at least one local file.
 bool HoldsFiles(const QMimeData* data) {
   for (const QUrl& url : data->urls())
@@ -32,6 +35,7 @@ bool HoldsFiles(const QMimeData* data) {
 }  // namespace
 
 frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
+  gInstance = this;
   setObjectName("frmRUVX");
   setWindowTitle("RUVX");
   mdiArea = new QMdiArea(this);
@@ -44,7 +48,15 @@ frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
   PrevInstance->setObjectName("PrevInstance");
   connect(PrevInstance, &QPushButton::clicked, this, &frmRUVX::PrevInstance_Click);
   setAcceptDrops(true);
+  programFolder = QCoreApplication::applicationDirPath().toStdString();
+  CreateMenus();
 }
+
+frmRUVX::~frmRUVX() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+frmRUVX* frmRUVX::Instance() { return gInstance; }
 
 bool frmRUVX::StartUp(const std::string& commandLine) {
   setWindowTitle(QString::fromStdString(MainCaption(ProgramVersion())));
@@ -76,6 +88,9 @@ bool frmRUVX::StartUp(const std::string& commandLine) {
 
   PlaceCentred();
   show();
+  frmSplash::Shared().show();
+  QCoreApplication::processEvents();
+  GetRecentFiles();
 
   if (!commandLine.empty()) {
     PrevInstance->setText(QString::fromStdString(commandLine));
@@ -95,7 +110,7 @@ void frmRUVX::PlaceCentred() {
 void frmRUVX::OpenFileByName(const std::string& path) {
   OpenByNameFlag = true;
   PendingFilePath = path;
-  emit openFileRequested();
+  mFileOpen_Click();
 }
 
 void frmRUVX::ActivateWindow() {
@@ -125,6 +140,7 @@ void frmRUVX::closeEvent(QCloseEvent* event) {
   // Each document window asks its own question as it closes.
   mdiArea->closeAllSubWindows();
   event->accept();
+  frmSplash::Unload();
   // The program ends with its main window, whatever other windows are still open.
   QCoreApplication::quit();
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -50,12 +51,22 @@ class MainWindow : public ::testing::Test {
     ruvx::PendingFilePath.clear();
     ruvx::OpenByNameFlag = false;
   }
-  // Records the path File > Open is asked to take, each time it is asked.
+  // Records the document each new growing/finishing window is made for.
   void Watch(frmRUVX& w) {
-    QObject::connect(&w, &frmRUVX::openFileRequested, [this] {
-      EXPECT_TRUE(ruvx::OpenByNameFlag);
+    w.makeGrowingWindow = [this] {
+      EXPECT_FALSE(ruvx::OpenByNameFlag);
       opened_.push_back(ruvx::PendingFilePath);
-    });
+      return new QWidget();
+    };
+  }
+  // A growing document at `name` under the test's home; its path.
+  std::string Document(const QString& name) {
+    const QString path = home_.file(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\"Growing\",\"1.0.30\"\r\n");
+    return path.toStdString();
   }
   static void Quit(frmRUVX& w) {
     ui::PromptScript script;
@@ -91,11 +102,12 @@ TEST_F(MainWindow, StartsWithCaptionDataFolderAndItsPlace) {
 }
 
 TEST_F(MainWindow, CommandLineOpensLikeAHandedOverPath) {
+  const std::string path = Document("My Pens/Pen 7.RVX");
   frmRUVX w;
   Watch(w);
-  ASSERT_TRUE(w.StartUp("/data/My Pens/Pen 7.RVX"));
-  EXPECT_EQ(opened_, std::vector<std::string>{"/data/My Pens/Pen 7.RVX"});
-  EXPECT_EQ(ruvx::PendingFilePath, "/data/My Pens/Pen 7.RVX");
+  ASSERT_TRUE(w.StartUp(path));
+  EXPECT_EQ(opened_, std::vector<std::string>{path});
+  EXPECT_EQ(ruvx::PendingFilePath, path);
   EXPECT_EQ(w.PrevInstance->text(), "PrevInstance");
   Quit(w);
 }
@@ -119,19 +131,21 @@ TEST_F(MainWindow, ShutDownAsksFirst) {
 }
 
 TEST_F(MainWindow, DroppedFilesOpenOneByOneInOrder) {
+  const std::string a = Document("a.RVX");
+  const std::string c = Document("c d.RVX");
   frmRUVX w;
   Watch(w);
   ASSERT_TRUE(w.StartUp(""));
   QMimeData files;
-  files.setUrls({QUrl::fromLocalFile("/data/a.RVX"), QUrl("https://example.org/b.RVX"),
-                 QUrl::fromLocalFile("/data/c d.RVX")});
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl("https://example.org/b.RVX"),
+                 QUrl::fromLocalFile(home_.file("missing.RVX")), QUrl::fromLocalFile(QString::fromStdString(c))});
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&w, &enter);
   EXPECT_TRUE(enter.isAccepted());
   EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&w, &drop);
-  EXPECT_EQ(opened_, (std::vector<std::string>{"/data/a.RVX", "/data/c d.RVX"}));
+  EXPECT_EQ(opened_, (std::vector<std::string>{a, c}));
 
   QMimeData web;
   web.setUrls({QUrl("https://example.org/b.RVX")});
@@ -151,7 +165,7 @@ TEST_F(MainWindow, SecondCopyHandsItsPathToTheRunningCopyAndEnds) {
   Watch(first);
   ASSERT_TRUE(first.StartUp(""));
 
-  const QString path = home_.file("My Pens/Pen 7.RVX");
+  const QString path = QString::fromStdString(Document("My Pens/Pen 7.RVX"));
   QProcess second;
   second.setProgram(QCoreApplication::applicationDirPath() + "/ruvx");
   second.setArguments({path});
@@ -198,11 +212,12 @@ TEST_F(MainWindow, ARunningCopyThatDoesNotAnswerLeavesTheDocumentToTheNewCopy) {
   QLocalServer mute;  // accepts connections and never reads them
   mute.setSocketOptions(QLocalServer::UserAccessOption);
   ASSERT_TRUE(mute.listen(ruvx::RunningCopyServerName()));
+  const std::string path = Document("Pen 7.RVX");
   frmRUVX w;
   Watch(w);
   w.handOverTimeoutMs = 300;
-  ASSERT_TRUE(w.StartUp("/data/Pen 7.RVX"));
-  EXPECT_EQ(opened_, std::vector<std::string>{"/data/Pen 7.RVX"});
+  ASSERT_TRUE(w.StartUp(path));
+  EXPECT_EQ(opened_, std::vector<std::string>{path});
   EXPECT_TRUE(w.isVisible());
   Quit(w);
 }

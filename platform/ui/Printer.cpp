@@ -13,6 +13,12 @@ namespace ui {
 namespace {
 constexpr int kPrinterError = 482;
 constexpr char kSource[] = "Printer";
+
+// The job left open by a PrintText that did not end it.
+std::unique_ptr<QPainter>& OpenJob() {
+  static std::unique_ptr<QPainter> job;
+  return job;
+}
 }  // namespace
 
 QPrinter& ProgramPrinter() {
@@ -20,10 +26,22 @@ QPrinter& ProgramPrinter() {
   return *printer;
 }
 
-void PrintText(const QString& text, const QFont& font) {
+void PrintText(const QString& text, const QFont& font, bool endJob) {
   QPrinter& printer = ProgramPrinter();
-  QPainter painter;
-  if (!painter.begin(&printer)) rt::Raise(kPrinterError, kSource, "Printer error: the printer could not start the job");
+  std::unique_ptr<QPainter>& job = OpenJob();
+  if (job) {
+    if (!printer.newPage()) {
+      job.reset();
+      rt::Raise(kPrinterError, kSource, "Printer error: no new page");
+    }
+  } else {
+    job = std::make_unique<QPainter>();
+    if (!job->begin(&printer)) {
+      job.reset();
+      rt::Raise(kPrinterError, kSource, "Printer error: the printer could not start the job");
+    }
+  }
+  QPainter& painter = *job;
   QFont printed(font, &printer);
   painter.setFont(printed);
   QFontMetricsF metrics(printed, &printer);
@@ -34,7 +52,10 @@ void PrintText(const QString& text, const QFont& font) {
 
   auto printLine = [&](const QString& line) {
     if (y > 0 && y + lineHeight > height) {
-      if (!printer.newPage()) rt::Raise(kPrinterError, kSource, "Printer error: no new page");
+      if (!printer.newPage()) {
+        job.reset();
+        rt::Raise(kPrinterError, kSource, "Printer error: no new page");
+      }
       y = 0;
     }
     painter.drawText(QPointF(0, y + metrics.ascent()), line);
@@ -58,7 +79,12 @@ void PrintText(const QString& text, const QFont& font) {
       printLine(paragraph.mid(line.textStart(), line.textLength()));
     }
   }
-  if (!painter.end()) rt::Raise(kPrinterError, kSource, "Printer error: the job could not be finished");
+  if (endJob) EndPrintJob();
+}
+
+void EndPrintJob() {
+  std::unique_ptr<QPainter> job = std::move(OpenJob());
+  if (job && !job->end()) rt::Raise(kPrinterError, kSource, "Printer error: the job could not be finished");
 }
 
 }  // namespace ui

@@ -12,9 +12,14 @@ namespace ui {
 // chooses another. Tests point it at a PDF file.
 QPrinter& ProgramPrinter();
 
-// Prints `text` as one job in `font`: long lines wrap at the page's width, and a new page
-// starts where the text reaches the bottom. A printer that cannot start, take a new page or
-// finish the job raises error 482 ("Printer error").
-void PrintText(const QString& text, const QFont& font);
+// Prints `text` in `font`: long lines wrap at the page's width, and a new page starts where the
+// text reaches the bottom. With `endJob` the job ends and goes to the printer; without it the
+// job stays open and the next PrintText continues it on a new page, so that several pages
+// make one job. A printer that cannot start, take a new page or finish the job raises error
+// 482 ("Printer error").
+void PrintText(const QString& text, const QFont& font, bool endJob = true);
+
+// Ends the open print job, if there is one: its pages go to the printer.
+void EndPrintJob();
 
 }  // namespace ui

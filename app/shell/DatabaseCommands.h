@@ -1,0 +1,36 @@
+// The main window's two database commands that need no document window: File > "&Recreate MDB"
+// makes a fresh individual management database from the template "Default.MDB" of the program
+// folder, and Tools > "&Compact database" compacts and repairs a database file. Each asks for
+// its file, runs to its end and reports in its own words.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ruvx {
+
+inline constexpr char kTemplateFileName[] = "Default.MDB";
+
+// The two steps of a re-creation after its questions; tests replace them to make one fail.
+struct RecreationSteps {
+  // Copies the template byte for byte onto the target, replacing any file there. The template
+  // is only read.
+  std::function<void(const std::string& templatePath, const std::string& target)> copy;
+  // Opens the copy for writing and clears the template's password; the engine keeps no
+  // database password, so the copy opens without one.
+  std::function<void(const std::string& copyPath)> clearPassword;
+  RecreationSteps();
+};
+
+// Copies `templatePath` onto `target` through a new file beside the target that replaces it in
+// one rename, so a failed copy leaves the target as it was. A target open in this program -> 3045.
+void CopyTemplate(const std::string& templatePath, const std::string& target);
+
+// File > Recreate MDB: asks for the target, refuses template-like names, asks before replacing
+// a file, copies the template from `programFolder` and clears the copy's password.
+void RecreateDatabaseCommand(const std::string& programFolder, const RecreationSteps& steps = {});
+
+// Tools > Compact database: asks for a database file and compacts it in place.
+void CompactDatabaseCommand();
+
+}  // namespace ruvx

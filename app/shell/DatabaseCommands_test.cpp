@@ -1,0 +1,195 @@
+// File > Recreate MDB and Tools > Compact database, with scripted answers and real SQLite files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/shell/DatabaseCommands.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+class DatabaseCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    QDir().mkpath(home_.dataFolder());
+    program_ = home_.file("program").toStdString();
+    QDir().mkpath(QString::fromStdString(program_));
+    db::Database t = db::Database::Create(program_ + "/Default.MDB");
+    t.execute("CREATE TABLE Owner (OwnerRecord INTEGER PRIMARY KEY, Name TEXT)");
+    t.execute("INSERT INTO Owner (Name) VALUES (?)", {rt::Variant("template row")});
+    t.close();
+    steps_.clearPassword = [this](const std::string& path) { cleared_.push_back(path); };
+  }
+  static QByteArray Bytes(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  std::string Target(const char* name) { return (home_.dataFolder() + "/" + name).toStdString(); }
+
+  ruvx::TestHome home_;
+  std::string program_;
+  ruvx::RecreationSteps steps_;
+  std::vector<std::string> cleared_;
+};
+
+TEST_F(DatabaseCommands, RecreateWithTheEnginesOwnStepsGivesADatabaseThatOpensWithoutPassword) {
+  ui::PromptScript script;
+  const std::string target = Target("Feedlot 2.MDB");
+  script.choose(QString::fromStdString(target));
+  ruvx::RecreateDatabaseCommand(program_);
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database was re-created successfully"});
+  db::Database copy = db::Database::Open(target);
+  EXPECT_EQ(copy.openRecordSet("SELECT Name FROM Owner").field(0).toText(), "template row");
+  EXPECT_EQ(copy.execute("UPDATE Owner SET Name = ?", {rt::Variant("mine")}), 1);
+}
+
+TEST_F(DatabaseCommands, RecreateCopiesTheTemplateAndClearsItsPassword) {
+  ui::PromptScript script;
+  const std::string target = Target("Feedlot 1.MDB");
+  script.choose(QString::fromStdString(target));
+  ruvx::RecreateDatabaseCommand(program_, steps_);
+  const ui::FileRequest& asked = script.asked()[0].file;
+  EXPECT_EQ(asked.title, "Re-Create Individual Management Database");
+  EXPECT_EQ(asked.filter, "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB");
+  EXPECT_EQ(asked.filterIndex, 2);
+  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database was re-created successfully"});
+  EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
+  EXPECT_EQ(Bytes(target), Bytes(program_ + "/Default.MDB"));
+  EXPECT_EQ(cleared_, std::vector<std::string>{target});
+  db::Database copy = db::Database::Open(target);
+  EXPECT_EQ(copy.openRecordSet("SELECT Name FROM Owner").field(0).toText(), "template row");
+}
+
+TEST_F(DatabaseCommands, RecreateRefusesTemplateLikeNamesAndStopsOnCancel) {
+  for (const char* name : {"default.mdb", "My DEFAULT.MDB", "Default.MDB.bak"}) {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(Target(name)));
+    ruvx::RecreateDatabaseCommand(program_, steps_);
+    EXPECT_EQ(script.messages(), std::vector<QString>{"Default database cannot be re-created"}) << name;
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Target(name)))) << name;
+  }
+  ui::PromptScript script;
+  script.choose("");
+  ruvx::RecreateDatabaseCommand(program_, steps_);
+  EXPECT_EQ(script.asked().size(), 1u);
+  EXPECT_TRUE(cleared_.empty());
+}
+
+TEST_F(DatabaseCommands, RecreateAsksBeforeReplacingAFile) {
+  const std::string target = Target("Pens.MDB");
+  {
+    QFile f(QString::fromStdString(target));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("user data");
+  }
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(target)).answer(ui::Answer::No);
+    ruvx::RecreateDatabaseCommand(program_, steps_);
+    const auto& question = script.asked()[1].message;
+    EXPECT_EQ(question.text, QString::fromStdString("All data will be lost!\nDo you want to overwrite the file '" +
+                                                    target + "' ?"));
+    EXPECT_EQ(question.icon, ui::Icon::Critical);
+    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(question.defaultAnswer(), ui::Answer::Yes);
+    EXPECT_EQ(Bytes(target), "user data");
+  }
+  ui::PromptScript script;
+  script.choose(QString::fromStdString(target)).answer(ui::Answer::Yes);
+  ruvx::RecreateDatabaseCommand(program_, steps_);
+  EXPECT_EQ(script.messages().back(), "Database was re-created successfully");
+  EXPECT_EQ(Bytes(target), Bytes(program_ + "/Default.MDB"));
+}
+
+TEST_F(DatabaseCommands, RecreateFailures) {
+  const std::string target = Target("Pens.MDB");
+  {  // no template in the program folder: nothing is copied
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(target));
+    ruvx::RecreateDatabaseCommand(home_.file("empty").toStdString(), steps_);
+    EXPECT_EQ(script.messages().back(),
+              "The DEFAULT.MDB file was not found in '" + home_.file("empty") +
+                  "'. The database re-creation will be aborted.");
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+  }
+  {  // a target this program holds open is left as it was
+    db::Database held = db::Database::Create(target);
+    held.execute("CREATE TABLE Mine (x INTEGER)");
+    const QByteArray before = Bytes(target);
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(target)).answer(ui::Answer::Yes);
+    ruvx::RecreateDatabaseCommand(program_, steps_);
+    EXPECT_EQ(script.messages().back(), QString::fromStdString("The file '" + target + "' is already in use."));
+    EXPECT_EQ(script.last().message.icon, ui::Icon::None);
+    EXPECT_EQ(Bytes(target), before);
+    EXPECT_TRUE(cleared_.empty());
+  }
+  {  // a template that is not a database: the copy stays, the engine's description is shown
+    QFile::remove(QString::fromStdString(target));
+    const std::string broken = home_.file("broken").toStdString();
+    QDir().mkpath(QString::fromStdString(broken));
+    QFile t(QString::fromStdString(broken + "/Default.MDB"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(4096, 'z'));
+    t.close();
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(target));
+    ruvx::RecreateDatabaseCommand(broken);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages().back(), "Database was re-created successfully");
+    EXPECT_FALSE(script.messages().back().isEmpty());
+    EXPECT_EQ(Bytes(target), QByteArray(4096, 'z'));
+  }
+  EXPECT_EQ(QDir(home_.dataFolder()).entryList(QDir::Files), QStringList{"Pens.MDB"});  // no part file left
+}
+
+TEST_F(DatabaseCommands, CompactCommandCompactsTheChosenFile) {
+  const std::string path = Target("Pens.MDB");
+  {
+    db::Database d = db::Database::Create(path);
+    d.execute("CREATE TABLE T (x TEXT)");
+    for (int i = 0; i < 200; ++i) d.execute("INSERT INTO T VALUES (?)", {rt::Variant(std::string(500, 'x'))});
+    d.execute("DELETE FROM T");
+  }
+  const qint64 before = QFile(QString::fromStdString(path)).size();
+  ui::PromptScript script;
+  script.choose(QString::fromStdString(path));
+  ruvx::CompactDatabaseCommand();
+  const auto& asked = script.asked()[0].file;
+  EXPECT_EQ(asked.title, "Compact & Repair Database File");
+  EXPECT_EQ(asked.filter, "MS Access File (*.MDB)|*.MDB");
+  EXPECT_EQ(asked.filterIndex, 1);
+  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
+  EXPECT_LT(QFile(QString::fromStdString(path)).size(), before);
+
+  ui::PromptScript none;
+  none.choose(home_.file("missing.MDB")).choose("");
+  ruvx::CompactDatabaseCommand();
+  ruvx::CompactDatabaseCommand();
+  EXPECT_TRUE(none.messages().empty());
+}
+
+TEST_F(DatabaseCommands, MenuItemsRunTheCommands) {
+  ruvx::frmRUVX w;
+  w.programFolder = home_.file("empty").toStdString();
+  ui::PromptScript script;
+  script.choose(QString::fromStdString(Target("x.MDB"))).choose("");
+  w.mnurecreatemdb->trigger();
+  EXPECT_TRUE(script.messages().back().startsWith("The DEFAULT.MDB file was not found in '"));
+  w.mnuCompactDatabase->trigger();
+  EXPECT_EQ(script.asked().back().file.title, "Compact & Repair Database File");
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The document-opening rule shared by File > Open, the recent files, dropped files, the command
+// line and a handed-over path: a file opens in a growing/finishing window when its first field
+// reads GROWING in any letter case. The window's own loader applies its stricter test.
+#pragma once
+
+#include <string>
+
+namespace ruvx {
+
+// Reads the first field of a sequential text file as its reader takes a field: leading blanks
+// skipped; a quoted field without its quotes; otherwise up to the first comma or the end of
+// the line, trailing blanks dropped. False when the file cannot be opened or holds no field.
+bool ReadFirstField(const std::string& path, std::string& field);
+
+// True when the file exists and its first field, in upper case, is "GROWING".
+bool IsGrowingDocument(const std::string& path);
+
+}  // namespace ruvx

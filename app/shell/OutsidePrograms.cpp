@@ -1,0 +1,64 @@
+#include "app/shell/OutsidePrograms.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <mutex>
+
+namespace ruvx {
+
+namespace {
+
+bool StartDetached(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
+}
+
+std::mutex gStarterMutex;
+ProgramStarter& CurrentStarter() {
+  static ProgramStarter starter = StartDetached;
+  return starter;
+}
+
+QString FirstOnPath(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty()) return found;
+  }
+  return {};
+}
+
+}  // namespace
+
+ProgramStarter SetProgramStarter(ProgramStarter starter) {
+  if (!starter) starter = StartDetached;
+  std::lock_guard lock(gStarterMutex);
+  std::swap(CurrentStarter(), starter);
+  return starter;
+}
+
+bool StartProgram(const QString& program, const QStringList& arguments) {
+  ProgramStarter starter;
+  {
+    std::lock_guard lock(gStarterMutex);
+    starter = CurrentStarter();
+  }
+  return starter(program, arguments);
+}
+
+QString TextEditorProgram() {
+  const QString editor = FirstOnPath({"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma",
+                                      "featherpad", "leafpad"});
+  return editor.isEmpty() ? QString("xdg-open") : editor;
+}
+
+bool ShowInTextEditor(const std::string& path) {
+  const QString file = QString::fromStdString(path);
+  if (path.empty() || !QFileInfo(file).isFile()) return false;
+  return StartProgram(TextEditorProgram(), {file});
+}
+
+QString SystemInformationProgram() {
+  return FirstOnPath({"kinfocenter", "hardinfo2", "hardinfo", "gnome-system-monitor"});
+}
+
+}  // namespace ruvx

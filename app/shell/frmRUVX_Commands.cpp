@@ -1,0 +1,361 @@
+// The main window's menus and their commands. The commands create and open growing/finishing
+// windows, drive the active one by access keys and tab settings, and open the tool windows.
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QPlainTextEdit>
+
+#include "app/growing/frmGrow.h"
+#include "app/shell/AccessKeys.h"
+#include "app/shell/DatabaseCommands.h"
+#include "app/shell/DocumentOpening.h"
+#include "app/shell/FileLocation.h"
+#include "app/shell/OutsidePrograms.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/UserSettings.h"
+#include "app/shell/frmAbout.h"
+#include "app/shell/frmInfo.h"
+#include "app/shell/frmRUVX.h"
+#include "app/shell/frmUSDA.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/Prompt.h"
+#include "sysfolder/SystemFolder.h"
+
+namespace ruvx {
+
+namespace {
+
+constexpr int kDropFileLimit = 32000;
+
+// A command whose window or routine this build does not hold says so, rather than doing
+// something else in its place.
+void NotInThisBuild(const QString& what) {
+  ui::MsgBox(what + " is not available in this build.", ui::Buttons::OK, ui::Icon::Exclamation);
+}
+
+// The one place that makes a growing/finishing window: it places itself in the frame's
+// document area, takes PendingFilePath and loads that document itself.
+QWidget* MakeGrowingWindow(frmRUVX& main) { return new frmGrow(main); }
+
+QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+QMenu* Submenu(QWidget* owner, QMenu* parent, const char* name, const QString& caption) {
+  QMenu* menu = parent ? parent->addMenu(caption) : new QMenu(caption, owner);
+  menu->setObjectName(name);
+  return menu;
+}
+
+void Separator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); }
+
+}  // namespace
+
+void frmRUVX::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  auto on = [this](QAction* action, void (frmRUVX::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+
+  mFile = Submenu(this, nullptr, "mFile", "&File");
+  bar->addMenu(mFile);
+  on(mFileNew = Item(mFile, "mFileNew", "&New", Qt::CTRL | Qt::Key_N), &frmRUVX::mFileNew_Click);
+  on(mFileOpen = Item(mFile, "mFileOpen", "&Open", Qt::CTRL | Qt::Key_O), &frmRUVX::mFileOpen_Click);
+  on(mnurecreatemdb = Item(mFile, "mnurecreatemdb", "&Recreate MDB", Qt::CTRL | Qt::Key_R),
+     &frmRUVX::mnurecreatemdb_Click);
+  Separator(mFile, "mFileLine2");
+  on(mFileSave = Item(mFile, "mFileSave", "&Save", Qt::CTRL | Qt::Key_S), &frmRUVX::mFileSave_Click);
+  on(FileSaveAs = Item(mFile, "FileSaveAs", "Save &as"), &frmRUVX::FileSaveAs_Click);
+  on(mFileLoad = Item(mFile, "mFileLoad", "&Load", Qt::CTRL | Qt::Key_L), &frmRUVX::mFileLoad_Click);
+  Separator(mFile, "mFileLine0");
+  on(mFilePrintSetup = Item(mFile, "mFilePrintSetup", "Printer &setup"), &frmRUVX::mFilePrintSetup_Click);
+  on(mFilePrint = Item(mFile, "mFilePrint", "&Print", Qt::CTRL | Qt::Key_P), &frmRUVX::mFilePrint_Click);
+  Separator(mFile, "mFileLine1");
+  on(mnuClearRecent = Item(mFile, "mnuClearRecent", "Clear recent"), &frmRUVX::mnuClearRecent_Click);
+  mnuRecentFiles = Submenu(this, mFile, "mnuRecentFiles", "Recent files");
+  for (int k = 0; k < 10; ++k) {
+    QAction* item = mnuRecentFiles->addAction(QString());
+    item->setObjectName("mnuRecentFileName");
+    item->setData(QString());
+    item->setVisible(k == 0);
+    connect(item, &QAction::triggered, this, [this, k] { mnuRecentFileName_Click(k); });
+    mnuRecentFileName[static_cast<size_t>(k)] = item;
+  }
+  Separator(mFile, "mFileLine3");
+  on(mFileQuit = Item(mFile, "mFileQuit", "&Quit", Qt::CTRL | Qt::Key_Q), &frmRUVX::mFileQuit_Click);
+
+  mReport = Submenu(this, nullptr, "mReport", "&Report");
+  bar->addMenu(mReport);
+  mReportPrint = Submenu(this, mReport, "mReportPrint", "&Print");
+  mGroup = Submenu(this, mReportPrint, "mGroup", "&Group management");
+  on(mReportPrintInput = Item(mGroup, "mReportPrintInput", "&Input"), &frmRUVX::mReportPrintInput_Click);
+  on(mReportPrintGrowth = Item(mGroup, "mReportPrintGrowth", "&Growth simulation"), &frmRUVX::mReportPrintGrowth_Click);
+  on(mReportPrintReports = Item(mGroup, "mReportPrintReports", "&Reports"), &frmRUVX::mReportPrintReports_Click);
+  mIndividual = Submenu(this, mReportPrint, "mIndividual", "&Individual management");
+  on(mReportPrintResults = Item(mIndividual, "mReportPrintResults", "&Results"), &frmRUVX::mReportPrintResults_Click);
+  on(mReportPrintOptions = Item(mIndividual, "mReportPrintOptions", "&Options"), &frmRUVX::mReportPrintOptions_Click);
+  on(mReportPrintEconomics = Item(mReportPrint, "mReportPrintEconomics", "&Economics"),
+     &frmRUVX::mReportPrintEconomics_Click);
+  on(mReportPrintEnvironment = Item(mReportPrint, "mReportPrintEnvironment", "En&vironment"),
+     &frmRUVX::mReportPrintEnvironment_Click);
+  on(mnuReportPrintEconEnviron = Item(mReportPrint, "mnuReportPrintEconEnviron", "E&conomics && Environment"),
+     &frmRUVX::mnuReportPrintEconEnviron_Click);
+
+  mnuTools = Submenu(this, nullptr, "mnuTools", "&Tools");
+  bar->addMenu(mnuTools);
+  on(mnuCompactDatabase = Item(mnuTools, "mnuCompactDatabase", "&Compact database"), &frmRUVX::mnuCompactDatabase_Click);
+  Separator(mnuTools, "mnuline1");
+  on(mnuNotes = Item(mnuTools, "mnuNotes", "&Notes editor"), &frmRUVX::mnuNotes_Click);
+  on(mnuOpenTextFile = Item(mnuTools, "mnuOpenTextFile", "&Open text file"), &frmRUVX::mnuOpenTextFile_Click);
+  Separator(mnuTools, "mnuline2");
+  on(MEAndNEConv = Item(mnuTools, "MEAndNEConv", "&ME and NE conversion"), &frmRUVX::MEAndNEConv_Click);
+  on(mnuInterpol = Item(mnuTools, "mnuInterpol", "Interpolation and &Regression"), &frmRUVX::mnuInterpol_Click);
+  Separator(mnuTools, "mnuline3");
+  on(ShowImplStratMenu = Item(mnuTools, "ShowImplStratMenu", "Show &implant strategy table"),
+     &frmRUVX::ShowImplStratMenu_Click);
+  // A checkable item inverts its own mark when chosen; nothing else happens.
+  ShowBackCalc = Item(mnuTools, "ShowBackCalc", "&Show background calculation");
+  ShowBackCalc->setCheckable(true);
+
+  mWindow = Submenu(this, nullptr, "mWindow", "&Window");
+  bar->addMenu(mWindow);
+  mWindowsArrange = Submenu(this, mWindow, "mWindowsArrange", "&Arrange");
+  connect(mWindowArrangeVertical = Item(mWindowsArrange, "mWindowArrangeVertical", "&Vertical"), &QAction::triggered,
+          this, [this] { Arrange(2); });
+  connect(mWindowArrangeHorizontal = Item(mWindowsArrange, "mWindowArrangeHorizontal", "&Horizontal"),
+          &QAction::triggered, this, [this] { Arrange(1); });
+  connect(mWindowArrangeCascade = Item(mWindowsArrange, "mWindowArrangeCascade", "&Cascade"), &QAction::triggered,
+          this, [this] { Arrange(0); });
+  connect(mWindow, &QMenu::aboutToShow, this, &frmRUVX::FillWindowList);
+
+  mnuHelp = Submenu(this, nullptr, "mnuHelp", "&Help");
+  bar->addMenu(mnuHelp);
+  on(mHelpHelp = Item(mnuHelp, "mHelpHelp", "&Help"), &frmRUVX::mHelpHelp_Click);
+  on(mnuweb = Item(mnuHelp, "mnuweb", "&Web site"), &frmRUVX::mnuweb_Click);
+  on(mnuUSDA = Item(mnuHelp, "mnuUSDA", "USDA Grade"), &frmRUVX::mnuUSDA_Click);
+  Separator(mnuHelp, "trash1");
+  on(mnuCheckUpdate = Item(mnuHelp, "mnuCheckUpdate", "Check for update"), &frmRUVX::mnuCheckUpdate_Click);
+  on(mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About RUVX"), &frmRUVX::mnuHelpAbout_Click);
+}
+
+// ---- File ----
+
+QWidget* frmRUVX::NewGrowingWindow() {
+  QWidget* window = makeGrowingWindow ? makeGrowingWindow() : MakeGrowingWindow(*this);
+  if (!window) return nullptr;
+  // A window that did not place itself goes into the document area here.
+  if (!qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    mdiArea->addSubWindow(window);
+  }
+  window->show();
+  return window;
+}
+
+void frmRUVX::mFileNew_Click() {
+  PendingFilePath.clear();
+  if (QWidget* window = NewGrowingWindow()) window->setWindowTitle("Growing/Finishing cattle (UNSAVED)");
+}
+
+void frmRUVX::mFileOpen_Click() {
+  if (OpenByNameFlag) {
+    OpenByNameFlag = false;
+  } else {
+    PendingFilePath.clear();
+    ui::FileRequest request;
+    request.title = "Open RUVX File";
+    request.filter = "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX";
+    request.filterIndex = 2;
+    request.initialFolder = QString::fromStdString(DataFolder());
+    PendingFilePath = ui::FileDialog(request).toStdString();
+  }
+  std::string errText;
+  if (FileExistsOrFind(PendingFilePath, false, errText)) OpenPendingDocument();
+}
+
+void frmRUVX::OpenPendingDocument() {
+  if (IsGrowingDocument(PendingFilePath)) NewGrowingWindow();
+}
+
+void frmRUVX::mnurecreatemdb_Click() { RecreateDatabaseCommand(programFolder); }
+
+void frmRUVX::mFileSave_Click() { QueueAccessKey('S'); }
+void frmRUVX::FileSaveAs_Click() { QueueAccessKey('A'); }
+void frmRUVX::mFileLoad_Click() { QueueAccessKey('O'); }
+void frmRUVX::mFilePrint_Click() { QueueAccessKey('I'); }
+
+void frmRUVX::mFilePrintSetup_Click() { ui::PrinterDialog(); }
+
+void frmRUVX::mFileQuit_Click() { close(); }
+
+// ---- Report > Print ----
+
+bool frmRUVX::SelectTab(const char* tabControl, int tab) {
+  QMdiSubWindow* active = mdiArea->activeSubWindow();
+  if (!active || !active->widget()) return false;
+  auto* tabs = active->widget()->findChild<QTabWidget*>(tabControl);
+  if (!tabs || tab >= tabs->count()) return false;
+  tabs->setCurrentIndex(tab);
+  return true;
+}
+
+void frmRUVX::PrintTabs(int outerTab, const char* inner, int innerTab) {
+  SelectTab("SSTab1", outerTab);
+  if (inner) SelectTab(inner, innerTab);
+  mFilePrint_Click();
+}
+
+void frmRUVX::mReportPrintInput_Click() { PrintTabs(0, "SSTab2", 0); }
+void frmRUVX::mReportPrintGrowth_Click() { PrintTabs(0, "SSTab2", 1); }
+void frmRUVX::mReportPrintReports_Click() { PrintTabs(0, "SSTab2", 2); }
+void frmRUVX::mReportPrintResults_Click() { PrintTabs(1, "SSTab3", 0); }
+void frmRUVX::mReportPrintOptions_Click() { PrintTabs(1, "SSTab3", 1); }
+void frmRUVX::mReportPrintEconomics_Click() { PrintTabs(2, nullptr, 0); }
+void frmRUVX::mReportPrintEnvironment_Click() { PrintTabs(3, nullptr, 0); }
+
+void frmRUVX::mnuReportPrintEconEnviron_Click() {
+  BatchPrinting = true;
+  // Each Print runs when the queued key is worked off, adding its page to the open job.
+  PrintTabs(2, nullptr, 0);
+  QCoreApplication::processEvents();
+  PrintTabs(3, nullptr, 0);
+  QCoreApplication::processEvents();
+  BatchPrinting = false;
+  try {
+    ui::EndPrintJob();
+  } catch (const rt::Error&) {
+    // A step that fails is passed over.
+  }
+}
+
+// ---- Tools ----
+
+void frmRUVX::mnuCompactDatabase_Click() { CompactDatabaseCommand(); }
+
+void frmRUVX::mnuNotes_Click() {
+  auto* notes = new frmInfo();
+  notes->SetTitle("Notes editor");
+  notes->Check1->setChecked(true);
+  notes->Check2->setChecked(true);
+  notes->show();
+}
+
+void frmRUVX::mnuOpenTextFile_Click() {
+  ui::FileRequest request;
+  request.title = "Open Text File";
+  request.filter = "All Files (*.*)|*.*|Text Files (*.TXT)|*.TXT";
+  request.filterIndex = 2;
+  request.initialFolder = QString::fromStdString(DataFolder());
+  std::string path = ui::FileDialog(request).toStdString();
+  std::string errText;
+  if (FileExistsOrFind(path, false, errText)) ShowInTextEditor(path);
+}
+
+void frmRUVX::MEAndNEConv_Click() { NotInThisBuild("The ME and NE conversion window"); }
+void frmRUVX::mnuInterpol_Click() { NotInThisBuild("The interpolation and regression window"); }
+void frmRUVX::ShowImplStratMenu_Click() { NotInThisBuild("The implant strategy table"); }
+
+void frmRUVX::ShowBackCalc_Click() { ShowBackCalc->toggle(); }
+
+bool frmRUVX::ShowBackgroundCalculation() const { return ShowBackCalc->isChecked(); }
+
+// ---- Window ----
+
+void frmRUVX::Arrange(int code) {
+  if (code == 0) {
+    mdiArea->cascadeSubWindows();
+    return;
+  }
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdiArea->subWindowList())
+    if (w->isVisible() && !w->isMinimized()) windows.push_back(w);
+  if (windows.isEmpty()) return;
+  const QRect area = mdiArea->viewport()->rect();
+  const int n = static_cast<int>(windows.size());
+  for (int i = 0; i < n; ++i) {
+    if (windows[i]->isMaximized()) windows[i]->showNormal();
+    if (code == 2) {  // side by side
+      const int width = area.width() / n;
+      windows[i]->setGeometry(i * width, 0, width, area.height());
+    } else {  // one above the other
+      const int height = area.height() / n;
+      windows[i]->setGeometry(0, i * height, area.width(), height);
+    }
+  }
+}
+
+void frmRUVX::FillWindowList() {
+  for (QAction* action : windowListActions_) {
+    mWindow->removeAction(action);
+    action->deleteLater();
+  }
+  windowListActions_.clear();
+  const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+  if (windows.isEmpty()) return;
+  windowListActions_.push_back(mWindow->addSeparator());
+  int number = 0;
+  for (QMdiSubWindow* w : windows) {
+    ++number;
+    QString caption = w->windowTitle();
+    QAction* action = mWindow->addAction((number < 10 ? "&" : "") + QString::number(number) + " " +
+                                         caption.replace("&", "&&"));
+    action->setCheckable(true);
+    action->setChecked(w == mdiArea->activeSubWindow());
+    connect(action, &QAction::triggered, this, [this, w] { mdiArea->setActiveSubWindow(w); });
+    windowListActions_.push_back(action);
+  }
+}
+
+// ---- Help ----
+
+void frmRUVX::mHelpHelp_Click() {}
+
+void frmRUVX::mnuweb_Click() {
+  try {
+    SystemFolders().OpenLocation(WebSiteAddress().toStdString(), 1);
+  } catch (...) {
+    // A failing call is passed over.
+  }
+}
+
+void frmRUVX::mnuUSDA_Click() {
+  frmUSDA::Shared().show();
+  frmUSDA::Shared().raise();
+}
+
+void frmRUVX::mnuCheckUpdate_Click() { NotInThisBuild("The update check"); }
+
+void frmRUVX::mnuHelpAbout_Click() {
+  frmAbout::Shared().show();
+  frmAbout::Shared().raise();
+}
+
+// ---- DropFile ----
+
+void frmRUVX::DropFile(QPlainTextEdit* box, const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return;  // nothing to append
+  QString collected;
+  while (!file.atEnd() && collected.size() <= kDropFileLimit) {
+    QByteArray line = file.readLine();
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
+    if (!collected.isEmpty()) collected += "\n";
+    collected += QString::fromLocal8Bit(line);
+  }
+  QTextCursor cursor = box->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  box->setTextCursor(cursor);
+  box->insertPlainText(collected);
+}
+
+}  // namespace ruvx
