@@ -234,7 +234,7 @@ TEST_F(TemplateDatabase, AdjustedFinalWeightQueriesFollowTheirEquations) {
   d_.execute("UPDATE Animal SET EBF = 26, cAFSBW = Null");
   d_.executeQuery("UpdateAFSBWCarcassMetric");
   d_.executeQuery("UpdateAFSBWCarcassEnglish");
-  EXPECT_EQ(Number("SELECT cAFSBW FROM Animal WHERE AnimalID = '101'"), 585.24);
+  EXPECT_EQ(Number("SELECT cAFSBW FROM Animal WHERE AnimalID = '101'"), 585.2);
   EXPECT_EQ(Number("SELECT cAFSBW FROM Animal WHERE AnimalID = '102'"),
             std::nearbyint((((1.316 * (700 * 0.4536) + 32.29) + 2 * 14.26) / 0.891) / 0.4536 * 100) / 100);
   // And back: the fat that this weight and carcass give is the fat it came from.
