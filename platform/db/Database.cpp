@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/db/JetSql.h"
 #include "platform/runtime/Error.h"
 
 namespace db {
@@ -60,6 +61,7 @@ class Connection {
     }
     handle_ = handle;
     sqlite3_extended_result_codes(handle_, 1);
+    RegisterJetFunctions(handle_);
     sqlite3_busy_timeout(handle_, 5000);
     std::lock_guard lock(gOpenMutex);
     ++OpenFiles()[key_];
@@ -77,7 +79,8 @@ class Connection {
   const std::string& path() const { return path_; }
 
   // Prepares exactly one statement and binds `params` to it; the caller finalizes it.
-  sqlite3_stmt* prepare(const std::string& sql, const Params& params) {
+  sqlite3_stmt* prepare(const std::string& text, const Params& params) {
+    std::string sql = TranslateJetSql(text).sql;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail);
@@ -153,15 +156,53 @@ bool IsOpenInThisProgram(const std::string& path) {
   return OpenFiles().count(key) != 0;
 }
 
+FieldType FieldTypeOfDeclaration(const std::string& declaredType) {
+  std::string t;
+  for (char ch : declaredType) t += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  auto has = [&t](const char* part) { return t.find(part) != std::string::npos; };
+  if (has("BOOL") || has("YESNO") || t == "BIT") return FieldType::Boolean;
+  if (has("DATE") || has("TIME")) return FieldType::Date;
+  if (has("CURRENCY") || has("MONEY")) return FieldType::Currency;
+  if (has("DOUBLE") || has("REAL") || has("FLOAT")) return FieldType::Double;
+  if (has("SINGLE")) return FieldType::Single;
+  if (has("SHORT") || has("SMALLINT")) return FieldType::Integer;
+  if (has("INT") || has("LONG") || has("COUNTER") || has("AUTOINCREMENT")) return FieldType::Long;
+  if (has("CHAR") || has("TEXT") || has("CLOB") || has("MEMO")) return FieldType::Text;
+  return FieldType::Other;
+}
+
 // ---- RecordSet ----
 
 RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
     : connection_(std::move(connection)), statement_(statement), eof_(false) {
-  step();
+  int count = sqlite3_column_count(statement_);
+  for (int i = 0; i < count; ++i) names_.push_back(sqlite3_column_name(statement_, i));
+  // A name two fields share is given each field with its table in front.
+  std::vector<std::string> qualified = names_;
+  for (int i = 0; i < count; ++i) {
+    const char* table = sqlite3_column_table_name(statement_, i);
+    if (!table) continue;
+    for (int j = 0; j < count; ++j)
+      if (j != i && SameName(names_[i], names_[j])) {
+        qualified[i] = std::string(table) + "." + names_[i];
+        break;
+      }
+  }
+  names_ = std::move(qualified);
+  try {
+    step();
+  } catch (...) {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    throw;
+  }
 }
 
 RecordSet::RecordSet(RecordSet&& other) noexcept
-    : connection_(std::move(other.connection_)), statement_(other.statement_), eof_(other.eof_) {
+    : connection_(std::move(other.connection_)),
+      statement_(other.statement_),
+      eof_(other.eof_),
+      names_(std::move(other.names_)) {
   other.statement_ = nullptr;
 }
 
@@ -171,6 +212,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
     connection_ = std::move(other.connection_);
     statement_ = other.statement_;
     eof_ = other.eof_;
+    names_ = std::move(other.names_);
     other.statement_ = nullptr;
   }
   return *this;
@@ -201,7 +243,53 @@ int RecordSet::fieldCount() const { return statement_ ? sqlite3_column_count(sta
 
 std::string RecordSet::fieldName(int index) const {
   if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
-  return sqlite3_column_name(statement_, index);
+  return names_[static_cast<size_t>(index)];
+}
+
+FieldType RecordSet::fieldType(int index) const {
+  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  const char* declared = sqlite3_column_decltype(statement_, index);
+  return declared ? FieldTypeOfDeclaration(declared) : FieldType::Other;
+}
+
+std::string RecordSet::fieldTable(int index) const {
+  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  const char* table = sqlite3_column_table_name(statement_, index);
+  return table ? table : "";
+}
+
+std::string RecordSet::fieldDescription(int index) const {
+  std::string table = fieldTable(index);
+  const char* origin = sqlite3_column_origin_name(statement_, index);
+  if (table.empty() || !origin) return "";
+  // A database that was never given a property has no table of them.
+  sqlite3_stmt* probe = nullptr;
+  std::string probeSql = std::string("SELECT 1 FROM ") + kFieldPropertyTable;
+  int rc = sqlite3_prepare_v2(connection_->handle(), probeSql.c_str(), -1, &probe, nullptr);
+  sqlite3_finalize(probe);
+  if (rc != SQLITE_OK) return "";
+  sqlite3_stmt* lookup = connection_->prepare(std::string("SELECT Description FROM ") + kFieldPropertyTable +
+                                                  " WHERE TableName = ? AND FieldName = ?",
+                                              Params{table, std::string(origin)});
+  std::string text;
+  if (sqlite3_step(lookup) == SQLITE_ROW && sqlite3_column_text(lookup, 0))
+    text = reinterpret_cast<const char*>(sqlite3_column_text(lookup, 0));
+  sqlite3_finalize(lookup);
+  return text;
+}
+
+int RecordSet::indexOf(const std::string& name) const {
+  for (int i = 0; i < fieldCount(); ++i)
+    if (SameName(names_[static_cast<size_t>(i)], name)) return i;
+  size_t dot = name.find('.');
+  if (dot != std::string::npos) {
+    std::string table = name.substr(0, dot), field = name.substr(dot + 1);
+    for (int i = 0; i < fieldCount(); ++i) {
+      const char* origin = sqlite3_column_table_name(statement_, i);
+      if (origin && SameName(origin, table) && SameName(sqlite3_column_name(statement_, i), field)) return i;
+    }
+  }
+  return -1;
 }
 
 rt::Variant RecordSet::field(int index) const {
@@ -222,9 +310,9 @@ rt::Variant RecordSet::field(int index) const {
 }
 
 rt::Variant RecordSet::field(const std::string& name) const {
-  for (int i = 0; i < fieldCount(); ++i)
-    if (SameName(sqlite3_column_name(statement_, i), name)) return field(i);
-  rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  int index = indexOf(name);
+  if (index < 0) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  return field(index);
 }
 
 // ---- Database ----
@@ -283,6 +371,49 @@ bool Database::tableExists(const std::string& name) {
   return !rs.eof();
 }
 
+std::vector<std::string> Database::tableNames() {
+  std::vector<std::string> names;
+  for (RecordSet rs = openRecordSet("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                                    "ESCAPE '!' AND name <> ? COLLATE NOCASE AND name <> ? COLLATE NOCASE ORDER BY rowid",
+                                    {std::string(kStoredQueryTable), std::string(kFieldPropertyTable)});
+       !rs.eof(); rs.moveNext())
+    names.push_back(rs.field(0).toText());
+  return names;
+}
+
+std::vector<std::string> Database::fieldNames(const std::string& table) {
+  std::vector<std::string> names;
+  if (tableExists(table))
+    for (RecordSet rs = openRecordSet("SELECT name FROM pragma_table_info(?) ORDER BY cid", {table}); !rs.eof(); rs.moveNext())
+      names.push_back(rs.field(0).toText());
+  if (names.empty()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  return names;
+}
+
+std::string Database::fieldDescription(const std::string& table, const std::string& field) {
+  std::vector<std::string> fields = fieldNames(table);
+  if (std::none_of(fields.begin(), fields.end(), [&](const std::string& f) { return SameName(f, field); }))
+    rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  if (!tableExists(kFieldPropertyTable)) return "";
+  RecordSet rs = openRecordSet(std::string("SELECT Description FROM ") + kFieldPropertyTable +
+                                   " WHERE TableName = ? AND FieldName = ?",
+                               {table, field});
+  return rs.eof() ? "" : rs.field(0).toText();
+}
+
+void Database::setFieldDescription(const std::string& table, const std::string& field, const std::string& text) {
+  std::vector<std::string> fields = fieldNames(table);
+  if (std::none_of(fields.begin(), fields.end(), [&](const std::string& f) { return SameName(f, field); }))
+    rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  execute(std::string("CREATE TABLE IF NOT EXISTS ") + kFieldPropertyTable +
+          " (TableName TEXT COLLATE NOCASE, FieldName TEXT COLLATE NOCASE, Description TEXT NOT NULL,"
+          " PRIMARY KEY (TableName, FieldName))");
+  execute(std::string("INSERT INTO ") + kFieldPropertyTable +
+              " (TableName, FieldName, Description) VALUES (?, ?, ?)"
+              " ON CONFLICT(TableName, FieldName) DO UPDATE SET Description = excluded.Description",
+          {table, field, text});
+}
+
 bool Database::queryExists(const std::string& name) {
   if (!tableExists(kStoredQueryTable)) return false;
   RecordSet rs = openRecordSet(std::string("SELECT 1 FROM ") + kStoredQueryTable + " WHERE Name = ?", {name});
@@ -300,15 +431,24 @@ std::string Database::queryText(const std::string& name) {
 void Database::storeQuery(const std::string& name, const std::string& sql) {
   if (name.empty()) rt::Raise(kEngineError, kErrorSource, "A stored query needs a name");
   // Checking the statement now reports a bad query where it is made, not where it is run.
+  std::string translated = TranslateJetSql(sql).sql;
   sqlite3_stmt* check = nullptr;
   const char* tail = nullptr;
   Connection& c = connection();
-  int rc = sqlite3_prepare_v2(c.handle(), sql.c_str(), static_cast<int>(sql.size()), &check, &tail);
+  int rc = sqlite3_prepare_v2(c.handle(), translated.c_str(), static_cast<int>(translated.size()), &check, &tail);
   std::string rest(tail ? tail : "");
+  bool prepared = check != nullptr;
   sqlite3_finalize(check);
-  if (rc != SQLITE_OK) RaiseEngine(c.handle(), rc);
-  if (!check || rest.find_first_not_of(" \t\r\n;") != std::string::npos)
+  if (rc != SQLITE_OK) {
+    // A table that the query's own sequence makes later (TEMP, ResultTemp) is no fault yet;
+    // the query reports it when it runs without that table.
+    std::string message = sqlite3_errmsg(c.handle());
+    if (message.rfind("no such table: ", 0) != 0) RaiseEngine(c.handle(), rc);
+    if (SplitStatements(translated).size() != 1)
+      rt::Raise(kEngineError, kErrorSource, "A stored query holds exactly one statement");
+  } else if (!prepared || rest.find_first_not_of(" \t\r\n;") != std::string::npos) {
     rt::Raise(kEngineError, kErrorSource, "A stored query holds exactly one statement");
+  }
   execute(std::string("CREATE TABLE IF NOT EXISTS ") + kStoredQueryTable +
           " (Name TEXT PRIMARY KEY COLLATE NOCASE, SQL TEXT NOT NULL)");
   execute(std::string("INSERT INTO ") + kStoredQueryTable +
@@ -328,6 +468,10 @@ std::vector<std::string> Database::queryNames() {
        !rs.eof(); rs.moveNext())
     names.push_back(rs.field(0).toText());
   return names;
+}
+
+std::vector<std::string> Database::queryParameters(const std::string& name) {
+  return TranslateJetSql(queryText(name)).parameters;
 }
 
 int64_t Database::executeQuery(const std::string& name, const Params& params) {

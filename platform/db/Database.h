@@ -5,6 +5,9 @@
 // queries live inside the database, in the table StoredQueries, by a name compared without
 // regard to letter case, as the designed engine kept its query definitions.
 //
+// Statements are read in the designed engine's dialect (JetSql.h translates them). Date fields
+// hold date serial numbers (days from 1899-12-30, as rt::DateTime), Yes/No fields 1 and 0.
+//
 // Failures raise rt::Error with the numbers below and the source "Database"; the description
 // is the engine's own text where it has one.
 #pragma once
@@ -36,6 +39,12 @@ enum ErrorNumber : int {
 };
 
 inline constexpr char kStoredQueryTable[] = "StoredQueries";
+// Field properties (the Description of a field), kept by table and field name.
+inline constexpr char kFieldPropertyTable[] = "FieldProperties";
+
+// A field's type as its table declares it; a computed column has none (Other).
+enum class FieldType { Other, Boolean, Integer, Long, Single, Double, Currency, Date, Text };
+FieldType FieldTypeOfDeclaration(const std::string& declaredType);
 
 // Values for a statement's parameters: by position (`?`) in the order given, or by name
 // (`:Name`, `@Name` or `$Name` in the statement, set without the prefix).
@@ -69,9 +78,16 @@ class RecordSet {
   bool eof() const { return !statement_ || eof_; }
   void moveNext();
   int fieldCount() const;
+  // A field's name; where two fields of the record set share a name, each is named with its
+  // table in front ("Animal.Metric", "Diet.Metric"), as the designed engine named them.
   std::string fieldName(int index) const;
-  // The current row's value: NULL is empty, numbers are doubles, texts are texts. No current
-  // row, or no field of that name (compared without regard to case) -> 3265.
+  FieldType fieldType(int index) const;
+  // The table a field comes from ("" for a computed column) and its Description property.
+  std::string fieldTable(int index) const;
+  std::string fieldDescription(int index) const;
+  // The current row's value: NULL is empty, numbers are doubles, texts are texts. A name is
+  // compared without regard to case; "Table.Field" also finds a field of that table whose name
+  // needs no table in front. No current row, or no field of that name -> 3265.
   rt::Variant field(int index) const;
   rt::Variant field(const std::string& name) const;
   void close();
@@ -80,10 +96,12 @@ class RecordSet {
   friend class Database;
   RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement);
   void step();
+  int indexOf(const std::string& name) const;
 
   std::shared_ptr<Connection> connection_;
   sqlite3_stmt* statement_ = nullptr;
   bool eof_ = true;
+  std::vector<std::string> names_;
 };
 
 class Database {
@@ -108,13 +126,24 @@ class Database {
   int64_t execute(const std::string& sql, const Params& params = {});
   RecordSet openRecordSet(const std::string& sql, const Params& params = {});
   bool tableExists(const std::string& name);
+  // The tables of the data, in the order they were made; the layer's own tables are left out.
+  std::vector<std::string> tableNames();
+  // A table's fields in their positions (0 first); no such table -> 3265.
+  std::vector<std::string> fieldNames(const std::string& table);
+  // The Description property of a field: "" when it has none; no such field -> 3265.
+  std::string fieldDescription(const std::string& table, const std::string& field);
+  void setFieldDescription(const std::string& table, const std::string& field, const std::string& text);
 
-  // Stored queries. Storing checks the statement first and replaces a query of the same name.
+  // Stored queries, kept as written. Storing checks the statement first and replaces a query of
+  // the same name; a statement may name a table that its own query sequence makes later (a
+  // scratch table), as the designed engine allowed.
   bool queryExists(const std::string& name);
   std::string queryText(const std::string& name);  // none -> 3265
   void storeQuery(const std::string& name, const std::string& sql);
   void deleteQuery(const std::string& name);  // none -> 3265
   std::vector<std::string> queryNames();
+  // The parameters a stored query declares, in order; none -> 3265.
+  std::vector<std::string> queryParameters(const std::string& name);
   int64_t executeQuery(const std::string& name, const Params& params = {});
   RecordSet openQuery(const std::string& name, const Params& params = {});
 

@@ -7,6 +7,7 @@
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorOf.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,11 @@ TEST_F(DatabaseTest, StoredQueriesAreFoundByNameInAnyCase) {
   EXPECT_EQ(d.executeQuery("dropsmall", {4.0}), 2);
   d.storeQuery("DROPSMALL", "DELETE FROM Pen WHERE Head < ?");  // replaces, one name
   EXPECT_EQ(d.queryNames(), (std::vector<std::string>{"DropSmall", "PensFrom"}));
-  EXPECT_EQ(ErrorOf([&] { d.storeQuery("Bad", "SELECT * FROM NoTable"); }), db::kEngineError);
+  EXPECT_EQ(ErrorOf([&] { d.storeQuery("Bad", "SELEC * FROM Pen"); }), db::kEngineError);
+  // A table that a query sequence makes later may be named; the query fails only when run.
+  d.storeQuery("Later", "SELECT * FROM ScratchTable");
+  EXPECT_EQ(ErrorOf([&] { d.openQuery("later"); }), db::kEngineError);
+  d.deleteQuery("Later");
   EXPECT_EQ(ErrorOf([&] { d.storeQuery("Two", "DELETE FROM Pen; DELETE FROM Pen"); }), db::kEngineError);
   EXPECT_EQ(ErrorOf([&] { d.queryText("Missing"); }), db::kItemNotFound);
   d.deleteQuery("dropsmall");
@@ -152,6 +157,78 @@ TEST_F(DatabaseTest, CompactionRefusesAndLeavesEverythingInPlace) {
   // A failed rename leaves the target as it was.
   EXPECT_EQ(ErrorOf([&] { db::ReplaceFile(file("no-copy.db"), path); }), rt::kPathFileAccess);
   EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+class SchemaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (fs::temp_directory_path() / ("ruvxschema-" + std::to_string(::getpid()) + ".db")).string();
+    fs::remove(path_);
+    d_ = db::Database::Create(path_);
+    d_.execute("CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, iDate DATETIME, Metric BOOLEAN, HCW DOUBLE)");
+    d_.execute("CREATE TABLE Diet (DietRecord INTEGER PRIMARY KEY, iDate DATETIME, Metric BOOLEAN, Me DOUBLE)");
+    d_.execute("INSERT INTO Animal VALUES (1, 'A-1', 38000, 1, NULL)");
+    d_.execute("INSERT INTO Diet VALUES (5, 38010, 0, 2.9)");
+  }
+  void TearDown() override {
+    d_.close();
+    fs::remove(path_);
+  }
+  std::string path_;
+  db::Database d_;
+};
+
+TEST_F(SchemaTest, SharedNamesOfAJoinCarryTheirTable) {
+  db::RecordSet rs = d_.openRecordSet("SELECT Animal.*, Diet.*, Diet.Me * 2 AS Twice FROM Animal, Diet");
+  std::vector<std::string> names;
+  for (int i = 0; i < rs.fieldCount(); ++i) names.push_back(rs.fieldName(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"AnimalRecord", "AnimalID", "Animal.iDate", "Animal.Metric", "HCW",
+                                             "DietRecord", "Diet.iDate", "Diet.Metric", "Me", "Twice"}));
+  EXPECT_EQ(rs.field("animal.metric").toDouble(), 1);
+  EXPECT_EQ(rs.field("Diet.iDate").toDouble(), 38010);
+  EXPECT_EQ(rs.field("Animal.AnimalID").toText(), "A-1");  // a name of its own also answers qualified
+  EXPECT_EQ(rt::ErrorOf([&] { rs.field("Metric"); }), db::kItemNotFound);
+  EXPECT_EQ(rt::ErrorOf([&] { rs.field("Pen.Metric"); }), db::kItemNotFound);
+  EXPECT_EQ(rs.fieldType(2), db::FieldType::Date);
+  EXPECT_EQ(rs.fieldType(3), db::FieldType::Boolean);
+  EXPECT_EQ(rs.fieldType(4), db::FieldType::Double);
+  EXPECT_EQ(rs.fieldType(1), db::FieldType::Text);
+  EXPECT_EQ(rs.fieldType(0), db::FieldType::Long);
+  EXPECT_EQ(rs.fieldType(9), db::FieldType::Other);
+  EXPECT_EQ(rs.fieldTable(8), "Diet");
+  EXPECT_EQ(rs.fieldTable(9), "");
+}
+
+TEST_F(SchemaTest, TablesFieldsAndDescriptions) {
+  d_.storeQuery("AllAnimals", "SELECT * FROM Animal");
+  EXPECT_EQ(d_.tableNames(), (std::vector<std::string>{"Animal", "Diet"}));
+  EXPECT_EQ(d_.fieldNames("diet"), (std::vector<std::string>{"DietRecord", "iDate", "Metric", "Me"}));
+  EXPECT_EQ(rt::ErrorOf([&] { d_.fieldNames("Pen"); }), db::kItemNotFound);
+
+  EXPECT_EQ(d_.fieldDescription("Animal", "HCW"), "");
+  d_.setFieldDescription("Animal", "HCW", "Hot carcass weight, kg or lb");
+  d_.setFieldDescription("Animal", "hcw", "Hot carcass weight");
+  EXPECT_EQ(d_.fieldDescription("ANIMAL", "HCW"), "Hot carcass weight");
+  EXPECT_EQ(rt::ErrorOf([&] { d_.setFieldDescription("Animal", "Nothing", "x"); }), db::kItemNotFound);
+  EXPECT_EQ(d_.tableNames(), (std::vector<std::string>{"Animal", "Diet"}));
+
+  db::RecordSet rs = d_.openQuery("AllAnimals");
+  EXPECT_EQ(rs.fieldDescription(4), "Hot carcass weight");
+  EXPECT_EQ(rs.fieldDescription(0), "");
+}
+
+TEST_F(SchemaTest, StoredParameterQueriesDeclareTheirParameters) {
+  d_.storeQuery("AnimalsFrom", "PARAMETERS FromDate DateTime, [Units] Bit; SELECT AnimalID FROM Animal "
+                               "WHERE iDate >= [FromDate] AND Metric = Units");
+  EXPECT_EQ(d_.queryParameters("animalsfrom"), (std::vector<std::string>{"FromDate", "Units"}));
+  db::RecordSet rs = d_.openQuery("AnimalsFrom", db::Params().set("FromDate", 37999).set("Units", 1));
+  EXPECT_EQ(rs.field("AnimalID").toText(), "A-1");
+  EXPECT_EQ(rt::ErrorOf([&] { d_.openQuery("AnimalsFrom", db::Params().set("FromDate", 1)); }), db::kTooFewParameters);
+  EXPECT_EQ(rt::ErrorOf([&] { d_.queryParameters("None"); }), db::kItemNotFound);
 }
 
 }  // namespace

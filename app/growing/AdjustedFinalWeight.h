@@ -1,0 +1,62 @@
+// The adjusted final shrunk body weight (AFSBW): the shrunk weight at which an animal would
+// reach 28 % empty-body fat. The frame-score estimate for the group of a window, its copy into
+// the window's final-weight box, the shrunk-weight conversion, and the computation of `cAFSBW`
+// for every animal of an individual management database. Routines without widgets: the window
+// passes the texts and choices of its controls and shows what comes back.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/runtime/Array.h"
+
+namespace ruvx {
+
+// Gender of the window's option `Option13`.
+enum class Gender { None = -1, Bull = 0, Steer = 1, Heifer = 2 };
+
+struct FrameEstimate {
+  double frameScore = 0.0;  // 0 when no gender was chosen
+  double afsbwKg = 0.0;
+  std::string frameText;  // LabelCell 8: "N/A" or the whole frame score
+  std::string afsbwText;  // LabelCell 9: "N/A" or the AFSBW in the window's weight unit, "0.0"
+};
+
+// The frame score from hip height (cm in a metric window, inches otherwise) and age (months),
+// and the AFSBW from the frame score. `modelSettings` is the window's ModelSettings (0 to 18):
+// (16) inches to centimetres and (15) pounds to kilograms; a factor of 0 there -> 11.
+FrameEstimate ComputeFrame(const std::string& hipHeightText, const std::string& ageText, Gender gender, bool metric,
+                           const rt::DoubleArray& modelSettings);
+
+// The text for the window's final-weight box from the AFSBW label's caption: a full weight
+// (shrunk / ModelSettings(13)) unless the box holds a shrunk weight, formatted "0.0"; nothing
+// when the caption gives no weight above 0 or the factor is 0.
+std::optional<std::string> CopyAFSBWToInput(const std::string& afsbwCaption, bool afbwShrunk,
+                                            const rt::DoubleArray& modelSettings);
+
+// A shrunk body weight (kg) from a body weight that is empty (IsEmpty wins), shrunk or full,
+// or, where there is no body weight above 0, from the hot carcass weight; otherwise 0. Uses
+// ModelSettings(13) full to shrunk and (14) shrunk to empty; a factor of 0 for a division
+// gives 0, as no weight can be derived.
+double ConvertToShrunkBW(double weight, double HCW, bool IsShrunk, bool IsEmpty, const rt::DoubleArray& modelSettings);
+
+// The method frame `Option10` of the database options.
+enum class AFSBWMethod { None = -1, HipHeight = 0, CarcassTraits = 1, UserInput = 2, EBFAndHCW = 3, YGAndHCW = 4 };
+
+struct AFSBWOptions {
+  std::string databasePath;          // InputCell 40
+  AFSBWMethod method = AFSBWMethod::CarcassTraits;
+  bool ordered = false;              // Check29: user input, then carcass traits/YG, then hip height
+  bool ribFat = false;               // Check34: EBF and CF from the 9-11th rib fat
+  std::string factorText = "1";      // Text8: multiplies every cAFSBW at the end
+};
+
+inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to compute AFSBW";
+
+// Fills `cAFSBW` (and, by the method, `EBF` and `CF`) of every animal of the database. A
+// failing step is skipped without a message and the next one runs; a stored query the
+// database lacks is skipped. With no method chosen the one message is shown and the result is
+// false (the window then turns its options tab to "Options"); otherwise true.
+bool ComputeAFSBWInDatabase(const AFSBWOptions& options);
+
+}  // namespace ruvx

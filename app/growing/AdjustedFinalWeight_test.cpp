@@ -1,0 +1,192 @@
+#include "app/growing/AdjustedFinalWeight.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/growing/TestDatabase.h"
+#include "platform/runtime/ErrorOf.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace ruvx {
+namespace {
+
+rt::DoubleArray Settings() {
+  rt::DoubleArray s;
+  s.redim(0, 18);
+  s(13) = 0.96;   // full to shrunk
+  s(14) = 0.891;  // shrunk to empty
+  s(15) = 0.4536; // pounds to kilograms
+  s(16) = 2.54;   // inches to centimetres
+  return s;
+}
+
+TEST(ComputeFrame, SteerOfFourteenMonthsAndOneHundredTwentyCentimetres) {
+  FrameEstimate e = ComputeFrame("120", "14", Gender::Steer, true, Settings());
+  double HH = 120 / 2.54, d = 425.6;
+  EXPECT_DOUBLE_EQ(e.frameScore, -11.548 + 0.4878 * HH - 0.0289 * d + 0.00001947 * d * d + 0.0000334 * HH * d);
+  EXPECT_NEAR(e.frameScore, 3.40, 0.005);
+  EXPECT_NEAR(e.afsbwKg, 479.78, 0.005);
+  EXPECT_EQ(e.frameText, "3");
+  EXPECT_EQ(e.afsbwText, "479.8");
+  // The same animal in an English window: inches in, pounds out.
+  FrameEstimate english = ComputeFrame(rt::Format(HH, "0.000000000000"), "14", Gender::Bull, false, Settings());
+  EXPECT_NEAR(english.afsbwKg, 479.78, 0.005);
+  EXPECT_EQ(english.afsbwText, rt::Format(english.afsbwKg / 0.4536, "0.0"));
+}
+
+TEST(ComputeFrame, HeifersUseTheFemaleEquationsAndNoGenderGivesZero) {
+  FrameEstimate e = ComputeFrame("48", "12", Gender::Heifer, false, Settings());
+  double HH = 48, d = 12 * 30.4;
+  double FS = -11.7086 + 0.4723 * HH - 0.0239 * d + 0.0000146 * d * d + 0.0000759 * HH * d;
+  EXPECT_DOUBLE_EQ(e.frameScore, FS);
+  EXPECT_DOUBLE_EQ(e.afsbwKg, 293.2 + 26.7 * FS);
+  FrameEstimate none = ComputeFrame("48", "12", Gender::None, false, Settings());
+  EXPECT_EQ(none.frameText, "0");
+  EXPECT_EQ(none.afsbwText, "0.0");
+}
+
+TEST(ComputeFrame, MissingHipHeightOrAgeShowsNA) {
+  for (auto [hh, age] : {std::pair{"", "14"}, {"120", ""}, {"0", "14"}, {"120", "-3"}, {"abc", "14"}}) {
+    FrameEstimate e = ComputeFrame(hh, age, Gender::Steer, true, Settings());
+    EXPECT_EQ(e.frameText, "N/A") << hh << "/" << age;
+    EXPECT_EQ(e.afsbwText, "N/A");
+    // And nothing is copied from such a label.
+    EXPECT_FALSE(CopyAFSBWToInput(e.afsbwText, false, Settings()));
+  }
+  rt::DoubleArray noFactor = Settings();
+  noFactor(16) = 0;
+  EXPECT_EQ(rt::ErrorOf([&] { ComputeFrame("120", "14", Gender::Steer, true, noFactor); }), 11);
+}
+
+TEST(CopyAFSBWToInput, ShrunkEstimateBecomesAFullWeightUnlessTheBoxIsShrunk) {
+  EXPECT_EQ(CopyAFSBWToInput("550.0", false, Settings()), "572.9");
+  EXPECT_EQ(CopyAFSBWToInput("550.0", true, Settings()), "550.0");
+  rt::DoubleArray noFactor = Settings();
+  noFactor(13) = 0;
+  EXPECT_FALSE(CopyAFSBWToInput("550.0", false, noFactor));
+}
+
+TEST(ConvertToShrunkBW, EmptyShrunkFullOrFromTheCarcass) {
+  rt::DoubleArray s = Settings();
+  EXPECT_NEAR(ConvertToShrunkBW(0, 300, false, false, s), (408 + 30.26) / 0.891, 1e-12);
+  EXPECT_NEAR(ConvertToShrunkBW(0, 300, false, false, s), 491.87, 0.005);
+  EXPECT_DOUBLE_EQ(ConvertToShrunkBW(400, 300, false, false, s), 384);
+  EXPECT_DOUBLE_EQ(ConvertToShrunkBW(400, 0, true, false, s), 400);
+  EXPECT_DOUBLE_EQ(ConvertToShrunkBW(400, 0, true, true, s), 400 / 0.891);  // empty wins
+  EXPECT_EQ(ConvertToShrunkBW(-5, 0, false, false, s), 0);
+  s(14) = 0;
+  EXPECT_EQ(ConvertToShrunkBW(0, 300, false, false, s), 0);
+  EXPECT_EQ(ConvertToShrunkBW(400, 0, false, true, s), 0);
+}
+
+class AFSBWInDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    db::Database d = t_.open();
+    // 1: metric steer with hip height; 2: English heifer; 3: metric bull, carcass only;
+    // 4: metric steer without HCW; 5: metric steer with EBF 0.
+    const char* rows[] = {
+        "INSERT INTO Animal (AnimalID, Sex, Metric, Age, HipHeight, HCW, EBF) VALUES ('1', 'S', True, 14, 120, 350, 26)",
+        "INSERT INTO Animal (AnimalID, Sex, Metric, Age, HipHeight, HCW, EBF, FinalBW, IsFinalBWShrunk) "
+        "VALUES ('2', 'H', False, 12, 48, 700, 27, 1200, False)",
+        "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, EBF, rFAT) VALUES ('3', 'B', True, 330, 24, 30)",
+        "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, EBF) VALUES ('4', 'S', True, 0, 25)",
+        "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, EBF) VALUES ('5', 'S', True, 320, 0)",
+    };
+    for (const char* row : rows) d.execute(row);
+  }
+  rt::Variant afsbw(const char* id) { return t_.value("SELECT cAFSBW FROM Animal WHERE AnimalID = ?", {id}); }
+  static double Rule(double hcwKg, double ebf) {
+    return std::nearbyint(((1.316 * hcwKg + 32.29) + (28 - ebf) * 14.26) / 0.891 * 100) / 100;
+  }
+  TestDatabase t_;
+};
+
+TEST_F(AFSBWInDatabase, EBFAndHCWFillsOnlyAnimalsWithBoth) {
+  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1"};
+  EXPECT_TRUE(ComputeAFSBWInDatabase(o));
+  EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), Rule(350, 26));
+  EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), Rule(330, 24));
+  EXPECT_DOUBLE_EQ(afsbw("2").toDouble(), std::nearbyint(((1.316 * (700 * 0.4536) + 32.29) + 14.26) / 0.891 / 0.4536 * 100) / 100);
+  EXPECT_TRUE(afsbw("4").isEmpty());
+  EXPECT_TRUE(afsbw("5").isEmpty());
+  // EBF was entered, not cleared, with this method.
+  EXPECT_EQ(t_.value("SELECT EBF FROM Animal WHERE AnimalID = '1'").toDouble(), 26);
+}
+
+TEST_F(AFSBWInDatabase, RibFatGivesCarcassFatAndThenBodyFat) {
+  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, false, true, "1"};
+  ComputeAFSBWInDatabase(o);
+  double cf = 3.49 + 0.74 * 30, ebf = 0.9246 * cf - 0.647;
+  EXPECT_DOUBLE_EQ(t_.value("SELECT CF FROM Animal WHERE AnimalID = '3'").toDouble(), cf);
+  EXPECT_DOUBLE_EQ(t_.value("SELECT EBF FROM Animal WHERE AnimalID = '3'").toDouble(), ebf);
+  EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), Rule(330, ebf));
+}
+
+TEST_F(AFSBWInDatabase, HipHeightFillsMalesAndFemalesInTheirUnits) {
+  AFSBWOptions o{t_.path(), AFSBWMethod::HipHeight, false, false, "1"};
+  ComputeAFSBWInDatabase(o);
+  EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
+  FrameEstimate heifer = ComputeFrame("48", "12", Gender::Heifer, false, Settings());
+  EXPECT_NEAR(afsbw("2").toDouble(), heifer.afsbwKg / 0.4536, 0.005);
+  EXPECT_TRUE(afsbw("3").isEmpty());  // no hip height
+  // EBF and CF follow from the weight and the carcass.
+  EXPECT_NEAR(t_.value("SELECT EBF FROM Animal WHERE AnimalID = '1'").toDouble(),
+              28 - (0.891 * 479.78 - (1.316 * 350 + 32.29)) / 14.26, 0.005);
+}
+
+TEST_F(AFSBWInDatabase, OrderedKeepsPresentValuesAndRecomputesZeros) {
+  db::Database d = t_.open();
+  d.execute("UPDATE Animal SET cAFSBW = 0 WHERE AnimalID = '1'");
+  d.execute("UPDATE Animal SET cAFSBW = 500 WHERE AnimalID = '3'");
+  d.close();
+  AFSBWOptions o{t_.path(), AFSBWMethod::CarcassTraits, true, false, "1"};
+  ComputeAFSBWInDatabase(o);
+  // The steer has no carcass EBF inputs but a hip height; the heifer has user input.
+  EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
+  EXPECT_DOUBLE_EQ(afsbw("2").toDouble(), 1152);
+  EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), 500);
+}
+
+TEST_F(AFSBWInDatabase, TheFactorCompoundsOnKeptValues) {
+  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, true, false, "1.05"};
+  ComputeAFSBWInDatabase(o);
+  ComputeAFSBWInDatabase(o);
+  EXPECT_NEAR(afsbw("3").toDouble(), Rule(330, 24) * 1.05 * 1.05, 1e-9);
+  EXPECT_TRUE(afsbw("4").isEmpty());  // Null stays Null
+}
+
+TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
+  {
+    ui::PromptScript script;
+    AFSBWOptions o{t_.path(), AFSBWMethod::None, false, false, "2"};
+    EXPECT_FALSE(ComputeAFSBWInDatabase(o));
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], kNoAFSBWMethodMessage);
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+    EXPECT_TRUE(afsbw("1").isEmpty());  // step 10 did not run on the cleared values
+  }
+  db::Database d = t_.open();
+  d.deleteQuery("UpdateAFSBWCarcassMetric");
+  d.execute("UPDATE Animal SET BackFat = 0.5, LMA = 12, Marbling = 'Small' WHERE AnimalID IN ('1', '2')");
+  d.close();
+  ui::PromptScript script;
+  AFSBWOptions o{t_.path(), AFSBWMethod::CarcassTraits, false, false, "1"};
+  EXPECT_TRUE(ComputeAFSBWInDatabase(o));
+  // The metric rows lack their query; the English heifer gets hers from the carcass EBF.
+  EXPECT_TRUE(afsbw("1").isEmpty());
+  double ebf = t_.value("SELECT EBF FROM Animal WHERE AnimalID = '2'").toDouble();
+  EXPECT_GT(ebf, 0);
+  EXPECT_DOUBLE_EQ(afsbw("2").toDouble(),
+                   std::nearbyint(((1.316 * (700 * 0.4536) + 32.29) + (28 - ebf) * 14.26) / 0.891 / 0.4536 * 100) / 100);
+  EXPECT_TRUE(script.messages().empty());
+  // No database at all: nothing fails to the caller.
+  EXPECT_TRUE(ComputeAFSBWInDatabase({"/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1"}));
+}
+
+}  // namespace
+}  // namespace ruvx

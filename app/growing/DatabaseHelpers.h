@@ -1,0 +1,35 @@
+// The tolerant ways in which the database road touches an individual management database:
+// a stored action query run only when the database holds it, a field that a database may
+// lack, Null replaced by a default, a choice between two values, and one pen's fed totals.
+// They hold no state; the database and record sets are the caller's and stay open.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/db/Database.h"
+#include "platform/runtime/Variant.h"
+
+namespace ruvx {
+
+// Runs the stored query `name` (letter case not told apart) when the database holds one; true
+// when it ran. A failing query changes nothing and raises its error to the caller.
+bool CheckANDExecuteDB(db::Database& database, const std::string& name);
+
+// The value of the record set's field `fieldName` (letter case not told apart) in its current
+// row: a Null reads as 0 from a double field and as "" from any other; a record set without
+// that field gives `defaultValue`. Record-set errors reach the caller.
+rt::Variant CheckOn(const db::RecordSet& records, const std::string& fieldName, const rt::Variant& defaultValue);
+
+// `defaultValue` when `value` is Null (empty), else `value`.
+rt::Variant IsItNull(const rt::Variant& value, const rt::Variant& defaultValue);
+
+// `ifTrue` when the condition holds, else `ifFalse`.
+rt::Variant IsItTrue(bool condition, const rt::Variant& ifTrue, const rt::Variant& ifFalse);
+
+// The pen's fed feed and its cost from the stored query DietFedCostSummary (parameter
+// PenRecordID := pen, the pen's PenID); Null totals read as 0. Never fails: a missing query,
+// parameter or field, or a pen without a row, leaves the two outputs as they were.
+void GetTotalDMIInThisPen(int32_t pen, db::Database& database, double& TotalFeedFed, double& TotalFeedFedCost);
+
+}  // namespace ruvx

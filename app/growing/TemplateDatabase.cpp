@@ -1,0 +1,15 @@
+// The template database's place and its password setting.
+#include "app/growing/TemplateDatabase.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace ruvx {
+
+std::string TemplateDatabasePath() {
+  return (QCoreApplication::applicationDirPath() + "/" + kTemplateDatabaseName).toStdString();
+}
+
+QString TemplatePassword() { return QSettings().value(kTemplatePasswordKey, QString()).toString(); }
+
+}  // namespace ruvx

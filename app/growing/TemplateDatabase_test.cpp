@@ -1,0 +1,34 @@
+#include "app/growing/TemplateDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <filesystem>
+
+#include "app/shell/TestHome.h"
+#include "platform/db/Database.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace ruvx {
+namespace {
+
+TEST(TemplateDatabase, LiesInTheProgramFolderAndOpensWithoutPassword) {
+  ui::QtTestApp();
+  std::string path = TemplateDatabasePath();
+  EXPECT_EQ(std::filesystem::path(path).filename(), "Default.MDB");
+  ASSERT_TRUE(std::filesystem::exists(path)) << "the build makes it beside the program";
+  db::Database d = db::Database::Open(path, db::Database::Mode::ReadOnly);
+  EXPECT_TRUE(d.queryExists("selectpen"));
+}
+
+TEST(TemplateDatabase, PasswordIsAPerUserSettingWithNoBuiltInValue) {
+  ui::QtTestApp();
+  TestHome home;
+  EXPECT_EQ(TemplatePassword(), "");
+  QSettings().setValue(kTemplatePasswordKey, "s3cret");
+  EXPECT_EQ(TemplatePassword(), "s3cret");
+  QSettings().remove(kTemplatePasswordKey);
+}
+
+}  // namespace
+}  // namespace ruvx

@@ -1,0 +1,381 @@
+-- The stored queries of the individual management database, as the template database
+-- Default.MDB holds them, in the designed engine's dialect (PARAMETERS clauses, [names], IIf,
+-- Nz, Round, DateAdd). Each query follows a line "-- @query Name"; comment lines before that
+-- line describe it. The program runs them by name; their order of use is:
+--   AFSBW computation: DeletepADG, DeleteEBFandCF, ComputeMarblingScores, ComputeMrbfromIMF,
+--     the EBF queries of the chosen method, the AFSBW queries, EBF and CF from AFSBW;
+--   a calculation: ComputeDietCost1, ComputeDietCost2, (Drop Table TEMP), ComputeDietCost3,
+--     ComputeDietCost4, UpdateDietCost or UpdateDietCostConditional, (Drop Table TEMP),
+--     DeleteProjection, then SelectPen and the parameter queries per pen, animal and period;
+--   the allocation: CreateProjectionResultTemp or CreatePerformanceResultTemp, SelectPen,
+--     UpdateFeedFedAndCost, UpdateFeedFedCost, UpdateFeedFed, (Drop Table TEMP),
+--     SelectDistinctPenAnimalPeriodDiet, DietFedCostSummary, and one result view.
+--
+-- Units: each Animal, Diet and Period row is metric or English by its own Metric field; the
+-- English queries convert with 0.4536 kg per lb, 2.54 cm per in and 6.4516 cm2 per in2 and
+-- convert their results back. Sex: B bull, S steer (male); H heifer, C cow (female).
+
+-- Clears the predicted daily gain of every animal.
+-- @query DeletepADG
+UPDATE Animal SET pADG = Null;
+
+-- Clears the computed body and carcass fat of every animal before they are computed again.
+-- @query DeleteEBFandCF
+UPDATE Animal SET EBF = Null, CF = Null, cYG = Null;
+
+-- The marbling score of each animal's marbling degree.
+-- @query ComputeMarblingScores
+UPDATE Animal SET MrbScore = (SELECT Marbling.Score FROM Marbling WHERE Marbling.Degree = Trim(Animal.Marbling)) WHERE Animal.Marbling IS NOT NULL;
+
+-- The marbling score from the intramuscular fat: the highest degree whose fat the animal reaches.
+-- @query ComputeMrbfromIMF
+UPDATE Animal SET MrbIMF = (SELECT Max(Marbling.Score) FROM Marbling WHERE Marbling.IMF <= Animal.IMF) WHERE Animal.IMF > 0;
+
+-- Empty body fat from carcass traits: EBF = 17.76207 + 4.68142 fat thickness (cm)
+-- + 0.01945 HCW (kg) + 0.81855 marbling score - 0.06754 loin muscle area (cm2); bulls carry
+-- 2.5 points less fat at the same traits. Carcass fat CF = (EBF + 0.647) / 0.9246 and yield
+-- grade 0.127 EBF - 0.604 follow.
+-- English rows.
+-- @query UpdateEBFCarcassEnglish
+UPDATE Animal SET EBF = Round(17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * (LMA * 6.4516), 2), CF = Round(((17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * (LMA * 6.4516)) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * (LMA * 6.4516)) - 0.604, 2) WHERE Metric = False AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') NOT LIKE 'B%' AND LMA > 0 AND Nz(MrbScore, MrbIMF) > 0;
+
+-- Bulls, English rows: the carcass equation less 2.5 points.
+-- @query UpdateEBFCarcassEnglishBulls
+UPDATE Animal SET EBF = Round((17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * (LMA * 6.4516)) - 2.5, 2), CF = Round((((17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * (LMA * 6.4516)) - 2.5) + 0.647) / 0.9246, 2), cYG = Round(0.127 * ((17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * (LMA * 6.4516)) - 2.5) - 0.604, 2) WHERE Metric = False AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') LIKE 'B%' AND LMA > 0 AND Nz(MrbScore, MrbIMF) > 0;
+
+-- Bulls without a marbling score: the USDA yield grade 2.5 + 2.5 fat thickness (in)
+-- + 0.2 KPH + 0.0038 HCW (lb) - 0.32 loin muscle area (in2), and EBF = (YG + 0.604) / 0.127.
+-- English rows.
+-- @query UpdateEBFUSEnglishBulls
+UPDATE Animal SET EBF = Round(((2.5 + 2.5 * BackFat + 0.2 * Nz(KPH, 0) + 0.0038 * HCW - 0.32 * LMA) + 0.604) / 0.127, 2), CF = Round(((((2.5 + 2.5 * BackFat + 0.2 * Nz(KPH, 0) + 0.0038 * HCW - 0.32 * LMA) + 0.604) / 0.127) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (((2.5 + 2.5 * BackFat + 0.2 * Nz(KPH, 0) + 0.0038 * HCW - 0.32 * LMA) + 0.604) / 0.127) - 0.604, 2) WHERE Metric = False AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') LIKE 'B%' AND LMA > 0 AND Nz(Nz(MrbScore, MrbIMF), 0) = 0;
+
+-- Steers and heifers without a loin muscle area: the area expected for the carcass weight,
+-- 11 + 0.012 (HCW - 600 lb) in2, takes its place in the carcass equation.
+-- English rows.
+-- @query UpdateEBFCarcassEnglish_noLMA
+UPDATE Animal SET EBF = Round(17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * ((11 + 0.012 * (HCW - 600)) * 6.4516), 2), CF = Round(((17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * ((11 + 0.012 * (HCW - 600)) * 6.4516)) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (17.76207 + 4.68142 * (BackFat * 2.54) + 0.01945 * (HCW * 0.4536) + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * ((11 + 0.012 * (HCW - 600)) * 6.4516)) - 0.604, 2) WHERE Metric = False AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') NOT LIKE 'B%' AND Nz(LMA, 0) = 0 AND Nz(MrbScore, MrbIMF) > 0;
+
+-- Empty body fat from carcass traits: EBF = 17.76207 + 4.68142 fat thickness (cm)
+-- + 0.01945 HCW (kg) + 0.81855 marbling score - 0.06754 loin muscle area (cm2); bulls carry
+-- 2.5 points less fat at the same traits. Carcass fat CF = (EBF + 0.647) / 0.9246 and yield
+-- grade 0.127 EBF - 0.604 follow.
+-- Metric rows.
+-- @query UpdateEBFCarcassMetric
+UPDATE Animal SET EBF = Round(17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * LMA, 2), CF = Round(((17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * LMA) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * LMA) - 0.604, 2) WHERE Metric = True AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') NOT LIKE 'B%' AND LMA > 0 AND Nz(MrbScore, MrbIMF) > 0;
+
+-- Bulls, Metric rows: the carcass equation less 2.5 points.
+-- @query UpdateEBFCarcassMetricBulls
+UPDATE Animal SET EBF = Round((17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * LMA) - 2.5, 2), CF = Round((((17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * LMA) - 2.5) + 0.647) / 0.9246, 2), cYG = Round(0.127 * ((17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * LMA) - 2.5) - 0.604, 2) WHERE Metric = True AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') LIKE 'B%' AND LMA > 0 AND Nz(MrbScore, MrbIMF) > 0;
+
+-- Bulls without a marbling score: the USDA yield grade 2.5 + 2.5 fat thickness (in)
+-- + 0.2 KPH + 0.0038 HCW (lb) - 0.32 loin muscle area (in2), and EBF = (YG + 0.604) / 0.127.
+-- Metric rows.
+-- @query UpdateEBFUSMetricBulls
+UPDATE Animal SET EBF = Round(((2.5 + 2.5 * (BackFat / 2.54) + 0.2 * Nz(KPH, 0) + 0.0038 * (HCW / 0.4536) - 0.32 * (LMA / 6.4516)) + 0.604) / 0.127, 2), CF = Round(((((2.5 + 2.5 * (BackFat / 2.54) + 0.2 * Nz(KPH, 0) + 0.0038 * (HCW / 0.4536) - 0.32 * (LMA / 6.4516)) + 0.604) / 0.127) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (((2.5 + 2.5 * (BackFat / 2.54) + 0.2 * Nz(KPH, 0) + 0.0038 * (HCW / 0.4536) - 0.32 * (LMA / 6.4516)) + 0.604) / 0.127) - 0.604, 2) WHERE Metric = True AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') LIKE 'B%' AND LMA > 0 AND Nz(Nz(MrbScore, MrbIMF), 0) = 0;
+
+-- Steers and heifers without a loin muscle area: the area expected for the carcass weight,
+-- 11 + 0.012 (HCW - 600 lb) in2, takes its place in the carcass equation.
+-- Metric rows.
+-- @query UpdateEBFCarcassMetric_noLMA
+UPDATE Animal SET EBF = Round(17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * ((11 + 0.012 * ((HCW / 0.4536) - 600)) * 6.4516), 2), CF = Round(((17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * ((11 + 0.012 * ((HCW / 0.4536) - 600)) * 6.4516)) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (17.76207 + 4.68142 * BackFat + 0.01945 * HCW + 0.81855 * Nz(MrbScore, MrbIMF) - 0.06754 * ((11 + 0.012 * ((HCW / 0.4536) - 600)) * 6.4516)) - 0.604, 2) WHERE Metric = True AND HCW > 0 AND BackFat > 0 AND Nz(Sex, '') NOT LIKE 'B%' AND Nz(LMA, 0) = 0 AND Nz(MrbScore, MrbIMF) > 0;
+
+-- Empty body fat from the observed yield grade, EBF = (YG + 0.604) / 0.127, English rows.
+-- @query UpdateEBFfromHCWandYGEnglish
+UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604) / 0.127) + 0.647) / 0.9246, 2), cYG = Round(0.127 * ((YG + 0.604) / 0.127) - 0.604, 2) WHERE Metric = False AND YG > 0 AND HCW > 0;
+
+-- Empty body fat from the observed yield grade, EBF = (YG + 0.604) / 0.127, Metric rows.
+-- @query UpdateEBFfromHCWandYGMetric
+UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604) / 0.127) + 0.647) / 0.9246, 2), cYG = Round(0.127 * ((YG + 0.604) / 0.127) - 0.604, 2) WHERE Metric = True AND YG > 0 AND HCW > 0;
+
+-- The user's final weight, already shrunk.
+-- @query UpdateAFSBWUserShrunk
+UPDATE Animal SET cAFSBW = Round(FinalBW, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = True;
+
+-- The user's final weight, full: shrunk by the standard 4 %.
+-- @query UpdateAFSBWUserNotShrunk
+UPDATE Animal SET cAFSBW = Round(FinalBW * 0.96, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False;
+
+-- From carcass traits: the empty body weight 1.316 HCW + 32.29 kg, plus 14.26 kg for each
+-- point of empty body fat below 28, divided by 0.891 to a shrunk weight.
+-- Metric rows.
+-- @query UpdateAFSBWCarcassMetric
+UPDATE Animal SET cAFSBW = Round(((1.316 * HCW + 32.29) + (28 - EBF) * 14.26) / 0.891, 2) WHERE Metric = True AND HCW > 0 AND EBF > 0;
+
+-- From carcass traits: the empty body weight 1.316 HCW + 32.29 kg, plus 14.26 kg for each
+-- point of empty body fat below 28, divided by 0.891 to a shrunk weight.
+-- English rows.
+-- @query UpdateAFSBWCarcassEnglish
+UPDATE Animal SET cAFSBW = Round((((1.316 * (HCW * 0.4536) + 32.29) + (28 - EBF) * 14.26) / 0.891) / 0.4536, 2) WHERE Metric = False AND HCW > 0 AND EBF > 0;
+
+-- From carcass traits: the empty body weight 1.316 HCW + 32.29 kg, plus 14.26 kg for each
+-- point of empty body fat below 28, divided by 0.891 to a shrunk weight.
+-- Metric rows, only where no weight is known yet.
+-- @query UpdateAFSBWCarcassMetricConditional
+UPDATE Animal SET cAFSBW = Round(((1.316 * HCW + 32.29) + (28 - EBF) * 14.26) / 0.891, 2) WHERE Metric = True AND HCW > 0 AND EBF > 0 AND cAFSBW IS NULL;
+
+-- From carcass traits: the empty body weight 1.316 HCW + 32.29 kg, plus 14.26 kg for each
+-- point of empty body fat below 28, divided by 0.891 to a shrunk weight.
+-- English rows, only where no weight is known yet.
+-- @query UpdateAFSBWCarcassEnglishConditional
+UPDATE Animal SET cAFSBW = Round((((1.316 * (HCW * 0.4536) + 32.29) + (28 - EBF) * 14.26) / 0.891) / 0.4536, 2) WHERE Metric = False AND HCW > 0 AND EBF > 0 AND cAFSBW IS NULL;
+
+-- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
+-- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- English rows.
+-- @query UpdateAFSBWHipHeightMaleEnglish
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((366.52 + 33.35 * (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0;
+
+-- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
+-- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- Metric rows.
+-- @query UpdateAFSBWHipHeightMaleMetric
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(366.52 + 33.35 * (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0;
+
+-- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- English rows.
+-- @query UpdateAFSBWHipHeightFemaleEnglish
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((293.2 + 26.7 * (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0;
+
+-- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- Metric rows.
+-- @query UpdateAFSBWHipHeightFemaleMetric
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(293.2 + 26.7 * (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0;
+
+-- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
+-- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- English rows, only where no weight is known yet.
+-- @query UpdateAFSBWHipHeightMaleEnglishConditional
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((366.52 + 33.35 * (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+
+-- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
+-- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- Metric rows, only where no weight is known yet.
+-- @query UpdateAFSBWHipHeightMaleMetricConditional
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(366.52 + 33.35 * (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+
+-- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- English rows, only where no weight is known yet.
+-- @query UpdateAFSBWHipHeightFemaleEnglishConditional
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((293.2 + 26.7 * (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+
+-- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- Metric rows, only where no weight is known yet.
+-- @query UpdateAFSBWHipHeightFemaleMetricConditional
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(293.2 + 26.7 * (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+
+-- The final empty body fat that the adjusted final weight and the carcass give (the carcass
+-- AFSBW rule solved for EBF), and CF and the yield grade from it; English rows.
+-- @query UpdateEBFandCFfromAFSBWEnglish
+UPDATE Animal SET EBF = Round(28 - (0.891 * (cAFSBW * 0.4536) - (1.316 * (HCW * 0.4536) + 32.29)) / 14.26, 2), CF = Round(((28 - (0.891 * (cAFSBW * 0.4536) - (1.316 * (HCW * 0.4536) + 32.29)) / 14.26) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (28 - (0.891 * (cAFSBW * 0.4536) - (1.316 * (HCW * 0.4536) + 32.29)) / 14.26) - 0.604, 2) WHERE Metric = False AND cAFSBW > 0 AND HCW > 0;
+
+-- The final empty body fat that the adjusted final weight and the carcass give (the carcass
+-- AFSBW rule solved for EBF), and CF and the yield grade from it; Metric rows.
+-- @query UpdateEBFandCFfromAFSBWMetric
+UPDATE Animal SET EBF = Round(28 - (0.891 * cAFSBW - (1.316 * HCW + 32.29)) / 14.26, 2), CF = Round(((28 - (0.891 * cAFSBW - (1.316 * HCW + 32.29)) / 14.26) + 0.647) / 0.9246, 2), cYG = Round(0.127 * (28 - (0.891 * cAFSBW - (1.316 * HCW + 32.29)) / 14.26) - 0.604, 2) WHERE Metric = True AND cAFSBW > 0 AND HCW > 0;
+
+-- The dry matter fed on each diet, into the scratch table TEMP.
+-- @query ComputeDietCost1
+CREATE TABLE TEMP AS SELECT DietRecord, Sum(AsFed * DM / 100) AS DMFed FROM Feed GROUP BY DietRecord;
+
+-- Each feed's dry matter, cost and share of its diet's dry matter.
+-- @query ComputeDietCost2
+UPDATE Feed SET DMFed = AsFed * DM / 100, FeedCost = AsFed * Price, DMPercent = Round(100 * (AsFed * DM / 100) / (SELECT TEMP.DMFed FROM TEMP WHERE TEMP.DietRecord = Feed.DietRecord), 2);
+
+-- The dry matter and cost fed on each diet, into TEMP.
+-- @query ComputeDietCost3
+CREATE TABLE TEMP AS SELECT DietRecord, Sum(DMFed) AS DMFed, Sum(FeedCost) AS FeedCost FROM Feed GROUP BY DietRecord;
+
+-- The diets take their fed totals from TEMP.
+-- @query ComputeDietCost4
+UPDATE Diet SET FeedFed = (SELECT TEMP.DMFed FROM TEMP WHERE TEMP.DietRecord = Diet.DietRecord), FeedFedCost = (SELECT TEMP.FeedCost FROM TEMP WHERE TEMP.DietRecord = Diet.DietRecord) WHERE DietRecord IN (SELECT DietRecord FROM TEMP);
+
+-- Diet cost per unit of dry matter from its feeds, for every diet with feeds.
+-- @query UpdateDietCost
+UPDATE Diet SET DietCost = Round(FeedFedCost / FeedFed, 4) WHERE FeedFed > 0;
+
+-- The same, only for diets without a cost of their own.
+-- @query UpdateDietCostConditional
+UPDATE Diet SET DietCost = Round(FeedFedCost / FeedFed, 4) WHERE FeedFed > 0 AND Nz(DietCost, 0) = 0;
+
+-- Empties the projections of earlier calculations.
+-- @query DeleteProjection
+DELETE FROM Projection;
+
+-- The pens that hold animals.
+-- @query SelectPen
+SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID;
+
+-- The animals of a pen (PenRecordID: the pen's PenID).
+-- @query SelectPenAnimal
+PARAMETERS PenRecordID Long; SELECT * FROM Animal WHERE PenID = [PenRecordID] ORDER BY AnimalRecord;
+
+-- The weighings of an animal in date order.
+-- @query SelectPenAnimalPeriod
+PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.*, Period.* FROM Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] ORDER BY Period.PerDate;
+
+-- The diets of the animal's pen that are fed on or after its start, in date order, with the
+-- date of its last weighing (PerDate).
+-- @query SelectPenAnimalDiet
+PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.*, Diet.*, (SELECT Max(Period.PerDate) FROM Period WHERE Period.AnimalRecord = Animal.AnimalRecord) AS PerDate FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND (Animal.iDate IS NULL OR DateAdd('d', Nz(Diet.Days, 0), Diet.iDate) > Animal.iDate) ORDER BY Diet.iDate;
+
+-- The diets fed to the animal from its start to the weighing dated PeriodDate, with that
+-- weighing; HCW is the weighing's carcass weight, else the animal's.
+-- @query SelectPenAnimalPeriodDiet
+PARAMETERS PenRecordID Long, AnimalRecordID Long, PeriodDate DateTime; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Period.PeriodRecord, Period.PerDate, Period.PerBW, Period.IspBWShrunk, Period.oADG, Period.oDMI, Period.Metric, IIf(Period.HCW > 0, Period.HCW, Animal.HCW) AS HCW FROM ((Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Period.PerDate = [PeriodDate] AND Diet.iDate < Period.PerDate AND (Animal.iDate IS NULL OR DateAdd('d', Nz(Diet.Days, 0), Diet.iDate) > Animal.iDate) ORDER BY Diet.iDate;
+
+-- The weighings of a pen's animals that follow a diet of the pen, one row each.
+-- @query SelectDistinctPenAnimalPeriodDiet
+PARAMETERS PenRecordID Long; SELECT DISTINCT Period.PeriodRecord, Animal.AnimalRecord, Animal.AnimalID, Animal.Metric, Period.pTotalDMI, Period.pFeedCost, Period.PerDate FROM (Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID WHERE Animal.PenID = [PenRecordID] AND EXISTS (SELECT 1 FROM Diet WHERE Diet.PenRecord = Pen.PenRecord AND Diet.iDate < Period.PerDate) ORDER BY Animal.AnimalRecord, Period.PerDate;
+
+-- The feed fed to a pen and its cost; no row for a pen without diets.
+-- @query DietFedCostSummary
+PARAMETERS PenRecordID Long; SELECT Sum(Diet.FeedFed) AS TotalFeedFed, Sum(Diet.FeedFedCost) AS TotalFeedFedCost FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = [PenRecordID] GROUP BY Pen.PenID;
+
+-- The dry matter and cost of the feeds fed on each diet, into TEMP.
+-- @query UpdateFeedFedAndCost
+CREATE TABLE TEMP AS SELECT DietRecord, Sum(AsFed * DM / 100) AS DMFed, Sum(AsFed * Price) AS FeedCost FROM Feed GROUP BY DietRecord;
+
+-- The diets take their fed cost from TEMP.
+-- @query UpdateFeedFedCost
+UPDATE Diet SET FeedFedCost = (SELECT TEMP.FeedCost FROM TEMP WHERE TEMP.DietRecord = Diet.DietRecord) WHERE DietRecord IN (SELECT DietRecord FROM TEMP);
+
+-- The diets take their fed dry matter from TEMP.
+-- @query UpdateFeedFed
+UPDATE Diet SET FeedFed = (SELECT TEMP.DMFed FROM TEMP WHERE TEMP.DietRecord = Diet.DietRecord) WHERE DietRecord IN (SELECT DietRecord FROM TEMP);
+
+-- The base of the gain projection result views: one row per projection.
+-- @query CreateProjectionResultTemp
+CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Projection.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Projection.Metric, Projection.DOF, Projection.StartBW, Projection.EndBW, Projection.pADG, Projection.pDMI, Projection.pTotalDMI, Projection.cTotalDMI, Projection.pFeedEff, Projection.iEBF, Projection.fEBF, Projection.PredYG, Projection.pFeedCost, Projection.cFeedCost, Projection.TotalCost, Projection.grosssale, Projection.NetReturn, Projection.FeedCostperGain, Projection.TotalCostperGain, Projection.BrkEven, Projection.SaleBrkEven, Projection.PurchaseBrkEven FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord;
+
+-- The base of the feed requirement result views: one row per computed period; LastPeriod
+-- marks the last computed period of each animal.
+-- @query CreatePerformanceResultTemp
+CREATE TABLE ResultTemp AS SELECT Period.PeriodRecord AS RecordID, Period.AnimalRecord, Period.PerDate, Period.oADG, Period.oDMI, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Period.Metric, Period.DOF, Period.StartBW, Period.EndBW, Period.pADG, Period.pDMI, Period.pTotalDMI, Period.cTotalDMI, Period.pFeedEff, Period.iEBF, Period.fEBF, Period.PredYG, Period.pFeedCost, Period.cFeedCost, Period.TotalCost, Period.grosssale, Period.NetReturn, Period.FeedCostperGain, Period.TotalCostperGain, Period.BrkEven, Period.SaleBrkEven, Period.PurchaseBrkEven, IIf(Period.PerDate = (SELECT Max(p.PerDate) FROM Period AS p WHERE p.AnimalRecord = Period.AnimalRecord AND p.pTotalDMI IS NOT NULL), 1, 0) AS LastPeriod FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Period.pTotalDMI IS NOT NULL;
+
+-- Gain projection, one row per animal.
+-- @query ResultProjection_Individual
+SELECT * FROM ResultTemp ORDER BY PenID, AnimalRecord, RecordID;
+
+-- Feed requirement, one row per animal: its last computed period.
+-- @query ResultPerformance_Individual
+SELECT * FROM ResultTemp WHERE LastPeriod = 1 ORDER BY PenID, AnimalRecord;
+
+-- Feed requirement, one row per animal and period.
+-- @query ResultPerformance_Individual_AllPeriods
+SELECT * FROM ResultTemp ORDER BY PenID, AnimalRecord, PerDate;
+
+-- Gain projection, totals by PenID, OwnerRecord, Sex.
+-- @query ResultProjection_PenOwnerSexSum
+SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+
+-- Gain projection, means by PenID, OwnerRecord, Sex.
+-- @query ResultProjection_PenOwnerSexAvg
+SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+
+-- Gain projection, totals by PenID, OwnerRecord.
+-- @query ResultProjection_PenOwnerSum
+SELECT PenID, OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+
+-- Gain projection, means by PenID, OwnerRecord.
+-- @query ResultProjection_PenOwnerAvg
+SELECT PenID, OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+
+-- Gain projection, totals by PenID, Sex.
+-- @query ResultProjection_PenSexSum
+SELECT PenID, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, Sex ORDER BY PenID, Sex;
+
+-- Gain projection, means by PenID, Sex.
+-- @query ResultProjection_PenSexAvg
+SELECT PenID, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, Sex ORDER BY PenID, Sex;
+
+-- Gain projection, totals by PenID.
+-- @query ResultProjection_PenSum
+SELECT PenID, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID ORDER BY PenID;
+
+-- Gain projection, means by PenID.
+-- @query ResultProjection_PenAvg
+SELECT PenID, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID ORDER BY PenID;
+
+-- Gain projection, totals by OwnerRecord, Sex.
+-- @query ResultProjection_OwnerSexSum
+SELECT OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+
+-- Gain projection, means by OwnerRecord, Sex.
+-- @query ResultProjection_OwnerSexAvg
+SELECT OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+
+-- Gain projection, totals by OwnerRecord.
+-- @query ResultProjection_OwnerSum
+SELECT OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord ORDER BY OwnerRecord;
+
+-- Gain projection, means by OwnerRecord.
+-- @query ResultProjection_OwnerAvg
+SELECT OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord ORDER BY OwnerRecord;
+
+-- Gain projection, totals by Sex.
+-- @query ResultProjection_SexSum
+SELECT Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY Sex ORDER BY Sex;
+
+-- Gain projection, means by Sex.
+-- @query ResultProjection_SexAvg
+SELECT Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY Sex ORDER BY Sex;
+
+-- Feed requirement, totals by PenID, OwnerRecord, Sex (each animal's last computed period).
+-- @query ResultPerformance_PenOwnerSexSum
+SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+
+-- Feed requirement, means by PenID, OwnerRecord, Sex (each animal's last computed period).
+-- @query ResultPerformance_PenOwnerSexAvg
+SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+
+-- Feed requirement, totals by PenID, OwnerRecord (each animal's last computed period).
+-- @query ResultPerformance_PenOwnerSum
+SELECT PenID, OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+
+-- Feed requirement, means by PenID, OwnerRecord (each animal's last computed period).
+-- @query ResultPerformance_PenOwnerAvg
+SELECT PenID, OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+
+-- Feed requirement, totals by PenID, Sex (each animal's last computed period).
+-- @query ResultPerformance_PenSexSum
+SELECT PenID, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, Sex ORDER BY PenID, Sex;
+
+-- Feed requirement, means by PenID, Sex (each animal's last computed period).
+-- @query ResultPerformance_PenSexAvg
+SELECT PenID, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, Sex ORDER BY PenID, Sex;
+
+-- Feed requirement, totals by PenID (each animal's last computed period).
+-- @query ResultPerformance_PenSum
+SELECT PenID, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID ORDER BY PenID;
+
+-- Feed requirement, means by PenID (each animal's last computed period).
+-- @query ResultPerformance_PenAvg
+SELECT PenID, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID ORDER BY PenID;
+
+-- Feed requirement, totals by OwnerRecord, Sex (each animal's last computed period).
+-- @query ResultPerformance_OwnerSexSum
+SELECT OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+
+-- Feed requirement, means by OwnerRecord, Sex (each animal's last computed period).
+-- @query ResultPerformance_OwnerSexAvg
+SELECT OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+
+-- Feed requirement, totals by OwnerRecord (each animal's last computed period).
+-- @query ResultPerformance_OwnerSum
+SELECT OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord ORDER BY OwnerRecord;
+
+-- Feed requirement, means by OwnerRecord (each animal's last computed period).
+-- @query ResultPerformance_OwnerAvg
+SELECT OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord ORDER BY OwnerRecord;
+
+-- Feed requirement, totals by Sex (each animal's last computed period).
+-- @query ResultPerformance_SexSum
+SELECT Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY Sex ORDER BY Sex;
+
+-- Feed requirement, means by Sex (each animal's last computed period).
+-- @query ResultPerformance_SexAvg
+SELECT Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY Sex ORDER BY Sex;
