@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class LoopbackHttpServer {
   // The answer to every request, piece by piece; the connection is closed after the last piece
   // unless `closeAfterLast` is false.
   std::vector<std::string> pieces;
+  // Answers for particular paths ("/download/update.txt"); other paths get `pieces`.
+  std::map<std::string, std::vector<std::string>> answers;
   bool closeAfterLast = true;
   // Only the first piece goes out by itself; SendNext() sends each further one.
   bool oneAtATime = false;
@@ -64,11 +67,11 @@ class LoopbackHttpServer {
 
   // Sends the next piece of the answer; false when none is left.
   bool SendNext() {
-    if (!client_ || next_ >= pieces.size()) return false;
-    const std::string& piece = pieces[next_++];
+    if (!client_ || next_ >= answer_.size()) return false;
+    const std::string& piece = answer_[next_++];
     client_->write(piece.data(), static_cast<qint64>(piece.size()));
     client_->flush();
-    if (next_ == pieces.size() && closeAfterLast) client_->disconnectFromHost();
+    if (next_ == answer_.size() && closeAfterLast) client_->disconnectFromHost();
     return true;
   }
 
@@ -86,7 +89,11 @@ class LoopbackHttpServer {
       if (silent) return;
       client_ = client;
       next_ = 0;
-      if (pieces.empty()) {
+      const std::string& request = requests_.back();
+      const size_t from = request.find(' ') + 1;
+      const auto path = answers.find(request.substr(from, request.find(' ', from) - from));
+      answer_ = path == answers.end() ? pieces : path->second;
+      if (answer_.empty()) {
         client->disconnectFromHost();
         return;
       }
@@ -99,6 +106,7 @@ class LoopbackHttpServer {
 
   QTcpServer server_;
   QPointer<QTcpSocket> client_;
+  std::vector<std::string> answer_;
   size_t next_ = 0;
   std::vector<std::string> requests_;
 };
