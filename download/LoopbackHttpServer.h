@@ -1,6 +1,7 @@
 // For tests: a web server on 127.0.0.1 at a free port, answering every request with pieces of
 // text the test gives. The pieces go out at once, or one at a time when the test asks, so that
 // each arrives as a piece of its own. Header-only; runs in the caller's Qt event loop.
+// The application object must exist before the server is made.
 #pragma once
 
 #include <QCoreApplication>

@@ -127,6 +127,8 @@ class UpdateCheckTest : public ::testing::Test {
   ruvx::frmWebUpdate* Check(int waitSeconds = 10) {
     return ruvx::CheckForUpdate({"127.0.0.1", server.port()}, waitSeconds);
   }
+  // The application comes first: the server's socket needs its event loop.
+  const bool app_ = (ui::QtTestApp(), true);
   ruvx::TestHome home;
   LoopbackHttpServer server;
   ui::PromptScript prompts;
