@@ -300,6 +300,18 @@ TEST_F(DownloadTest, RefusedConnectionIsAnErrorThenDisconnected) {
   EXPECT_EQ(log.events[0], "ContactingServer");
   EXPECT_EQ(log.events[1].rfind("Error(10061,Socket,", 0), 0u) << log.events[1];
   EXPECT_EQ(log.events[2], "Disconnected");
+
+  // No host name at all fails the same way, without a connection.
+  Download nameless;
+  nameless.RemotePort(closedPort);
+  nameless.RemoteFile("/download/update.txt");
+  nameless.LocalPath(folder);
+  EventLog failed(nameless);
+  nameless.StartDownload();
+  ASSERT_TRUE(RunUntil([&] { return nameless.Finished(); }));
+  ASSERT_EQ(failed.events.size(), 3u);
+  EXPECT_EQ(failed.events[1].rfind("Error(11001,Socket,", 0), 0u) << failed.events[1];
+  EXPECT_EQ(failed.events[2], "Disconnected");
 }
 
 TEST_F(DownloadTest, ServerClosingEarlyKeepsWhatArrived) {

@@ -88,12 +88,16 @@ std::string Socket::RemoteIP() const {
 }
 
 void Socket::Connect(const std::string& host, int32_t port) {
+  const std::shared_ptr<Socket> keep = weak_from_this().lock();  // a failure may be reported at once
   socket_->abort();
   sendTotal_ = sendDone_ = 0;
   socket_->connectToHost(QString::fromStdString(host), static_cast<quint16>(std::clamp(port, 0, 65535)));
 }
 
-void Socket::Disconnect() { socket_->disconnectFromHost(); }
+void Socket::Disconnect() {
+  const std::shared_ptr<Socket> keep = weak_from_this().lock();
+  socket_->disconnectFromHost();
+}
 
 void Socket::SendData(const std::string& text) {
   const std::shared_ptr<Socket> keep = weak_from_this().lock();

@@ -172,6 +172,11 @@ void CheckForUpdate() {
 frmWebUpdate* CheckForUpdate(const UpdateServer& server, int waitSeconds) {
   // The information file goes into a folder of this check's own, removed with it.
   QTemporaryDir localFolder;
+  if (!localFolder.isValid()) {
+    ui::MsgBox("Could not retrieve update information from the web server", ui::Buttons::OK, ui::Icon::Critical,
+               kUpdateTitle);
+    return nullptr;
+  }
   std::shared_ptr<rt::Object> download;
   PassOver([&] { download = rt::Registry::instance().create(pulvane::kDownloadClassId); });
   auto call = [&](const char* member, CallType type, std::vector<rt::Variant> args = {}) {
