@@ -1,6 +1,7 @@
 // The growing/finishing window's life: its making inside the main window's document area, its
 // load (state, grids, settings, a pending document), its Close button, and the routines every
 // other part of the program calls on it (unit conversion, the report box, the result grid).
+#include "app/shell/frmImplants.h"
 #include "app/growing/frmGrow.h"
 
 #include <QCheckBox>
@@ -52,7 +53,7 @@ QString TodayText() {
 }
 }  // namespace
 
-std::function<void()> frmGrow::ShowImplantStrategies;
+std::function<void()> frmGrow::ShowImplantStrategies = [] { ruvx::ShowImplantStrategies(); };
 
 frmGrow::frmGrow(frmRUVX& main, const QString& pendingPath) : QWidget(nullptr), main_(main) {
   if (!pendingPath.isEmpty()) PendingFilePath = pendingPath.toStdString();

@@ -43,6 +43,8 @@ class GrowWindow : public ::testing::Test {
   void SetUp() override {
     ui::QtTestApp();
     ruvx::PendingFilePath.clear();
+    // The implant table is a modal window: no test may wait on it unless it asks to.
+    frmGrow::ShowImplantStrategies = nullptr;
     ruvx::SetSettingsFolder(settingsDir_.path().toStdString());
     WriteSettings(kDefaults);
   }

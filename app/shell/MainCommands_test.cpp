@@ -406,12 +406,20 @@ TEST_F(MainCommands, ToolsCommands) {
   EXPECT_FALSE(w_.ShowBackgroundCalculation());
   EXPECT_EQ(frmRUVX::Instance(), &w_);
 
-  // Windows this build does not hold say so.
-  for (QAction* item : {w_.MEAndNEConv, w_.mnuInterpol, w_.ShowImplStratMenu, w_.mnuCheckUpdate}) {
+  // The tool windows open: the interpolation window is modeless and shared.
+  w_.mnuInterpol->trigger();
+  QWidget* interpolation = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "frmInterpolation" && top->isVisible()) interpolation = top;
+  ASSERT_NE(interpolation, nullptr);
+  interpolation->close();
+
+  // Without an update server setting the check says it could not reach one.
+  {
     ui::PromptScript script;
-    item->trigger();
+    w_.mnuCheckUpdate->trigger();
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_TRUE(script.messages()[0].endsWith("is not available in this build.")) << item->objectName().toStdString();
+    EXPECT_EQ(script.messages()[0], "Could not retrieve update information from the web server");
   }
 }
 

@@ -23,6 +23,10 @@
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
+#include "app/shell/UpdateCheck.h"
+#include "app/shell/frmImplants.h"
+#include "app/shell/frmInterpolation.h"
+#include "app/shell/frmMEandNE.h"
 #include "app/shell/frmUSDA.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Prompt.h"
@@ -33,12 +37,6 @@ namespace ruvx {
 namespace {
 
 constexpr int kDropFileLimit = 32000;
-
-// A command whose window or routine this build does not hold says so, rather than doing
-// something else in its place.
-void NotInThisBuild(const QString& what) {
-  ui::MsgBox(what + " is not available in this build.", ui::Buttons::OK, ui::Icon::Exclamation);
-}
 
 // The one place that makes a growing/finishing window: it places itself in the frame's
 // document area, takes PendingFilePath and loads that document itself.
@@ -261,9 +259,9 @@ void frmRUVX::mnuOpenTextFile_Click() {
   if (FileExistsOrFind(path, false, errText)) ShowInTextEditor(path);
 }
 
-void frmRUVX::MEAndNEConv_Click() { NotInThisBuild("The ME and NE conversion window"); }
-void frmRUVX::mnuInterpol_Click() { NotInThisBuild("The interpolation and regression window"); }
-void frmRUVX::ShowImplStratMenu_Click() { NotInThisBuild("The implant strategy table"); }
+void frmRUVX::MEAndNEConv_Click() { frmMEandNE::ShowModal(this); }
+void frmRUVX::mnuInterpol_Click() { frmInterpolation::ShowShared(); }
+void frmRUVX::ShowImplStratMenu_Click() { ShowImplantStrategies(); }
 
 void frmRUVX::ShowBackCalc_Click() { ShowBackCalc->toggle(); }
 
@@ -333,7 +331,7 @@ void frmRUVX::mnuUSDA_Click() {
   frmUSDA::Shared().raise();
 }
 
-void frmRUVX::mnuCheckUpdate_Click() { NotInThisBuild("The update check"); }
+void frmRUVX::mnuCheckUpdate_Click() { CheckForUpdate(); }
 
 void frmRUVX::mnuHelpAbout_Click() {
   frmAbout::Shared().show();
