@@ -411,10 +411,19 @@ class MathFunc : public rt::Object {
   double STAT_SPMPAR(int16_t i);
   // Entry i (0..10) of the integer machine-constant table; error 9 outside it.
   double STAT_IPMPAR(int16_t i);
+  // Student t distribution function (AS 3): P(T <= |t|), or P(|T| <= |t|) with TwoTails; t
+  // becomes |t|. iFault 1 and result 0 when df < 1.
+  double STAT_PROBST(double& t, double df, double* iFault = nullptr, bool TwoTails = false);
   // Approximate Student t quantile (four-term Cornish-Fisher expansion). P above 1 is a
   // percentage and is divided by 100, then halved with TwoTails; P keeps the value used. With
   // Alpha the sign is turned, so (alpha, df, true, true) gives the two-sided critical value.
   double STAT_TINV(double& P, double df, bool TwoTails = false, bool Alpha = false);
+  // Studentized range of r samples with V degrees of freedom: P(range <= Q) (AS 190), the
+  // upper quantile for P in 0.90..0.99 (AS 190.1) and its starting value (AS 190.2). iFault:
+  // 1 for V < 1 or r < 2, 2 for P outside 0.90..0.99, 9 when a call made fails; 0 otherwise.
+  double STAT_PRTRNG(double Q, double V, double r, double& iFault);
+  double STAT_QTRNG(double P, double V, double r, double& iFault);
+  double STAT_QTRNG0(double P, double V, double r, double& iFault);
   // @members:statistics-distributions
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
