@@ -424,6 +424,35 @@ class MathFunc : public rt::Object {
   double STAT_PRTRNG(double Q, double V, double r, double& iFault);
   double STAT_QTRNG(double P, double V, double r, double& iFault);
   double STAT_QTRNG0(double P, double V, double r, double& iFault);
+  // Two-sample tests on data1(1..n1) and data2(1..n2): the statistic into t (or f) and its
+  // two-sided probability into Prob. SameVar is the unequal-variance (Welch) test, DiffVar the
+  // pooled one; Paired works from the covariance, DiffPaired from the differences (pairs run
+  // to n1). FTEST puts the larger variance over the smaller and passes over every failing
+  // statement: a zero variance leaves an infinite or undefined f.
+  void STAT_TTESTSameVar(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                         int32_t n2, double& t, double& Prob);
+  void STAT_TTESTPaired(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                        int32_t n2, double& t, double& Prob);
+  void STAT_FTEST(const DoubleArray& data1, int32_t n1, const DoubleArray& data2, int32_t n2,
+                  double& f, double& Prob);
+  void STAT_TTESTDiffPaired(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                            int32_t n2, double& t, double& Prob);
+  void STAT_TTESTDiffVar(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                         int32_t n2, double& t, double& Prob);
+  // Joint F test of intercept 0 and slope 1 for the line (a, b) fitted to x(1..n), y(1..n), in
+  // the forms of Dent and Blackie and of Mayer et al.; nothing is written unless the residual
+  // mean square is positive.
+  void STAT_SimulFTest(const DoubleArray& x, const DoubleArray& y, double n, double a, double b,
+                       double MeanX, double MeanY, double& Fvalue_DentAndBlackie,
+                       double& PFvalue_DentAndBlackie, double& Fvalue_Mayeretal,
+                       double& PFvalue_Mayeretal);
+  // Upper tail of the F distribution with n1 and n2 degrees of freedom.
+  double STAT_PROBF(double Fvalue, double n1, double n2);
+  // Regularised incomplete beta I_x(a, b) and its continued fraction (modified Lentz). A
+  // message box and 0 for x outside [0, 1]; a message box and the value reached when the
+  // fraction does not converge in 100 steps.
+  double STAT_BETACF(double a, double b, double x);
+  double STAT_BETAI(double a, double b, double x);
   // @members:statistics-distributions
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
