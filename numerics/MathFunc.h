@@ -453,6 +453,22 @@ class MathFunc : public rt::Object {
   // fraction does not converge in 100 steps.
   double STAT_BETACF(double a, double b, double x);
   double STAT_BETAI(double a, double b, double x);
+  // Text report of the confidence interval of the mean response and the prediction interval
+  // of a new observation at every point of the line y = a + b x fitted to x(1..n), y(1..n),
+  // at the two-sided level Prob (a fraction, or a percent that is rescaled and written back).
+  // t receives the whole report, lines ended by CR LF. Needs n >= 3 and x not all equal.
+  void STAT_CPI(double a, double b, int32_t n, const DoubleArray& x, const DoubleArray& y,
+                double& Prob, std::string& t);
+  // value with Dec decimals in a field of size characters (Alignment 1 left, 2 centred, 3 or
+  // 0 right; 0 is written back as 3); "n/a" when it does not fit. With Prob the value is held
+  // at 0 or more and raised by one unit of the last decimal when it would print as 0, and is
+  // written back.
+  std::string FormatOutput(Variant& value, int32_t size, int32_t Dec, int16_t* Alignment = nullptr,
+                           bool Prob = false);
+  // Text in a field of TextSize characters: cut when longer, else aligned left (1), centred (2)
+  // or right (3), leading blanks dropped when aligned left or right. Another Alignment is
+  // written back as 1.
+  std::string FormatText(const std::string& Text, int32_t TextSize, int16_t* Alignment = nullptr);
   // @members:statistics-distributions
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
