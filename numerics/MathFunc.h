@@ -473,6 +473,25 @@ class MathFunc : public rt::Object {
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
   //      Shapiro-Wilk, EDF goodness of fit ----
+  // Predictions x against observations y, points 1..size (size 0: the upper bound of x); MeanX
+  // and MeanY are the caller's means. Mean bias, mean absolute error (and in percent of y > 0),
+  // MSEP with its variance and its two partitions into MSEPComp(1..5), modelling efficiency,
+  // largest error, coefficient of determination of the model and r2 (left alone when x or y has
+  // no spread). Nothing is written for 2 points or fewer. Failing statements are passed over.
+  Variant STAT_ModelMeasures(const DoubleArray& x, const DoubleArray& y, int32_t size,
+                             double MeanX, double MeanY, double& r2, double& mb, double& MAE,
+                             double& pMAE, double& MSEP, double& VarMSEP, DoubleArray& MSEPComp,
+                             double& MEF, double& MxE, double& CD);
+  // 1 - (median |y - Pred| / median |y - MeanY|)^2 and its form adjusted by (n - 1)/(n - 3).
+  // Failing statements are passed over; a zero median deviation leaves ResistantR2 as it was.
+  void STAT_ResistantR2(int32_t n, const DoubleArray& y, double MeanY, const DoubleArray& Pred,
+                        double& ResistantR2, double& AdjResistantR2);
+  // Median of NumericArray from index 0 (Base0) or 1 to its upper bound; 0 for fewer than 3.
+  double STAT_Median(const DoubleArray& NumericArray, bool Base0 = false);
+  // Means, population deviations, covariance and correlation of x(1..n), y(1..n) in one pass.
+  // A series without spread stores the undefined correlation and fails.
+  void STAT_Corr(int32_t n, const DoubleArray& x, const DoubleArray& y, double& MeanX,
+                 double& MeanY, double& SDX, double& SDY, double& CorrXY, double& CovXY);
   // @members:statistics-tests
 
   // ---- statistics: rank correlation, least absolute deviation, robust scale, concordance ----
