@@ -447,6 +447,43 @@ class MathFunc : public rt::Object {
   // A series without spread stores the undefined correlation and fails.
   void STAT_Corr(int32_t n, const DoubleArray& x, const DoubleArray& y, double& MeanX,
                  double& MeanY, double& SDX, double& SDY, double& CorrXY, double& CovXY);
+  // Mann-Whitney rank-sum test of ix1(1..) against ix2(1..) (sizes from the upper bounds):
+  // D the continuity-corrected deviation of the rank sum of ix2, Var its tie-corrected
+  // variance, rv = |D| / sqrt(Var), sig its one-tailed normal probability, larger = D > 0.
+  // 2000 values or more: a message box, and only larger and sig are written.
+  void STAT_MannWhitney(const DoubleArray& ix1, const DoubleArray& ix2, double& D, double& rv,
+                        double& Var, double& sig, bool* larger = nullptr);
+  // Two-sample Kolmogorov-Smirnov test of data1(1..n1) and data2(1..n2): the statistic, the
+  // effective size n1 n2 / (n1 + n2) and the significance probability.
+  void STAT_KolmogorovSmirnov2(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                               int32_t n2, double& KS, double& en, double& ProbKS);
+  // One-sample Kolmogorov-Smirnov test of data(1..n) against the uniform distribution on
+  // [0, 1]: pass the values F(x) of the distribution to be tested.
+  void STAT_KolmogorovSmirnov1(const DoubleArray& data, int32_t n, double& KS, double& ProbKS);
+  // The Kolmogorov-Smirnov significance Q(alam); 1 when the series does not settle.
+  double STAT_ProbKS(double alam);
+  // Shapiro-Wilk W of data1(1..n) (any order; the n1 smallest observed) and its significance
+  // level (AS R94). a(1..n2) holds the coefficients: computed when INIT is false (INIT then
+  // set), reused when true. A negative SW asks for the level of W = -SW. iFault: AS R94 codes.
+  void STAT_ShapiroWilk(bool& INIT, const DoubleArray& data1, int32_t n, int32_t n1, int32_t n2,
+                        DoubleArray& a, double& SW, double& ProbSW, int32_t& iFault);
+  // c(1) + c(2) x + ... + c(NOrd) x^(NOrd-1).
+  double STAT_Poly(const DoubleArray& c, int32_t NOrd, double x);
+  // EDF goodness of fit (AS 248) of W(1..n): iTest 1 tests the distribution-function values W
+  // themselves, 2 the normal and 3 the exponential with estimated parameters (xbar, S2, the
+  // fitted values into z and the significance levels W2P, U2P, A2P). Adjusted gives Stephens'
+  // modified statistics. iFault: AS 248 codes.
+  void STAT_EDFGOF(const DoubleArray& W, DoubleArray& z, int32_t n, double& xbar, double& S2,
+                   double& D, double& V, double& W2, double& W2P, double& U2, double& U2P,
+                   double& a2, double& A2P, int16_t& iFault, int16_t iTest,
+                   bool Adjusted = false);
+  // D, V, W2, U2 and A2 of ascending distribution-function values z(1..n); values below 1E-37
+  // are raised to it in z. iFault 4 for a value not strictly between 0 and 1.
+  void STATS(DoubleArray& z, int32_t n, double& D, double& V, double& W2, double& U2,
+             double& a2, int16_t& iFault);
+  // Stephens' significance level of t from cut points CUT(1..3) and coefficients
+  // COEF(1..4, 1..3).
+  double PValue(double t, const DoubleArray& CUT, const DoubleArray& COEF);
   // @members:statistics-tests
 
   // ---- statistics: rank correlation, least absolute deviation, robust scale, concordance ----
