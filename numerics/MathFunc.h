@@ -447,6 +447,14 @@ class MathFunc : public rt::Object {
   // A series without spread stores the undefined correlation and fails.
   void STAT_Corr(int32_t n, const DoubleArray& x, const DoubleArray& y, double& MeanX,
                  double& MeanY, double& SDX, double& SDY, double& CorrXY, double& CovXY);
+  // Mean response of a multiple regression at the new point Xh (p x 1), from the coefficients
+  // b (p x 1) and their covariance VarCovb (p x p): Estimate, its Variance and sd, and the
+  // confidence and prediction limits with Student's t on n - p degrees of freedom at level
+  // Alpha. Alpha receives the level STAT_TINV used (percent to fraction, then halved).
+  Variant STAT_MReg_Statistics(const Matrix& Xh, const Matrix& b, const Matrix& VarCovb,
+                               double MSE, double n, double& Estimate, double& Variance,
+                               double& sd, double& Alpha, double& LowCI, double& HighCI,
+                               double& LowPI, double& HighPI);
   // Mann-Whitney rank-sum test of ix1(1..) against ix2(1..) (sizes from the upper bounds):
   // D the continuity-corrected deviation of the rank sum of ix2, Var its tie-corrected
   // variance, rv = |D| / sqrt(Var), sig its one-tailed normal probability, larger = D > 0.
