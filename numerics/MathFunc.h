@@ -397,6 +397,50 @@ class MathFunc : public rt::Object {
   // @members:statistics-tests
 
   // ---- statistics: rank correlation, least absolute deviation, robust scale, concordance ----
+  // Ranks of the sorted W(1..n), ties sharing their mean rank; S receives the sum of t^3 - t
+  // over the tied groups.
+  void Rank_CRank(int32_t n, DoubleArray& W, double& S);
+  // Pearson's r of x(1..n), y(1..n) with Fisher's z, Student's t, its two-sided probability
+  // (from z from 500 points on), r^2 and the adjusted r^2. Failing steps are passed over.
+  void Rank_Pearson(const DoubleArray& x, const DoubleArray& y, int32_t n, double& r, double& t,
+                    double& ProbT, double& r2, double& Adjr2, double& z);
+  // x(i) = n - x(i) + 1: a ranking turned end for end.
+  void Rank_Invert(DoubleArray& x, int32_t n);
+  // Spearman's rank correlation: the sum of squared rank differences D with its normal deviate
+  // and probability, and rs with its t and probability. wksp1, wksp2 and idx are
+  // redimensioned to 0..n and receive the ranks and positions of the pairs ordered by data2.
+  // Failing steps are passed over; t is left alone when |rs| >= 1.
+  void Rank_Spearman(const DoubleArray& data1, const DoubleArray& data2, int32_t n,
+                     DoubleArray& wksp1, bool Invert1, DoubleArray& wksp2, bool Invert2,
+                     DoubleArray& idx, double& D, double& zd, double& ProbD, double& rs,
+                     double& t, double& Probrs);
+  // Kendall's tau of the n pairs with its normal deviate and two-sided probability. Failing
+  // steps are passed over.
+  void Rank_Kendall(const DoubleArray& data1, const DoubleArray& data2, int32_t n, double& tau,
+                    double& z, double& ProbZ);
+  // Complementary error function by the Chebyshev-fitted formula (relative error < 1.2E-7).
+  double Error_Erfcc(double x);
+  // The line y = a + b x through points 1..ndata (at most 1000) with the least sum of absolute
+  // deviations; abdev is that sum over ndata, chisq the sum of squared residuals about it.
+  void Reg_MedFit(const DoubleArray& x, const DoubleArray& y, int32_t ndata, double& a,
+                  double& b, double& abdev, double& chisq);
+  // For slope b: arr(1..ndatat) = yt - b xt, aa their median, abdevt the sum of absolute
+  // deviations about the line; the result changes sign at the least-absolute-deviation slope.
+  double STAT_rofunc(double b, const DoubleArray& xt, const DoubleArray& yt, DoubleArray& arr,
+                     double& aa, double& abdevt, int32_t ndatat);
+  // The k-th smallest of arr(1..n), found by partitioning arr in place.
+  double Sort_selectf(int32_t k, int32_t n, DoubleArray& arr);
+  // b(1..n) = a(1..n) sorted ascending; b must already hold indices 1..n.
+  void Robust_sort(const DoubleArray& a, int32_t n, DoubleArray& b);
+  // The k-th smallest of a(1..n); a is left as it is.
+  double Robust_Pull(const DoubleArray& a, int32_t n, int32_t k);
+  // Rousseeuw and Croux's scale estimators of x(1..n), consistent for the normal standard
+  // deviation and corrected for small samples. Qn takes n up to 32767.
+  double Robust_Qn(const DoubleArray& x, int32_t n);
+  double Robust_Sn(const DoubleArray& x, int32_t n);
+  // The weighted high median of a(1..n) with positive weights iw(1..n); the leading elements
+  // of both arrays are overwritten by the search.
+  double Robust_Whimed(DoubleArray& a, LongArray& iw, int32_t n);
   // @members:statistics-concordance
 
  private:
