@@ -390,6 +390,40 @@ class MathFunc : public rt::Object {
 
   // ---- statistics: normal, t, studentized range and F distributions, two-sample tests,
   //      moments, contingency tables, the regression interval report ----
+  // Standard normal tail areas. NormProb1 (AS 66): the area above x when upper, else below.
+  double STAT_NormProb1(double x, bool upper);
+  // Lower and upper probabilities and the density at z: Hart 5666 (double precision) and
+  // Adams' Algorithm 39.
+  void STAT_NormProb2(double z, double& P, double& Q, double& pdf);
+  void STAT_NormProb3(double z, double& P, double& Q, double& pdf);
+  // Cody's normal distribution function: Result = Phi(arg), ccum = 1 - Phi(arg); values below
+  // the smallest normal double become 0.
+  void STAT_CUMNOR(double arg, double& Result, double& ccum);
+  // Normal quantile by Newton steps on STAT_CUMNOR: the smaller of P and Q is taken as a lower
+  // tail and the sign comes from comparing them. A Double; the start value after 100 steps.
+  Variant STAT_DINVNR(double P, double Q);
+  // Starting value of that iteration (AS 70); error 5 outside 0 < P < 1.
+  double STAT_STVALN(double P);
+  // a(1) + a(2) x + ... + a(n) x^(n-1), read at the absolute indices 1..n.
+  double STAT_DEVLPL(const DoubleArray& a, int16_t n, double x);
+  // IEEE machine constants: 1 or less the relative spacing 2^-52, 2 the smallest normal
+  // double, 3 the largest double, 4 or more MissingValue.
+  double STAT_SPMPAR(int16_t i);
+  // Entry i (0..10) of the integer machine-constant table; error 9 outside it.
+  double STAT_IPMPAR(int16_t i);
+  // Student t distribution function (AS 3): P(T <= |t|), or P(|T| <= |t|) with TwoTails; t
+  // becomes |t|. iFault 1 and result 0 when df < 1.
+  double STAT_PROBST(double& t, double df, double* iFault = nullptr, bool TwoTails = false);
+  // Approximate Student t quantile (four-term Cornish-Fisher expansion). P above 1 is a
+  // percentage and is divided by 100, then halved with TwoTails; P keeps the value used. With
+  // Alpha the sign is turned, so (alpha, df, true, true) gives the two-sided critical value.
+  double STAT_TINV(double& P, double df, bool TwoTails = false, bool Alpha = false);
+  // Studentized range of r samples with V degrees of freedom: P(range <= Q) (AS 190), the
+  // upper quantile for P in 0.90..0.99 (AS 190.1) and its starting value (AS 190.2). iFault:
+  // 1 for V < 1 or r < 2, 2 for P outside 0.90..0.99, 9 when a call made fails; 0 otherwise.
+  double STAT_PRTRNG(double Q, double V, double r, double& iFault);
+  double STAT_QTRNG(double P, double V, double r, double& iFault);
+  double STAT_QTRNG0(double P, double V, double r, double& iFault);
   // @members:statistics-distributions
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
