@@ -475,6 +475,32 @@ class MathFunc : public rt::Object {
   // The weighted high median of a(1..n) with positive weights iw(1..n); the leading elements
   // of both arrays are overwritten by the search.
   double Robust_Whimed(DoubleArray& a, LongArray& iw, int32_t n);
+  // Lin's concordance correlation rc from the summary statistics of the pairs, with its bias
+  // correction Cb, location shift u, scale shift V, standard error, z test and 95 % limits
+  // (directly and through Fisher's Z), Nickerson's variant, and the agreement indices Ar and
+  // Gr = Ar r with the delta-method standard error of Gr, its tests and limits. Every failing
+  // statement is passed over; what it would have written keeps its value.
+  void STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double VarX, double VarY,
+                double& Cb, double& u, double& V, double& rc, double& SErc, double& z, double& pz,
+                double& zll95, double& zul95, double& trc, double& SEtrc, double& ztrc,
+                double& pztrc, double& ztrcll95_1, double& ztrcul95_1, double& ztrcll95_2,
+                double& ztrcul95_2, double VarXY, double& rc_Nickerson, double& Ar, double& Gr,
+                double& SEGr, double& Grz, double& pGrz, double& Grzll95, double& Grzul95,
+                double& tGr, double& SEtGr, double& tGrz, double& ptGrz, double& ztGrll95_1,
+                double& ztGrll95_2, double& ztGrul95_1, double& ztGrul95_2);
+  // STAT_GCCC for the seven distance functions at once, element k = 1..7 of each output array:
+  // squared, absolute, power P, truncated squared, truncated absolute, truncated power P and
+  // Huber. The arrays are not resized; only elements 1..7 are written.
+  void STAT_GCCC2(int32_t n, const DoubleArray& x, const DoubleArray& y, DoubleArray& rg,
+                  DoubleArray& se_rg, DoubleArray& z, DoubleArray& se_z, DoubleArray& z_lcl,
+                  DoubleArray& z_ucl, DoubleArray& lcl, DoubleArray& ucl, double P);
+  // King and Chinchilli's generalized concordance correlation of the pairs 1..n for the
+  // distance function of code 1..6 (squared, absolute, power P, truncated squared, truncated
+  // power P, Huber), its standard error, Fisher's z and 95 % limits on both scales. Another
+  // code writes nothing. Every failing statement is passed over.
+  void STAT_GCCC(int32_t n, const DoubleArray& x, const DoubleArray& y, double& rg,
+                 double& se_rg, double& z, double& se_z, double& z_lcl, double& z_ucl,
+                 double& lcl, double& ucl, int32_t code, double P);
   // @members:statistics-concordance
 
  private:
