@@ -424,10 +424,74 @@ class MathFunc : public rt::Object {
   double STAT_PRTRNG(double Q, double V, double r, double& iFault);
   double STAT_QTRNG(double P, double V, double r, double& iFault);
   double STAT_QTRNG0(double P, double V, double r, double& iFault);
+  // Two-sample tests on data1(1..n1) and data2(1..n2): the statistic into t (or f) and its
+  // two-sided probability into Prob. SameVar is the unequal-variance (Welch) test, DiffVar the
+  // pooled one; Paired works from the covariance, DiffPaired from the differences (pairs run
+  // to n1). FTEST puts the larger variance over the smaller and passes over every failing
+  // statement: a zero variance leaves an infinite or undefined f.
+  void STAT_TTESTSameVar(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                         int32_t n2, double& t, double& Prob);
+  void STAT_TTESTPaired(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                        int32_t n2, double& t, double& Prob);
+  void STAT_FTEST(const DoubleArray& data1, int32_t n1, const DoubleArray& data2, int32_t n2,
+                  double& f, double& Prob);
+  void STAT_TTESTDiffPaired(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                            int32_t n2, double& t, double& Prob);
+  void STAT_TTESTDiffVar(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                         int32_t n2, double& t, double& Prob);
+  // Joint F test of intercept 0 and slope 1 for the line (a, b) fitted to x(1..n), y(1..n), in
+  // the forms of Dent and Blackie and of Mayer et al.; nothing is written unless the residual
+  // mean square is positive.
+  void STAT_SimulFTest(const DoubleArray& x, const DoubleArray& y, double n, double a, double b,
+                       double MeanX, double MeanY, double& Fvalue_DentAndBlackie,
+                       double& PFvalue_DentAndBlackie, double& Fvalue_Mayeretal,
+                       double& PFvalue_Mayeretal);
+  // Upper tail of the F distribution with n1 and n2 degrees of freedom.
+  double STAT_PROBF(double Fvalue, double n1, double n2);
+  // Regularised incomplete beta I_x(a, b) and its continued fraction (modified Lentz). A
+  // message box and 0 for x outside [0, 1]; a message box and the value reached when the
+  // fraction does not converge in 100 steps.
+  double STAT_BETACF(double a, double b, double x);
+  double STAT_BETAI(double a, double b, double x);
+  // Text report of the confidence interval of the mean response and the prediction interval
+  // of a new observation at every point of the line y = a + b x fitted to x(1..n), y(1..n),
+  // at the two-sided level Prob (a fraction, or a percent that is rescaled and written back).
+  // t receives the whole report, lines ended by CR LF. Needs n >= 3 and x not all equal.
+  void STAT_CPI(double a, double b, int32_t n, const DoubleArray& x, const DoubleArray& y,
+                double& Prob, std::string& t);
+  // value with Dec decimals in a field of size characters (Alignment 1 left, 2 centred, 3 or
+  // 0 right; 0 is written back as 3); "n/a" when it does not fit. With Prob the value is held
+  // at 0 or more and raised by one unit of the last decimal when it would print as 0, and is
+  // written back.
+  std::string FormatOutput(Variant& value, int32_t size, int32_t Dec, int16_t* Alignment = nullptr,
+                           bool Prob = false);
+  // Text in a field of TextSize characters: cut when longer, else aligned left (1), centred (2)
+  // or right (3), leading blanks dropped when aligned left or right. Another Alignment is
+  // written back as 1.
+  std::string FormatText(const std::string& Text, int32_t TextSize, int16_t* Alignment = nullptr);
   // @members:statistics-distributions
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
   //      Shapiro-Wilk, EDF goodness of fit ----
+  // Predictions x against observations y, points 1..size (size 0: the upper bound of x); MeanX
+  // and MeanY are the caller's means. Mean bias, mean absolute error (and in percent of y > 0),
+  // MSEP with its variance and its two partitions into MSEPComp(1..5), modelling efficiency,
+  // largest error, coefficient of determination of the model and r2 (left alone when x or y has
+  // no spread). Nothing is written for 2 points or fewer. Failing statements are passed over.
+  Variant STAT_ModelMeasures(const DoubleArray& x, const DoubleArray& y, int32_t size,
+                             double MeanX, double MeanY, double& r2, double& mb, double& MAE,
+                             double& pMAE, double& MSEP, double& VarMSEP, DoubleArray& MSEPComp,
+                             double& MEF, double& MxE, double& CD);
+  // 1 - (median |y - Pred| / median |y - MeanY|)^2 and its form adjusted by (n - 1)/(n - 3).
+  // Failing statements are passed over; a zero median deviation leaves ResistantR2 as it was.
+  void STAT_ResistantR2(int32_t n, const DoubleArray& y, double MeanY, const DoubleArray& Pred,
+                        double& ResistantR2, double& AdjResistantR2);
+  // Median of NumericArray from index 0 (Base0) or 1 to its upper bound; 0 for fewer than 3.
+  double STAT_Median(const DoubleArray& NumericArray, bool Base0 = false);
+  // Means, population deviations, covariance and correlation of x(1..n), y(1..n) in one pass.
+  // A series without spread stores the undefined correlation and fails.
+  void STAT_Corr(int32_t n, const DoubleArray& x, const DoubleArray& y, double& MeanX,
+                 double& MeanY, double& SDX, double& SDY, double& CorrXY, double& CovXY);
   // @members:statistics-tests
 
   // ---- statistics: rank correlation, least absolute deviation, robust scale, concordance ----
