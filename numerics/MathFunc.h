@@ -424,6 +424,51 @@ class MathFunc : public rt::Object {
   double STAT_PRTRNG(double Q, double V, double r, double& iFault);
   double STAT_QTRNG(double P, double V, double r, double& iFault);
   double STAT_QTRNG0(double P, double V, double r, double& iFault);
+  // Two-sample tests on data1(1..n1) and data2(1..n2): the statistic into t (or f) and its
+  // two-sided probability into Prob. SameVar is the unequal-variance (Welch) test, DiffVar the
+  // pooled one; Paired works from the covariance, DiffPaired from the differences (pairs run
+  // to n1). FTEST puts the larger variance over the smaller and passes over every failing
+  // statement: a zero variance leaves an infinite or undefined f.
+  void STAT_TTESTSameVar(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                         int32_t n2, double& t, double& Prob);
+  void STAT_TTESTPaired(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                        int32_t n2, double& t, double& Prob);
+  void STAT_FTEST(const DoubleArray& data1, int32_t n1, const DoubleArray& data2, int32_t n2,
+                  double& f, double& Prob);
+  void STAT_TTESTDiffPaired(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                            int32_t n2, double& t, double& Prob);
+  void STAT_TTESTDiffVar(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                         int32_t n2, double& t, double& Prob);
+  // Joint F test of intercept 0 and slope 1 for the line (a, b) fitted to x(1..n), y(1..n), in
+  // the forms of Dent and Blackie and of Mayer et al.; nothing is written unless the residual
+  // mean square is positive.
+  void STAT_SimulFTest(const DoubleArray& x, const DoubleArray& y, double n, double a, double b,
+                       double MeanX, double MeanY, double& Fvalue_DentAndBlackie,
+                       double& PFvalue_DentAndBlackie, double& Fvalue_Mayeretal,
+                       double& PFvalue_Mayeretal);
+  // Upper tail of the F distribution with n1 and n2 degrees of freedom.
+  double STAT_PROBF(double Fvalue, double n1, double n2);
+  // Regularised incomplete beta I_x(a, b) and its continued fraction (modified Lentz). A
+  // message box and 0 for x outside [0, 1]; a message box and the value reached when the
+  // fraction does not converge in 100 steps.
+  double STAT_BETACF(double a, double b, double x);
+  double STAT_BETAI(double a, double b, double x);
+  // Text report of the confidence interval of the mean response and the prediction interval
+  // of a new observation at every point of the line y = a + b x fitted to x(1..n), y(1..n),
+  // at the two-sided level Prob (a fraction, or a percent that is rescaled and written back).
+  // t receives the whole report, lines ended by CR LF. Needs n >= 3 and x not all equal.
+  void STAT_CPI(double a, double b, int32_t n, const DoubleArray& x, const DoubleArray& y,
+                double& Prob, std::string& t);
+  // value with Dec decimals in a field of size characters (Alignment 1 left, 2 centred, 3 or
+  // 0 right; 0 is written back as 3); "n/a" when it does not fit. With Prob the value is held
+  // at 0 or more and raised by one unit of the last decimal when it would print as 0, and is
+  // written back.
+  std::string FormatOutput(Variant& value, int32_t size, int32_t Dec, int16_t* Alignment = nullptr,
+                           bool Prob = false);
+  // Text in a field of TextSize characters: cut when longer, else aligned left (1), centred (2)
+  // or right (3), leading blanks dropped when aligned left or right. Another Alignment is
+  // written back as 1.
+  std::string FormatText(const std::string& Text, int32_t TextSize, int16_t* Alignment = nullptr);
   // @members:statistics-distributions
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
@@ -495,6 +540,76 @@ class MathFunc : public rt::Object {
   // @members:statistics-tests
 
   // ---- statistics: rank correlation, least absolute deviation, robust scale, concordance ----
+  // Ranks of the sorted W(1..n), ties sharing their mean rank; S receives the sum of t^3 - t
+  // over the tied groups.
+  void Rank_CRank(int32_t n, DoubleArray& W, double& S);
+  // Pearson's r of x(1..n), y(1..n) with Fisher's z, Student's t, its two-sided probability
+  // (from z from 500 points on), r^2 and the adjusted r^2. Failing steps are passed over.
+  void Rank_Pearson(const DoubleArray& x, const DoubleArray& y, int32_t n, double& r, double& t,
+                    double& ProbT, double& r2, double& Adjr2, double& z);
+  // x(i) = n - x(i) + 1: a ranking turned end for end.
+  void Rank_Invert(DoubleArray& x, int32_t n);
+  // Spearman's rank correlation: the sum of squared rank differences D with its normal deviate
+  // and probability, and rs with its t and probability. wksp1, wksp2 and idx are
+  // redimensioned to 0..n and receive the ranks and positions of the pairs ordered by data2.
+  // Failing steps are passed over; t is left alone when |rs| >= 1.
+  void Rank_Spearman(const DoubleArray& data1, const DoubleArray& data2, int32_t n,
+                     DoubleArray& wksp1, bool Invert1, DoubleArray& wksp2, bool Invert2,
+                     DoubleArray& idx, double& D, double& zd, double& ProbD, double& rs,
+                     double& t, double& Probrs);
+  // Kendall's tau of the n pairs with its normal deviate and two-sided probability. Failing
+  // steps are passed over.
+  void Rank_Kendall(const DoubleArray& data1, const DoubleArray& data2, int32_t n, double& tau,
+                    double& z, double& ProbZ);
+  // Complementary error function by the Chebyshev-fitted formula (relative error < 1.2E-7).
+  double Error_Erfcc(double x);
+  // The line y = a + b x through points 1..ndata (at most 1000) with the least sum of absolute
+  // deviations; abdev is that sum over ndata, chisq the sum of squared residuals about it.
+  void Reg_MedFit(const DoubleArray& x, const DoubleArray& y, int32_t ndata, double& a,
+                  double& b, double& abdev, double& chisq);
+  // For slope b: arr(1..ndatat) = yt - b xt, aa their median, abdevt the sum of absolute
+  // deviations about the line; the result changes sign at the least-absolute-deviation slope.
+  double STAT_rofunc(double b, const DoubleArray& xt, const DoubleArray& yt, DoubleArray& arr,
+                     double& aa, double& abdevt, int32_t ndatat);
+  // The k-th smallest of arr(1..n), found by partitioning arr in place.
+  double Sort_selectf(int32_t k, int32_t n, DoubleArray& arr);
+  // b(1..n) = a(1..n) sorted ascending; b must already hold indices 1..n.
+  void Robust_sort(const DoubleArray& a, int32_t n, DoubleArray& b);
+  // The k-th smallest of a(1..n); a is left as it is.
+  double Robust_Pull(const DoubleArray& a, int32_t n, int32_t k);
+  // Rousseeuw and Croux's scale estimators of x(1..n), consistent for the normal standard
+  // deviation and corrected for small samples. Qn takes n up to 32767.
+  double Robust_Qn(const DoubleArray& x, int32_t n);
+  double Robust_Sn(const DoubleArray& x, int32_t n);
+  // The weighted high median of a(1..n) with positive weights iw(1..n); the leading elements
+  // of both arrays are overwritten by the search.
+  double Robust_Whimed(DoubleArray& a, LongArray& iw, int32_t n);
+  // Lin's concordance correlation rc from the summary statistics of the pairs, with its bias
+  // correction Cb, location shift u, scale shift V, standard error, z test and 95 % limits
+  // (directly and through Fisher's Z), Nickerson's variant, and the agreement indices Ar and
+  // Gr = Ar r with the delta-method standard error of Gr, its tests and limits. Every failing
+  // statement is passed over; what it would have written keeps its value.
+  void STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double VarX, double VarY,
+                double& Cb, double& u, double& V, double& rc, double& SErc, double& z, double& pz,
+                double& zll95, double& zul95, double& trc, double& SEtrc, double& ztrc,
+                double& pztrc, double& ztrcll95_1, double& ztrcul95_1, double& ztrcll95_2,
+                double& ztrcul95_2, double VarXY, double& rc_Nickerson, double& Ar, double& Gr,
+                double& SEGr, double& Grz, double& pGrz, double& Grzll95, double& Grzul95,
+                double& tGr, double& SEtGr, double& tGrz, double& ptGrz, double& ztGrll95_1,
+                double& ztGrll95_2, double& ztGrul95_1, double& ztGrul95_2);
+  // STAT_GCCC for the seven distance functions at once, element k = 1..7 of each output array:
+  // squared, absolute, power P, truncated squared, truncated absolute, truncated power P and
+  // Huber. The arrays are not resized; only elements 1..7 are written.
+  void STAT_GCCC2(int32_t n, const DoubleArray& x, const DoubleArray& y, DoubleArray& rg,
+                  DoubleArray& se_rg, DoubleArray& z, DoubleArray& se_z, DoubleArray& z_lcl,
+                  DoubleArray& z_ucl, DoubleArray& lcl, DoubleArray& ucl, double P);
+  // King and Chinchilli's generalized concordance correlation of the pairs 1..n for the
+  // distance function of code 1..6 (squared, absolute, power P, truncated squared, truncated
+  // power P, Huber), its standard error, Fisher's z and 95 % limits on both scales. Another
+  // code writes nothing. Every failing statement is passed over.
+  void STAT_GCCC(int32_t n, const DoubleArray& x, const DoubleArray& y, double& rg,
+                 double& se_rg, double& z, double& se_z, double& z_lcl, double& z_ucl,
+                 double& lcl, double& ucl, int32_t code, double P);
   // @members:statistics-concordance
 
  private:
