@@ -492,6 +492,16 @@ class MathFunc : public rt::Object {
   // A series without spread stores the undefined correlation and fails.
   void STAT_Corr(int32_t n, const DoubleArray& x, const DoubleArray& y, double& MeanX,
                  double& MeanY, double& SDX, double& SDY, double& CorrXY, double& CovXY);
+  // Diagnostics of the line y = b0 + b1 x fitted to points 1..n (VarX the n - 1 variance of x,
+  // MeanX and MeanY the caller's means): elements 1..n of every array, SemiStdtRes only when
+  // MSE > 0; NormalResidue holds the expected normal scores of the residuals times sqrt(MSE).
+  Variant STAT_Residue(double b0, double b1, const DoubleArray& x, const DoubleArray& y,
+                       double VarX, double MeanX, double MeanY, int32_t n, double& MSE,
+                       DoubleArray& Deviation, DoubleArray& Pred, DoubleArray& Residue,
+                       DoubleArray& SEr, DoubleArray& StdtRes, DoubleArray& RStdtRes,
+                       DoubleArray& h, DoubleArray& Cook, DoubleArray& DFFITS,
+                       DoubleArray& NormalResidue, DoubleArray& PRESS, DoubleArray& SemiStdtRes,
+                       DoubleArray& WtDev);
   // Mean response of a multiple regression at the new point Xh (p x 1), from the coefficients
   // b (p x 1) and their covariance VarCovb (p x p): Estimate, its Variance and sd, and the
   // confidence and prediction limits with Student's t on n - p degrees of freedom at level
