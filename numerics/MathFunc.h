@@ -505,9 +505,134 @@ class MathFunc : public rt::Object {
   // A series without spread stores the undefined correlation and fails.
   void STAT_Corr(int32_t n, const DoubleArray& x, const DoubleArray& y, double& MeanX,
                  double& MeanY, double& SDX, double& SDY, double& CorrXY, double& CovXY);
+  // Diagnostics of the line y = b0 + b1 x fitted to points 1..n (VarX the n - 1 variance of x,
+  // MeanX and MeanY the caller's means): elements 1..n of every array, SemiStdtRes only when
+  // MSE > 0; NormalResidue holds the expected normal scores of the residuals times sqrt(MSE).
+  Variant STAT_Residue(double b0, double b1, const DoubleArray& x, const DoubleArray& y,
+                       double VarX, double MeanX, double MeanY, int32_t n, double& MSE,
+                       DoubleArray& Deviation, DoubleArray& Pred, DoubleArray& Residue,
+                       DoubleArray& SEr, DoubleArray& StdtRes, DoubleArray& RStdtRes,
+                       DoubleArray& h, DoubleArray& Cook, DoubleArray& DFFITS,
+                       DoubleArray& NormalResidue, DoubleArray& PRESS, DoubleArray& SemiStdtRes,
+                       DoubleArray& WtDev);
+  // Mean response of a multiple regression at the new point Xh (p x 1), from the coefficients
+  // b (p x 1) and their covariance VarCovb (p x p): Estimate, its Variance and sd, and the
+  // confidence and prediction limits with Student's t on n - p degrees of freedom at level
+  // Alpha. Alpha receives the level STAT_TINV used (percent to fraction, then halved).
+  Variant STAT_MReg_Statistics(const Matrix& Xh, const Matrix& b, const Matrix& VarCovb,
+                               double MSE, double n, double& Estimate, double& Variance,
+                               double& sd, double& Alpha, double& LowCI, double& HighCI,
+                               double& LowPI, double& HighPI);
+  // Mann-Whitney rank-sum test of ix1(1..) against ix2(1..) (sizes from the upper bounds):
+  // D the continuity-corrected deviation of the rank sum of ix2, Var its tie-corrected
+  // variance, rv = |D| / sqrt(Var), sig its one-tailed normal probability, larger = D > 0.
+  // 2000 values or more: a message box, and only larger and sig are written.
+  void STAT_MannWhitney(const DoubleArray& ix1, const DoubleArray& ix2, double& D, double& rv,
+                        double& Var, double& sig, bool* larger = nullptr);
+  // Two-sample Kolmogorov-Smirnov test of data1(1..n1) and data2(1..n2): the statistic, the
+  // effective size n1 n2 / (n1 + n2) and the significance probability.
+  void STAT_KolmogorovSmirnov2(const DoubleArray& data1, int32_t n1, const DoubleArray& data2,
+                               int32_t n2, double& KS, double& en, double& ProbKS);
+  // One-sample Kolmogorov-Smirnov test of data(1..n) against the uniform distribution on
+  // [0, 1]: pass the values F(x) of the distribution to be tested.
+  void STAT_KolmogorovSmirnov1(const DoubleArray& data, int32_t n, double& KS, double& ProbKS);
+  // The Kolmogorov-Smirnov significance Q(alam); 1 when the series does not settle.
+  double STAT_ProbKS(double alam);
+  // Shapiro-Wilk W of data1(1..n) (any order; the n1 smallest observed) and its significance
+  // level (AS R94). a(1..n2) holds the coefficients: computed when INIT is false (INIT then
+  // set), reused when true. A negative SW asks for the level of W = -SW. iFault: AS R94 codes.
+  void STAT_ShapiroWilk(bool& INIT, const DoubleArray& data1, int32_t n, int32_t n1, int32_t n2,
+                        DoubleArray& a, double& SW, double& ProbSW, int32_t& iFault);
+  // c(1) + c(2) x + ... + c(NOrd) x^(NOrd-1).
+  double STAT_Poly(const DoubleArray& c, int32_t NOrd, double x);
+  // EDF goodness of fit (AS 248) of W(1..n): iTest 1 tests the distribution-function values W
+  // themselves, 2 the normal and 3 the exponential with estimated parameters (xbar, S2, the
+  // fitted values into z and the significance levels W2P, U2P, A2P). Adjusted gives Stephens'
+  // modified statistics. iFault: AS 248 codes.
+  void STAT_EDFGOF(const DoubleArray& W, DoubleArray& z, int32_t n, double& xbar, double& S2,
+                   double& D, double& V, double& W2, double& W2P, double& U2, double& U2P,
+                   double& a2, double& A2P, int16_t& iFault, int16_t iTest,
+                   bool Adjusted = false);
+  // D, V, W2, U2 and A2 of ascending distribution-function values z(1..n); values below 1E-37
+  // are raised to it in z. iFault 4 for a value not strictly between 0 and 1.
+  void STATS(DoubleArray& z, int32_t n, double& D, double& V, double& W2, double& U2,
+             double& a2, int16_t& iFault);
+  // Stephens' significance level of t from cut points CUT(1..3) and coefficients
+  // COEF(1..4, 1..3).
+  double PValue(double t, const DoubleArray& CUT, const DoubleArray& COEF);
   // @members:statistics-tests
 
   // ---- statistics: rank correlation, least absolute deviation, robust scale, concordance ----
+  // Ranks of the sorted W(1..n), ties sharing their mean rank; S receives the sum of t^3 - t
+  // over the tied groups.
+  void Rank_CRank(int32_t n, DoubleArray& W, double& S);
+  // Pearson's r of x(1..n), y(1..n) with Fisher's z, Student's t, its two-sided probability
+  // (from z from 500 points on), r^2 and the adjusted r^2. Failing steps are passed over.
+  void Rank_Pearson(const DoubleArray& x, const DoubleArray& y, int32_t n, double& r, double& t,
+                    double& ProbT, double& r2, double& Adjr2, double& z);
+  // x(i) = n - x(i) + 1: a ranking turned end for end.
+  void Rank_Invert(DoubleArray& x, int32_t n);
+  // Spearman's rank correlation: the sum of squared rank differences D with its normal deviate
+  // and probability, and rs with its t and probability. wksp1, wksp2 and idx are
+  // redimensioned to 0..n and receive the ranks and positions of the pairs ordered by data2.
+  // Failing steps are passed over; t is left alone when |rs| >= 1.
+  void Rank_Spearman(const DoubleArray& data1, const DoubleArray& data2, int32_t n,
+                     DoubleArray& wksp1, bool Invert1, DoubleArray& wksp2, bool Invert2,
+                     DoubleArray& idx, double& D, double& zd, double& ProbD, double& rs,
+                     double& t, double& Probrs);
+  // Kendall's tau of the n pairs with its normal deviate and two-sided probability. Failing
+  // steps are passed over.
+  void Rank_Kendall(const DoubleArray& data1, const DoubleArray& data2, int32_t n, double& tau,
+                    double& z, double& ProbZ);
+  // Complementary error function by the Chebyshev-fitted formula (relative error < 1.2E-7).
+  double Error_Erfcc(double x);
+  // The line y = a + b x through points 1..ndata (at most 1000) with the least sum of absolute
+  // deviations; abdev is that sum over ndata, chisq the sum of squared residuals about it.
+  void Reg_MedFit(const DoubleArray& x, const DoubleArray& y, int32_t ndata, double& a,
+                  double& b, double& abdev, double& chisq);
+  // For slope b: arr(1..ndatat) = yt - b xt, aa their median, abdevt the sum of absolute
+  // deviations about the line; the result changes sign at the least-absolute-deviation slope.
+  double STAT_rofunc(double b, const DoubleArray& xt, const DoubleArray& yt, DoubleArray& arr,
+                     double& aa, double& abdevt, int32_t ndatat);
+  // The k-th smallest of arr(1..n), found by partitioning arr in place.
+  double Sort_selectf(int32_t k, int32_t n, DoubleArray& arr);
+  // b(1..n) = a(1..n) sorted ascending; b must already hold indices 1..n.
+  void Robust_sort(const DoubleArray& a, int32_t n, DoubleArray& b);
+  // The k-th smallest of a(1..n); a is left as it is.
+  double Robust_Pull(const DoubleArray& a, int32_t n, int32_t k);
+  // Rousseeuw and Croux's scale estimators of x(1..n), consistent for the normal standard
+  // deviation and corrected for small samples. Qn takes n up to 32767.
+  double Robust_Qn(const DoubleArray& x, int32_t n);
+  double Robust_Sn(const DoubleArray& x, int32_t n);
+  // The weighted high median of a(1..n) with positive weights iw(1..n); the leading elements
+  // of both arrays are overwritten by the search.
+  double Robust_Whimed(DoubleArray& a, LongArray& iw, int32_t n);
+  // Lin's concordance correlation rc from the summary statistics of the pairs, with its bias
+  // correction Cb, location shift u, scale shift V, standard error, z test and 95 % limits
+  // (directly and through Fisher's Z), Nickerson's variant, and the agreement indices Ar and
+  // Gr = Ar r with the delta-method standard error of Gr, its tests and limits. Every failing
+  // statement is passed over; what it would have written keeps its value.
+  void STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double VarX, double VarY,
+                double& Cb, double& u, double& V, double& rc, double& SErc, double& z, double& pz,
+                double& zll95, double& zul95, double& trc, double& SEtrc, double& ztrc,
+                double& pztrc, double& ztrcll95_1, double& ztrcul95_1, double& ztrcll95_2,
+                double& ztrcul95_2, double VarXY, double& rc_Nickerson, double& Ar, double& Gr,
+                double& SEGr, double& Grz, double& pGrz, double& Grzll95, double& Grzul95,
+                double& tGr, double& SEtGr, double& tGrz, double& ptGrz, double& ztGrll95_1,
+                double& ztGrll95_2, double& ztGrul95_1, double& ztGrul95_2);
+  // STAT_GCCC for the seven distance functions at once, element k = 1..7 of each output array:
+  // squared, absolute, power P, truncated squared, truncated absolute, truncated power P and
+  // Huber. The arrays are not resized; only elements 1..7 are written.
+  void STAT_GCCC2(int32_t n, const DoubleArray& x, const DoubleArray& y, DoubleArray& rg,
+                  DoubleArray& se_rg, DoubleArray& z, DoubleArray& se_z, DoubleArray& z_lcl,
+                  DoubleArray& z_ucl, DoubleArray& lcl, DoubleArray& ucl, double P);
+  // King and Chinchilli's generalized concordance correlation of the pairs 1..n for the
+  // distance function of code 1..6 (squared, absolute, power P, truncated squared, truncated
+  // power P, Huber), its standard error, Fisher's z and 95 % limits on both scales. Another
+  // code writes nothing. Every failing statement is passed over.
+  void STAT_GCCC(int32_t n, const DoubleArray& x, const DoubleArray& y, double& rg,
+                 double& se_rg, double& z, double& se_z, double& z_lcl, double& z_ucl,
+                 double& lcl, double& ucl, int32_t code, double P);
   // @members:statistics-concordance
 
  private:
