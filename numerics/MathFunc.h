@@ -469,6 +469,19 @@ class MathFunc : public rt::Object {
   // or right (3), leading blanks dropped when aligned left or right. Another Alignment is
   // written back as 1.
   std::string FormatText(const std::string& Text, int32_t TextSize, int16_t* Alignment = nullptr);
+  // Mean, median, average absolute deviation, standard deviation, variance (n - 1), skewness,
+  // kurtosis (the plain fourth moment, about 3 for normal data), smallest and largest value of
+  // data(1..n). The median is STAT_Median's, over the whole array from index 1. With n <= 1 a
+  // message box and nothing written.
+  void STAT_Moments(const DoubleArray& data, int32_t n, double& ave, double& med, double& adev,
+                    double& sdev, double& Var, double& skew, double& kurt, double* Min = nullptr,
+                    double* Max = nullptr);
+  // Chi-square association of the table of counts nn(1..ni, 1..nj), at most 100 by 100: its
+  // degrees of freedom (rows and columns of zero total left out), probability (MissingValue
+  // for df 0), Cramer's V (left as passed when undefined) and the contingency coefficient.
+  // Prop > 0 compares every cell with the common count Prop times the total.
+  void STAT_Contingency1(const LongArray& nn, int32_t ni, int32_t nj, double Prop, double& chisq,
+                         double& df, double& ProbChiSQ, double& CramerV, double& CCC);
   // @members:statistics-distributions
 
   // ---- statistics: model evaluation, regression diagnostics, Mann-Whitney, Kolmogorov-Smirnov,
