@@ -83,6 +83,25 @@ void frmGrow::ConnectHandlers() {
     });
   }
   ConnectOptionHandlers();
+
+  // Each concern of the window connects its own controls here, one call per concern:
+  // @connect:document
+
+  // @connect:database
+
+  // @connect:grid-editing
+
+  // @connect:period-grid
+
+  // @connect:environment
+
+  // @connect:ration-groups
+
+  // @connect:results
+
+  // @connect:allocation
+
+  // @connect:simulation
 }
 
 void frmGrow::Form_Load() {

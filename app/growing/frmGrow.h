@@ -198,15 +198,34 @@ class frmGrow : public QWidget {
   QToolButton *Command19 = nullptr, *Command18 = nullptr;
 
   // Handlers of the other concerns of the window attach here, one anchor per concern.
+  // ---- document ----
   // @members:document
+
+  // ---- database ----
   // @members:database
+
+  // ---- afsbw ----
   // @members:afsbw
+
+  // ---- grid editing ----
   // @members:grid-editing
+
+  // ---- period grid ----
   // @members:period-grid
+
+  // ---- environment ----
   // @members:environment
+
+  // ---- ration groups ----
   // @members:ration-groups
+
+  // ---- results ----
   // @members:results
+
+  // ---- allocation ----
   // @members:allocation
+
+  // ---- simulation ----
   // @members:simulation
 
  protected:
