@@ -99,6 +99,8 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:results
 
+  // @connect:printing
+
   // @connect:allocation
 
   // @connect:simulation

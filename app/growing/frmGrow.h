@@ -222,6 +222,9 @@ class frmGrow : public QWidget {
   // ---- results ----
   // @members:results
 
+  // ---- printing ----
+  // @members:printing
+
   // ---- allocation ----
   // @members:allocation
 
