@@ -87,6 +87,7 @@ void frmGrow::ConnectHandlers() {
   // Each concern of the window connects its own controls here, one call per concern:
   // @connect:document
 
+  ConnectDatabaseCommands();
   // @connect:database
 
   // @connect:grid-editing
@@ -101,6 +102,7 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:printing
 
+  ConnectAllocationCommands();
   // @connect:allocation
 
   // @connect:simulation
