@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -328,6 +330,27 @@ TEST_F(DatabaseTab, EconomicsTableOpensItsOwnWindow) {
                                           b, v, v, v, v, v, b, a, a, a, a, a, a, a, a, a, a, a, a, v, a, a, a, a, a,
                                           a, a, a, a, breakEven),
                rt::Error);
+}
+
+}  // namespace
+}  // namespace ruvx
+
+namespace ruvx {
+namespace {
+
+TEST_F(DatabaseTab, ClosingTheFrameAsksAndNoKeepsTheWindow) {
+  QPointer<frmGrow> window = window_;
+  ui::PromptScript script;
+  script.answer(ui::Answer::No);
+  window_->SubWindow()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(window.isNull());
+  EXPECT_FALSE(window_->SubWindow()->isHidden());
+  script.answer(ui::Answer::Yes);
+  window_->SubWindow()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(script.messages().size(), 2u);
 }
 
 }  // namespace
