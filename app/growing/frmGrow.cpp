@@ -99,6 +99,7 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:results
 
+  ConnectPrintingCommands();
   // @connect:printing
 
   // @connect:allocation

@@ -65,6 +65,15 @@ void PrintText(const QString& text, const QFont& font, bool endJob) {
   QString normalized = text;
   normalized.replace("\r\n", "\n");
   for (const QString& paragraph : normalized.split('\n')) {
+    // A line holding only a form feed starts a new page.
+    if (paragraph == QString(QChar('\f'))) {
+      if (!printer.newPage()) {
+        job.reset();
+        rt::Raise(kPrinterError, kSource, "Printer error: no new page");
+      }
+      y = 0;
+      continue;
+    }
     if (paragraph.isEmpty()) {
       printLine(QString());
       continue;

@@ -16,7 +16,8 @@ QPrinter& ProgramPrinter();
 // text reaches the bottom. With `endJob` the job ends and goes to the printer; without it the
 // job stays open and the next PrintText continues it on a new page, so that several pages
 // make one job. A printer that cannot start, take a new page or finish the job raises error
-// 482 ("Printer error").
+// 482 ("Printer error"). A line of the text holding only the form-feed character starts a new
+// page.
 void PrintText(const QString& text, const QFont& font, bool endJob = true);
 
 // Ends the open print job, if there is one: its pages go to the printer.
