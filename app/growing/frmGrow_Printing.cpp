@@ -1,6 +1,7 @@
 // Printing from the growing/finishing window: the Print button prints what the current tab
 // shows. The text of the printout is gathered first and sent to the printer in one piece; on
-// an error what was gathered so far still goes out and the job is ended.
+// an error what was gathered so far still goes out and the job is ended. In a batch the job
+// stays open between presses and each press continues the page where the last one stopped.
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QFont>
@@ -193,14 +194,14 @@ void frmGrow::PrintCurrentTab() {
     }
     out.Print(pending);
     sent = true;
-    ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), !BatchPrinting);
+    ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), !BatchPrinting, true);
   } catch (const rt::Error& error) {
     hourglass.reset();
     ui::MsgBox(QString::fromStdString(error.description()), ui::Buttons::OK);
     // What was printed before the error goes to the printer; the job ends even in a batch.
     try {
       if (!sent && !out.Empty())
-        ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), true);
+        ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), true, true);
       else
         ui::EndPrintJob();
     } catch (const rt::Error& printerError) {

@@ -5,12 +5,18 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/results/ProfitAnalysis.h"
+#include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/PromptScript.h"
@@ -89,7 +95,7 @@ TEST_F(Printing, EconomicsAndEnvironmentGoIntoOneBatchDocument) {
   EXPECT_LE(Pages(), 0);  // still open: nothing written out yet
   ui::EndPrintJob();
   EXPECT_TRUE(script.messages().empty());
-  EXPECT_EQ(Pages(), 2);
+  EXPECT_EQ(Pages(), 1);  // the environment page continues under the economics lines
 }
 
 TEST_F(Printing, IndividualReportWithoutADatabaseReturnsSilently) {
@@ -109,6 +115,56 @@ TEST_F(Printing, AnErrorEndsTheDocumentWithWhatWasPrintedEvenInABatch) {
   Press(*w, 0, 0);
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(Pages(), 1);  // the basic inputs went out, the job ended
+}
+
+TEST_F(Printing, IndividualReportAsksForThePageEstimateFirst) {
+  frmGrow* w = Open();
+  QStandardItemModel model(100, 20);
+  for (int f = 0; f < 20; ++f) {
+    model.setHeaderData(f, Qt::Horizontal, QString("Field%1").arg(f));
+    for (int r = 0; r < 100; ++r) model.setData(model.index(r, f), r + 1);
+  }
+  w->DataResult->setModel(&model);
+  QFile database(dir_.filePath("herd.mdb"));
+  ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+  database.close();
+  w->InputCell(40)->setText(database.fileName());
+  w->Check15[3]->setChecked(false);
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::No);
+    Press(*w, 1, 0);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], "The report will have  12 pages. Do you want to proceed?");
+    EXPECT_EQ(Pages(), -1);
+  }
+  ui::PromptScript script;
+  script.answer(ui::Answer::Yes);
+  Press(*w, 1, 0);
+  EXPECT_EQ(script.messages().size(), 1u);
+  EXPECT_GE(Pages(), 9);  // three blocks of three pages; the printer may break long pages further
+  w->DataResult->setModel(nullptr);
+}
+
+TEST_F(Printing, QuickSummaryWritesItsHeadOnceIntoTheSharedWindow) {
+  ruvx::frmInfo& info = ruvx::frmInfo::Shared();
+  info.SetText("");
+  ruvx::QuickSummaryInputs run;
+  run.Id = "A";
+  run.ShownSlots = {1};
+  run.Slots[1] = {100, 900, 1.5, 6, 700, 50};
+  ruvx::AppendQuickSummary(run);
+  ruvx::AppendQuickSummary(run);
+  const QString text = info.Text();
+  EXPECT_EQ(text.count("ID#----------"), 1);
+  std::string line = ruvx::QuickSummaryRunLine(run);
+  line.resize(line.size() - 2);  // the window keeps its own line breaks
+  EXPECT_EQ(text.count(QString::fromStdString(line)), 2);
+  EXPECT_TRUE(info.Check2->isChecked());
+  EXPECT_TRUE(info.Check3->isChecked());
+  EXPECT_TRUE(info.isVisible());
+  info.hide();
+  info.SetText("");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ QPrinter& ProgramPrinter();
 // make one job. A printer that cannot start, take a new page or finish the job raises error
 // 482 ("Printer error"). A line of the text holding only the form-feed character starts a new
 // page.
-void PrintText(const QString& text, const QFont& font, bool endJob = true);
+// With `samePage` an open job is continued on its current page, under what it printed last.
+void PrintText(const QString& text, const QFont& font, bool endJob = true, bool samePage = false);
 
 // Ends the open print job, if there is one: its pages go to the printer.
 void EndPrintJob();
