@@ -100,6 +100,7 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:results
 
+  ConnectPrintingCommands();
   // @connect:printing
 
   ConnectAllocationCommands();

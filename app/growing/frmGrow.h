@@ -246,6 +246,9 @@ class frmGrow : public QWidget {
   // @members:results
 
   // ---- printing ----
+  // The Print button: prints what the current tab shows.
+  void PrintCurrentTab();
+  void ConnectPrintingCommands();
   // @members:printing
 
   // ---- allocation ----

@@ -19,6 +19,12 @@ std::unique_ptr<QPainter>& OpenJob() {
   static std::unique_ptr<QPainter> job;
   return job;
 }
+
+// Where the last line of the open job ended on its page.
+qreal& JobLineTop() {
+  static qreal top = 0;
+  return top;
+}
 }  // namespace
 
 QPrinter& ProgramPrinter() {
@@ -26,10 +32,13 @@ QPrinter& ProgramPrinter() {
   return *printer;
 }
 
-void PrintText(const QString& text, const QFont& font, bool endJob) {
+void PrintText(const QString& text, const QFont& font, bool endJob, bool samePage) {
   QPrinter& printer = ProgramPrinter();
   std::unique_ptr<QPainter>& job = OpenJob();
-  if (job) {
+  qreal y = 0;
+  if (job && samePage) {
+    y = JobLineTop();
+  } else if (job) {
     if (!printer.newPage()) {
       job.reset();
       rt::Raise(kPrinterError, kSource, "Printer error: no new page");
@@ -48,7 +57,6 @@ void PrintText(const QString& text, const QFont& font, bool endJob) {
   const qreal width = printer.width();
   const qreal height = printer.height();
   const qreal lineHeight = metrics.lineSpacing();
-  qreal y = 0;
 
   auto printLine = [&](const QString& line) {
     if (y > 0 && y + lineHeight > height) {
@@ -65,6 +73,15 @@ void PrintText(const QString& text, const QFont& font, bool endJob) {
   QString normalized = text;
   normalized.replace("\r\n", "\n");
   for (const QString& paragraph : normalized.split('\n')) {
+    // A line holding only a form feed starts a new page.
+    if (paragraph == QString(QChar('\f'))) {
+      if (!printer.newPage()) {
+        job.reset();
+        rt::Raise(kPrinterError, kSource, "Printer error: no new page");
+      }
+      y = 0;
+      continue;
+    }
     if (paragraph.isEmpty()) {
       printLine(QString());
       continue;
@@ -79,6 +96,7 @@ void PrintText(const QString& text, const QFont& font, bool endJob) {
       printLine(paragraph.mid(line.textStart(), line.textLength()));
     }
   }
+  JobLineTop() = y;
   if (endJob) EndPrintJob();
 }
 

@@ -16,8 +16,10 @@ QPrinter& ProgramPrinter();
 // text reaches the bottom. With `endJob` the job ends and goes to the printer; without it the
 // job stays open and the next PrintText continues it on a new page, so that several pages
 // make one job. A printer that cannot start, take a new page or finish the job raises error
-// 482 ("Printer error").
-void PrintText(const QString& text, const QFont& font, bool endJob = true);
+// 482 ("Printer error"). A line of the text holding only the form-feed character starts a new
+// page.
+// With `samePage` an open job is continued on its current page, under what it printed last.
+void PrintText(const QString& text, const QFont& font, bool endJob = true, bool samePage = false);
 
 // Ends the open print job, if there is one: its pages go to the printer.
 void EndPrintJob();

@@ -1,0 +1,213 @@
+// Printing from the growing/finishing window: the Print button prints what the current tab
+// shows. The text of the printout is gathered first and sent to the printer in one piece; on
+// an error what was gathered so far still goes out and the job is ended. In a batch the job
+// stays open between presses and each press continues the page where the last one stopped.
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QFont>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageLayout>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <optional>
+
+#include "app/growing/frmGrow.h"
+#include "app/results/GridPrintout.h"
+#include "app/results/IndividualReport.h"
+#include "app/results/ParameterSummary.h"
+#include "app/results/Printout.h"
+#include "app/shell/FileLocation.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/frmPrintGrowth.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace ruvx {
+
+namespace {
+
+// The printer's font persists from one printout to the next within the process, as its
+// orientation does in the printer itself.
+QFont& PrinterFont() {
+  static QFont font = [] {
+    QFont f("Courier New", 10);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+  }();
+  return font;
+}
+
+void SetOrientation(QPageLayout::Orientation orientation) { ui::ProgramPrinter().setPageOrientation(orientation); }
+
+int CheckValue(const QCheckBox* box) {
+  switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+  }
+}
+
+ParameterInputs ParameterInputsOf(const frmGrow& w) {
+  ParameterInputs in;
+  in.InputText = [&w](int field) { return w.InputCell(field)->text().toStdString(); };
+  in.EnvironmentCell = [&w](int row, int col) { return w.FG2->TextMatrix(row, col).toStdString(); };
+  for (size_t i = 0; i < in.Check5.size(); ++i) in.Check5[i] = CheckValue(w.Check5[i]);
+  in.Check6Carcass = CheckValue(w.Check6[0]);
+  in.Check9 = CheckValue(w.Check9);
+  in.Check10 = CheckValue(w.Check10);
+  in.Check13 = CheckValue(w.Check13);
+  in.EnvironmentMetric = w.Option5[0]->isChecked();
+  in.DressingChoice = w.Option8[1]->isChecked() ? 1 : w.Option8[2]->isChecked() ? 2 : 0;
+  in.MetricUnits = MetricUnits;
+  in.MinDesiredYG = SimulationContext.MinDesiredYG;
+  in.MaxDesiredYG = SimulationContext.MaxDesiredYG;
+  in.PeriodDays = &w.PeriodDays;
+  in.PeriodAnimals = &w.PeriodAnimals;
+  in.PeriodDietCost = &w.PeriodDietCost;
+  in.PeriodME = &w.PeriodME;
+  in.PeriodNEm = &w.PeriodNEm;
+  in.PeriodNEg = &w.PeriodNEg;
+  in.PeriodRDMI = &w.PeriodRDMI;
+  in.PeriodBCS = &w.PeriodBCS;
+  in.PeriodActivity = &w.PeriodActivity;
+  in.PeriodHideCode = &w.PeriodHideCode;
+  return in;
+}
+
+// The records of the view shown in the data grid, walked as a record set.
+class ViewRecords : public ReportRecords {
+ public:
+  explicit ViewRecords(const QAbstractItemModel* model) : model_(model) {
+    if (!model_) rt::Raise(rt::kObjectNotSet, "Printout", "Object variable or With block variable not set");
+  }
+  void MoveLast() override {
+    if (Count() < 1) rt::Raise(3021, "Printout", "Either BOF or EOF is True, or the current record has been deleted.");
+    row_ = Count() - 1;
+  }
+  void MoveFirst() override { row_ = 0; }
+  void MoveNext() override { ++row_; }
+  bool Eof() const override { return row_ >= Count(); }
+  int32_t RecordCount() const override { return Count(); }
+  int FieldCount() const override { return model_->columnCount(); }
+  std::string FieldName(int field) const override {
+    return model_->headerData(field, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+  }
+  std::optional<std::string> FieldText(int field) const override {
+    const QVariant value = model_->data(model_->index(row_, field), Qt::DisplayRole);
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toString().toStdString();
+  }
+
+ private:
+  int Count() const {
+    // A lazily fetching model reports only what it has read so far.
+    auto* model = const_cast<QAbstractItemModel*>(model_);
+    while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
+    return model_->rowCount();
+  }
+  const QAbstractItemModel* model_;
+  int row_ = 0;
+};
+
+}  // namespace
+
+void frmGrow::ConnectPrintingCommands() {
+  connect(Print, &QPushButton::clicked, this, [this] { PrintCurrentTab(); });
+}
+
+void frmGrow::PrintCurrentTab() {
+  Printout out;
+  std::string pending;
+  std::optional<ui::WaitCursor> hourglass;
+  bool sent = false;
+  try {
+    switch (SSTab1->currentIndex()) {
+      case 0:
+        if (SSTab2->currentIndex() == 0) {
+          hourglass.emplace();
+          SetOrientation(QPageLayout::Portrait);
+          PrinterFont().setPointSize(10);
+          PrintInputsSummary(ParameterInputsOf(*this), PrintStamp(), out);
+        } else if (SSTab2->currentIndex() == 1) {
+          frmPrintGrowth& dialog = frmPrintGrowth::Shared();
+          QStringList titles;
+          for (int k = 0; k < ResultGrid->Cols(); ++k) titles << ResultGrid->TextMatrix(0, k);
+          dialog.Prepare(titles, ResultGrid->Rows() - 1);
+          dialog.ShowFor(&dialog);
+          int first = WholeNumberOf(dialog.InputCell[0]->text().toStdString());
+          if (first == 0) first = 1;
+          const int last = WholeNumberOf(dialog.InputCell[1]->text().toStdString());
+          if (last == 0 || last < first) return;
+          hourglass.emplace();
+          SetOrientation(QPageLayout::Landscape);
+          PrinterFont().setPointSize(10);
+          pending = PrintResultGrid(
+              dialog.TickedItems(),
+              [this](int row, int col) { return ResultGrid->TextMatrix(row, col).toStdString(); }, first, last,
+              out);
+        } else if (SSTab2->currentIndex() == 2) {
+          hourglass.emplace();
+          SetOrientation(QPageLayout::Portrait);
+          PrinterFont().setPointSize(10);
+          out.Print(ReportText().toStdString());
+        }
+        break;
+      case 1: {
+        if (SSTab3->currentIndex() != 0) break;
+        std::string path = InputCell(40)->text().toStdString();
+        std::string errText;
+        if (path.empty() || !FileExistsOrFind(path, false, errText)) return;
+        ViewRecords records(DataResult->model());
+        records.MoveLast();
+        const int32_t count = records.RecordCount();
+        if (count < 1) return;
+        records.MoveFirst();
+        const IndividualLayout layout = IndividualLayoutFor(CheckValue(Check15[3]) == 1);
+        PrinterFont().setPointSize(layout.FontSize);
+        const QString question =
+            QString::fromStdString(IndividualPageQuestion(IndividualPageEstimate(count, layout)));
+        if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
+        hourglass.emplace();
+        SetOrientation(QPageLayout::Landscape);
+        PrintIndividualReport(records, layout, InputCell(40)->text().toStdString(), PrintStamp, out);
+        break;
+      }
+      case 2:
+        PrinterFont().setPointSize(10);
+        pending = PrintEconomicsPage(ParameterInputsOf(*this), out);
+        break;
+      case 3:
+        PrinterFont().setPointSize(10);
+        pending = PrintEnvironmentPage(ParameterInputsOf(*this), out);
+        break;
+      default:
+        break;
+    }
+    out.Print(pending);
+    sent = true;
+    ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), !BatchPrinting, true);
+  } catch (const rt::Error& error) {
+    hourglass.reset();
+    ui::MsgBox(QString::fromStdString(error.description()), ui::Buttons::OK);
+    // What was printed before the error goes to the printer; the job ends even in a batch.
+    try {
+      if (!sent && !out.Empty())
+        ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), true, true);
+      else
+        ui::EndPrintJob();
+    } catch (const rt::Error& printerError) {
+      ui::MsgBox(QString::fromStdString(printerError.description()), ui::Buttons::OK);
+    }
+  }
+}
+
+}  // namespace ruvx

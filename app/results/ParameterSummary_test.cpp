@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "app/results/ParameterSummary.h"
+#include "app/results/Printout.h"
+#include "platform/runtime/Error.h"
+
+namespace {
+
+using ruvx::ParameterInputs;
+using ruvx::Printout;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+    lines.push_back(text.substr(start, at - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+struct Fixture {
+  std::map<int, std::string> texts;
+  rt::Array<int32_t> days{1, 2}, animals{1, 2};
+  rt::DoubleArray cost{1, 2}, me{1, 2}, nem{1, 2}, neg{1, 2}, rdmi{1, 2}, bcs{1, 2}, act{1, 2}, hide{1, 2};
+  ParameterInputs in;
+  Fixture() {
+    in.InputText = [this](int f) { return texts.count(f) ? texts[f] : std::string(); };
+    in.EnvironmentCell = [](int r, int c) { return c == 0 ? "M" + std::to_string(r) : std::to_string(r + c); };
+    in.PeriodDays = &days;
+    in.PeriodAnimals = &animals;
+    in.PeriodDietCost = &cost;
+    in.PeriodME = &me;
+    in.PeriodNEm = &nem;
+    in.PeriodNEg = &neg;
+    in.PeriodRDMI = &rdmi;
+    in.PeriodBCS = &bcs;
+    in.PeriodActivity = &act;
+    in.PeriodHideCode = &hide;
+    days(1) = 100;
+    animals(1) = 50;
+    cost(1) = 0.15;
+    me(1) = 2.8;
+    nem(1) = 1.8;
+    neg(1) = 1.2;
+    rdmi(1) = 100;
+    bcs(1) = 5;
+    act(1) = 1;
+    hide(1) = 1;
+  }
+};
+
+TEST(InputsSummary, MetricLayoutWithOnePeriod) {
+  Fixture f;
+  f.texts = {{0, "Jan/05/2026"}, {48, "7"}, {1, "250"}, {2, "550"}, {3, "300"}, {4, "400"},
+             {51, "500"}, {52, "600"}, {5, "1"}};
+  f.in.Check5 = {1, 0, 2, 1, 0};
+  Printout out;
+  ruvx::PrintInputsSummary(f.in, "Jan/05/2026 10:30", out);
+  const auto lines = Lines(out.Text());
+  EXPECT_EQ(lines[0], std::string(36, ' ') + "GROWING/FINISHING ANIMALS" + std::string(18, ' ') + "Jan/05/2026 10:30");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "***** BASIC INPUTS *****");
+  EXPECT_EQ(lines[3], std::string(47, '-'));
+  EXPECT_EQ(lines[4], "Initial Date                      : Jan/05/2026");
+  EXPECT_EQ(lines[5], "Initial Age, months               :        7.0");
+  EXPECT_EQ(lines[6], "Initial Shrunk Body Weight, kg           :     250.00");
+  EXPECT_EQ(lines[7], "Final Full Body Weight, kg        :     550.00");
+  EXPECT_EQ(lines[10], "Minimum Shrunk Body Weight, kg    :     500.00");
+  EXPECT_EQ(lines[12], "Number of Growth Periods          : 1");
+  EXPECT_EQ(lines[13], "Implants ?: Yes");
+  EXPECT_EQ(lines[14], "Holstein breed ?: No");
+  EXPECT_EQ(lines[15], "Diet ionophore ?: Yes");  // greyed counts as ticked
+  EXPECT_EQ(lines[16], std::string(47, '-'));
+  EXPECT_EQ(lines[17], "");
+  EXPECT_EQ(lines[18], "***** DIET *****");
+  EXPECT_EQ(lines[21], "                             ($/Kg DM)  (Mcal/kg)  (Mcal/kg)  (Mcal/kg)      (%)");
+  EXPECT_EQ(lines[23], "  1         100        50      0.15        2.80       1.80       1.20      100.00");
+  EXPECT_EQ(lines[23].size(), 81u);
+  EXPECT_EQ(lines[24], std::string(84, '-'));
+  EXPECT_EQ(lines[26], "***** ANIMAL *****");
+  EXPECT_EQ(lines[28], "Period   BCS  Activity   Hide Code Comp Growth");
+  EXPECT_EQ(lines[30], "  1     5.00    1.00          1    No");
+  EXPECT_EQ(lines[31], std::string(46, '-'));
+}
+
+TEST(InputsSummary, EnglishDropsShrunkLimitsAndEmptyCountPrintsHeadersOnly) {
+  Fixture f;
+  f.in.MetricUnits = false;
+  Printout out;
+  ruvx::PrintInputsSummary(f.in, "x", out);
+  const std::string& t = out.Text();
+  EXPECT_EQ(t.find("Shrunk Body Weight, kg"), std::string::npos);
+  EXPECT_NE(t.find("Initial date                      : \r\n"), std::string::npos);
+  EXPECT_NE(t.find("Initial Full Body Weight, lb      : "), std::string::npos);
+  EXPECT_NE(t.find("($/lb DM)  (Mcal/lb)"), std::string::npos);
+  EXPECT_EQ(t.find("  1   "), std::string::npos);  // no period rows
+}
+
+TEST(InputsSummary, PeriodCountBeyondTheArraysStopsAfterTheInputsBlock) {
+  Fixture f;
+  f.texts[5] = "3";
+  Printout out;
+  EXPECT_THROW(ruvx::PrintInputsSummary(f.in, "x", out), rt::Error);
+  EXPECT_NE(out.Text().find("***** DIET *****"), std::string::npos);
+  EXPECT_EQ(out.Text().find("Relative DMI"), std::string::npos);
+  f.texts[5] = "abc";
+  Printout other;
+  EXPECT_THROW(ruvx::PrintInputsSummary(f.in, "x", other), rt::Error);
+  EXPECT_NE(other.Text().find("Diet ionophore"), std::string::npos);
+}
+
+TEST(EconomicsPage, SbwBasisUsesTheLastRunsThresholds) {
+  Fixture f;
+  f.texts = {{22, "1.9"}, {27, ".45"}, {58, "600"}, {49, "62"}, {50, "63"}, {59, "64"}, {35, "10"}, {34, "12"},
+             {56, "2"}, {55, "4"}};
+  Printout out;
+  const auto lines = Lines(ruvx::PrintEconomicsPage(f.in, out));
+  EXPECT_EQ(out.Text(), "***** ECONOMICAL PARAMETERS *****\r\n");
+  EXPECT_EQ(lines[0], std::string(79, '-'));
+  EXPECT_EQ(lines[1], "Purchase, $/kg               :   1.90     Daily yardage charge, $/hd/d :   0.45");
+  EXPECT_EQ(lines[5], "Interest rate on feed, $/hd  :       ");
+  EXPECT_EQ(lines[8], "Live SBW, kg                 :  600.0");
+  EXPECT_EQ(lines[11], "Sale SBW, $/cwt SBW          :       " "     Expected dressing, %         :  62.00");
+  EXPECT_EQ(lines[12], "");
+  EXPECT_EQ(lines[13], "Discounts: ");
+  EXPECT_EQ(lines[14], "YG < 0.0, $/cwt SBW          :  10.00     YG >= 0.0, $/cwt SBW         :  12.00");
+  EXPECT_EQ(lines[16], std::string(79, '-'));
+
+  f.in.DressingChoice = 1;
+  f.in.Check6Carcass = 2;
+  Printout carcass;
+  const auto c = Lines(ruvx::PrintEconomicsPage(f.in, carcass));
+  EXPECT_EQ(c[11], "Sale SBW, $/cwt              :       " "     Expected dressing, %         :  63.00");
+  EXPECT_EQ(c[14], "YG < 2.0, $/cwt carcass      :  10.00     YG >= 4.0, $/cwt carcass     :  12.00");
+  EXPECT_EQ(c[15].substr(0, 31), "Underweight, $/cwt carcass   : ");
+}
+
+TEST(EnvironmentPage, WeatherFileAndMonthlyTable) {
+  Fixture f;
+  Printout out;
+  auto lines = Lines(ruvx::PrintEnvironmentPage(f.in, out));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Weather data - Environment file (Metric): N/A");
+  EXPECT_EQ(lines[1], std::string(89, '-'));
+  EXPECT_EQ(lines[2], "Adjust NEm to heat/cold stress: No");
+  EXPECT_EQ(lines[3], "Adjust DMI due to environment effect: No");
+
+  f.texts[13] = "/home/user/data/weather/station/2025/daily-observations.wth";
+  f.in.EnvironmentMetric = false;
+  lines = Lines(ruvx::PrintEnvironmentPage(f.in, out));
+  EXPECT_EQ(lines[0], "Weather data - Environment file (English):");
+  EXPECT_EQ(lines[1], "ther/station/2025/daily-observations.wth");  // the last 40 characters
+
+  f.in.Check13 = 1;
+  f.in.Check9 = 1;
+  f.texts[21] = "/" + std::string(100, 'a') + "/env.txt";
+  lines = Lines(ruvx::PrintEnvironmentPage(f.in, out));
+  EXPECT_EQ(lines[0], "Monthly Average - Environment file (English):");
+  EXPECT_EQ(lines[1].size(), 89u);
+  EXPECT_EQ(lines[1].substr(3, 3), "...");
+  EXPECT_EQ(lines[3], "Month  Tc, oF  Tp, oF  RH, %   HRS, h  Wind, mph  Mud, in  Hair Depth, in  Hair Coat Code");
+  EXPECT_EQ(lines[5], "M1      2.00    3.00    4.00    5.00       6.00     7.00            8.00            9.00  ");
+  EXPECT_EQ(lines[17], std::string(89, '-'));
+  EXPECT_EQ(lines[18], "Adjust NEm to heat/cold stress: Yes");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The text of one printout as the printer will receive it: every print is a text followed by
+// a line break, a new page is a line holding only the form-feed character. Builders write into
+// it piece by piece, so that a failure halfway leaves what was already printed for the error
+// path to send to the printer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/Variant.h"
+
+namespace ruvx {
+
+class Printout {
+ public:
+  // One print: the text (CR LF pairs inside make several lines), then a line break.
+  void Print(const std::string& text) { text_ += text + "\r\n"; }
+  void NewPage() { text_ += "\f\r\n"; }
+  const std::string& Text() const { return text_; }
+  bool Empty() const { return text_.empty(); }
+
+ private:
+  std::string text_;
+};
+
+// The present date and time as the titles of printouts show it, "mmm/dd/yyyy hh:mm".
+std::string PrintStamp();
+
+// FormatFixedWidth right-aligned: a value in exactly `width` characters with `decimals`.
+std::string FieldOf(const rt::Variant& value, int32_t width, int32_t decimals);
+
+// A line of `count` copies of `c`.
+inline std::string RuleOf(int count, char c = '-') { return std::string(count > 0 ? count : 0, c); }
+
+// An input box's text as a whole number, halves to the even neighbour; empty text is 0, text
+// that does not read as a number raises 13.
+int32_t WholeNumberOf(const std::string& text);
+
+}  // namespace ruvx

@@ -1,0 +1,131 @@
+// The profit-analysis table and the quick summary of the summary report.
+#include "app/results/ProfitAnalysis.h"
+
+#include "app/growing/UnitConv.h"
+#include "app/results/Printout.h"
+#include "app/shell/Helpers.h"
+#include "app/shell/frmInfo.h"
+#include "platform/runtime/Arith.h"
+#include "platform/ui/Twips.h"
+
+#include <QCheckBox>
+
+namespace ruvx {
+
+namespace {
+constexpr char kCrLf[] = "\r\n";
+}
+
+int BreakevenEndPoint(const std::array<bool, 6>& option4) {
+  for (int item = 0; item <= 4; ++item)
+    if (option4[item]) return item + 1;
+  return 0;
+}
+
+std::string BreakevenName(int be, double desiredYG) {
+  switch (be) {
+    case 1: return "Select USDA";
+    case 2: return "Choice USDA";
+    case 3: return "YG = " + FieldOf(desiredYG, 3, 1);
+    case 4: return "BkGrd lot";
+    case 5: return "Sale SBW";
+    default: return "";
+  }
+}
+
+ProfitGrid ComputeProfitGrid(const ProfitInputs& in) {
+  ProfitGrid grid{};
+  const double saleBase = in.SalePrice - 10 * in.Step;
+  const double purchaseBase = in.PurchasePrice - 4 * in.Step;
+  double sold = in.SoldSBW;
+  if (in.CarcassBasis) sold = sold * in.DressingPercent / 100;
+  for (int i = 1; i <= 20; ++i)
+    for (int j = 1; j <= 7; ++j)
+      grid[i][j] = (i * in.Step + saleBase) * sold - (j * in.Step + purchaseBase) * in.InitialSBW - in.OtherCosts;
+  return grid;
+}
+
+std::vector<std::string> ProfitAnalysisLines(const ProfitInputs& in) {
+  if (in.Be < 1 || in.Be > 5) return {};
+  const ProfitGrid grid = ComputeProfitGrid(in);
+  const double saleBase = in.SalePrice - 10 * in.Step;
+  const double purchaseBase = in.PurchasePrice - 4 * in.Step;
+  // Prices are per kg; English tables show them per pound.
+  auto price = [&](double perKg) { return in.MetricUnits ? perKg : UnitConv(perKg, 0, *in.Settings); };
+  std::vector<std::string> lines;
+  lines.push_back("");
+  lines.push_back("***** PROFIT ANALYSIS ($/hd) FOR: " + BreakevenName(in.Be, in.DesiredYG) + " *****");
+  lines.push_back(RuleOf(69, '='));
+  lines.push_back(in.MetricUnits ? "Sale                --- Purchase Price ($/kg SBW) ---"
+                                 : "Sale                --- Purchase Price ($/lb SBW) ---");
+  std::string head = "Price  ";
+  for (int j = 1; j <= 7; ++j) head += FieldOf(price(j * in.Step + purchaseBase), 6, 2) + "   ";
+  lines.push_back(head);
+  lines.push_back(std::string(6, ' ') + RuleOf(63));
+  for (int i = 1; i <= 20; ++i) {
+    std::string row = FieldOf(price(i * in.Step + saleBase), 4, 2) + " | ";
+    for (int j = 1; j <= 7; ++j) row += FieldOf(grid[i][j], 8, 2) + " ";
+    lines.push_back(row);
+  }
+  return lines;
+}
+
+std::string QuickSummaryHead(const QuickSummaryInputs& in) {
+  static const char* const kShort[] = {"", "------Select----- ", "----Low Choice--- ", "--------YG------- ",
+                                       "----BkGrd Days--- ", "-----Live BW----- "};
+  static const char* const kLong[] = {"",
+                                      "-----------------Select---------------- ",
+                                      "---------------Low Choice-------------- ",
+                                      "-------------------YG------------------ ",
+                                      "---------------BkGrd Days-------------- ",
+                                      "----------------Live BW---------------- "};
+  std::string head = "ID#---------- -iBW- -Age- -AFBW- ";
+  for (int k : in.ShownSlots) head += in.ShortForm ? kShort[k] : kLong[k];
+  head += kCrLf;
+  head += in.Metric ? "               kg     mo    kg   " : "               lb     mo    lb   ";
+  for (size_t n = 0; n < in.ShownSlots.size(); ++n)
+    head += in.ShortForm ? "-DOF- -DMI- -ADG- " : "-DOF- -DMI- -ADG- -FC-- -Cost- -Return- ";
+  head += kCrLf;
+  head += std::string(33, ' ');
+  const std::string mass = in.Metric ? "kg/d" : "lb/d";
+  for (size_t n = 0; n < in.ShownSlots.size(); ++n)
+    head += in.ShortForm ? "  d    " + mass + "  " + mass + " " : "  d    " + mass + "  " + mass + "        $/hd     $/hd  ";
+  head += kCrLf;
+  head += kCrLf;
+  return head;
+}
+
+std::string QuickSummaryRunLine(const QuickSummaryInputs& in) {
+  int16_t left = kAlignLeft;
+  std::string line = FormatFixedWidth(rt::Variant(in.Id), 13, 0, left) + " ";
+  line += FieldOf(in.InitialWeight, 5, 1) + " ";
+  line += FieldOf(in.Age, 4, 0) + "  ";
+  line += FieldOf(in.AdjustedFinalWeight, 6, 1) + " ";
+  auto mass = [&](double kg) { return in.Metric ? kg : UnitConv(kg, 1, *in.Settings); };
+  for (int k : in.ShownSlots) {
+    const QuickSummarySlot& slot = in.Slots[k];
+    line += FieldOf(slot.Days, 5, 0) + " ";
+    line += FieldOf(mass(rt::Div(slot.TotalDMI, slot.Days)), 5, 2) + " ";
+    line += FieldOf(mass(slot.ADG), 5, 2) + " ";
+    if (!in.ShortForm) {
+      line += FieldOf(slot.FeedConversion, 5, 2) + " ";
+      line += FieldOf(slot.TotalCosts, 6, 2) + " ";
+      line += FieldOf(slot.NetReturn, 8, 2) + " ";
+    }
+  }
+  return line + kCrLf;
+}
+
+void AppendQuickSummary(const QuickSummaryInputs& in) {
+  frmInfo& info = frmInfo::Shared();
+  if (info.Text().isEmpty()) {
+    info.Append(QString::fromStdString(QuickSummaryHead(in)));
+    info.SetSizeTwips(12600, ui::PixelsToTwipsY(info.height()));
+    info.Check2->setChecked(true);
+    info.Check3->setChecked(true);
+    info.show();
+  }
+  info.Append(QString::fromStdString(QuickSummaryRunLine(in)));
+}
+
+}  // namespace ruvx

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/results/ProfitAnalysis.h"
+#include "platform/runtime/Error.h"
+
+namespace {
+
+using ruvx::ProfitInputs;
+using ruvx::QuickSummaryInputs;
+
+ProfitInputs Example() {
+  ProfitInputs in;
+  in.Be = 1;
+  in.Step = 0.05;
+  in.SalePrice = 2.80;
+  in.PurchasePrice = 1.90;
+  in.SoldSBW = 560;
+  in.InitialSBW = 300;
+  in.OtherCosts = 400;
+  return in;
+}
+
+TEST(ProfitAnalysis, BreakevenEndPointAndTitleName) {
+  EXPECT_EQ(ruvx::BreakevenEndPoint({false, false, true, false, false, false}), 3);
+  EXPECT_EQ(ruvx::BreakevenEndPoint({false, false, false, false, false, true}), 0);
+  EXPECT_EQ(ruvx::BreakevenName(3, 3.5), "YG = 3.5");
+  EXPECT_EQ(ruvx::BreakevenName(4, 0), "BkGrd lot");
+  ProfitInputs in = Example();
+  in.Be = 0;
+  EXPECT_TRUE(ruvx::ProfitAnalysisLines(in).empty());
+  in.Be = 3;
+  in.DesiredYG = 3.5;
+  EXPECT_EQ(ruvx::ProfitAnalysisLines(in)[1], "***** PROFIT ANALYSIS ($/hd) FOR: YG = 3.5 *****");
+}
+
+TEST(ProfitAnalysis, MetricTableLayout) {
+  const auto lines = ruvx::ProfitAnalysisLines(Example());
+  ASSERT_EQ(lines.size(), 26u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "***** PROFIT ANALYSIS ($/hd) FOR: Select USDA *****");
+  EXPECT_EQ(lines[2], std::string(69, '='));
+  EXPECT_EQ(lines[3], "Sale                --- Purchase Price ($/kg SBW) ---");
+  EXPECT_EQ(lines[4], "Price    1.75     1.80     1.85     1.90     1.95     2.00     2.05   ");
+  EXPECT_EQ(lines[5], "      " + std::string(63, '-'));
+  // Row 1 sells at 2.35, row 10 at the entered 2.80, row 20 at 3.30.
+  EXPECT_EQ(lines[6].substr(0, 7), "2.35 | ");
+  EXPECT_EQ(lines[15], "2.80 |   643.00   628.00   613.00   598.00   583.00   568.00   553.00 ");
+  EXPECT_EQ(lines[25].substr(0, 7), "3.30 | ");
+  for (size_t i = 4; i < lines.size(); ++i)
+    if (i != 5) {
+      EXPECT_EQ(lines[i].size(), 70u) << i;
+    }
+}
+
+TEST(ProfitAnalysis, NeighbouringCellsDifferByOneStep) {
+  const ProfitInputs in = Example();
+  const auto grid = ruvx::ComputeProfitGrid(in);
+  EXPECT_NEAR(grid[10][4], 2.80 * 560 - 1.90 * 300 - 400, 1e-9);
+  EXPECT_NEAR(grid[7][3] - grid[7][4], 0.05 * 300, 1e-9);
+  EXPECT_NEAR(grid[8][2] - grid[7][2], 0.05 * 560, 1e-9);
+}
+
+TEST(ProfitAnalysis, CarcassBasisAndUnshownEndPoint) {
+  ProfitInputs in = Example();
+  in.CarcassBasis = true;
+  in.DressingPercent = 62.5;
+  EXPECT_NEAR(ruvx::ComputeProfitGrid(in)[10][4], 2.80 * 350 - 570 - 400, 1e-9);
+  // A column that is not shown holds zeros: nothing sold, no other costs.
+  in.DressingPercent = 0;
+  in.OtherCosts = 0;
+  const auto grid = ruvx::ComputeProfitGrid(in);
+  EXPECT_NEAR(grid[20][1], -1.75 * 300, 1e-9);
+}
+
+TEST(ProfitAnalysis, EnglishPricesAndFieldsThatDoNotFit) {
+  rt::DoubleArray settings(1, 18);
+  settings(15) = 0.4536;
+  ProfitInputs in = Example();
+  in.MetricUnits = false;
+  in.Settings = &settings;
+  const auto lines = ruvx::ProfitAnalysisLines(in);
+  EXPECT_EQ(lines[3], "Sale                --- Purchase Price ($/lb SBW) ---");
+  EXPECT_EQ(lines[4].substr(0, 13), "Price    0.79");  // 1.75 x 0.4536
+  EXPECT_EQ(lines[15].substr(0, 16), "1.27 |   643.00 ");  // cells stay $/hd
+  in.MetricUnits = true;
+  in.SalePrice = 12;
+  in.SoldSBW = 20000;
+  const auto big = ruvx::ProfitAnalysisLines(in);
+  EXPECT_EQ(big[15].substr(0, 15), " n/a |      n/a");
+}
+
+QuickSummaryInputs TwoEndPoints() {
+  QuickSummaryInputs in;
+  in.Id = "Lot 7";
+  in.InitialWeight = "250";
+  in.Age = "8";
+  in.AdjustedFinalWeight = "560";
+  in.ShownSlots = {1, 2};
+  in.Slots[1] = {150, 1350, 1.6, 5.6, 850.5, 120.25};
+  in.Slots[2] = {180, 1710, 1.5, 6.1, 930.75, -45.5};
+  return in;
+}
+
+TEST(QuickSummary, ShortMetricHeadAndRunLine) {
+  const QuickSummaryInputs in = TwoEndPoints();
+  const std::string head = ruvx::QuickSummaryHead(in);
+  EXPECT_EQ(head,
+            "ID#---------- -iBW- -Age- -AFBW- ------Select----- ----Low Choice--- \r\n"
+            "               kg     mo    kg   -DOF- -DMI- -ADG- -DOF- -DMI- -ADG- \r\n"
+            "                                   d    kg/d  kg/d   d    kg/d  kg/d \r\n\r\n");
+  const std::string line = ruvx::QuickSummaryRunLine(in);
+  EXPECT_EQ(line, "Lot 7         250.0    8   560.0   150  9.00  1.60   180  9.50  1.50 \r\n");
+  EXPECT_EQ(line.size(), 69u + 2);
+
+  rt::DoubleArray settings(1, 18);
+  settings(15) = 0.4536;
+  QuickSummaryInputs english = TwoEndPoints();
+  english.Metric = false;
+  english.Settings = &settings;
+  EXPECT_NE(ruvx::QuickSummaryHead(english).find("               lb     mo    lb   "), std::string::npos);
+  EXPECT_EQ(ruvx::QuickSummaryRunLine(english).substr(33, 18), "  150 19.84  3.53 ");
+}
+
+TEST(QuickSummary, LongEnglishFormAndOddInputs) {
+  QuickSummaryInputs in = TwoEndPoints();
+  in.ShortForm = false;
+  in.ShownSlots = {3};
+  in.Slots[3] = {100, 1000, 1.0, 6.0, 800, 99.5};
+  in.Id = "A very long identifier";
+  in.InitialWeight = "1000";
+  const std::string head = ruvx::QuickSummaryHead(in);
+  EXPECT_NE(head.find("-------------------YG------------------ \r\n"), std::string::npos);
+  EXPECT_NE(head.find("-DOF- -DMI- -ADG- -FC-- -Cost- -Return- \r\n"), std::string::npos);
+  const std::string line = ruvx::QuickSummaryRunLine(in);
+  EXPECT_EQ(line.substr(0, 20), "n/a             n/a ");
+  EXPECT_EQ(line.size(), 33u + 40 + 2);
+  EXPECT_EQ(line.substr(33), "  100 10.00  1.00  6.00 800.00    99.50 \r\n");
+  in.Slots[3].Days = 0;
+  EXPECT_THROW(ruvx::QuickSummaryRunLine(in), rt::Error);
+}
+
+}  // namespace
