@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  0.25",
                       "  2    90    8.00   362.00    452.00   1.00  8.00    211.00    256.00   0.50 16.00  0.25",
                       "  3    50    8.00   452.00    501.00   0.98  8.16    256.00    280.50   0.49 16.33  0.25"},
-                     "Total 201    8.00   301.00    501.00   1.00  8.04    180.50    280.50   0.50 16.08  0.25"}));
+                     "Total 201    8.00   301.00    501.00   1.00  8.04    180.50    280.50   0.50 16.08  0.25"}),
+    [](const ::testing::TestParamInfo<EndPointCase>& info) { return "Day" + std::to_string(info.param.endDay); });
 
 TEST(GrowthReport, EnglishUnitsConvertIntakeWeightsAndGainsOnly) {
   SimulationRecord record = SteadyRecord(205);
