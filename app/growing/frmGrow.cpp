@@ -98,6 +98,7 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:ration-groups
 
+  ConnectResultCommands();
   // @connect:results
 
   ConnectPrintingCommands();
