@@ -93,8 +93,10 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:period-grid
 
+  ConnectEnvironmentCommands();
   // @connect:environment
 
+  ConnectRationGroupCommands();
   // @connect:ration-groups
 
   // @connect:results
@@ -134,6 +136,7 @@ void frmGrow::Form_Load() {
   QORDAList->clear();
   QORDAList->addItem(kNotAvailable);
   QORDAList->setEnabled(false);
+  ReadQORDAFileFromCommandLine();
 
   SetAnimalDietGrid(false);
   SetResultGridLabels();
