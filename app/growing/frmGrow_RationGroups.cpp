@@ -105,7 +105,9 @@ void frmGrow::OpenQORDAFile() {
       ui::MsgBox(CouldNotLoad(path), ui::Buttons::OK, ui::Icon::Critical);
       return;
     }
-    const bool shown = QORDAList->count() > 0 && QORDAList->item(0)->text() != kNotAvailable;
+    // An emptied list (a file of no groups) counts as a set shown, as its first entry is "".
+    const QString first = QORDAList->count() > 0 ? QORDAList->item(0)->text() : QString();
+    const bool shown = first != kNotAvailable;
     if (shown && ui::MsgBox("Do you want to replace the current QORDA group information?", ui::Buttons::YesNo,
                             ui::Icon::None, {}, 1) != ui::Answer::Yes)
       return;

@@ -107,6 +107,11 @@ TEST_F(RationGroups, CommandsBeforeAnyFileAndAfterAnEmptyOne) {
   EXPECT_TRUE(w->QORDAList->isEnabled());
   w->Command12->click();
   EXPECT_EQ(script.messages().back(), "You have to open a QORDA information file");
+  // The emptied list is a set shown: a further file asks before it replaces it.
+  script.choose(Fixture("TwoGroups.Lst")).answer(ui::Answer::Yes);
+  w->Command11->click();
+  EXPECT_EQ(script.messages().back(), "Do you want to replace the current QORDA group information?");
+  EXPECT_EQ(w->QORDAList->count(), 2);
 }
 
 TEST_F(RationGroups, OpeningASecondFileAnsweredNoKeepsTheFirst) {
