@@ -103,6 +103,7 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:allocation
 
+  ConnectSimulationCommands();
   // @connect:simulation
 }
 
