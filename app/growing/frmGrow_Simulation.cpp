@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "app/growing/EnvironmentSeries.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
@@ -46,8 +47,13 @@ int Selected(const std::array<QRadioButton*, N>& options) {
 
 // The monthly environment of a day from the environment grid (environment concern).
 bool EnvironmentOfDay(frmGrow& window, double date, DayEnvironment& env, bool zeroValues, std::string& errorText) {
-  (void)window, (void)date, (void)env, (void)zeroValues, (void)errorText;
-  rt::Raise(rt::kNoSuchMember, "frmGrow", "GetEnvironmentInfo is not available in this build");
+  EnvironmentCells cells;
+  for (int m = 1; m <= 12; ++m)
+    for (int v = 1; v <= 8; ++v)
+      cells[static_cast<size_t>(m - 1)][static_cast<size_t>(v - 1)] = window.FG2->TextMatrix(m, v).toStdString();
+  return GetEnvironmentInfo(rt::Variant(date), env.Tc, env.Tp, env.RH, env.HRS, env.Wind, env.Mud, env.HairDepth,
+                            env.HairCoat, zeroValues, errorText, cells, window.Option5[0]->isChecked(),
+                            window.ModelSettings);
 }
 
 // The result grid and the end-point lines (results concern).

@@ -369,6 +369,39 @@ TEST(GroupRun, TooShortPeriodsAskBeforeGoingOn) {
   EXPECT_FALSE(fake.hourglass);
 }
 
+TEST(GroupRun, EnglishInputsAreMadeMetricAndAnEmptyPeriodLeavesNoDay) {
+  ui::PromptScript script;
+  FakeWindow fake;
+  fake.periods.Days = rt::Array<int32_t>::of({0, 5, 0, 4}, 0);
+  for (auto* a : {&fake.periods.BCS, &fake.periods.Activity, &fake.periods.HideCode, &fake.periods.RDMI,
+                  &fake.periods.NEm, &fake.periods.NEg}) {
+    a->redimPreserve(0, 3);
+    (*a)(3) = (*a)(1);
+  }
+  fake.periods.Animals.redimPreserve(0, 3);
+  fake.periods.Animals(3) = 100;
+  fake.periods.ME = rt::DoubleArray::of({0, 1.3, 0, 1.3}, 0);
+  fake.periods.DietCost = rt::DoubleArray::of({0, 0.10, 0, 0.10}, 0);
+  GroupRunInputs in = NothingAsked();
+  in.MetricUnits = false;
+  in.Cells[1] = "1000";
+  in.Cells[5] = "3";
+  in.Cells[30] = "1.10";
+  in.Cells[38] = "";
+  EXPECT_TRUE(GroupSimulation(in, fake.w, SimulationContext).Run());
+  EXPECT_EQ(script.messages().size(), 1u);
+  const auto& ctx = SimulationContext;
+  EXPECT_DOUBLE_EQ(ctx.InitialSBW, 1000 * 0.4536 * 0.96);
+  EXPECT_DOUBLE_EQ(ctx.EndPointPrice(1), 1.10 / 0.4536);
+  EXPECT_EQ(ctx.SimulationDays, 10);
+  EXPECT_EQ(ctx.DailyPeriod(5), 1);
+  EXPECT_EQ(ctx.DailyPeriod(6), 3);
+  EXPECT_EQ(ctx.DailyPeriod(9), 3);
+  EXPECT_EQ(ctx.DailyPeriod(10), 0);
+  EXPECT_EQ(ctx.DailyME(0), 2.866);
+  EXPECT_EQ(ctx.DailyDietCost(9), 0.22);
+}
+
 TEST(DateFromText, TheDateBoxForms) {
   const double jan28 = rt::DateTime::FromParts(2026, 1, 28).serial();
   EXPECT_EQ(ruvx::DateFromText("Jan/28/2026"), jan28);
