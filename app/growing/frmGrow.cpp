@@ -97,6 +97,7 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:ration-groups
 
+  ConnectResultCommands();
   // @connect:results
 
   // @connect:printing

@@ -220,6 +220,14 @@ class frmGrow : public QWidget {
   // @members:ration-groups
 
   // ---- results ----
+  // Results display (frmGrow_Results.cpp): the daily grid and end-point lines of a group run,
+  // the growth and summary reports appended to the report box, copying and viewing them.
+  void SetResults();
+  void GrowthReportBeef();
+  void SummaryReportBeef();
+  void CopyResults(int index);
+  void ViewReport();
+  void ConnectResultCommands();
   // @members:results
 
   // ---- printing ----
