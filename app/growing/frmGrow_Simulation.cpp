@@ -12,6 +12,7 @@
 
 #include "app/growing/EnvironmentSeries.h"
 #include "app/growing/frmGrow.h"
+#include "app/results/ResultText.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
@@ -43,8 +44,6 @@ int Selected(const std::array<QRadioButton*, N>& options) {
   return -1;
 }
 
-// ---- services of neighbouring concerns, each reached through one function ----
-
 // The monthly environment of a day from the environment grid (environment concern).
 bool EnvironmentOfDay(frmGrow& window, double date, DayEnvironment& env, bool zeroValues, std::string& errorText) {
   EnvironmentCells cells;
@@ -54,24 +53,6 @@ bool EnvironmentOfDay(frmGrow& window, double date, DayEnvironment& env, bool ze
   return GetEnvironmentInfo(rt::Variant(date), env.Tc, env.Tp, env.RH, env.HRS, env.Wind, env.Mud, env.HairDepth,
                             env.HairCoat, zeroValues, errorText, cells, window.Option5[0]->isChecked(),
                             window.ModelSettings);
-}
-
-// The result grid and the end-point lines (results concern).
-void ShowResultGrid(frmGrow& window) {
-  (void)window;
-  rt::Raise(rt::kNoSuchMember, "frmGrow", "SetResults is not available in this build");
-}
-
-// The per-period growth report (results concern).
-void WriteGrowthReport(frmGrow& window) {
-  (void)window;
-  rt::Raise(rt::kNoSuchMember, "frmGrow", "GrowthReportBeef is not available in this build");
-}
-
-// The summary report with its profit table and quick summary (results concern).
-void WriteSummaryReport(frmGrow& window) {
-  (void)window;
-  rt::Raise(rt::kNoSuchMember, "frmGrow", "SummaryReportBeef is not available in this build");
 }
 
 }  // namespace
@@ -137,13 +118,13 @@ void frmGrow::RunGroupSimulation() {
     warnings->show();
   };
   window.SetResults = [this, setPointer] {
-    ShowResultGrid(*this);
+    SetResults();
     setPointer(false);  // the grid leaves the default pointer behind it
   };
   window.ClearReport = [this] { ResultReport->setPlainText(QString()); };
-  window.GrowthReport = [this] { WriteGrowthReport(*this); };
+  window.GrowthReport = [this] { GrowthReportBeef(); };
   window.FeedEfficiencyReport = [this] { FeedEfficiencyReportBeef(); };
-  window.SummaryReport = [this] { WriteSummaryReport(*this); };
+  window.SummaryReport = [this] { SummaryReportBeef(); };
   window.ShowReportTab = [this] { SSTab2->setCurrentIndex(2); };
 
   GroupSimulation run(in, window, SimulationContext);
@@ -156,7 +137,7 @@ void frmGrow::RunGroupSimulation() {
 
 void frmGrow::FeedEfficiencyReportBeef() {
   for (const std::string& line :
-       FeedEfficiencyReportLines(SimulationContext, MetricUnits, ModelSettings, ReportTimeStamp()))
+       FeedEfficiencyReportLines(SimulationContext, MetricUnits, ModelSettings, StampText(rt::DateTime::Now())))
     Report(QString::fromStdString(line));
 }
 

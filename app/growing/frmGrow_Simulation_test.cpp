@@ -69,11 +69,11 @@ TEST_F(GroupCalculate, TheClickReadsThePeriodGridAndTheDateBox) {
     w_->FG1->SetTextMatrix(r, 7, "2.9");
   }
   ui::PromptScript script;
-  // Whatever the run asks after the environment notice, the answer ends it.
+  // Whatever the run asks after the environment notice, the answer ends or skips it.
   for (int i = 0; i < 4; ++i) script.answer(i == 0 ? ui::Answer::OK : ui::Answer::Abort);
   w_->Calculate->click();
   EXPECT_EQ(script.messages()[0], "Environmental model is not being used");
-  EXPECT_EQ(ruvx::SimulationContext.SimulationDays, 151);
+  EXPECT_EQ(ruvx::SimulationContext.DailySBW.ubound(1), 151);  // days 0 to 151
   EXPECT_EQ(w_->PeriodDays(1), 101);
   EXPECT_EQ(w_->FG1->TextMatrix(1, 1), "100");
   EXPECT_EQ(w_->ResultGrid->Rows(), 153);

@@ -1,8 +1,5 @@
 #include "app/simulation/group/FeedEfficiencyReport.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "app/growing/UnitConv.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -29,10 +26,6 @@ std::string Field(const rt::Variant& value, int32_t width, int32_t decimals) {
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
 }  // namespace
-
-std::string ReportTimeStamp() {
-  return QLocale::c().toString(QDateTime::currentDateTime(), "MMM/dd/yyyy hh:mm").toStdString();
-}
 
 std::vector<std::string> FeedEfficiencyReportLines(const SimulationRecord& ctx, bool metric,
                                                    const rt::DoubleArray& settings, const std::string& stamp) {

@@ -17,7 +17,4 @@ struct SimulationRecord;
 std::vector<std::string> FeedEfficiencyReportLines(const SimulationRecord& ctx, bool metric,
                                                    const rt::DoubleArray& settings, const std::string& stamp);
 
-// The present date and time as report titles show it: "mmm/dd/yyyy hh:mm".
-std::string ReportTimeStamp();
-
 }  // namespace ruvx

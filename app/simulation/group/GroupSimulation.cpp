@@ -1,21 +1,18 @@
 #include "app/simulation/group/GroupSimulation.h"
 
-#include <array>
-#include <cctype>
-#include <cmath>
 #include <new>
-#include <regex>
+#include <optional>
 
 #include <QString>
 
 #include "app/growing/UnitConv.h"
+#include "app/results/ResultText.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/simulation/group/EndPoints.h"
 #include "growth/Tivaron.h"
 #include "growth/TivaronModel.h"
 #include "platform/runtime/Arith.h"
-#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Variant.h"
 #include "platform/ui/Prompt.h"
@@ -48,36 +45,9 @@ std::string CalculationErrorText(const rt::Error& error) {
 }
 
 double DateFromText(const std::string& text) {
-  static const std::array<const char*, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                      "jul", "aug", "sep", "oct", "nov", "dec"};
-  static const std::regex named(R"(\s*([A-Za-z]{3})[A-Za-z]*[/\- ](\d{1,2})[/\-, ]+(\d{2,4})\s*)");
-  static const std::regex numeric(R"(\s*(\d{1,2})[/\-](\d{1,2})[/\-](\d{2,4})\s*)");
-  static const std::regex iso(R"(\s*(\d{4})-(\d{1,2})-(\d{1,2})\s*)");
-  std::smatch m;
-  int year = 0, month = 0, day = 0;
-  std::string yearText;
-  if (std::regex_match(text, m, named)) {
-    std::string name = m[1];
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (size_t i = 0; i < kMonths.size(); ++i)
-      if (name == kMonths[i]) month = static_cast<int>(i) + 1;
-    day = std::stoi(m[2]);
-    yearText = m[3];
-  } else if (std::regex_match(text, m, iso)) {
-    yearText = m[1];
-    month = std::stoi(m[2]);
-    day = std::stoi(m[3]);
-  } else if (std::regex_match(text, m, numeric)) {
-    month = std::stoi(m[1]);
-    day = std::stoi(m[2]);
-    yearText = m[3];
-  }
-  if (!yearText.empty()) year = std::stoi(yearText);
-  if (yearText.size() == 2) year += year < 30 ? 2000 : 1900;  // two-digit years as the platform windowed them
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 100) rt::Raise(rt::kTypeMismatch);
-  const rt::DateTime date = rt::DateTime::FromParts(year, month, day);
-  if (date.day() != day || date.month() != month) rt::Raise(rt::kTypeMismatch);
-  return date.serial();
+  const std::optional<double> date = ReadDate(text);
+  if (!date) rt::Raise(rt::kTypeMismatch);
+  return *date;
 }
 
 GroupSimulation::GroupSimulation(const GroupRunInputs& inputs, GroupRunWindow& window,

@@ -67,8 +67,7 @@ struct GroupRunWindow {
 // The text of the run's error question: headline, code, description, source.
 std::string CalculationErrorText(const rt::Error& error);
 
-// Text of a date as the window's date box holds it ("mmm/dd/yyyy", also "mm/dd/yyyy" and
-// "yyyy-mm-dd") to a date serial; raises 13 when it is no date.
+// The date box's text as a date serial; raises 13 when it names no date.
 double DateFromText(const std::string& text);
 
 class GroupSimulation {
