@@ -109,6 +109,7 @@ void frmGrow::ConnectHandlers() {
   ConnectAllocationCommands();
   // @connect:allocation
 
+  ConnectSimulationCommands();
   // @connect:simulation
 }
 

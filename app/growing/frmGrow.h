@@ -338,6 +338,13 @@ class frmGrow : public QWidget {
   // @members:allocation
 
   // ---- simulation ----
+  void ConnectSimulationCommands();
+  // The click of Calculate: one group run (RunGroupSimulation) and nothing else.
+  void StartGroupSimulation();
+  void RunGroupSimulation();
+  // Appends the adjusted feed-efficiency report of the last run to the report box.
+  void FeedEfficiencyReportBeef();
+  bool GroupRunHourglass = false;  // the run set the hourglass and has not taken it back yet
   // @members:simulation
 
  protected:
