@@ -94,8 +94,10 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:period-grid
 
+  ConnectEnvironmentCommands();
   // @connect:environment
 
+  ConnectRationGroupCommands();
   // @connect:ration-groups
 
   // @connect:results
@@ -135,6 +137,7 @@ void frmGrow::Form_Load() {
   QORDAList->clear();
   QORDAList->addItem(kNotAvailable);
   QORDAList->setEnabled(false);
+  ReadQORDAFileFromCommandLine();
 
   SetAnimalDietGrid(false);
   SetResultGridLabels();

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "app/growing/EnvironmentFile.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Variant.h"
 
@@ -225,9 +226,49 @@ class frmGrow : public QWidget {
   // @members:period-grid
 
   // ---- environment ----
+  // Monthly environment file and grid, environment source, weather file (frmGrow_Environment.cpp).
+  void ConnectEnvironmentCommands();
+  // The grid's value cells (rows 1 to 12, columns 1 to 8) and back.
+  EnvironmentCells EnvironmentGridCells() const;
+  void SetEnvironmentGridCells(const EnvironmentCells& cells);
+  // Reads a monthly environment file into FG2 (see ruvx::ReadEnvironmentFile); the caller
+  // selects Option5 from `metric` afterwards.
+  bool ReadEnvironmentFile(const std::string& path, bool& metric, std::string& errText);
+  void NewEnvironmentFile();
+  void OpenEnvironmentFile();
+  void SaveEnvironmentFile();
+  void ViewEnvironmentFile();
+  // The grid's values for a simulation, in metric units (see EnvironmentSeries.h).
+  void ReadAllEnvironmentInfo(rt::DoubleArray& table) const;
+  bool GetEnvironmentInfo(const rt::Variant& date, double& tc, double& tp, double& rh, double& hrs, double& wind,
+                          double& mud, double& hairDepth, double& hairCoatCode, bool noEnvironment,
+                          std::string& errText) const;
+  void Check12_Click();
+  void Check13_Click();
+  void ChooseWeatherFile();
+  void ViewWeatherFile();
   // @members:environment
 
   // ---- ration groups ----
+  // Ration groups of the outside ration-formulation program (frmGrow_RationGroups.cpp).
+  void ConnectRationGroupCommands();
+  bool QORDAMetric = false;
+  rt::Array<std::string> QORDAGroupNames, QORDAGroupCodes;
+  std::array<rt::DoubleArray, 8> QORDAGroupValues;             // in RationGroupValue order
+  std::array<rt::Array<std::string>, 16> QORDAGroupFeeds;      // [group](field, feed)
+  // The program's command line as the window reads it at its load; replaceable for tests.
+  static std::function<std::string()> ProgramCommandLine;
+  // Reads the file; on success the window's set is replaced by the file's.
+  bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount);
+  // What the window's start and the loading of a document do with a ration-information file:
+  // read it, then name it and list its groups, or show the failure message.
+  bool LoadQORDAFile(const std::string& path);
+  // The load's step for the option /F'<file>' of the command line.
+  void ReadQORDAFileFromCommandLine();
+  void OpenQORDAFile();
+  void CopyQORDAGroupToPeriod();
+  void ShowQORDAGroupInfo();
+  void QORDAList_DblClick();
   // @members:ration-groups
 
   // ---- results ----

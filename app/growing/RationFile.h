@@ -1,0 +1,63 @@
+// The ration-information file (extension Lst) that the outside ration-formulation program QORDA
+// writes, and the option /F'<file>' by which the program is started with one. This program only
+// reads the file: group count, feed count, units flag, ten items per group (name, code, days,
+// animals, diet cost, relative DMI, ME, BCS, activity, hide code), the feed names, then for each
+// group and feed the % as dry matter and the cost.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Array.h"
+
+namespace ruvx {
+
+// Order of the eight figures of a group in the file and in RationGroupSet::Values.
+enum RationGroupValue : int {
+  kGroupDays = 0,
+  kGroupAnimals,
+  kGroupDietCost,
+  kGroupRelativeDMI,
+  kGroupME,
+  kGroupBCS,
+  kGroupActivity,
+  kGroupHideCode,
+};
+
+// At most this many groups fit the feed table (group indices 0 to 15).
+inline constexpr int32_t kMaxRationGroups = 15;
+
+// One file's ration groups. Index 0 of groups and feeds is never used.
+struct RationGroupSet {
+  bool Metric = false;                            // QORDAMetric
+  rt::Array<std::string> GroupNames;              // QORDAGroupNames, 0 to G
+  rt::Array<std::string> GroupCodes;              // QORDAGroupCodes, 0 to G
+  std::array<rt::DoubleArray, 8> GroupValues;     // QORDAGroupValues, each 0 to G
+  // QORDAGroupFeeds[group](field, feed): groups 0 to 15, fields 0 to 3 (1 name, 2 % as DM,
+  // 3 cost), feeds 0 to F.
+  std::array<rt::Array<std::string>, 16> GroupFeeds;
+};
+
+// Reads the file into `set`, replacing it only when every item was read. `groupCount` and
+// `feedCount` get G and F as soon as both are read. False after any error: a missing file, a
+// count that is not a number, a file that ends early, more than 15 groups.
+bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, RationGroupSet& set);
+
+// The file name carried by the option /F'<name>' (exact case), or "" when there is none or its
+// closing apostrophe is missing.
+std::string GetQORDAFileNameFromCommand(const std::string& commandLine);
+
+// The texts of period grid columns 1 to 8 for group g: days, animals, BCS, activity, hide code,
+// relative DMI, ME and diet cost, in the file's units.
+std::array<std::string, 8> RationGroupPeriodCells(const RationGroupSet& set, int32_t g);
+
+// Copies the feeds of group g into one period's feeds (`periodFeeds`(field, slot)), slot k from
+// feed k, for every slot the period has. Slots beyond the file's feeds are emptied.
+void CopyRationGroupFeeds(const RationGroupSet& set, int32_t g, rt::Array<std::string>& periodFeeds);
+
+// The report of group g shown in the information window, one text per line.
+std::vector<std::string> RationGroupReport(const RationGroupSet& set, int32_t g);
+
+}  // namespace ruvx

@@ -1,0 +1,186 @@
+// The ration-information file, its command-line option and the texts a group gives the window.
+#include "app/growing/RationFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+namespace ruvx {
+namespace {
+
+std::string Fixture(const char* name) { return std::string(RUVX_SOURCE_DIR) + "/app/growing/testdata/" + name; }
+
+TEST(RationFile, TwoGroupsThreeFeeds) {
+  RationGroupSet set;
+  int32_t g = -1, f = -1;
+  ASSERT_TRUE(ReadQORDAInfo(Fixture("TwoGroups.Lst"), g, f, set));
+  EXPECT_EQ(g, 2);
+  EXPECT_EQ(f, 3);
+  EXPECT_TRUE(set.Metric);
+  EXPECT_EQ(set.GroupNames(1), "Starter");
+  EXPECT_EQ(set.GroupCodes(2), "F2");
+  EXPECT_EQ(set.GroupValues[kGroupDays](2), 90);
+  EXPECT_DOUBLE_EQ(set.GroupValues[kGroupHideCode](1), 2);
+  EXPECT_DOUBLE_EQ(set.GroupValues[kGroupME](2), 3.1);
+  for (int group : {1, 2}) {
+    EXPECT_EQ(set.GroupFeeds[group](1, 1), "Corn");
+    EXPECT_EQ(set.GroupFeeds[group](1, 3), "Supplement");
+  }
+  EXPECT_EQ(set.GroupFeeds[1](2, 1), "65.5");
+  EXPECT_EQ(set.GroupFeeds[1](3, 3), "0.4");
+  EXPECT_EQ(set.GroupFeeds[2](2, 1), "80");
+  EXPECT_EQ(set.GroupFeeds[2](3, 2), "0.08");
+  EXPECT_EQ(set.GroupFeeds[15].ubound(2), 3);
+}
+
+std::string Write(const QTemporaryDir& dir, const std::string& text) {
+  const std::string path = dir.filePath("r.Lst").toStdString();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::string Groups(int count) {
+  std::string text = std::to_string(count) + ",1,#TRUE#\n";
+  for (int k = 1; k <= count; ++k) text += "\"G" + std::to_string(k) + "\",\"C\",1,2,3,4,5,6,7,8\n";
+  text += "\"Corn\"\n";
+  for (int k = 1; k <= count; ++k) text += "\"100\",\"0.1\"\n";
+  return text;
+}
+
+TEST(RationFile, FailuresLeaveTheSetAsItWas) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"count not a number", "two,1,#TRUE#\n"},
+      {"ends early", "1,2,#TRUE#\n\"A\",\"a\",1,2,3,4,5,6,7,8\n\"Corn\",\"Hay\"\n\"70\",\"0.05\"\n"},
+      {"sixteen groups", Groups(16)},
+      {"negative feeds", "0,-1,#TRUE#\n"},
+      {"huge counts", "15,2000000000,#TRUE#\n"},
+      {"empty file", ""},
+  };
+  for (const Case& c : cases) {
+    RationGroupSet set;
+    int32_t g = 0, f = 0;
+    ASSERT_TRUE(ReadQORDAInfo(Fixture("TwoGroups.Lst"), g, f, set));
+    EXPECT_FALSE(ReadQORDAInfo(Write(dir, c.text), g, f, set)) << c.name;
+    EXPECT_EQ(set.GroupNames(1), "Starter") << c.name;
+    EXPECT_EQ(set.GroupFeeds[2](2, 1), "80") << c.name;
+  }
+  RationGroupSet set;
+  int32_t g = 0, f = 0;
+  EXPECT_FALSE(ReadQORDAInfo(Fixture("Short.Lst"), g, f, set));
+  EXPECT_EQ(g, 1);  // both counts were read before the failure
+  EXPECT_EQ(f, 2);
+  EXPECT_FALSE(ReadQORDAInfo(Fixture("NoSuch.Lst"), g, f, set));
+}
+
+TEST(RationFile, FifteenGroupsAndZeroGroupsRead) {
+  QTemporaryDir dir;
+  RationGroupSet set;
+  int32_t g = 0, f = 0;
+  ASSERT_TRUE(ReadQORDAInfo(Write(dir, Groups(15)), g, f, set));
+  EXPECT_EQ(set.GroupNames(15), "G15");
+  EXPECT_EQ(set.GroupFeeds[15](2, 1), "100");
+  ASSERT_TRUE(ReadQORDAInfo(Write(dir, "0,2,#FALSE#\n\"Corn\",\"Hay\"\n"), g, f, set));
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(set.GroupNames.ubound(), 0);
+  EXPECT_FALSE(set.Metric);
+}
+
+TEST(RationFile, AFigureThatIsNotANumberReadsAsZeroAndCountsRoundHalfToEven) {
+  QTemporaryDir dir;
+  RationGroupSet set;
+  int32_t g = 0, f = 0;
+  // 0.5 rounds to 0 groups and 1.5 to 2 feeds, whose names are read and not kept.
+  ASSERT_TRUE(ReadQORDAInfo(Write(dir, "0.5,1.5,#TRUE#\n\"Corn\",\"Hay\"\n"), g, f, set));
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(f, 2);
+  ASSERT_TRUE(ReadQORDAInfo(Write(dir, "1.5,0.5,#TRUE#\n\"A\",\"a\",many,,3,4,5,6,7,8\n\"B\",\"b\",1,1,1,1,1,1,1,1\n"),
+                            g, f, set));
+  EXPECT_EQ(g, 2);
+  EXPECT_EQ(f, 0);
+  EXPECT_EQ(set.GroupValues[kGroupDays](1), 0);
+  EXPECT_EQ(set.GroupValues[kGroupAnimals](1), 0);
+  EXPECT_EQ(set.GroupValues[kGroupDietCost](1), 3);
+}
+
+TEST(RationFile, FileNameFromTheCommandLine) {
+  const struct {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"", ""},
+      {"/data/a.RVX /F'C:\\rations\\pen 1.Lst'", "C:\\rations\\pen 1.Lst"},
+      {"/F'x.Lst' /F'y.Lst'", "x.Lst"},
+      {"/F''", ""},
+      {"/data/a.RVX /F'C:\\rations\\pen 1.Lst", ""},
+      {"/f'x.Lst'", ""},
+      {"it's 'quoted' text", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetQORDAFileNameFromCommand(c.line), c.name) << c.line;
+}
+
+TEST(RationFile, PeriodCellsAndFeedsOfAGroup) {
+  RationGroupSet set;
+  int32_t g = 0, f = 0;
+  ASSERT_TRUE(ReadQORDAInfo(Fixture("TwoGroups.Lst"), g, f, set));
+  const std::array<std::string, 8> expected = {"90", "118", "5.5", "1", "2", "98", "3.1", "0.18"};
+  EXPECT_EQ(RationGroupPeriodCells(set, 2), expected);
+
+  rt::Array<std::string> period(0, 3, 0, 4);
+  period(1, 4) = "Old feed";
+  CopyRationGroupFeeds(set, 2, period);
+  EXPECT_EQ(period(1, 1), "Corn");
+  EXPECT_EQ(period(2, 1), "80");
+  EXPECT_EQ(period(3, 3), "0.4");
+  EXPECT_EQ(period(1, 4), "");  // more slots than the file has feeds: emptied
+
+  rt::Array<std::string> small(0, 3, 0, 2);
+  CopyRationGroupFeeds(set, 1, small);
+  EXPECT_EQ(small(1, 2), "Hay");
+  EXPECT_EQ(small.ubound(2), 2);
+}
+
+TEST(RationFile, ReportOfAGroup) {
+  RationGroupSet set;
+  int32_t g = 0, f = 0;
+  ASSERT_TRUE(ReadQORDAInfo(Fixture("TwoGroups.Lst"), g, f, set));
+  set.GroupFeeds[1](1, 2) = "";  // a slot without a name is left out
+  const std::vector<std::string> lines = RationGroupReport(set, 1);
+  const std::vector<std::string> expected = {
+      "Animal Information",
+      "Metric unit",
+      "Group Name            : Starter",
+      "Group Code            : S1",
+      "Days                  :  28",
+      "Animals               :  120",
+      "Diet cost, $/kg       :  .21",
+      "Relative DMI          :  100",
+      "Met. Energy, Mcal/kg  :  2.9",
+      "Body Condition Score  :  5",
+      "Physical Activity     :  1.1",
+      "Hide code             :  2",
+      "Diet Information",
+      "Feed                % as DM  $/kg",
+      std::string(35, '-'),
+      "Corn                  65.50   0.12",
+      "Supplement             4.50   0.40",
+      std::string(35, '-'),
+  };
+  EXPECT_EQ(lines, expected);
+
+  RationGroupSet english;
+  ASSERT_TRUE(ReadQORDAInfo(Fixture("OneGroupEnglish.Lst"), g, f, english));
+  const std::vector<std::string> e = RationGroupReport(english, 1);
+  EXPECT_EQ(e[1], "English unit");
+  EXPECT_EQ(e[6], "Diet cost, $/lb       :  .09");
+  EXPECT_EQ(e[8], "Met. Energy, Mcal/lb  :  1.3");
+  EXPECT_EQ(e[13], "Feed                % as DM  $/lb");
+}
+
+}  // namespace
+}  // namespace ruvx

@@ -1,0 +1,115 @@
+// Item-by-item reading and writing of the program's sequential text files.
+#include "app/growing/SequentialItems.h"
+
+#include <cctype>
+
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+
+namespace ruvx {
+
+namespace {
+constexpr const char* kSource = "SequentialFile";
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+}  // namespace
+
+SequentialReader::SequentialReader(const std::string& path) : in_(path, std::ios::binary) {
+  if (path.empty() || !in_.is_open()) rt::Raise(rt::kFileNotFound, kSource);
+}
+
+std::string SequentialReader::NextItem(bool& quoted) {
+  quoted = false;
+  int c = in_.peek();
+  while (IsBlank(c)) {
+    in_.get();
+    c = in_.peek();
+  }
+  if (c == std::char_traits<char>::eof()) rt::Raise(rt::kInputPastEnd, kSource);
+  std::string item;
+  if (c == '"') {
+    quoted = true;
+    in_.get();
+    // A quoted item runs to the closing quote, commas and all; a missing one ends it at the file's end.
+    while ((c = in_.get()) != std::char_traits<char>::eof() && c != '"') item.push_back(static_cast<char>(c));
+    // Whatever stands between the closing quote and the delimiter is dropped.
+    while ((c = in_.peek()) != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') in_.get();
+  } else {
+    while ((c = in_.peek()) != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') {
+      item.push_back(static_cast<char>(c));
+      in_.get();
+    }
+    item = TrimRight(std::move(item));
+  }
+  // The delimiter: a comma, or one line end (CR LF, LF or CR).
+  c = in_.get();
+  if (c == '\r' && in_.peek() == '\n') in_.get();
+  return item;
+}
+
+std::string SequentialReader::ReadText() {
+  bool quoted = false;
+  return NextItem(quoted);
+}
+
+bool SequentialReader::ReadFlag() {
+  bool quoted = false;
+  const std::string item = Upper(NextItem(quoted));
+  if (item == "#TRUE#" || item == "TRUE") return true;
+  if (item == "#FALSE#" || item == "FALSE" || item.empty()) return false;
+  double number = 0;
+  if (!rt::ParseNumber(item, number)) rt::Raise(rt::kTypeMismatch, kSource);
+  return number != 0;
+}
+
+double SequentialReader::ReadNumber() {
+  bool quoted = false;
+  const std::string item = NextItem(quoted);
+  if (item.empty()) return 0;
+  double number = 0;
+  if (!rt::ParseNumber(item, number)) rt::Raise(rt::kTypeMismatch, kSource);
+  return number;
+}
+
+int32_t SequentialReader::ReadLong() { return rt::CLng(ReadNumber()); }
+
+SequentialWriter::SequentialWriter(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {
+  if (path.empty() || !out_.is_open()) rt::Raise(rt::kPathFileAccess, kSource);
+}
+
+void SequentialWriter::WriteFlag(bool value) {
+  if (lineStarted_) out_ << ',';
+  out_ << (value ? "#TRUE#" : "#FALSE#");
+  lineStarted_ = true;
+}
+
+void SequentialWriter::WriteText(const std::string& text) {
+  if (lineStarted_) out_ << ',';
+  out_ << '"' << text << '"';
+  lineStarted_ = true;
+}
+
+void SequentialWriter::EndLine() {
+  out_ << "\r\n";
+  lineStarted_ = false;
+}
+
+void SequentialWriter::Close() {
+  out_.flush();
+  const bool ok = out_.good();
+  out_.close();
+  if (!ok || out_.fail()) rt::Raise(rt::kPathFileAccess, kSource);
+}
+
+}  // namespace ruvx

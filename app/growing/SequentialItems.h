@@ -1,0 +1,50 @@
+// Sequential text files read and written item by item: a comma or a line end ends an item, a
+// text item may stand in double quotes, flags are written #TRUE# and #FALSE#. The monthly
+// environment file and the ration-information file have this form. Reading past the last item
+// raises 62; an item that cannot be taken as the asked kind raises 13.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace ruvx {
+
+class SequentialReader {
+ public:
+  // Opens `path` for reading; a missing or unreadable file raises 53.
+  explicit SequentialReader(const std::string& path);
+
+  // The next item as text, without its quotes.
+  std::string ReadText();
+  // The next item as a flag: #TRUE#/#FALSE#, True/False, or a number (0 is false).
+  bool ReadFlag();
+  // The next item as a number; an empty item is 0.
+  double ReadNumber();
+  // The next item as a 32-bit whole number, rounded halves to even.
+  int32_t ReadLong();
+
+ private:
+  // Raw item and whether it stood in quotes.
+  std::string NextItem(bool& quoted);
+  std::ifstream in_;
+};
+
+class SequentialWriter {
+ public:
+  // Creates or replaces `path`; a file that cannot be created raises 75.
+  explicit SequentialWriter(const std::string& path);
+
+  void WriteFlag(bool value);
+  void WriteText(const std::string& text);
+  // Ends the current line.
+  void EndLine();
+  // Flushes and closes; a write failure raises 75.
+  void Close();
+
+ private:
+  std::ofstream out_;
+  bool lineStarted_ = false;
+};
+
+}  // namespace ruvx

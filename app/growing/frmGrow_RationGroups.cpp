@@ -1,0 +1,173 @@
+// Ration groups of the outside ration-formulation program in the window: the ration-information
+// file named on the command line or opened by the user, its groups in QORDAList, a group copied
+// into the current growth period, and a group's figures and feeds in the information window.
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QToolButton>
+
+#include "app/growing/RationFile.h"
+#include "app/growing/frmGrow.h"
+#include "app/growing/WindowTexts.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/StartUp.h"
+#include "app/shell/frmInfo.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompt.h"
+
+namespace ruvx {
+
+namespace {
+QString CouldNotLoad(const std::string& path) {
+  return "Could not load QORDA information from file '" + QString::fromStdString(path) + "'";
+}
+}  // namespace
+
+std::function<std::string()> frmGrow::ProgramCommandLine = [] {
+  return CommandLineOf(QCoreApplication::arguments());
+};
+
+void frmGrow::ConnectRationGroupCommands() {
+  connect(Command11, &QToolButton::clicked, this, [this] { OpenQORDAFile(); });
+  connect(Command12, &QToolButton::clicked, this, [this] { CopyQORDAGroupToPeriod(); });
+  connect(Command13, &QToolButton::clicked, this, [this] { ShowQORDAGroupInfo(); });
+  connect(QORDAList, &QListWidget::itemDoubleClicked, this, [this] { QORDAList_DblClick(); });
+}
+
+// The window's set, taken over from a set read whole.
+static void AdoptRationGroups(frmGrow& w, RationGroupSet&& set) {
+  w.QORDAMetric = set.Metric;
+  w.QORDAGroupNames = std::move(set.GroupNames);
+  w.QORDAGroupCodes = std::move(set.GroupCodes);
+  w.QORDAGroupValues = std::move(set.GroupValues);
+  w.QORDAGroupFeeds = std::move(set.GroupFeeds);
+}
+
+static RationGroupSet CurrentRationGroups(const frmGrow& w) {
+  RationGroupSet set;
+  set.Metric = w.QORDAMetric;
+  set.GroupNames = w.QORDAGroupNames;
+  set.GroupCodes = w.QORDAGroupCodes;
+  set.GroupValues = w.QORDAGroupValues;
+  set.GroupFeeds = w.QORDAGroupFeeds;
+  return set;
+}
+
+static void ListGroups(QListWidget& list, const rt::Array<std::string>& names, int32_t groupCount) {
+  list.setEnabled(true);
+  list.clear();
+  for (int32_t g = 1; g <= groupCount; ++g) list.addItem(QString::fromStdString(names(g)));
+}
+
+bool frmGrow::ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount) {
+  RationGroupSet set;
+  if (!ruvx::ReadQORDAInfo(path, groupCount, feedCount, set)) return false;
+  AdoptRationGroups(*this, std::move(set));
+  return true;
+}
+
+bool frmGrow::LoadQORDAFile(const std::string& path) {
+  int32_t groups = 0, feeds = 0;
+  if (!ReadQORDAInfo(path, groups, feeds)) {
+    ui::MsgBox(CouldNotLoad(path), ui::Buttons::OK, ui::Icon::Critical);
+    return false;
+  }
+  QORDAFileName = path;
+  ListGroups(*QORDAList, QORDAGroupNames, groups);
+  return true;
+}
+
+void frmGrow::ReadQORDAFileFromCommandLine() {
+  const std::string commandLine = ProgramCommandLine ? ProgramCommandLine() : std::string();
+  if (commandLine.empty()) return;
+  const std::string path = GetQORDAFileNameFromCommand(commandLine);
+  if (path.empty()) return;
+  // The name is kept even when the file cannot be read.
+  QORDAFileName = path;
+  LoadQORDAFile(path);
+}
+
+void frmGrow::OpenQORDAFile() {
+  try {
+    ui::FileRequest request;
+    request.kind = ui::FileRequest::Kind::Open;
+    request.title = "Open QORDA Information File";
+    request.filter = "All Files (*.*)|*.*|QORDA Info(*.Lst)|*.Lst";
+    request.filterIndex = 2;
+    request.initialFolder = QString::fromStdString(DataFolder());
+    const QString chosen = ui::FileDialog(request);
+    if (chosen.isEmpty()) return;
+    const std::string path = chosen.toStdString();
+
+    RationGroupSet set;
+    int32_t groups = 0, feeds = 0;
+    if (!ruvx::ReadQORDAInfo(path, groups, feeds, set)) {
+      ui::MsgBox(CouldNotLoad(path), ui::Buttons::OK, ui::Icon::Critical);
+      return;
+    }
+    const bool shown = QORDAList->count() > 0 && QORDAList->item(0)->text() != kNotAvailable;
+    if (shown && ui::MsgBox("Do you want to replace the current QORDA group information?", ui::Buttons::YesNo,
+                            ui::Icon::None, {}, 1) != ui::Answer::Yes)
+      return;
+    QORDAFileName = path;
+    const rt::Array<std::string> names = set.GroupNames;
+    AdoptRationGroups(*this, std::move(set));
+    ListGroups(*QORDAList, names, groups);
+  } catch (const rt::Error&) {
+    ui::MsgBox("There was an error loading/reading the QORDA information file. Request aborted.", ui::Buttons::OK,
+               ui::Icon::Critical);
+  }
+}
+
+void frmGrow::CopyQORDAGroupToPeriod() {
+  if (QORDAList->count() == 0) {
+    ui::MsgBox("You have to open a QORDA information file", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  QListWidgetItem* selected = QORDAList->currentItem();
+  if (!selected || !selected->isSelected() || selected->text().isEmpty()) {
+    ui::MsgBox("You have to select a QORDA information", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  const int r = FG1->Row();
+  if (ui::MsgBox("Do you want to copy the QORDA information of '" + selected->text() + "' to Period '" + " " +
+                     QString::number(r) + "' ?",
+                 ui::Buttons::YesNo, ui::Icon::None, {}, 1) != ui::Answer::Yes)
+    return;
+  // Only a period row takes a group: the title row right after the grid's layout keeps its titles.
+  if (r < 1 || r >= FG1->Rows() || r > 15) return;
+  const int32_t g = QORDAList->row(selected) + 1;
+  const RationGroupSet set = CurrentRationGroups(*this);
+  const std::array<std::string, 8> cells = RationGroupPeriodCells(set, g);
+  for (int c = 1; c <= 8; ++c) FG1->SetTextMatrix(r, c, QString::fromStdString(cells[static_cast<size_t>(c - 1)]));
+  GetAnimalDietInfo();
+  CopyRationGroupFeeds(set, g, PeriodFeeds[static_cast<size_t>(r)]);
+}
+
+void frmGrow::ShowQORDAGroupInfo() {
+  QListWidgetItem* selected = QORDAList->currentItem();
+  if (selected && selected->isSelected() && !selected->text().isEmpty()) QORDAList_DblClick();
+}
+
+void frmGrow::QORDAList_DblClick() {
+  QListWidgetItem* selected = QORDAList->currentItem();
+  const int32_t g = selected && selected->isSelected() ? QORDAList->row(selected) + 1 : 0;
+  std::vector<std::string> lines;
+  try {
+    lines = RationGroupReport(CurrentRationGroups(*this), g);
+  } catch (const rt::Error&) {
+    return;  // no set read yet: nothing to show
+  }
+  QString text;
+  for (const std::string& line : lines) text += QString::fromStdString(line) + "\n";
+  frmInfo& info = frmInfo::Shared();
+  info.SetText(text);
+  info.SetTitle("Info");
+  // A window already shown (the group summary's) stays modeless and comes to the front.
+  if (!info.isVisible()) info.setWindowModality(Qt::ApplicationModal);
+  info.show();
+  info.raise();
+  info.activateWindow();
+}
+
+}  // namespace ruvx

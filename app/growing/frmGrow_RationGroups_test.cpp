@@ -1,0 +1,185 @@
+// Ration groups in the growing/finishing window: the command-line option at the window's start,
+// opening a file, copying a group into a period and the group report.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "app/growing/RationFile.h"
+#include "app/growing/ModelSettings.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmInfo.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+using ruvx::frmGrow;
+
+QString Fixture(const char* name) {
+  return QString(RUVX_SOURCE_DIR) + "/app/growing/testdata/" + name;
+}
+
+class RationGroups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvx::PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    ruvx::SetSettingsFolder(dir_.path().toStdString());
+  }
+  void TearDown() override {
+    frmGrow::ProgramCommandLine = nullptr;
+    ruvx::SetSettingsFolder("");
+  }
+  // A window started with `commandLine`; the questions it asked land in `asked`.
+  frmGrow* Open(const std::string& commandLine, std::vector<QString>* asked = nullptr) {
+    frmGrow::ProgramCommandLine = [commandLine] { return commandLine; };
+    ui::PromptScript script;
+    auto* w = new frmGrow(main_);
+    if (asked) {
+      for (const QString& m : script.messages())
+        if (m.startsWith("Could not")) asked->push_back(m);
+    }
+    return w;
+  }
+
+  ruvx::TestHome home_;
+  QTemporaryDir dir_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  ruvx::frmRUVX main_;
+};
+
+TEST_F(RationGroups, TheCommandLineOptionFillsTheList) {
+  std::vector<QString> asked;
+  frmGrow* w = Open("/data/a.RVX /F'" + Fixture("TwoGroups.Lst").toStdString() + "'", &asked);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(w->QORDAList->isEnabled());
+  ASSERT_EQ(w->QORDAList->count(), 2);
+  EXPECT_EQ(w->QORDAList->item(1)->text(), "Finisher");
+  EXPECT_EQ(w->QORDAFileName, Fixture("TwoGroups.Lst").toStdString());
+  EXPECT_TRUE(w->QORDAMetric);
+}
+
+TEST_F(RationGroups, AnUnreadableFileOnTheCommandLineIsReportedAndNamed) {
+  std::vector<QString> asked;
+  const std::string path = dir_.filePath("pen 1.Lst").toStdString();
+  frmGrow* w = Open("/F'" + path + "'", &asked);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Could not load QORDA information from file '" + QString::fromStdString(path) + "'");
+  EXPECT_EQ(w->QORDAList->item(0)->text(), "Not available");
+  EXPECT_FALSE(w->QORDAList->isEnabled());
+  EXPECT_EQ(w->QORDAFileName, path);
+
+  std::vector<QString> none;
+  frmGrow* plain = Open("/data/a.RVX", &none);
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(plain->QORDAList->item(0)->text(), "Not available");
+}
+
+TEST_F(RationGroups, CommandsBeforeAnyFileAndAfterAnEmptyOne) {
+  frmGrow* w = Open("");
+  {
+    ui::PromptScript script;
+    w->Command12->click();
+    w->Command13->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], "You have to select a QORDA information");
+  }
+  QTemporaryDir dir;
+  const QString empty = dir.filePath("empty.Lst");
+  QFile f(empty);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("0,1,#TRUE#\r\n\"Corn\"\r\n");
+  f.close();
+  ui::PromptScript script;
+  script.choose(empty);
+  w->Command11->click();
+  EXPECT_EQ(w->QORDAList->count(), 0);
+  EXPECT_TRUE(w->QORDAList->isEnabled());
+  w->Command12->click();
+  EXPECT_EQ(script.messages().back(), "You have to open a QORDA information file");
+}
+
+TEST_F(RationGroups, OpeningASecondFileAnsweredNoKeepsTheFirst) {
+  frmGrow* w = Open("");
+  ui::PromptScript script;
+  script.choose(Fixture("TwoGroups.Lst"));
+  w->Command11->click();
+  EXPECT_EQ(script.asked()[0].file.title, "Open QORDA Information File");
+  EXPECT_EQ(script.asked()[0].file.filter, "All Files (*.*)|*.*|QORDA Info(*.Lst)|*.Lst");
+  EXPECT_TRUE(script.messages().empty());
+  script.choose(Fixture("OneGroupEnglish.Lst")).answer(ui::Answer::No);
+  w->Command11->click();
+  EXPECT_EQ(script.messages().back(), "Do you want to replace the current QORDA group information?");
+  EXPECT_EQ(w->QORDAList->count(), 2);
+  EXPECT_EQ(w->QORDAGroupNames(1), "Starter");
+  EXPECT_EQ(w->QORDAFileName, Fixture("TwoGroups.Lst").toStdString());
+
+  script.choose(Fixture("Short.Lst"));
+  w->Command11->click();
+  EXPECT_EQ(script.messages().back(), "Could not load QORDA information from file '" + Fixture("Short.Lst") + "'");
+  EXPECT_EQ(w->QORDAList->count(), 2);
+
+  script.choose(Fixture("OneGroupEnglish.Lst")).answer(ui::Answer::Yes);
+  w->Command11->click();
+  EXPECT_EQ(w->QORDAList->count(), 1);
+  EXPECT_FALSE(w->QORDAMetric);
+  EXPECT_EQ(w->QORDAFileName, Fixture("OneGroupEnglish.Lst").toStdString());
+}
+
+TEST_F(RationGroups, CopyingTheSecondGroupIntoPeriodThree) {
+  frmGrow* w = Open("/F'" + Fixture("TwoGroups.Lst").toStdString() + "'");
+  w->ModelSettings(0) = w->ModelSettings(1) = 1;  // no settings file here: NEm multipliers of 1
+  w->QORDAList->setCurrentRow(1);
+  w->FG1->SetCurrentCell(3, 1);
+  ui::PromptScript script;
+  script.answer(ui::Answer::No);
+  w->Command12->click();
+  EXPECT_EQ(script.messages()[0], "Do you want to copy the QORDA information of 'Finisher' to Period ' 3' ?");
+  EXPECT_EQ(w->FG1->TextMatrix(3, 1), "");
+  script.answer(ui::Answer::Yes);
+  w->Command12->click();
+  const char* expected[] = {"90", "118", "5.5", "1", "2", "98", "3.1", "0.18"};
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(w->FG1->TextMatrix(3, c), expected[c - 1]) << c;
+  EXPECT_EQ(w->PeriodDays(3), 90);
+  EXPECT_DOUBLE_EQ(w->PeriodME(3), 3.1);
+  EXPECT_GT(w->PeriodNEm(3), 0);
+  EXPECT_EQ(w->PeriodFeeds[3](1, 1), "Corn");
+  EXPECT_EQ(w->PeriodFeeds[3](2, 2), "15");
+  EXPECT_EQ(w->PeriodFeeds[3](3, 2), "0.08");
+  EXPECT_EQ(w->PeriodFeeds[3].ubound(2), 2);  // the period's two slots; the third feed is not copied
+
+  // The title row takes nothing.
+  w->FG1->SetCurrentCell(0, 1);
+  script.answer(ui::Answer::Yes);
+  const QString title = w->FG1->TextMatrix(0, 1);
+  w->Command12->click();
+  EXPECT_EQ(w->FG1->TextMatrix(0, 1), title);
+}
+
+TEST_F(RationGroups, TheReportGoesToTheSharedInformationWindow) {
+  frmGrow* w = Open("/F'" + Fixture("TwoGroups.Lst").toStdString() + "'");
+  w->Command13->click();  // nothing selected: nothing shown
+  EXPECT_FALSE(ruvx::frmInfo::SharedExists() && ruvx::frmInfo::Shared().isVisible());
+  w->QORDAList->setCurrentRow(0);
+  w->Command13->click();
+  ruvx::frmInfo& info = ruvx::frmInfo::Shared();
+  EXPECT_TRUE(info.isVisible());
+  EXPECT_EQ(info.Tag, "Info");
+  EXPECT_EQ(info.windowTitle(), "Info");
+  const QString text = info.TxtInfo->toPlainText();
+  EXPECT_TRUE(text.startsWith("Animal Information\nMetric unit\nGroup Name            : Starter\n"));
+  EXPECT_TRUE(text.contains("Corn                  65.50   0.12\n"));
+  info.close();
+}
+
+}  // namespace
