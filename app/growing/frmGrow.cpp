@@ -88,6 +88,7 @@ void frmGrow::ConnectHandlers() {
   ConnectDocumentCommands();
   // @connect:document
 
+  ConnectDatabaseCommands();
   // @connect:database
 
   // @connect:grid-editing
@@ -104,6 +105,7 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:printing
 
+  ConnectAllocationCommands();
   // @connect:allocation
 
   // @connect:simulation

@@ -214,6 +214,29 @@ class frmGrow : public QWidget {
   // @members:document
 
   // ---- database ----
+  // The result grid's data control (Adodc1): connection text, record source, its rows.
+  class ResultDataControl* Adodc1 = nullptr;
+  void ConnectDatabaseCommands();
+  void OpenDatabaseFile();
+  void CreateAllocationDatabase();
+  // A table button: a new table viewer of `table` ("Animal", "Pen", "Diet", "Period", "Owner",
+  // "Feed" or "Marbling").
+  void OpenTableViewer(const QString& table);
+  void ShowDatabaseSummary();
+  void ShowCalculationLog();
+  void RunDatabaseQuery();
+  void CompactOpenDatabase();
+  // The database box (40) or the environment box (21) lost the focus: a moved file is found again.
+  void CheckInputFilePath(int index);
+  // The window is about to close: the quit question and the compaction of the database.
+  void ConfirmClose(bool& cancel, bool mainWindowClosing);
+  // SSTab3 and the nine database buttons together.
+  void EnableDatabaseControls(bool enabled);
+  // Points Adodc1 at the database `path`, with ResultPerformance_Individual when it has no
+  // record source yet, and reads it; failures are passed over.
+  void BindResultGrid(const QString& path);
+  void closeEvent(QCloseEvent* event) override;
+  bool MainWindowClosing = false;  // set while the main window closes its document windows
   // @members:database
 
   // ---- afsbw ----
@@ -278,6 +301,40 @@ class frmGrow : public QWidget {
   // @members:printing
 
   // ---- allocation ----
+  void ConnectAllocationCommands();
+  // Divides each pen's fed feed and cost among its records, logs the comparison and binds the
+  // chosen result view (the document load and the database simulation call it too). Failures
+  // before the binding reach the caller; the progress window is left for the caller to unload.
+  void UpdateDataResult();
+  // The result view chosen by the "Output" tab, bound to the result grid; failures passed over.
+  void BindResultView();
+  // "Results": the allocation again, without a simulation.
+  void ShowAllocationResults();
+  // The daily economics table of one animal in a new information window; the arguments are
+  // those of EconomicsCalc (Economics.h) but the first (the days shown) and the third (absent).
+  void ShowEconomicsProc(const std::string& AnimalID, const int32_t& TableDays, const rt::DoubleArray& DailyCWP,
+                         const rt::DoubleArray& DailySBW, const rt::Array<int32_t>& DailyAnimals,
+                         const rt::DoubleArray& DailyDMI, const float& DeathLossPercent,
+                         const int32_t& DeathLossDays, const rt::DoubleArray& DailyDietCost,
+                         const double& PurchasePrice, const double& YardageCharge, const float& FeedInterestRate,
+                         const float& CattleInterestRate, const double& TruckingCost, const double& ProcessingCost,
+                         const double& VetMedCost, const double& OtherCost, const double& SaleCost,
+                         const bool& ApplyWeightDiscount, const double& MinCarcassWeight,
+                         const double& MaxCarcassWeight, const double& UnderweightDiscount,
+                         const double& OverweightDiscount, const bool& ApplyYGDiscount, const double& MinDesiredYG,
+                         const double& MaxDesiredYG, const double& LowerYGDiscount, const double& GreaterYGDiscount,
+                         const double& SalePrice, const bool& CarcassBasis, const rt::DoubleArray& AccumDMI,
+                         const rt::DoubleArray& PenAccumDMI, const rt::DoubleArray& AccumFeedCost,
+                         const rt::DoubleArray& PenAccumFeedCost, const rt::DoubleArray& GainToDate,
+                         const rt::DoubleArray& FeedConversion, const rt::DoubleArray& CarcassFeedConversion,
+                         const rt::DoubleArray& AverageDailyGain, const rt::DoubleArray& AverageCarcassGain,
+                         const rt::DoubleArray& DeadFeedCost, const rt::DoubleArray& DeadYardageCost,
+                         const rt::DoubleArray& DeadFeedInterest, const double& PurchaseCostPerHead,
+                         const rt::DoubleArray& YardageToDate, const rt::DoubleArray& CattleInterest,
+                         const rt::DoubleArray& FeedInterest, const rt::DoubleArray& DeathLossCost,
+                         const rt::DoubleArray& WeightDiscount, const rt::DoubleArray& YGDiscount,
+                         const rt::DoubleArray& TotalCostToDate, const rt::DoubleArray& SaleValue,
+                         const rt::DoubleArray& NetReturnToDate, const int32_t& BreakEvenDay);
   // @members:allocation
 
   // ---- simulation ----

@@ -137,6 +137,7 @@ TEST_F(GrowWindow, ANewWindowStartsEmptyOnTheInputsTab) {
   EXPECT_EQ(w->FG2->TextMatrix(0, 5), "Wind, kph");
   EXPECT_EQ(w->ResultGrid->Cols(), 47);
   EXPECT_EQ(w->ResultGrid->Rows(), 1);
+  ui::PromptScript quit;  // the close asks whether to quit; the default is Yes
   w->SubWindow()->close();
 }
 
@@ -170,6 +171,7 @@ TEST_F(GrowWindow, APendingDocumentNamesTheWindow) {
 
 TEST_F(GrowWindow, CloseAndEscapeCloseTheWindow) {
   QPointer<frmGrow> w = Open();
+  ui::PromptScript quit;  // the close asks whether to quit; the default is Yes
   w->Return->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());

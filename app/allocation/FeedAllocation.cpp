@@ -1,0 +1,281 @@
+// Feed allocation: pen totals divided among the pen's records by their predicted shares.
+#include "app/allocation/FeedAllocation.h"
+
+#include <optional>
+#include <vector>
+
+#include "app/growing/DatabaseHelpers.h"
+#include "app/growing/UnitConv.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+
+namespace ruvx {
+
+namespace {
+
+constexpr char kSource[] = "UpdateDataResult";
+constexpr int kInvalidUseOfNull = 94;
+constexpr char kCrLf[] = "\r\n";
+
+// A field that may be empty; empty operands make empty results, as the stored values' own
+// arithmetic does.
+using Nullable = std::optional<double>;
+
+Nullable Read(const db::RecordSet& records, const std::string& field) {
+  const rt::Variant v = records.field(field);
+  if (v.isEmpty()) return std::nullopt;
+  return v.toDouble();
+}
+
+// A value that must take part in a sum or a whole-number conversion: empty is an error.
+double Required(const Nullable& value, const std::string& field) {
+  if (!value) rt::Raise(kInvalidUseOfNull, kSource, "Invalid use of Null (" + field + ")");
+  return *value;
+}
+
+bool IsTrue(const rt::Variant& v) { return !v.isEmpty() && v.toDouble() != 0; }
+
+rt::Variant ToField(const Nullable& value) { return value ? rt::Variant(*value) : rt::Variant(); }
+
+Nullable Quotient(const Nullable& a, const Nullable& b) {
+  if (!a || !b) return std::nullopt;
+  return rt::Div(*a, *b);
+}
+
+// One allocated record: its key and the values summed over the pen.
+struct PenRecord {
+  double key = 0;
+  Nullable predictedDMI, predictedCost;
+  double animalRecord = 0;
+  std::string animalID;
+};
+
+struct PenTotals {
+  double predictedDMI = 0;  // P
+  double predictedCost = 0; // C
+  double fed = 0;           // F
+  double fedCost = 0;       // FC
+  std::string unit;
+};
+
+void LogLines(const AllocationHooks& hooks, double fed, double predicted, const std::string& unit) {
+  std::string text = "    Total <F>ed   : " + rt::Format(fed, "0.000") + unit + kCrLf;
+  text += "    Total <P>red. : " + rt::Format(predicted, "0.000") + unit + kCrLf;
+  if (fed > 0) {
+    text += "    Ratio P/F     : " + rt::Format(predicted / fed, "0.00") + kCrLf;
+    text += "    Bias,%        : " + rt::Format((predicted / fed - 1) * 100, "0.00") + kCrLf + kCrLf;
+  }
+  hooks.appendLog(text);
+}
+
+// Writes the four allocation fields of one record and, when asked, corrects its economics for
+// the difference between the allocated and the predicted feed cost. `table` and `keyField`
+// are the program's own names.
+void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
+                     double share, double costShare, const PenTotals& pen, const AllocationOptions& options) {
+  std::vector<std::pair<std::string, rt::Variant>> sets;
+  const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
+  sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
+  sets.emplace_back("cTotalDMI", RoundHalfEven(share * pen.fed, 2));
+  sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
+  sets.emplace_back("cFeedCost", cFeedCost);
+
+  if (options.adjustEconomics) {
+    db::RecordSet record =
+        database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
+    const Nullable pFeedCost = Read(record, "pFeedCost");
+    const Nullable intFeed = Read(record, "IntFeed");
+    const Nullable totalCost = Read(record, "TotalCost");
+    const Nullable netReturn = Read(record, "NetReturn");
+    const Nullable startBW = Read(record, "StartBW");
+    const Nullable endBW = Read(record, "EndBW");
+    const Nullable purchaseCost = Read(record, "PurchaseCost");
+    const Nullable grossSale = Read(record, "grosssale");
+    const rt::Variant brkEven = record.field("BrkEven");
+    const Nullable feedCostPerGain = Read(record, "FeedCostperGain");
+    const Nullable totalCostPerGain = Read(record, "TotalCostperGain");
+    const Nullable dof = Read(record, "DOF");
+    record.close();
+
+    const double days = rt::CLng(Required(dof, "DOF"));
+
+    const double dF = cFeedCost - Required(pFeedCost, "pFeedCost");
+    const double interest = cFeedCost * days * (options.feedInterestRate / 100) / 730;
+    const double dI = interest - Required(intFeed, "IntFeed");
+    const Nullable newTotal = totalCost ? Nullable(*totalCost + (dF + dI)) : std::nullopt;
+    const double oldReturn = Required(netReturn, "NetReturn");
+    const double newReturn = oldReturn - (dF + dI);
+    Nullable gain;
+    if (endBW && startBW) gain = *endBW - *startBW;
+    const bool gainPasses = gain && (options.gainProjection ? *gain != 0 : *gain > 0);
+    Nullable perGain = feedCostPerGain, totalPerGain = totalCostPerGain;
+    if (gainPasses) {
+      perGain = (*pFeedCost + dF + dI) / *gain;
+      totalPerGain = newTotal && purchaseCost ? Nullable((*newTotal - *purchaseCost) / *gain) : std::nullopt;
+    }
+    rt::Variant newBrkEven = brkEven;
+    if ((newReturn > 0 && oldReturn < 0) || (newReturn < 0 && oldReturn > 0)) newBrkEven = 99999;
+    const Nullable saleBrkEven = Quotient(newTotal ? Nullable(*newTotal * 100) : std::nullopt, endBW);
+    Nullable purchaseBrkEven;
+    if (grossSale && newTotal && purchaseCost)
+      purchaseBrkEven = Quotient(Nullable((*grossSale - (*newTotal - *purchaseCost)) * 100), startBW);
+
+    sets.emplace_back("IntFeed", interest);
+    sets.emplace_back("TotalCost", ToField(newTotal));
+    sets.emplace_back("NetReturn", newReturn);
+    sets.emplace_back("FeedCostperGain", ToField(perGain));
+    sets.emplace_back("TotalCostperGain", ToField(totalPerGain));
+    sets.emplace_back("BrkEven", newBrkEven);
+    sets.emplace_back("SaleBrkEven", ToField(saleBrkEven));
+    sets.emplace_back("PurchaseBrkEven", ToField(purchaseBrkEven));
+  }
+
+  std::string sql = "UPDATE " + table + " SET ";
+  db::Params params;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    sql += (i ? ", " : "") + sets[i].first + " = :v" + std::to_string(i);
+    params.set("v" + std::to_string(i), sets[i].second);
+  }
+  sql += " WHERE " + keyField + " = :key";
+  params.set("key", key);
+  database.execute(sql, params);
+}
+
+void AddSums(PenTotals& pen, const std::vector<PenRecord>& records) {
+  for (const PenRecord& r : records) {
+    if (!r.predictedDMI) continue;
+    pen.predictedDMI += *r.predictedDMI;
+    pen.predictedCost += Required(r.predictedCost, "pFeedCost");
+  }
+}
+
+double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *value / sum : 0; }
+
+// Gain projection: the projection rows of the pen's animals.
+bool ProjectionPen(db::Database& database, int32_t penID, const AllocationOptions& options,
+                   const AllocationHooks& hooks, PenTotals& pen) {
+  std::vector<PenRecord> records;
+  bool metric = false;
+  {
+    db::RecordSet rows = database.openRecordSet(
+        "SELECT * FROM (Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord) "
+        "INNER JOIN Pen ON Animal.PenID = Pen.PenID WHERE Animal.PenID = ? ORDER BY Animal.AnimalRecord",
+        db::Params{penID});
+    if (rows.eof()) return false;
+    metric = IsTrue(rows.field("Projection.Metric"));
+    for (; !rows.eof(); rows.moveNext()) {
+      PenRecord r;
+      r.key = rows.field("ProjectionRecord").toDouble();
+      // Every projection row takes part in the sums: an empty prediction is an error.
+      r.predictedDMI = Required(Read(rows, "pTotalDMI"), "pTotalDMI");
+      r.predictedCost = Required(Read(rows, "pFeedCost"), "pFeedCost");
+      records.push_back(r);
+    }
+  }
+  pen.unit = metric ? " kg" : " Lb";
+  AddSums(pen, records);
+  GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
+  hooks.appendLog("<P> Pen #         : " + rt::Str(penID) + kCrLf);
+  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+  for (const PenRecord& r : records)
+    WriteAllocation(database, "Projection", "ProjectionRecord", r.key, ShareOf(r.predictedDMI, pen.predictedDMI),
+                    ShareOf(r.predictedCost, pen.predictedCost), pen, options);
+  return true;
+}
+
+// Feed requirement: the animal periods of the pen.
+bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptions& options,
+                    const AllocationHooks& hooks, PenTotals& pen) {
+  if (options.computeFeedFed) {
+    CheckANDExecuteDB(database, "UpdateFeedFedAndCost");
+    CheckANDExecuteDB(database, "UpdateFeedFedCost");
+    CheckANDExecuteDB(database, "UpdateFeedFed");
+    database.execute("Drop Table TEMP");
+  }
+  std::vector<PenRecord> records;
+  bool metric = false;
+  {
+    db::RecordSet rows =
+        database.openQuery("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", penID));
+    if (rows.eof()) return false;
+    metric = IsTrue(rows.field("animal.metric"));
+    for (; !rows.eof(); rows.moveNext()) {
+      PenRecord r;
+      r.key = rt::CLng(rows.field("PeriodRecord").toDouble());
+      r.predictedDMI = Read(rows, "pTotalDMI");
+      r.predictedCost = Read(rows, "pFeedCost");
+      r.animalRecord = rows.field("Animal.AnimalRecord").toDouble();
+      r.animalID = rows.field("Animal.AnimalID").toText();
+      records.push_back(r);
+    }
+  }
+  pen.unit = metric ? " kg" : " Lb";
+  AddSums(pen, records);
+  GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
+  hooks.appendLog("<R> Pen #         : " + rt::Str(penID) + kCrLf);
+  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+
+  bool warned = false;
+  for (const PenRecord& r : records) {
+    const double share = r.predictedDMI ? ShareOf(r.predictedDMI, pen.predictedDMI) : 0;
+    const double costShare = r.predictedDMI ? ShareOf(r.predictedCost, pen.predictedCost) : 0;
+    int found = 0;
+    {
+      db::RecordSet period = database.openRecordSet("SELECT * FROM PERIOD WHERE PeriodRecord = ?", db::Params{r.key});
+      for (; !period.eof() && found < 2; period.moveNext()) ++found;
+    }
+    if (found == 1) {
+      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options);
+    } else if (!warned) {
+      double id = 0;
+      if (!rt::ParseNumber(r.animalID, id)) rt::Raise(rt::kTypeMismatch, kSource, "Type mismatch");
+      ui::MsgBox(QString::fromStdString("Two or more overlaping periods were found for Animal Record#" +
+                                        rt::Str(r.animalRecord) + " (ID# " + rt::Str(id) + ")"),
+                 ui::Buttons::OKCancel);
+      warned = true;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
+  db::Database database = db::Database::Open(databasePath);
+  for (const std::string& table : database.tableNames()) {
+    if (table != "ResultTemp") continue;
+    database.execute("Drop Table ResultTemp");
+    break;
+  }
+  CheckANDExecuteDB(database, options.gainProjection ? "CreateProjectionResultTemp" : "CreatePerformanceResultTemp");
+
+  std::vector<int32_t> pens;
+  {
+    db::RecordSet penList = database.openQuery("SelectPen");
+    for (; !penList.eof(); penList.moveNext()) pens.push_back(rt::CLng(penList.field("PenID").toDouble()));
+  }
+  if (pens.empty()) return 0;
+
+  if (hooks.showProgress) hooks.showProgress();
+  hooks.appendLog(std::string(kCrLf) + "Amount of feed <P>rojected and <R>equired ..." + kCrLf);
+  double runFed = 0, runPredicted = 0;
+  std::string lastUnit;
+  for (size_t k = 0; k < pens.size(); ++k) {
+    if (hooks.setProgress) hooks.setProgress(static_cast<double>(k + 1) / static_cast<double>(pens.size()));
+    PenTotals pen;
+    const bool hadRows = options.gainProjection ? ProjectionPen(database, pens[k], options, hooks, pen)
+                                                : PerformancePen(database, pens[k], options, hooks, pen);
+    if (!hadRows) continue;
+    runFed += pen.fed;
+    runPredicted += pen.predictedDMI;
+    lastUnit = pen.unit;
+  }
+  hooks.appendLog(std::string("Overal DMI Summary: ") + kCrLf);
+  LogLines(hooks, runFed, runPredicted, lastUnit);
+  return static_cast<int>(pens.size());
+}
+
+}  // namespace ruvx

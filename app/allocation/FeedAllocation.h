@@ -1,0 +1,37 @@
+// The allocation of each pen's fed feed and feed cost among its records (the animals'
+// projections, or the animal periods in feed-requirement mode) in proportion to their predicted
+// intake and cost. The shares and allocated amounts are written back into the individual
+// management database, optionally with each record's economics corrected for the allocated
+// cost, and a predicted-against-fed summary per pen and for the whole database is logged.
+//
+// Widget-free: the window supplies the options, the log and the progress display; the
+// overlapping-period warning goes through the prompt service.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ruvx {
+
+struct AllocationOptions {
+  bool gainProjection = false;   // Option1(0): Projection rows, else Period rows
+  bool adjustEconomics = true;   // Check17 ticked
+  bool computeFeedFed = true;    // Check31 ticked: the feed-fed queries before every pen
+  double feedInterestRate = 0;   // InputCell(26), % per year
+};
+
+struct AllocationHooks {
+  // Appends a piece of text to the calculation log (pieces carry their own CR LF).
+  std::function<void(const std::string&)> appendLog;
+  // The progress window: shown once the pen count is known, then the fraction of pens done.
+  std::function<void()> showProgress;
+  std::function<void(double)> setProgress;
+};
+
+// Runs the allocation on the database `databasePath`: drops and re-creates ResultTemp, then
+// allocates pen by pen in the order of SelectPen. Returns the number of pens; 0 means the
+// database has no pen and nothing was shown or logged. Failures (database missing, a missing
+// SelectPen, an empty predicted value, ...) raise rt::Error; what was already written stays.
+int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks);
+
+}  // namespace ruvx

@@ -1,0 +1,69 @@
+// The stored result views of the individual management database and the data control that
+// feeds the window's result grid with one of them.
+//
+// The data control keeps a connection text and a record source (a stored view's name or a
+// statement) as the window sets them; Refresh reads the rows whole and lets go of the database
+// at once, so the grid never holds the file open.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Variant.h"
+
+namespace ruvx {
+
+// The connection text of the result grid for a database path.
+inline constexpr char kResultGridConnection[] = "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=";
+inline constexpr char kDefaultResultView[] = "ResultPerformance_Individual";
+
+// The 31 views: the three per-record views, then the grouped ones of each kind.
+std::vector<std::string> ResultViewNames();
+
+// The output controls that choose the view: the values of the four "Sort by ?" boxes
+// (Animal, Pen, Owner, Sex; 1 is checked), the mode, "Sum" or "Average", and the value of
+// "Simulate complete period only?".
+struct ResultViewChoice {
+  int sortBy[4] = {1, 0, 0, 0};
+  bool gainProjection = false;
+  bool sum = true;
+  int completePeriodOnly = 1;
+};
+// The chosen view; "" when no row of the rule matches (a box that is neither 0 nor 1).
+std::string ChooseResultView(const ResultViewChoice& choice);
+
+// The path after "Data Source=" of a connection text, up to the next ";".
+std::string DataSourceOf(const std::string& connection);
+
+class ResultDataControl : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  std::string ConnectionString;
+  std::string RecordSource;
+  // Reads the rows of the record source again. Raises rt::Error (a database that cannot be
+  // opened, a view it lacks); the earlier rows are dropped first, so the grid is then empty.
+  void Refresh();
+
+  int RecordCount() const { return static_cast<int>(rows_.size()); }
+  const std::vector<std::string>& FieldNames() const { return fields_; }
+  rt::Variant Value(int row, int column) const;
+  // The cell's text as the grid shows it.
+  QString Text(int row, int column) const;
+  void SetAlignment(int column, Qt::Alignment alignment);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  std::vector<std::string> fields_;
+  std::vector<std::vector<rt::Variant>> rows_;
+  std::vector<Qt::Alignment> alignments_;
+};
+
+}  // namespace ruvx

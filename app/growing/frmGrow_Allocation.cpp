@@ -1,0 +1,172 @@
+// The allocation commands of the growing/finishing window: the allocation run with its log and
+// progress, the binding of the chosen result view to the result grid, the "Results" button and
+// the daily economics table of a flagged animal.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "app/allocation/EconomicsTable.h"
+#include "app/allocation/FeedAllocation.h"
+#include "app/allocation/ResultViews.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/Helpers.h"
+#include "app/shell/frmInfo.h"
+#include "app/shell/frmRUVX.h"
+#include "app/shell/frmStatus.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+
+namespace ruvx {
+
+namespace {
+
+bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
+
+int ValueOf(const QCheckBox* box) {
+  switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void frmGrow::ConnectAllocationCommands() {
+  connect(Command10, &QToolButton::clicked, this, &frmGrow::ShowAllocationResults);
+}
+
+void frmGrow::UpdateDataResult() {
+  AllocationOptions options;
+  options.feedInterestRate = ToDouble(InputCell(26)->text().toStdString());
+  options.gainProjection = Option1[0]->isChecked();
+  options.adjustEconomics = Ticked(Check17);
+  options.computeFeedFed = Ticked(Check31);
+  AllocationHooks hooks;
+  hooks.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
+  hooks.showProgress = [] {
+    frmStatus& status = frmStatus::Shared();
+    status.ShowStep("Formatting...");
+    status.SetProgress(0);
+    status.show();
+    status.repaint();
+  };
+  hooks.setProgress = [](double fraction) { frmStatus::Shared().SetProgress(fraction); };
+  if (AllocateFeed(InputCell(40)->text().toStdString(), options, hooks) == 0) return;
+  if (main_.ShowBackgroundCalculation()) CalculationLog().show();
+  BindResultView();
+}
+
+void frmGrow::BindResultView() {
+  Adodc1->ConnectionString = kResultGridConnection + InputCell(40)->text().toStdString();
+  if (ValueOf(Check16[0]) == 0 && ValueOf(Check16[1]) == 0 && ValueOf(Check16[2]) == 0 && ValueOf(Check16[3]) == 0)
+    Check16[0]->setChecked(true);
+  ResultViewChoice choice;
+  for (size_t i = 0; i < 4; ++i) choice.sortBy[i] = ValueOf(Check16[i]);
+  choice.gainProjection = Option1[0]->isChecked();
+  choice.sum = Option9[0]->isChecked();
+  choice.completePeriodOnly = ValueOf(Check8);
+  const std::string view = ChooseResultView(choice);
+  if (!view.empty()) Adodc1->RecordSource = view;
+  try {
+    Adodc1->Refresh();
+  } catch (const rt::Error&) {
+    // The grid shows whatever the data control then holds.
+  }
+  DataResult->setEnabled(true);
+  DataResult->viewport()->update();
+  if (ValueOf(Check15[0]) == 1) {
+    // Each column as wide as the wider of its caption and its first visible cell, each with
+    // one letter to spare, in the window's own font.
+    const QFontMetrics metrics(font());
+    const int firstRow = std::max(DataResult->rowAt(0), 0);
+    for (int c = 0; c < Adodc1->columnCount(); ++c) {
+      const QString caption = QString::fromStdString(Adodc1->FieldNames()[static_cast<size_t>(c)]);
+      const QString cell = firstRow < Adodc1->RecordCount() ? Adodc1->Text(firstRow, c) : QString();
+      if (firstRow < Adodc1->RecordCount()) DataResult->setCurrentIndex(Adodc1->index(firstRow, c));
+      const int w1 = metrics.horizontalAdvance(caption + "A");
+      const int w2 = metrics.horizontalAdvance(cell + "A");
+      DataResult->setColumnWidth(c, static_cast<int>(MaxOf(w1, w2)));
+      Adodc1->SetAlignment(c, Qt::AlignCenter);
+    }
+  }
+  SSTab3->setCurrentIndex(0);
+}
+
+void frmGrow::ShowAllocationResults() {
+  if (NeedsCalculation) {
+    ui::MsgBox("You should Calculate before refreshing the results. Request aborted!", ui::Buttons::OK,
+               ui::Icon::Critical);
+    return;
+  }
+  // Steps 0 to 2: the allocation, pending messages, the "Compact DB" button. A failure asks
+  // whether to abort, repeat the step or go on with the next one.
+  for (int step = 0; step < 3;) {
+    try {
+      if (step == 0) UpdateDataResult();
+      else if (step == 1) QCoreApplication::processEvents();
+      else Compact->setEnabled(false);
+      ++step;
+    } catch (const rt::Error& e) {
+      const ui::Answer answer = ui::MsgBox(
+          "There was an error in the calculation\r\n   Code: " + QString::fromStdString(rt::Str(e.number())) +
+              "\r\n   Description: " + QString::fromStdString(e.description()) +
+              "\r\n   Source: " + QString::fromStdString(e.source()),
+          ui::Buttons::AbortRetryIgnore);
+      if (answer == ui::Answer::Abort) break;
+      if (answer == ui::Answer::Ignore) ++step;
+    }
+  }
+  frmStatus::Unload();
+}
+
+void frmGrow::ShowEconomicsProc(
+    const std::string& AnimalID, const int32_t& TableDays, const rt::DoubleArray&, const rt::DoubleArray&,
+    const rt::Array<int32_t>&, const rt::DoubleArray& DailyDMI, const float&, const int32_t&,
+    const rt::DoubleArray& DailyDietCost, const double&, const double&, const float&, const float&, const double&,
+    const double&, const double&, const double&, const double&, const bool&, const double&, const double&,
+    const double&, const double&, const bool&, const double&, const double&, const double&, const double&,
+    const double&, const bool&, const rt::DoubleArray& AccumDMI, const rt::DoubleArray&,
+    const rt::DoubleArray& AccumFeedCost, const rt::DoubleArray&, const rt::DoubleArray&,
+    const rt::DoubleArray& FeedConversion, const rt::DoubleArray&, const rt::DoubleArray& AverageDailyGain,
+    const rt::DoubleArray& AverageCarcassGain, const rt::DoubleArray& DeadFeedCost,
+    const rt::DoubleArray& DeadYardageCost, const rt::DoubleArray& DeadFeedInterest,
+    const double& PurchaseCostPerHead, const rt::DoubleArray& YardageToDate, const rt::DoubleArray& CattleInterest,
+    const rt::DoubleArray& FeedInterest, const rt::DoubleArray& DeathLossCost, const rt::DoubleArray& WeightDiscount,
+    const rt::DoubleArray& YGDiscount, const rt::DoubleArray& TotalCostToDate, const rt::DoubleArray& SaleValue,
+    const rt::DoubleArray& NetReturnToDate, const int32_t& BreakEvenDay) {
+  const EconomicsTableColumns columns{DailyDietCost,    DailyDMI,        AccumDMI,       AccumFeedCost,
+                                     FeedConversion,   AverageDailyGain, AverageCarcassGain, DeadFeedCost,
+                                     DeadYardageCost,  DeadFeedInterest, PurchaseCostPerHead, YardageToDate,
+                                     CattleInterest,   FeedInterest,    DeathLossCost,  WeightDiscount,
+                                     YGDiscount,       TotalCostToDate, SaleValue,      NetReturnToDate,
+                                     BreakEvenDay};
+  // Hidden while it is built; a failure leaves it unshown and goes with the error.
+  auto* window = new frmInfo(this);
+  window->TxtInfo->setReadOnly(true);
+  window->TxtInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  window->TxtInfo->setFont(QFont("Courier New", 9));
+  try {
+    window->SetText(QString::fromStdString(EconomicsTableHeader()));
+    // Each day is one change of the text, so a long table saves itself as it grows.
+    for (int32_t d = 1; d <= TableDays; ++d)
+      window->SetText(window->Text() + QString::fromStdString(EconomicsTableLine(columns, d)));
+    window->SetTitle(QString::fromStdString(EconomicsTableCaption(AnimalID)));
+  } catch (...) {
+    window->deleteLater();
+    throw;
+  }
+  window->show();
+}
+
+}  // namespace ruvx

@@ -1,0 +1,331 @@
+// The database tab of the growing/finishing window: opening and creating the individual
+// management database, its table viewers, summary and query, compaction, the relocation of a
+// moved database or environment file, and the window's close with its quit question.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/allocation/ResultViews.h"
+#include "app/growing/TemplateDatabase.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/DatabaseCommands.h"
+#include "app/shell/FileLocation.h"
+#include "app/shell/Helpers.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/frmDatabase.h"
+#include "app/shell/frmInfo.h"
+#include "app/shell/frmRUVX.h"
+#include "app/shell/frmStatus.h"
+#include "platform/db/Compaction.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace ruvx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDatabaseBox = 40;
+constexpr int kEnvironmentBox = 21;
+constexpr char kDatabaseFilter[] = "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB";
+constexpr char kTemplateConnection[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
+constexpr char kTemporaryCopy[] = "Temp.MDB";
+
+// Calls `handler` when the watched control loses the focus.
+class FocusLossWatcher : public QObject {
+ public:
+  FocusLossWatcher(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) handler_();
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
+// Notes that the main window is closing, for the document windows' close.
+class MainCloseWatcher : public QObject {
+ public:
+  explicit MainCloseWatcher(frmGrow* window) : QObject(window), window_(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      window_->MainWindowClosing = true;
+      // The main window's close runs to its end before queued work; a refused close leaves
+      // the window's own closes as they were.
+      QTimer::singleShot(0, window_, [w = window_] { w->MainWindowClosing = false; });
+    }
+    return false;
+  }
+
+ private:
+  frmGrow* window_;
+};
+
+ui::FileRequest DatabaseDialog(const QString& title, ui::FileRequest::Kind kind) {
+  ui::FileRequest request;
+  request.kind = kind;
+  request.title = title;
+  request.filter = kDatabaseFilter;
+  request.filterIndex = 2;
+  request.initialFolder = QString::fromStdString(DataFolder());
+  return request;
+}
+
+bool IsTemplateName(const QString& path) { return path.toUpper().contains("DEFAULT.MDB"); }
+
+bool FileExists(std::string path) {
+  std::string errText;
+  return FileExistsOrFind(path, false, errText);
+}
+
+}  // namespace
+
+void frmGrow::ConnectDatabaseCommands() {
+  Adodc1 = new ResultDataControl(this);
+  DataResult->setModel(Adodc1);
+  connect(BrowseDataBaseFile, &QToolButton::clicked, this, &frmGrow::OpenDatabaseFile);
+  connect(NewDatabase, &QToolButton::clicked, this, &frmGrow::CreateAllocationDatabase);
+  const std::pair<QToolButton*, const char*> tables[] = {{Command3, "Animal"}, {Command4, "Pen"},
+                                                         {Command6, "Diet"},   {Command8, "Period"},
+                                                         {Command9, "Owner"},  {Command15, "Feed"}};
+  for (const auto& [button, table] : tables)
+    connect(button, &QToolButton::clicked, this, [this, table] { OpenTableViewer(table); });
+  connect(Command2, &QPushButton::clicked, this, [this] { OpenTableViewer("Marbling"); });
+  connect(Command16, &QPushButton::clicked, this, &frmGrow::ShowDatabaseSummary);
+  connect(Command17, &QPushButton::clicked, this, &frmGrow::ShowCalculationLog);
+  connect(Command23, &QPushButton::clicked, this, &frmGrow::RunDatabaseQuery);
+  connect(Compact, &QPushButton::clicked, this, &frmGrow::CompactOpenDatabase);
+  for (int index : {kDatabaseBox, kEnvironmentBox})
+    InputCell(index)->installEventFilter(new FocusLossWatcher(this, [this, index] { CheckInputFilePath(index); }));
+  main_.installEventFilter(new MainCloseWatcher(this));
+}
+
+void frmGrow::EnableDatabaseControls(bool enabled) {
+  SSTab3->setEnabled(enabled);
+  for (QToolButton* b : {Command3, Command4, Command5, Command6, Command7, Command8, Command9, Command10, Command15})
+    b->setEnabled(enabled);
+}
+
+void frmGrow::BindResultGrid(const QString& path) {
+  Adodc1->ConnectionString = kResultGridConnection + path.toStdString();
+  if (Adodc1->RecordSource.empty()) Adodc1->RecordSource = kDefaultResultView;
+  try {
+    Adodc1->Refresh();
+  } catch (const rt::Error&) {
+    // The grid shows whatever the data control holds.
+  }
+  DataResult->viewport()->update();
+}
+
+void frmGrow::OpenDatabaseFile() {
+  const QString chosen = ui::FileDialog(DatabaseDialog("Open Individual Management Database", ui::FileRequest::Kind::Open));
+  QLineEdit* box = InputCell(kDatabaseBox);
+  if (chosen.isEmpty()) {
+    if (!FileExists(box->text().toStdString())) {
+      box->clear();
+      EnableDatabaseControls(false);
+    }
+    return;
+  }
+  if (IsTemplateName(chosen)) {
+    ui::MsgBox("Default database cannot be openned", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  if (!box->text().isEmpty() && box->text() != chosen &&
+      ui::MsgBox("Would you like to replace the allocation database?", ui::Buttons::YesNo) != ui::Answer::Yes)
+    return;
+  box->setText(chosen);
+  BindResultGrid(chosen);
+  EnableDatabaseControls(true);
+  if (!IsLoading) NeedsCalculation = true;
+}
+
+void frmGrow::CreateAllocationDatabase() {
+  const QString chosen =
+      ui::FileDialog(DatabaseDialog("Create Individual Management Database", ui::FileRequest::Kind::Save));
+  QLineEdit* box = InputCell(kDatabaseBox);
+  if (chosen.isEmpty()) {
+    box->clear();
+    EnableDatabaseControls(false);
+    return;
+  }
+  if (IsTemplateName(chosen)) {
+    ui::MsgBox("Default database cannot be re-created", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  const std::string target = chosen.toStdString();
+  std::error_code ec;
+  if (fs::exists(fs::u8path(target), ec) &&
+      ui::MsgBox("Do you want to overwrite the file '" + chosen + "' ?", ui::Buttons::YesNo) != ui::Answer::Yes)
+    return;
+  std::string templatePath = TemplateDatabasePath();
+  if (!FileExists(templatePath)) {
+    ui::MsgBox("The DEFAULT.MDB file was not found in '" + QCoreApplication::applicationDirPath() +
+                   "'. The database creation will be aborted.",
+               ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  try {
+    // The copy replaces the chosen file in one rename; a failed copy leaves it as it was.
+    CopyTemplate(templatePath, target);
+    // The engine keeps no database password: opening the copy for writing proves it is a
+    // database, which is what is left of clearing the template's password.
+    db::Database::Open(target, db::Database::Mode::ReadWrite).close();
+    box->setText(chosen);
+    ui::MsgBox("Database was created successfully", ui::Buttons::OK, ui::Icon::Information);
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()));
+    return;
+  }
+  BindResultGrid(chosen);
+  EnableDatabaseControls(true);
+  if (!IsLoading) NeedsCalculation = true;
+}
+
+void frmGrow::OpenTableViewer(const QString& table) {
+  std::string path = InputCell(kDatabaseBox)->text().toStdString();
+  if (!FileExists(path)) {
+    ui::MsgBox("Invalid file or file not found.", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  std::string source;
+  if (table == "Feed") source = "SELECT * FROM Feed ORDER BY DietRecord, FeedRecord";
+  else if (table == "Marbling") source = "SELECT * FROM Marbling ORDER BY MrbRecord";
+  else source = "SELECT * FROM " + table.toStdString() + " ORDER BY " + table.toStdString() + "Record";
+  const QString caption = QString::fromStdString(ShortenPath(path, 0));
+  QCoreApplication::processEvents();
+  frmDatabase::Open(main_.mdiArea, "Table name: " + table, path, source, caption);
+}
+
+void frmGrow::ShowDatabaseSummary() {
+  const std::string path = InputCell(kDatabaseBox)->text().toStdString();
+  if (!FileExists(path)) return;
+  const char* tables[] = {"Animal", "Period", "Diet", "Feed", "Owner", "Pen"};
+  double counts[6] = {0, 0, 0, 0, 0, 0};
+  {
+    ui::WaitCursor hourglass;
+    try {
+      db::Database database = db::Database::Open(path, db::Database::Mode::ReadOnly);
+      for (int i = 0; i < 6; ++i) {
+        try {
+          counts[i] = database.openRecordSet(std::string("SELECT Count(*) FROM ") + tables[i]).field(0).toDouble();
+        } catch (const rt::Error&) {
+        }
+      }
+    } catch (const rt::Error&) {
+    }
+  }
+  // Feeds stand before diets in the summary.
+  const std::pair<const char*, double> lines[] = {{"Animals: ", counts[0]}, {"Periods: ", counts[1]},
+                                                  {"Feeds: ", counts[3]},   {"Diets: ", counts[2]},
+                                                  {"Owners: ", counts[4]},  {"Pens: ", counts[5]}};
+  QString text = "The following database contains:\n" + QString::fromStdString(path) + "\n\n";
+  for (size_t i = 0; i < 6; ++i)
+    text += (i ? "\n" : "") + QString(lines[i].first) + QString::fromStdString(rt::Str(lines[i].second));
+  ui::MsgBox(text, ui::Buttons::OK, ui::Icon::Information);
+}
+
+void frmGrow::ShowCalculationLog() { CalculationLog().show(); }
+
+void frmGrow::RunDatabaseQuery() {
+  // The user's own statement on his own database: it runs as typed, as one statement, and
+  // reaches the database through the layer that refuses a second statement in the text.
+  const QString statement = ui::InputBox("What is the DB Query?", "DB Query", "UPDATE ");
+  ui::WaitCursor hourglass;
+  try {
+    db::Database database = db::Database::Open(InputCell(kDatabaseBox)->text().toStdString());
+    if (!statement.isEmpty()) database.execute(statement.toStdString());
+  } catch (const rt::Error& e) {
+    ui::MsgBox("Found an error !\n\nError #" + QString::fromStdString(rt::Str(e.number())) + "\n" +
+                   QString::fromStdString(e.description()),
+               ui::Buttons::OK, ui::Icon::Critical, "DB Query");
+  }
+}
+
+void frmGrow::CompactOpenDatabase() { CompactDatabaseFile(InputCell(kDatabaseBox)->text().toStdString(), true, false); }
+
+void frmGrow::CheckInputFilePath(int index) {
+  if (index != kDatabaseBox && index != kEnvironmentBox) return;
+  QLineEdit* box = InputCell(index);
+  if (index == kDatabaseBox && box->text().isEmpty()) {
+    EnableDatabaseControls(false);
+    return;
+  }
+  std::string path = box->text().toStdString();
+  std::string errText;
+  const bool found = FileExistsOrFind(path, true, errText);
+  if (found && QString::fromStdString(path) != box->text()) {
+    ui::MsgBox("The RUVX model could not find the file '" + box->text() + "'.\n\nThe most similar one was found at " +
+                   QString::fromStdString(path).trimmed(),
+               ui::Buttons::OK, ui::Icon::Information);
+    box->setText(QString::fromStdString(path));
+  }
+  if (index == kDatabaseBox) EnableDatabaseControls(found);
+}
+
+void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
+  const bool quit =
+      ui::MsgBox("Do you want to quit this simulation?", ui::Buttons::YesNo, ui::Icon::None, "Exit?") == ui::Answer::Yes;
+  const std::string path = InputCell(kDatabaseBox)->text().toStdString();
+  if (quit && Check15[1]->checkState() == Qt::Checked && FileExists(path)) {
+    frmStatus& status = frmStatus::Shared();
+    status.ShowIndicators();
+    status.ShowStep("Compacting database ...");
+    // Let go of the working database: the grid points at the template.
+    DataResult->setEnabled(false);
+    DataResult->hide();
+    Adodc1->ConnectionString = std::string(kTemplateConnection) + TemplateDatabasePath() +
+                               ";Jet OLEDB:Database Password=" + TemplatePassword().toStdString();
+    Adodc1->RecordSource = "Select * FROM Projection";
+    try {
+      Adodc1->Refresh();
+    } catch (const rt::Error&) {
+    }
+    // The copy lies beside the database so that it can take the database's name in one
+    // rename: at every moment the name holds the whole old or the whole compacted database.
+    const fs::path database = fs::u8path(path);
+    const fs::path copy = database.parent_path() / kTemporaryCopy;
+    status.SetProgress(0.3);
+    std::error_code ec;
+    fs::copy_file(database, copy, fs::copy_options::overwrite_existing, ec);
+    status.SetProgress(0.6);
+    bool compacted = !ec && CompactDatabaseFile(copy.string(), false, true);
+    if (compacted) {
+      try {
+        db::ReplaceFile(copy.string(), path);
+      } catch (const rt::Error&) {
+        compacted = false;
+      }
+    }
+    status.SetProgress(1);
+    if (!compacted) fs::remove(copy, ec);
+    frmStatus::Unload();
+  }
+  cancel = !quit;
+  // The main window's close takes every document window with it; the answer decided only
+  // whether the database was compacted.
+  if (mainWindowClosing) cancel = false;
+}
+
+void frmGrow::closeEvent(QCloseEvent* event) {
+  bool cancel = false;
+  ConfirmClose(cancel, MainWindowClosing);
+  if (cancel) event->ignore();
+  else event->accept();
+}
+
+}  // namespace ruvx

@@ -1,0 +1,334 @@
+// The database tab's commands and the window's close, with every question scripted.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/allocation/ResultViews.h"
+#include "app/growing/ModelSettings.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmDatabase.h"
+#include "app/shell/frmInfo.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace ruvx {
+namespace {
+
+constexpr char kDefaults[] =
+    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
+    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
+
+class DatabaseTab : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    SetSettingsFolder(settingsDir_.path().toStdString());
+    QFile f(settingsDir_.filePath("Settings.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDefaults);
+    f.close();
+    ui::PromptScript quiet;
+    window_ = new frmGrow(main_);
+    std::filesystem::create_directories(DataFolder());
+  }
+  void TearDown() override {
+    SetSettingsFolder("");
+    frmGrow::ShowImplantStrategies = nullptr;
+  }
+  // Creates a working database through the window's own command.
+  QString Create(const QString& name = "Lot.mdb") {
+    ui::PromptScript script;
+    const QString path = home_.file(name);
+    script.choose(path);
+    window_->CreateAllocationDatabase();
+    EXPECT_EQ(script.messages(), std::vector<QString>{"Database was created successfully"});
+    return path;
+  }
+  bool ControlsEnabled() const { return window_->SSTab3->isEnabled() && window_->Command10->isEnabled(); }
+
+  TestHome home_;
+  QTemporaryDir settingsDir_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  frmRUVX main_;
+  frmGrow* window_ = nullptr;
+};
+
+TEST_F(DatabaseTab, CreateCopiesTheTemplateAndBindsTheResultGrid) {
+  const QString path = Create();
+  EXPECT_EQ(window_->InputCell(40)->text(), path);
+  EXPECT_TRUE(ControlsEnabled());
+  EXPECT_TRUE(window_->NeedsCalculation);
+  EXPECT_EQ(window_->Adodc1->RecordSource, "ResultPerformance_Individual");
+  EXPECT_EQ(window_->Adodc1->ConnectionString, kResultGridConnection + path.toStdString());
+  db::Database d = db::Database::Open(path.toStdString());
+  EXPECT_TRUE(d.queryExists("SelectPen"));
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Marbling").field(0).toDouble(), 9);
+}
+
+TEST_F(DatabaseTab, CreateRefusesTemplateNamesAsksBeforeOverwritingAndEmptiesOnCancel) {
+  const QString path = Create();
+  ui::PromptScript script;
+  script.choose(home_.file("MyDefault.MDB"));
+  window_->CreateAllocationDatabase();
+  script.choose(path).answer(ui::Answer::No);
+  window_->CreateAllocationDatabase();
+  EXPECT_EQ(script.messages(), (std::vector<QString>{"Default database cannot be re-created",
+                                                     "Do you want to overwrite the file '" + path + "' ?"}));
+  EXPECT_EQ(script.asked()[0].file.title, "Create Individual Management Database");
+  EXPECT_EQ(script.asked()[0].file.filter, "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB");
+  EXPECT_EQ(script.asked()[0].file.filterIndex, 2);
+  EXPECT_EQ(window_->InputCell(40)->text(), path);
+  script.choose("");
+  window_->CreateAllocationDatabase();
+  EXPECT_EQ(window_->InputCell(40)->text(), "");
+  EXPECT_FALSE(ControlsEnabled());
+}
+
+TEST_F(DatabaseTab, OpenRefusesTemplateNamesAndAsksBeforeReplacing) {
+  const QString first = Create("A.mdb");
+  const QString second = Create("B.mdb");
+  window_->NeedsCalculation = false;
+  ui::PromptScript script;
+  script.choose("/any/where/mydefault.mdb");
+  window_->OpenDatabaseFile();
+  script.choose(first).answer(ui::Answer::No);
+  window_->OpenDatabaseFile();
+  EXPECT_EQ(script.messages(), (std::vector<QString>{"Default database cannot be openned",
+                                                     "Would you like to replace the allocation database?"}));
+  EXPECT_EQ(window_->InputCell(40)->text(), second);
+  EXPECT_FALSE(window_->NeedsCalculation);
+  // The database already in the box is taken without a question.
+  script.choose(second);
+  window_->OpenDatabaseFile();
+  EXPECT_EQ(script.messages().size(), 2u);
+  EXPECT_TRUE(window_->NeedsCalculation);
+  // Cancelling keeps a database that exists and drops one that does not.
+  script.choose("");
+  window_->OpenDatabaseFile();
+  EXPECT_EQ(window_->InputCell(40)->text(), second);
+  QFile::remove(second);
+  script.choose("");
+  window_->OpenDatabaseFile();
+  EXPECT_EQ(window_->InputCell(40)->text(), "");
+  EXPECT_FALSE(ControlsEnabled());
+}
+
+TEST_F(DatabaseTab, QueryRunsTheUsersStatementAndReportsErrors) {
+  const QString path = Create();
+  ui::PromptScript script;
+  script.type("INSERT INTO Pen (PenID) VALUES (4)");
+  window_->RunDatabaseQuery();
+  EXPECT_EQ(script.last().input.prompt, "What is the DB Query?");
+  EXPECT_EQ(script.last().input.title, "DB Query");
+  EXPECT_EQ(script.last().input.defaultText, "UPDATE ");
+  script.type("UPDATE NoSuchTable SET x = 1");
+  window_->RunDatabaseQuery();
+  script.type("DELETE FROM Pen; DROP TABLE Animal");  // one statement at a time
+  window_->RunDatabaseQuery();
+  script.cancelInput();
+  window_->RunDatabaseQuery();
+  const auto messages = script.messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[0].startsWith("Found an error !\n\nError # 3000\n")) << messages[0].toStdString();
+  EXPECT_EQ(script.asked()[2].message.title, "DB Query");  // input, message, input, ...
+  db::Database d = db::Database::Open(path.toStdString());
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pen WHERE PenID = 4").field(0).toDouble(), 1);
+  EXPECT_TRUE(d.tableExists("Animal"));
+}
+
+TEST_F(DatabaseTab, SummaryCountsTheSixTables) {
+  const QString path = Create();
+  {
+    db::Database d = db::Database::Open(path.toStdString());
+    d.execute("INSERT INTO Pen (PenID) VALUES (4)");
+    for (int i = 0; i < 3; ++i) d.execute("INSERT INTO Animal (PenID) VALUES (4)");
+    d.execute("INSERT INTO Feed (DietRecord) VALUES (1)");
+  }
+  ui::PromptScript script;
+  window_->ShowDatabaseSummary();
+  EXPECT_EQ(script.messages(), std::vector<QString>{"The following database contains:\n" + path +
+                                                    "\n\nAnimals:  3\nPeriods:  0\nFeeds:  1\nDiets:  0\nOwners:  0\nPens:  1"});
+  EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
+}
+
+TEST_F(DatabaseTab, TableButtonsOpenAViewerEach) {
+  ui::PromptScript script;
+  window_->Command3->setEnabled(true);
+  window_->Command3->click();
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Invalid file or file not found."});
+  Create();
+  const int before = main_.mdiArea->subWindowList().size();
+  window_->Command3->click();
+  window_->Command2->click();
+  const auto windows = main_.mdiArea->subWindowList();
+  ASSERT_EQ(windows.size(), before + 2);
+  EXPECT_EQ(windows[before]->widget()->windowTitle(), "Table name: Animal");
+  auto* marbling = qobject_cast<frmDatabase*>(windows[before + 1]->widget());
+  ASSERT_NE(marbling, nullptr);
+  EXPECT_EQ(marbling->windowTitle(), "Table name: Marbling");
+}
+
+TEST_F(DatabaseTab, CloseAsksAndCompactsTheDatabaseWhenTicked) {
+  const QString path = Create();
+  {
+    db::Database d = db::Database::Open(path.toStdString());
+    for (int i = 0; i < 200; ++i) d.execute("INSERT INTO Owner (OwnerName) VALUES (?)", db::Params{std::string(500, 'x')});
+    d.execute("DELETE FROM Owner");
+  }
+  const auto before = std::filesystem::file_size(path.toStdString());
+  bool cancel = false;
+  ui::PromptScript script;
+  script.answer(ui::Answer::No);
+  window_->ConfirmClose(cancel, false);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(std::filesystem::file_size(path.toStdString()), before);
+  script.answer(ui::Answer::Yes);
+  window_->ConfirmClose(cancel, false);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(script.messages(), (std::vector<QString>{"Do you want to quit this simulation?",
+                                                     "Do you want to quit this simulation?"}));
+  EXPECT_EQ(script.last().message.title, "Exit?");
+  EXPECT_LT(std::filesystem::file_size(path.toStdString()), before);
+  EXPECT_FALSE(QFile::exists(home_.file("Temp.MDB")));
+  EXPECT_TRUE(db::Database::Open(path.toStdString()).queryExists("SelectPen"));
+  // The main window's close unloads the window whatever the answer.
+  script.answer(ui::Answer::No);
+  window_->ConfirmClose(cancel, true);
+  EXPECT_FALSE(cancel);
+}
+
+TEST_F(DatabaseTab, AFailedCompactionOnCloseLeavesTheFileAsItWas) {
+  const QString path = home_.file("Broken.mdb");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a database at all");
+  f.close();
+  window_->InputCell(40)->setText(path);
+  ui::PromptScript script;
+  script.answer(ui::Answer::Yes);
+  bool cancel = true;
+  window_->ConfirmClose(cancel, false);
+  EXPECT_FALSE(cancel);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "not a database at all");
+  EXPECT_FALSE(QFile::exists(home_.file("Temp.MDB")));
+}
+
+TEST_F(DatabaseTab, AMovedDatabaseIsFoundAgainWhenTheBoxLosesTheFocus) {
+  const QString made = Create("Moved.mdb");
+  const QString moved = QString::fromStdString(DataFolder()) + "/Moved.mdb";
+  ASSERT_TRUE(QFile::rename(made, moved));
+  ui::PromptScript script;
+  window_->InputCell(40)->setText(made);
+  window_->CheckInputFilePath(40);
+  EXPECT_EQ(script.messages(), std::vector<QString>{"The RUVX model could not find the file '" + made +
+                                                    "'.\n\nThe most similar one was found at " + moved});
+  EXPECT_EQ(window_->InputCell(40)->text(), moved);
+  EXPECT_TRUE(ControlsEnabled());
+  window_->InputCell(40)->setText("");
+  window_->CheckInputFilePath(40);
+  EXPECT_FALSE(ControlsEnabled());
+}
+
+// The allocation through the window: the view of the output controls is bound to the grid
+// and the log collects the comparison.
+TEST_F(DatabaseTab, ResultsRunTheAllocationAndBindTheChosenView) {
+  const QString path = Create();
+  {
+    db::Database d = db::Database::Open(path.toStdString());
+    d.execute("INSERT INTO Pen (PenID) VALUES (12)");
+    d.execute("INSERT INTO Animal (AnimalID, PenID, Sex) VALUES ('101', 12, 'S')");
+    d.execute("INSERT INTO Diet (PenRecord, FeedFed, FeedFedCost) VALUES (1, 100, 50)");
+    d.execute("INSERT INTO Projection (AnimalRecord, PenID, Metric, pTotalDMI, pFeedCost) VALUES (1, 12, 1, 40, 30)");
+  }
+  window_->Option1[0]->setChecked(true);
+  window_->Check17->setChecked(false);
+  ui::PromptScript script;
+  window_->Command10->click();
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"You should Calculate before refreshing the results. Request aborted!"});
+  window_->NeedsCalculation = false;
+  window_->SSTab3->setCurrentIndex(1);
+  for (QCheckBox* box : window_->Check16) box->setChecked(false);
+  window_->Command10->click();
+  EXPECT_EQ(script.messages().size(), 1u);
+  EXPECT_TRUE(window_->Check16[0]->isChecked());
+  EXPECT_EQ(window_->Adodc1->RecordSource, "ResultProjection_Individual");
+  EXPECT_EQ(window_->Adodc1->RecordCount(), 1);
+  EXPECT_EQ(window_->SSTab3->currentIndex(), 0);
+  EXPECT_FALSE(window_->Compact->isEnabled());
+  EXPECT_TRUE(window_->CalculationLog().Text().contains("<P> Pen #         :  12"));
+  // Columns fitted to the wider of caption and first cell, one letter to spare.
+  const QFontMetrics metrics(window_->font());
+  EXPECT_EQ(window_->DataResult->columnWidth(0), metrics.horizontalAdvance("RecordIDA"));
+  EXPECT_EQ(db::Database::Open(path.toStdString()).openRecordSet("SELECT cTotalDMI FROM Projection").field(0).toDouble(), 100);
+}
+
+TEST_F(DatabaseTab, AFailingAllocationOffersAbortRetryIgnore) {
+  const QString path = Create();
+  {
+    db::Database d = db::Database::Open(path.toStdString());
+    d.deleteQuery("SelectPen");
+  }
+  window_->NeedsCalculation = false;
+  ui::PromptScript script;
+  script.answer(ui::Answer::Retry).answer(ui::Answer::Ignore);
+  window_->Compact->setEnabled(true);
+  window_->ShowAllocationResults();
+  const auto messages = script.messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[0].startsWith("There was an error in the calculation\r\n   Code:  3265\r\n   Description: "))
+      << messages[0].toStdString();
+  EXPECT_EQ(script.last().message.buttons, ui::Buttons::AbortRetryIgnore);
+  EXPECT_FALSE(window_->Compact->isEnabled());  // Ignore goes on with the next steps
+  script.answer(ui::Answer::Abort);
+  window_->Compact->setEnabled(true);
+  window_->ShowAllocationResults();
+  EXPECT_TRUE(window_->Compact->isEnabled());
+}
+
+TEST_F(DatabaseTab, EconomicsTableOpensItsOwnWindow) {
+  rt::DoubleArray a;
+  a.redim(0, 2);
+  rt::Array<int32_t> n;
+  n.redim(0, 2);
+  const int32_t days = 2, zero = 0, breakEven = 0;
+  const double v = 0;
+  const float f = 0;
+  const bool b = true;
+  window_->ShowEconomicsProc("123", days, a, a, n, a, f, zero, a, v, v, f, f, v, v, v, v, v, b, v, v, v, v, b, v, v,
+                             v, v, v, b, a, a, a, a, a, a, a, a, a, a, a, a, v, a, a, a, a, a, a, a, a, a, breakEven);
+  frmInfo* table = nullptr;
+  for (frmInfo* info : window_->findChildren<frmInfo*>())
+    if (info->windowTitle().startsWith("Economic")) table = info;
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->windowTitle(), "Economic Summary for Animal ID#  123");
+  EXPECT_TRUE(table->isVisible());
+  EXPECT_EQ(table->Text().count("0.00"), 2 * 21);
+  EXPECT_THROW(window_->ShowEconomicsProc("A1", days, a, a, n, a, f, zero, a, v, v, f, f, v, v, v, v, v, b, v, v, v, v,
+                                          b, v, v, v, v, v, b, a, a, a, a, a, a, a, a, a, a, a, a, v, a, a, a, a, a,
+                                          a, a, a, a, breakEven),
+               rt::Error);
+}
+
+}  // namespace
+}  // namespace ruvx
