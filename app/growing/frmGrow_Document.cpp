@@ -386,17 +386,21 @@ namespace ruvx {
 // ---- the files the document names, and its database's results ----
 
 void frmGrow::ReadDocumentRationFile() {
-  // QORDAFileName names a file that exists: its groups are read by the ration-groups concern.
+  // QORDAFileName names a file that exists; a failure to read it is shown and the load goes on.
+  LoadQORDAFile(QORDAFileName);
 }
 
 void frmGrow::ReadDocumentEnvironmentFile() {
-  // An unnamed or missing file leaves the flag false: English environment units.
+  // An unnamed or missing file leaves the flag false: English environment units. A file that
+  // fails to read gives no message during a load.
   bool metric = false;
+  std::string errText;
+  ReadEnvironmentFile(InputCell(21)->text().toStdString(), metric, errText);
   Option5[metric ? 0 : 1]->setChecked(true);
 }
 
-void frmGrow::CheckDocumentFilePath(int) {}
+void frmGrow::CheckDocumentFilePath(int field) { CheckInputFilePath(field); }
 
-void frmGrow::RefreshDocumentResults() {}
+void frmGrow::RefreshDocumentResults() { UpdateDataResult(); }
 
 }  // namespace ruvx

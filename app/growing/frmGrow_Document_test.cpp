@@ -207,11 +207,11 @@ TEST_F(DocumentWindow, ASavedDocumentLoadsBackWithoutQuestions) {
   EXPECT_EQ(v->Check7[1]->checkState(), Qt::Checked);
   EXPECT_EQ(v->InputCell(36)->text(), price);
   EXPECT_TRUE(v->Option1[0]->isChecked());
-  EXPECT_TRUE(v->FrameGainProjection->isEnabled());  // Option1's click action ran
+  EXPECT_TRUE(v->FrameGainProjection->isEnabledTo(v->SSTab3));  // Option1's click action ran
   EXPECT_TRUE(v->Option11[3]->isChecked());
   EXPECT_TRUE(v->Option3[2]->isChecked());
   EXPECT_FALSE(v->Option3[0]->isChecked());
-  EXPECT_TRUE(v->Text5->isEnabled());  // Check18's click action ran
+  EXPECT_TRUE(v->Text5->isEnabledTo(v->SSTab3));  // Check18's click action ran
   EXPECT_EQ(v->Text8->text(), "1.05");
   EXPECT_TRUE(v->Option5[1]->isChecked());  // no environment file: English environment units
   EXPECT_EQ(RecentFile(0), path);
