@@ -85,6 +85,7 @@ void frmGrow::ConnectHandlers() {
   ConnectOptionHandlers();
 
   // Each concern of the window connects its own controls here, one call per concern:
+  ConnectDocumentCommands();
   // @connect:document
 
   ConnectDatabaseCommands();

@@ -200,6 +200,17 @@ class frmGrow : public QWidget {
 
   // Handlers of the other concerns of the window attach here, one anchor per concern.
   // ---- document ----
+  // The document file: Load, Save and "&As" (frmGrow_Document.cpp).
+  void ConnectDocumentCommands();
+  void LoadDocument();
+  void SaveDocument();
+  void SaveDocumentAs();
+  // Steps of a load that read the files the document names, and the result refresh of its
+  // database; each hands over to the routine of the concern that owns the file.
+  void ReadDocumentRationFile();
+  void ReadDocumentEnvironmentFile();
+  void CheckDocumentFilePath(int field);
+  void RefreshDocumentResults();
   // @members:document
 
   // ---- database ----

@@ -22,6 +22,7 @@
 
 #include "app/growing/ModelSettings.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmInfo.h"
@@ -162,8 +163,10 @@ TEST_F(GrowWindow, APendingDocumentNamesTheWindow) {
 
   const QString path51 = "/" + path50;
   frmGrow* longer = new frmGrow(main_, path51);
-  EXPECT_EQ(ruvx::PendingFilePath, path51.toStdString());
-  EXPECT_EQ(longer->windowTitle(), "RUVX - Growing/Finishing Cattle (..." + path51.right(50) + ")");
+  // The window's Load takes the pending path and names a long one in its own words.
+  EXPECT_TRUE(ruvx::PendingFilePath.empty());
+  EXPECT_EQ(longer->windowTitle(),
+            "Growing/Finishing Cattle (" + QString::fromStdString(ruvx::ShortenPath(path51.toStdString(), 50)) + ")");
 }
 
 TEST_F(GrowWindow, CloseAndEscapeCloseTheWindow) {

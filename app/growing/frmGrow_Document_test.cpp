@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "app/growing/DocumentFile.h"
+#include "app/growing/ModelSettings.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+using ruvx::frmGrow;
+
+class DocumentWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    ruvx::PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  }
+  void TearDown() override {
+    ruvx::SetSettingsFolder("");
+    ruvx::PendingFilePath.clear();
+  }
+  frmGrow* Open(const QString& pending = {}) {
+    ui::PromptScript script;
+    auto* w = new frmGrow(main_, pending);
+    asked_ = script.messages();
+    return w;
+  }
+  static QByteArray Contents(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  // Saves an unnamed window under `path` through the scripted save dialog.
+  static void SaveAs(frmGrow& w, const QString& path) {
+    ui::PromptScript script;
+    script.choose(path);
+    w.Save->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], "File '" + path + "' has been saved successfully");
+  }
+  QString RecentFile(int i) const { return main_.mnuRecentFileName[static_cast<size_t>(i)]->data().toString(); }
+
+  ruvx::TestHome home_;
+  QTemporaryDir dir_;
+  std::vector<QString> asked_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  ruvx::frmRUVX main_;
+};
+
+// The group of steers of the sample document: three feeding periods of two feeds each.
+void FillSampleGroup(frmGrow& w) {
+  w.InputCell(9)->setText("Steers, pen 12");
+  w.InputCell(0)->setText("Oct/06/2026");
+  w.InputCell(48)->setText("8");
+  w.InputCell(1)->setText("280");
+  w.InputCell(2)->setText("560");
+  w.InputCell(10)->setText("118");
+  w.Option13[1]->setChecked(true);
+  w.Check5[2]->setChecked(true);
+  w.InputCell(5)->setText("3");
+  w.SetAnimalDietGrid(false);
+  const char* feeds[3][2][3] = {{{"Corn silage", "55", "0.09"}, {"Alfalfa hay", "45", "0.16"}},
+                                {{"Corn silage", "40", "0.09"}, {"Cracked corn", "60", "0.17"}},
+                                {{"Cracked corn", "82", "0.17"}, {"Corn silage", "18", "0.09"}}};
+  const char* rows[3][8] = {{"56", "120", "5", "1.1", "2", "100", "2.55", "0.12"},
+                            {"42", "119", "5.5", "1.1", "2", "100", "2.8", "0.14"},
+                            {"98", "118", "6", "1", "2", "100", "3.05", "0.16"}};
+  for (int p = 1; p <= 3; ++p) {
+    for (int c = 1; c <= 8; ++c) w.FG1->SetTextMatrix(p, c, rows[p - 1][c - 1]);
+    for (int k = 1; k <= 2; ++k)
+      for (int item = 1; item <= 3; ++item) w.PeriodFeeds[static_cast<size_t>(p)](item, k) = feeds[p - 1][k - 1][item - 1];
+  }
+  w.Check6[0]->setChecked(true);
+  w.Check7[1]->setChecked(true);
+  w.InputCell(36)->setText("3.10");
+  w.Option1[0]->setChecked(true);
+}
+
+TEST_F(DocumentWindow, SaveWritesTheWholeDocumentAndJoinsTheRecentFiles) {
+  frmGrow* w = Open();
+  const QString path = dir_.filePath("New.RVX");
+  {
+    ui::PromptScript script;
+    script.choose(path);
+    w->Save->click();
+    ASSERT_EQ(script.asked().size(), 2u);
+    const ui::FileRequest& dialog = script.asked()[0].file;
+    EXPECT_EQ(dialog.kind, ui::FileRequest::Kind::Save);
+    EXPECT_EQ(dialog.title, "Save RUVX File");
+    EXPECT_EQ(dialog.filter, "All Files (*.*)|*.*|RVX Files(*.RVX)|*.RVX");
+    EXPECT_EQ(dialog.filterIndex, 2);
+    EXPECT_EQ(script.last().message.text, "File '" + path + "' has been saved successfully");
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
+  }
+  EXPECT_EQ(w->DocumentPath, path.toStdString());
+  // A new window: 5 periods of 2 feed slots.
+  EXPECT_EQ(Contents(path).count("\r\n"), 175);
+  EXPECT_TRUE(Contents(path).startsWith("\"Growing\"\r\n1\r\n0\r\n30\r\n\"\"\r\n#TRUE#\r\n#TRUE#\r\n0\r\n"));
+  EXPECT_EQ(RecentFile(0), path);
+
+  // Save on a named document writes at once, no dialog, and hands the path over again.
+  Write(path, "old");
+  {
+    ui::PromptScript script;
+    w->Save->click();
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.asked()[0].kind, ui::PromptScript::Kind::Message);
+  }
+  EXPECT_EQ(Contents(path).count("\r\n"), 175);
+  EXPECT_EQ(RecentFile(0), path);
+}
+
+TEST_F(DocumentWindow, RefusedOverwriteAndCancelledSaveAsChangeNothing) {
+  frmGrow* w = Open();
+  const QString path = dir_.filePath("Taken.RVX");
+  Write(path, "keep");
+  {
+    ui::PromptScript script;
+    script.choose(path).answer(ui::Answer::No);
+    w->Save->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], "The file '" + path + "' already exists!\nDo you want to overwrite it?");
+    EXPECT_EQ(script.last().message.defaultButton, 2);
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Question);
+  }
+  EXPECT_EQ(Contents(path), "keep");
+  EXPECT_TRUE(w->DocumentPath.empty());
+
+  const QString named = dir_.filePath("Named.RVX");
+  SaveAs(*w, named);
+  const QByteArray saved = Contents(named);
+  {
+    ui::PromptScript script;
+    script.choose("");
+    w->SaveAs->click();
+    EXPECT_TRUE(script.messages().empty());
+  }
+  EXPECT_EQ(w->DocumentPath, named.toStdString());
+  EXPECT_EQ(Contents(named), saved);
+}
+
+TEST_F(DocumentWindow, LongPathRetitlesTheWindow) {
+  frmGrow* w = Open();
+  QDir(dir_.path()).mkpath("a-rather-long-folder-name-for-the-caption");
+  const QString path = dir_.filePath("a-rather-long-folder-name-for-the-caption/Steers.RVX");
+  ASSERT_GT(path.size(), 50);
+  SaveAs(*w, path);
+  EXPECT_TRUE(w->windowTitle().startsWith("RUVX - Growing/Finishing Cattle ("));
+  EXPECT_TRUE(w->windowTitle().endsWith("/Steers.RVX)", Qt::CaseInsensitive));
+}
+
+TEST_F(DocumentWindow, ASavedDocumentLoadsBackWithoutQuestions) {
+  frmGrow* w = Open();
+  FillSampleGroup(*w);
+  w->Unit[1]->setChecked(true);  // English: the boxes convert, the file keeps what the window shows
+  w->Check18->setChecked(true);
+  w->Option11[3]->setChecked(true);
+  w->Option3[2]->setChecked(true);
+  w->Text8->setText("1.05");
+  const QString path = dir_.filePath("Group.RVX");
+  SaveAs(*w, path);
+  const QString weight = w->InputCell(1)->text();
+  const QString price = w->InputCell(36)->text();
+
+  frmGrow* v = Open(path);
+  EXPECT_TRUE(asked_.empty()) << asked_[0].toStdString();
+  EXPECT_TRUE(ruvx::PendingFilePath.empty());
+  EXPECT_EQ(v->DocumentPath, path.toStdString());
+  EXPECT_FALSE(v->IsLoading);
+  EXPECT_FALSE(ruvx::MetricUnits);
+  EXPECT_TRUE(v->Unit[1]->isChecked());
+  EXPECT_EQ(v->InputCell(1)->text(), weight);
+  EXPECT_EQ(v->InputCell(9)->text(), "Steers, pen 12");
+  EXPECT_TRUE(v->Option13[1]->isChecked());
+  EXPECT_EQ(v->Check5[2]->checkState(), Qt::Checked);
+  EXPECT_EQ(v->InputCell(5)->text(), "3");
+  EXPECT_EQ(v->PeriodDays.ubound(), 3);
+  EXPECT_EQ(v->FG1->Rows(), 4);
+  EXPECT_EQ(v->FG1->TextMatrix(3, 1), "98");
+  EXPECT_EQ(v->FG1->TextMatrix(2, 3), "5.5");
+  EXPECT_EQ(v->PeriodFeeds[3](1, 1), "Cracked corn");
+  EXPECT_EQ(v->PeriodFeeds[2](2, 2), "60");
+  EXPECT_EQ(v->Check7[1]->checkState(), Qt::Checked);
+  EXPECT_EQ(v->InputCell(36)->text(), price);
+  EXPECT_TRUE(v->Option1[0]->isChecked());
+  EXPECT_TRUE(v->FrameGainProjection->isEnabledTo(v->SSTab3));  // Option1's click action ran
+  EXPECT_TRUE(v->Option11[3]->isChecked());
+  EXPECT_TRUE(v->Option3[2]->isChecked());
+  EXPECT_FALSE(v->Option3[0]->isChecked());
+  EXPECT_TRUE(v->Text5->isEnabledTo(v->SSTab3));  // Check18's click action ran
+  EXPECT_EQ(v->Text8->text(), "1.05");
+  EXPECT_TRUE(v->Option5[1]->isChecked());  // no environment file: English environment units
+  EXPECT_EQ(RecentFile(0), path);
+}
+
+TEST_F(DocumentWindow, LoadAsksToSaveANamedDocumentThenOpensTheChosenFile) {
+  frmGrow* w = Open();
+  const QString first = dir_.filePath("First.RVX");
+  SaveAs(*w, first);
+  const QByteArray before = Contents(first);
+  frmGrow* other = Open();
+  other->InputCell(9)->setText("Heifers");
+  const QString second = dir_.filePath("Second.RVX");
+  SaveAs(*other, second);
+
+  ui::PromptScript script;
+  // Yes to saving, the save dialog cancelled, then the file to open.
+  script.answer(ui::Answer::Yes).choose("").choose(second);
+  w->InputCell(9)->setText("changed");
+  w->Load->click();
+  ASSERT_EQ(script.asked().size(), 3u);
+  EXPECT_EQ(script.asked()[0].message.text, "Do you want to save this file?");
+  EXPECT_EQ(script.asked()[2].file.title, "Open RUVX File");
+  EXPECT_EQ(script.asked()[2].file.initialFolder, QString::fromStdString(ruvx::DataFolder()));
+  EXPECT_EQ(Contents(first), before);
+  EXPECT_EQ(w->DocumentPath, second.toStdString());
+  EXPECT_EQ(w->InputCell(9)->text(), "Heifers");
+
+  // A cancelled open dialog changes nothing.
+  ui::PromptScript cancel;
+  cancel.answer(ui::Answer::No).choose("");
+  w->Load->click();
+  EXPECT_EQ(w->DocumentPath, second.toStdString());
+}
+
+TEST_F(DocumentWindow, RefusedAndDamagedFilesGiveTheirMessage) {
+  frmGrow* w = Open();
+  const QString good = dir_.filePath("Good.RVX");
+  SaveAs(*w, good);
+  QByteArray text = Contents(good);
+
+  const QString upper = dir_.filePath("Upper.RVX");
+  Write(upper, QByteArray(text).replace("\"Growing\"", "\"GROWING\""));
+  frmGrow* v = Open(upper);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "The file you are trying to load is not for Growing/Finishing Cattle.");
+  EXPECT_FALSE(v->IsLoading);
+
+  // Cut inside the period blocks: the head is in the window, then the message.
+  const QString cut = dir_.filePath("Cut.RVX");
+  QByteArray head = text.left(text.indexOf("\r\n\"Steers") >= 0 ? 0 : 0);
+  int at = 0;
+  for (int line = 0; line < 28; ++line) at = text.indexOf("\r\n", at) + 2;
+  head = text.left(at);
+  head.replace("\"\"\r\n\"", "\"Cut group\"\r\n\"");  // record 9, the first empty text after record 5
+  Write(cut, head);
+  frmGrow* c = Open(cut);
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "The file '" + cut +
+                           "' is not a RUVX file or is a wrong version.\n\n   Code:  62\n   Description: Input past end "
+                           "of file\n   Source: RUVX");
+  EXPECT_EQ(c->InputCell(9)->text(), "Cut group");
+  EXPECT_FALSE(c->IsLoading);
+  EXPECT_NE(RecentFile(0), cut);
+
+  // A missing file, and plain noise.
+  const QString noise = dir_.filePath("Noise.RVX");
+  Write(noise, QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00", 8));
+  for (const QString& path : {dir_.filePath("Missing.RVX"), noise}) {
+    frmGrow* m = Open(path);
+    ASSERT_EQ(asked_.size(), 1u) << path.toStdString();
+    EXPECT_TRUE(asked_[0].startsWith("The file you are trying to load") ||
+                asked_[0].startsWith("The file '" + path + "' is not a RUVX file or is a wrong version."))
+        << asked_[0].toStdString();
+    EXPECT_FALSE(m->IsLoading);
+  }
+}
+
+TEST_F(DocumentWindow, OlderFilesAreConvertedWithANotice) {
+  frmGrow* w = Open();
+  w->Check34->setChecked(true);
+  const QString good = dir_.filePath("Now.RVX");
+  SaveAs(*w, good);
+  const QByteArray text = Contents(good);
+
+  struct Case {
+    const char* version;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"1\r\n0\r\n31\r\n", "1.0.31"}}) {
+    const QString path = dir_.filePath("Newer.RVX");
+    Write(path, QByteArray(text).replace("\"Growing\"\r\n1\r\n0\r\n30\r\n", QByteArray("\"Growing\"\r\n") + c.version));
+    Open(path);
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0], QString("This file is being converted from version ") + c.shown +
+                             " to current version. Please check all the inputs after conversion is done and save the "
+                             "file.");
+  }
+
+  // A version-less file: records of later versions are absent and keep the window's values.
+  ruvx::DocumentReading now = ruvx::ReadDocumentText(text.toStdString());
+  ASSERT_FALSE(now.error);
+  std::string old = "\"Growing\"\r\n";
+  std::string full = ruvx::DocumentText(now.data, {0, 0, 69});
+  // Drop records 2 to 4 and every record 0.0.69 lacks, by reading the current text's lines.
+  std::vector<std::string> lines;
+  for (size_t s = 0, e; (e = full.find("\r\n", s)) != std::string::npos; s = e + 2) lines.push_back(full.substr(s, e - s));
+  size_t line = 4;
+  for (const auto* table : {&ruvx::HeadRecords(), &ruvx::TailRecords()}) {
+    for (const auto& spec : *table) {
+      if (!(spec.from > ruvx::kVersionlessDocument)) old += lines[line] + "\r\n";
+      ++line;
+    }
+    if (table == &ruvx::HeadRecords())
+      for (int b = 0; b < 5 * 5; ++b) old += lines[line++] + "\r\n";
+  }
+  const QString versionless = dir_.filePath("Old.RVX");
+  Write(versionless, QByteArray::fromStdString(old));
+  frmGrow* v = Open();
+  v->Check34->setChecked(false);
+  v->InputCell(9)->setText("kept");
+  ruvx::PendingFilePath = versionless.toStdString();
+  ui::PromptScript script;
+  v->Load->click();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_TRUE(script.messages()[0].startsWith("This file is being converted from version 0.0.69 to current"));
+  EXPECT_EQ(v->InputCell(9)->text(), "kept");
+  EXPECT_EQ(v->Check34->checkState(), Qt::Unchecked);
+  EXPECT_EQ(v->InputCell(5)->text(), "5");
+}
+
+// The sample document of the run command is the one this writer makes of the sample group.
+// RUVX_WRITE_SAMPLE=1 writes it anew.
+TEST_F(DocumentWindow, SampleDocumentIsCurrentAndLoadsWithoutQuestions) {
+  frmGrow* w = Open();
+  FillSampleGroup(*w);
+  const QString made = dir_.filePath("Sample.RVX");
+  SaveAs(*w, made);
+  const QString sample = RUVX_SOURCE_DIR "/data/samples/Sample.RVX";
+  if (qgetenv("RUVX_WRITE_SAMPLE") == "1") {
+    QDir().mkpath(RUVX_SOURCE_DIR "/data/samples");
+    QFile::remove(sample);
+    ASSERT_TRUE(QFile::copy(made, sample));
+  }
+  EXPECT_EQ(Contents(sample), Contents(made));
+
+  frmGrow* v = Open(sample);
+  EXPECT_TRUE(asked_.empty()) << asked_[0].toStdString();
+  EXPECT_EQ(v->InputCell(9)->text(), "Steers, pen 12");
+  EXPECT_EQ(v->FG1->TextMatrix(1, 7), "2.55");
+  EXPECT_EQ(RecentFile(0), sample);
+}
+
+}  // namespace
