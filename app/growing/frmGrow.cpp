@@ -89,8 +89,10 @@ void frmGrow::ConnectHandlers() {
 
   // @connect:database
 
+  ConnectGridEditing();
   // @connect:grid-editing
 
+  ConnectPeriodGrid();
   // @connect:period-grid
 
   // @connect:environment
