@@ -5,6 +5,7 @@
 // FG1 losing the focus also reads the periods into the period arrays.
 #include <QEvent>
 #include <functional>
+#include <memory>
 #include <QLineEdit>
 
 #include "app/growing/frmGrow.h"
@@ -20,7 +21,7 @@ namespace {
 // Runs an action when the watched widget loses the focus.
 class FocusLoss : public QObject {
  public:
-  FocusLoss(QObject* watched, std::function<void()> action) : QObject(watched), action_(std::move(action)) {
+  FocusLoss(QObject* watched, std::function<void()> action) : action_(std::move(action)) {
     watched->installEventFilter(this);
   }
 
@@ -40,7 +41,7 @@ void frmGrow::ConnectGridEditing() {
   FG1Editor = new CellEditor(FG1, TxtEditBox, CellEditor::EnterKey::MovesRight);
   FG2Editor = new CellEditor(FG2, TxtEdit, CellEditor::EnterKey::MovesRight);
   Fg3Editor = new CellEditor(Fg3, TxtEdit2, CellEditor::EnterKey::MovesRight);
-  new FocusLoss(FG1, [this] { Fg1_LostFocus(); });
+  Fg1FocusWatcher = std::make_unique<FocusLoss>(FG1, [this] { Fg1_LostFocus(); });
 }
 
 void frmGrow::Fg1_LostFocus() {

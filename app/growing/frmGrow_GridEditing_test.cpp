@@ -88,6 +88,13 @@ TEST_F(GrowGridEditing, TypingIntoAPeriodCellAndReadingItOnFocusLoss) {
   EXPECT_EQ(w->PeriodBCS(2), 7);
   EXPECT_EQ(w->PeriodActivity(2), 1.3);
   EXPECT_EQ(w->PeriodBCS(1), 0);  // the grid is the master copy
+  // Choosing another cell with the box open writes into the cell where the edit started.
+  w->FG1->SetCurrentCell(1, 5);
+  Key(w->FG1, Qt::Key_4, "4");
+  w->FG1->SetCurrentCell(1, 6);
+  EXPECT_EQ(w->FG1->TextMatrix(1, 5), "4");
+  EXPECT_EQ(w->FG1->TextMatrix(1, 6), "");
+  EXPECT_TRUE(w->TxtEditBox->isHidden());
 }
 
 TEST_F(GrowGridEditing, FocusLossWithTheGridBehindTheCountIsReported) {
