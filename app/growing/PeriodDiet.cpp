@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/growing/UnitConv.h"
+
 namespace ruvx {
 
 DietNetEnergies NetEnergiesFromME(double me, double nemMultiplier) {
@@ -11,6 +13,14 @@ DietNetEnergies NetEnergiesFromME(double me, double nemMultiplier) {
   DietNetEnergies e;
   e.NEm = (1.37 * me - 0.138 * std::pow(me, 2) + 0.0105 * std::pow(me, 3) - 1.12) * nemMultiplier;
   e.NEg = 1.42 * me - 0.174 * std::pow(me, 2) + 0.0122 * std::pow(me, 3) - 1.65;
+  return e;
+}
+
+DietNetEnergies PeriodNetEnergies(double me, bool metric, double nemMultiplier, const rt::DoubleArray& modelSettings) {
+  if (metric) return NetEnergiesFromME(me, nemMultiplier);
+  DietNetEnergies e = NetEnergiesFromME(UnitConv(me, kKilogramsToPounds, modelSettings), nemMultiplier);
+  e.NEm = UnitConv(e.NEm, kPoundsToKilograms, modelSettings);
+  e.NEg = UnitConv(e.NEg, kPoundsToKilograms, modelSettings);
   return e;
 }
 

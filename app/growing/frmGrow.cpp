@@ -91,8 +91,10 @@ void frmGrow::ConnectHandlers() {
   ConnectDatabaseCommands();
   // @connect:database
 
+  ConnectGridEditing();
   // @connect:grid-editing
 
+  ConnectPeriodGrid();
   // @connect:period-grid
 
   ConnectEnvironmentCommands();

@@ -243,9 +243,23 @@ class frmGrow : public QWidget {
   // @members:afsbw
 
   // ---- grid editing ----
+  // In-cell editing of FG1, FG2 and Fg3 through TxtEditBox, TxtEdit and TxtEdit2.
+  class CellEditor *FG1Editor = nullptr, *FG2Editor = nullptr, *Fg3Editor = nullptr;
+  void ConnectGridEditing();
+  // FG1 losing the focus: the periods are read into the arrays. The watcher is a member, so
+  // that it is gone before the window's children are destroyed and lose their focus.
+  void Fg1_LostFocus();
+  std::unique_ptr<QObject> Fg1FocusWatcher;
   // @members:grid-editing
 
   // ---- period grid ----
+  // The change handler of every InputCell box.
+  void InputCellChanged(int index);
+  // "Ration Ingredients": the feeds of the current period through the diet dialog.
+  void EditPeriodFeeds();
+  // Shows the diet dialog modal; true when it was confirmed with OK. Tests replace it.
+  static std::function<bool(class frmFeeds&)> ShowFeedsDialog;
+  void ConnectPeriodGrid();
   // @members:period-grid
 
   // ---- environment ----

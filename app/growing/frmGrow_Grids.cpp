@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/growing/PeriodDiet.h"
+#include "app/growing/PeriodGrid.h"
 #include "app/growing/UnitConv.h"
 #include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
@@ -26,8 +27,7 @@ QString PlainNumber(double value) { return QString::fromStdString(rt::NumberText
 }  // namespace
 
 void frmGrow::SetAnimalDietGrid(bool fill) {
-  // The count at the start of the box's text, halves to even.
-  const long n = static_cast<long>(std::nearbyint(rt::Val(InputCell(5)->text().toStdString())));
+  const long n = LayoutPeriodCount(InputCell(5)->text().toStdString());
   FG1->SetRows(static_cast<int>(std::max(0L, n)) + 1);
   for (long i = 1; i <= n; ++i) FG1->SetTextMatrix(static_cast<int>(i), 0, " " + QString::number(i));
   const QFontMetrics metrics(font());
@@ -53,7 +53,7 @@ void frmGrow::SetAnimalDietGrid(bool fill) {
 }
 
 void frmGrow::GetAnimalDietInfo() {
-  const long n = rt::CLng(rt::Variant("0" + InputCell(5)->text().toStdString()).toDouble());
+  const long n = ReadPeriodCount(InputCell(5)->text().toStdString());
   for (auto* a : {&PeriodDays, &PeriodAnimals}) a->redimPreserve(0, n);
   for (auto* a : {&PeriodBCS, &PeriodActivity, &PeriodHideCode, &PeriodRDMI, &PeriodME, &PeriodDietCost,
                   &PeriodNEm, &PeriodNEg})
@@ -70,10 +70,9 @@ void frmGrow::GetAnimalDietInfo() {
     PeriodRDMI(i) = cell(6);
     PeriodME(i) = cell(7);
     PeriodDietCost(i) = cell(8);
-    const double mePerKg = MetricUnits ? PeriodME(i) : UnitConv(PeriodME(i), kKilogramsToPounds);
-    const DietNetEnergies energies = NetEnergiesFromME(mePerKg, nemMultiplier);
-    PeriodNEm(i) = MetricUnits ? energies.NEm : UnitConv(energies.NEm, kPoundsToKilograms);
-    PeriodNEg(i) = MetricUnits ? energies.NEg : UnitConv(energies.NEg, kPoundsToKilograms);
+    const DietNetEnergies energies = PeriodNetEnergies(PeriodME(i), MetricUnits, nemMultiplier, ModelSettings);
+    PeriodNEm(i) = energies.NEm;
+    PeriodNEg(i) = energies.NEg;
   }
 }
 

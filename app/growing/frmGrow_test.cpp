@@ -296,7 +296,7 @@ TEST_F(GrowWindow, SwitchingUnitsConvertsBoxesAndPeriodsInPlace) {
   EXPECT_EQ(w->InputCell(22)->text(), "0.68");  // $1.50/kg in $/lb
   EXPECT_EQ(w->InputCell(31)->text(), "9.98");
   EXPECT_EQ(w->InputCell(23)->text(), "7");     // per head: unchanged
-  EXPECT_EQ(w->InputCell(60)->text(), "2.65");  // follows field 36 through its own handler
+  EXPECT_EQ(w->InputCell(60)->text(), "1.20");  // follows field 36 through the change handler
   EXPECT_EQ(w->FG1->TextMatrix(0, 7), "ME, Mcal/Lb");
   EXPECT_EQ(w->FG1->TextMatrix(0, 8), "$/Lb DM");
   EXPECT_EQ(w->FG1->TextMatrix(1, 7), "1.27");   // 2.8 x 0.4536 rounded to three decimals

@@ -5,14 +5,19 @@
 // each reader converts the cells itself.
 //
 // Grids hold their title row 0 and number column 0 as ordinary cells, so that row and column
-// numbers are the grid's own.
+// numbers are the grid's own. A ui::FlexGrid keeps its title row in the header; the editor
+// addresses it by the flex grid's own numbers (row 0 = titles), so a title cell that happens to
+// be current is edited like any other.
 #pragma once
 
 #include <QObject>
 #include <functional>
 
 class QLineEdit;
+class QRect;
 class QTableWidget;
+
+namespace ui { class FlexGrid; }
 
 namespace ruvx {
 
@@ -28,6 +33,9 @@ class CellEditor : public QObject {
   // keeps totals in step with the grid (after an edit starts, each key in the box, the grid's
   // focus gain before the commit, a commit on leaving a cell, the box losing the focus).
   CellEditor(QTableWidget* grid, QLineEdit* box, EnterKey enter, std::function<void()> afterAction = {});
+  // The same for a flex grid; the box is laid over the grid itself, so that it can also cover a
+  // title cell in the header. A disabled grid starts no edit.
+  CellEditor(ui::FlexGrid* grid, QLineEdit* box, EnterKey enter, std::function<void()> afterAction = {});
 
   // Starts an edit of the current cell. A printable character (code below 0 or above 32)
   // becomes the box's text; codes 0 to 32 (Enter, Backspace, blank, double click) take the
@@ -46,8 +54,18 @@ class CellEditor : public QObject {
 
  private:
   void After();
+  void Connect();
+  // Cells by the grid's own numbers, whichever kind of grid it is.
+  int CurrentRow() const;
+  int CurrentColumn() const;
+  void SetCurrent(int row, int column);
+  int RowCount() const;
+  QString Text(int row, int column) const;
+  void SetText(int row, int column, const QString& text);
+  QRect CellRect(int row, int column) const;
 
   QTableWidget* grid_;
+  ui::FlexGrid* flex_ = nullptr;
   QLineEdit* box_;
   EnterKey enter_;
   std::function<void()> afterAction_;

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "app/shell/CellEditor.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/QtTestApp.h"
 
 namespace {
@@ -102,6 +103,69 @@ TEST(CellEditor, EnterStaysWhereAsked) {
   EXPECT_EQ(CellText(&g.grid, 1, 1), "3");
   EXPECT_EQ(g.grid.currentRow(), 1);
   EXPECT_EQ(g.grid.currentColumn(), 1);
+}
+
+// A flex grid keeps its titles in the header: the editor uses the grid's own numbers.
+struct Flex {
+  ui::FlexGrid grid;
+  QLineEdit* box = new QLineEdit();
+  CellEditor* editor;
+  Flex() {
+    grid.SetCols(4);
+    grid.SetRows(4);
+    grid.SetFixedCols(1);
+    grid.SetTextMatrix(0, 3, "Title");
+    grid.SetTextMatrix(1, 1, "12");
+    editor = new CellEditor(&grid, box, CellEditor::EnterKey::MovesRight);
+    grid.SetCurrentCell(1, 1);
+  }
+};
+
+TEST(CellEditor, FlexGridRowsAreTheGridsOwn) {
+  ui::QtTestApp();
+  Flex g;
+  Key(&g.grid, Qt::Key_7, "7");
+  EXPECT_EQ(g.box->text(), "7");
+  EXPECT_EQ(g.box->parent(), &g.grid);
+  Key(g.box, Qt::Key_Return, "\r");
+  EXPECT_EQ(g.grid.TextMatrix(1, 1), "7");
+  EXPECT_EQ(g.grid.Row(), 1);
+  EXPECT_EQ(g.grid.Col(), 2);
+  // Down to the last row and no further; Up stops at row 1.
+  for (int i = 0; i < 4; ++i) {
+    g.editor->MSHFlexGridEdit(13);
+    Key(g.box, Qt::Key_Down);
+  }
+  EXPECT_EQ(g.grid.Row(), 3);
+  for (int i = 0; i < 4; ++i) {
+    g.editor->MSHFlexGridEdit(13);
+    Key(g.box, Qt::Key_Up);
+  }
+  EXPECT_EQ(g.grid.Row(), 1);
+  // A title cell left current is edited like any other cell, and Enter from the last column
+  // goes on to column 1 of row 1.
+  g.grid.SetCurrentCell(0, 3);
+  g.editor->MSHFlexGridEdit(32);
+  EXPECT_EQ(g.box->text(), "Title");
+  g.box->setText("New");
+  Key(g.box, Qt::Key_Return, "\r");
+  EXPECT_EQ(g.grid.TextMatrix(0, 3), "New");
+  EXPECT_EQ(g.grid.Row(), 1);
+  EXPECT_EQ(g.grid.Col(), 1);
+  // Esc drops the edit.
+  g.editor->MSHFlexGridEdit('9');
+  Key(g.box, Qt::Key_Escape);
+  EXPECT_EQ(g.grid.TextMatrix(1, 1), "7");
+}
+
+TEST(CellEditor, ADisabledFlexGridStartsNoEdit) {
+  ui::QtTestApp();
+  Flex g;
+  g.grid.setEnabled(false);
+  Key(&g.grid, Qt::Key_5, "5");
+  emit g.grid.cellDoubleClicked(0, 1);
+  EXPECT_FALSE(g.editor->Editing());
+  EXPECT_EQ(g.grid.TextMatrix(1, 1), "12");
 }
 
 }  // namespace

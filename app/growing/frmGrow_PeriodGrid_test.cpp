@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "app/growing/AdjustedFinalWeight.h"
+#include "app/growing/ModelSettings.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/CellEditor.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmFeeds.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+using ruvx::frmFeeds;
+using ruvx::frmGrow;
+
+constexpr char kDefaults[] =
+    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
+    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
+
+class GrowPeriods : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ruvx::PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    ruvx::SetSettingsFolder(dir_.path().toStdString());
+    QFile f(dir_.filePath("Settings.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDefaults);
+    f.close();
+    ui::PromptScript script;
+    w = new frmGrow(main_);
+  }
+  void TearDown() override {
+    frmGrow::ShowFeedsDialog = [](frmFeeds& d) { return d.ShowModal(); };
+    ruvx::MetricUnits = true;
+    w->SubWindow()->close();
+    ruvx::SetSettingsFolder("");
+  }
+  void Periods(const QString& text) { w->InputCell(5)->setText(text); }
+
+  ruvx::TestHome home_;
+  QTemporaryDir dir_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  ruvx::frmRUVX main_;
+  frmGrow* w = nullptr;
+};
+
+TEST_F(GrowPeriods, CountBelowOneOrNotANumberBecomesOne) {
+  for (const char* text : {"", "0", "-2", "abc"}) {
+    ui::PromptScript script;
+    Periods("5");
+    Periods(text);
+    EXPECT_EQ(w->InputCell(5)->text(), "1") << text;
+    EXPECT_EQ(w->FG1->Rows(), 2) << text;
+    EXPECT_TRUE(script.messages().empty());
+  }
+}
+
+TEST_F(GrowPeriods, FifteenPeriodsAtMostAndHalvesToEven) {
+  ui::PromptScript script;
+  Periods("15");
+  EXPECT_EQ(w->FG1->Rows(), 16);
+  EXPECT_EQ(w->FG1->TextMatrix(15, 0), " 15");
+  Periods("16");
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0], "Feed collection cannot be resized for more than 15 periods. Operation cancelled.");
+  EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+  EXPECT_EQ(w->FG1->Rows(), 16);
+  EXPECT_EQ(w->InputCell(5)->text(), "16");
+  Periods("2.5");
+  EXPECT_EQ(w->FG1->Rows(), 3);
+  Periods("3.5");
+  EXPECT_EQ(w->FG1->Rows(), 5);
+}
+
+TEST_F(GrowPeriods, DroppedRowsComeBackEmptyAndReadAsZero) {
+  w->FG1->SetTextMatrix(4, 1, "30");
+  w->FG1->SetTextMatrix(5, 3, "6");
+  w->FG1->SetTextMatrix(1, 1, "abc");  // letters read as 0
+  w->FG1->SetTextMatrix(2, 1, "12.5");  // whole days, halves to even
+  w->FG1->SetTextMatrix(2, 2, "13.5");
+  Periods("3");
+  Periods("5");
+  EXPECT_EQ(w->FG1->TextMatrix(4, 1), "");
+  w->GetAnimalDietInfo();
+  EXPECT_EQ(w->PeriodDays.ubound(), 5);
+  EXPECT_EQ(w->PeriodDays(4), 0);
+  EXPECT_EQ(w->PeriodBCS(5), 0);
+  EXPECT_EQ(w->PeriodDays(1), 0);
+  EXPECT_EQ(w->PeriodDays(2), 12);
+  EXPECT_EQ(w->PeriodAnimals(2), 14);
+  // Filling writes the arrays back as plain numbers.
+  w->PeriodActivity(2) = 1.25;
+  w->SetAnimalDietGrid(true);
+  EXPECT_EQ(w->FG1->TextMatrix(2, 1), "12");
+  EXPECT_EQ(w->FG1->TextMatrix(2, 4), "1.25");
+}
+
+TEST_F(GrowPeriods, NetEnergiesFromTheGridsME) {
+  ui::PromptScript script;
+  w->FG1->SetTextMatrix(1, 7, "2.8");
+  w->FG1->SetTextMatrix(2, 7, "0.8");
+  w->FG1->SetTextMatrix(3, 7, "");
+  w->GetAnimalDietInfo();
+  EXPECT_NEAR(w->PeriodNEm(1), 1.864576, 1e-12);
+  EXPECT_NEAR(w->PeriodNEg(1), 1.2296544, 1e-12);
+  EXPECT_NEAR(w->PeriodNEm(2), -0.106944, 1e-12);
+  EXPECT_NEAR(w->PeriodNEg(2), -0.6191136, 1e-12);
+  EXPECT_EQ(w->PeriodNEm(3), 0);
+  EXPECT_EQ(w->PeriodNEg(3), 0);
+  w->Check5[2]->setChecked(true);  // ionophore: ModelSettings 0 = 1.12
+  w->GetAnimalDietInfo();
+  EXPECT_NEAR(w->PeriodNEm(1), 2.08832512, 1e-12);
+  w->Check5[2]->setChecked(false);
+  ruvx::MetricUnits = false;
+  w->FG1->SetTextMatrix(1, 7, "1.27");
+  w->GetAnimalDietInfo();
+  EXPECT_NEAR(w->PeriodNEm(1), 0.8457041, 1e-7);
+  EXPECT_NEAR(w->PeriodNEg(1), 0.5577126, 1e-7);
+}
+
+TEST_F(GrowPeriods, OtherBoxesOfTheChangeHandler) {
+  w->InputCell(36)->setText("3.10");
+  EXPECT_EQ(w->InputCell(60)->text(), "3.10");
+  w->InputCell(10)->setText("120");
+  w->InputCell(48)->setText("14");
+  const ruvx::FrameEstimate e = ruvx::ComputeFrame("120", "14", ruvx::Gender::Bull, true, w->ModelSettings);
+  EXPECT_EQ(w->LabelCell(8)->text().toStdString(), e.frameText);
+  EXPECT_EQ(w->LabelCell(9)->text().toStdString(), e.afsbwText);
+  w->InputCell(10)->setText("");
+  EXPECT_EQ(w->LabelCell(8)->text(), "N/A");
+}
+
+TEST_F(GrowPeriods, RationIngredientsNeedsAPeriod) {
+  ui::PromptScript script;
+  bool shown = false;
+  frmGrow::ShowFeedsDialog = [&](frmFeeds&) { return shown = true; };
+  w->Command1->click();  // right after the layout the title row is current
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0], "You have to select a period");
+  EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
+  EXPECT_FALSE(shown);
+}
+
+// Fills rows 1 to n of the dialog with shares adding to 100 and confirms it.
+bool Confirm(frmFeeds& d, int n, const QString& cost) {
+  for (int r = 1; r <= n; ++r) {
+    ruvx::SetCellText(d.FG2, r, frmFeeds::kNameColumn, QString("Feed %1").arg(r));
+    ruvx::SetCellText(d.FG2, r, frmFeeds::kShareColumn, r == 1 ? QString::number(100 - 10 * (n - 1)) : "10");
+    ruvx::SetCellText(d.FG2, r, frmFeeds::kCostColumn, cost);
+  }
+  d.OK_Click();
+  return d.result() == QDialog::Accepted;
+}
+
+TEST_F(GrowPeriods, ConfirmedFeedsGrowTheSlotsAndOfferTheDietCost) {
+  w->PeriodFeeds[3](1, 1) = "Hay";
+  w->PeriodFeeds[3](2, 1) = "100";
+  w->PeriodFeeds[3](3, 1) = "0.15";
+  w->FG1->SetCurrentCell(3, 2);
+  QString caption, shownCost;
+  frmGrow::ShowFeedsDialog = [&](frmFeeds& d) {
+    caption = d.windowTitle();
+    shownCost = ruvx::CellText(d.FG2, 1, frmFeeds::kCostColumn);
+    return Confirm(d, 7, "0.25");
+  };
+  ui::PromptScript script;
+  script.answer(ui::Answer::Yes);
+  w->Command1->click();
+  EXPECT_EQ(caption, "Feeds for Period  3");
+  EXPECT_EQ(shownCost, "0.15");
+  for (const auto& feeds : w->PeriodFeeds) EXPECT_EQ(feeds.ubound(2), 7);
+  EXPECT_EQ(w->PeriodFeeds[3](1, 1), "Feed 1");
+  EXPECT_EQ(w->PeriodFeeds[3](2, 1), "40");
+  EXPECT_EQ(w->PeriodFeeds[3](1, 7), "Feed 7");
+  EXPECT_EQ(w->PeriodFeeds[3](3, 7), "0.25");
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0], "The diet cost entered is different from that computed. Do you want to replace it?");
+  EXPECT_EQ(script.last().message.buttons, ui::Buttons::YesNo);
+  EXPECT_EQ(w->FG1->TextMatrix(3, 8), "0.25");
+}
+
+TEST_F(GrowPeriods, EnglishCostsAndAnEqualDietCostAskNothing) {
+  ruvx::MetricUnits = false;
+  w->PeriodFeeds[2](1, 1) = "Corn";
+  w->PeriodFeeds[2](2, 1) = "100";
+  w->PeriodFeeds[2](3, 1) = "2.205";
+  w->FG1->SetTextMatrix(2, 8, "1");
+  w->FG1->SetCurrentCell(2, 1);
+  QString shownCost;
+  frmGrow::ShowFeedsDialog = [&](frmFeeds& d) {
+    shownCost = ruvx::CellText(d.FG2, 1, frmFeeds::kCostColumn);
+    return Confirm(d, 1, "1");
+  };
+  ui::PromptScript script;
+  w->Command1->click();
+  EXPECT_EQ(shownCost, "1.0");
+  EXPECT_EQ(w->PeriodFeeds[2](3, 1), "2.205");
+  EXPECT_TRUE(script.messages().empty());
+}
+
+TEST_F(GrowPeriods, CancelledDialogChangesNothing) {
+  w->PeriodFeeds[1](1, 1) = "Hay";
+  w->FG1->SetCurrentCell(1, 1);
+  frmGrow::ShowFeedsDialog = [](frmFeeds& d) {
+    ruvx::SetCellText(d.FG2, 1, frmFeeds::kNameColumn, "Straw");
+    ruvx::SetCellText(d.FG2, 2, frmFeeds::kNameColumn, "Corn");
+    d.reject();
+    return false;
+  };
+  ui::PromptScript script;
+  w->Command1->click();
+  EXPECT_EQ(w->PeriodFeeds[1](1, 1), "Hay");
+  EXPECT_EQ(w->PeriodFeeds[1].ubound(2), 2);
+  EXPECT_EQ(w->FG1->TextMatrix(1, 8), "");
+  EXPECT_TRUE(script.messages().empty());
+}
+
+}  // namespace
