@@ -151,6 +151,9 @@ void frmImpExp::closeEvent(QCloseEvent* event) {
     return;
   }
   if (frmRUVX* main = frmRUVX::Instance()) main->showNormal();
+  // The closed window goes away with the next pass of the event loop; the next opening makes
+  // a new one from the design values.
+  if (SharedPointer() == this) SharedPointer() = nullptr;
   event->accept();
 }
 
