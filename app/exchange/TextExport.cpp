@@ -4,8 +4,6 @@
 #include <QDate>
 #include <QLocale>
 
-#include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 

@@ -5,14 +5,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 
 #include "app/exchange/WorkbookImport.h"
-#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 
