@@ -1,0 +1,184 @@
+// The evaluation data file, the evaluation command line and the Execute command.
+#include "app/exchange/EvaluationHandOff.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/FileLocation.h"
+#include "app/shell/OutsidePrograms.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/UserSettings.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace ruvx {
+namespace {
+
+constexpr char kSwitches[5][4] = {" /G", " /R", " /P", " /S", " /O"};
+constexpr char kNotEnough[] = "Not enough data points to perform model evaluation";
+
+double Positive(const db::RecordSet& records, const char* name, bool& ok) {
+  const rt::Variant value = records.field(name);
+  const double number = value.isNumber() ? value.toDouble() : 0;
+  if (!(number > 0)) ok = false;
+  return number;
+}
+
+// The sequential-file form of the items of one data line.
+std::string DataLine(double predicted, double observed) {
+  return rt::NumberText(predicted) + ",\"\"," + rt::NumberText(observed) + ",\"\",\"\",\"\",\"\"";
+}
+
+}  // namespace
+
+std::string EvaluationQuery(EvaluationQuantity quantity) {
+  switch (quantity) {
+    case EvaluationQuantity::DailyDMI: return "SELECT pDMI, oDMI FROM Period";
+    case EvaluationQuantity::TotalDMI: return "SELECT pTotalDMI, oDMI FROM Period";
+    case EvaluationQuantity::ADG: return "SELECT pADG, oADG FROM Period";
+    default: return "SELECT pDMI, pADG, oDMI, oADG FROM Period";
+  }
+}
+
+std::optional<std::pair<double, double>> EvaluationPair(const db::RecordSet& records, const EvaluationChoice& choice) {
+  bool ok = true;
+  auto shrunkADG = [&](double oADG) { return choice.observedADGIsShrunk ? oADG : oADG * choice.fullToShrunkFactor; };
+  std::pair<double, double> pair;
+  switch (choice.quantity) {
+    case EvaluationQuantity::DailyDMI:
+      pair = {Positive(records, "pDMI", ok), Positive(records, "oDMI", ok)};
+      break;
+    case EvaluationQuantity::TotalDMI:
+      pair = {Positive(records, "pTotalDMI", ok), Positive(records, "oDMI", ok)};
+      break;
+    case EvaluationQuantity::ADG: {
+      const double pADG = Positive(records, "pADG", ok);
+      pair = {pADG, shrunkADG(Positive(records, "oADG", ok))};
+      break;
+    }
+    case EvaluationQuantity::FC:
+    case EvaluationQuantity::FE: {
+      const double pDMI = Positive(records, "pDMI", ok);
+      const double pADG = Positive(records, "pADG", ok);
+      const double oDMI = Positive(records, "oDMI", ok);
+      const double oADG = choice.alwaysPredictedADG ? pADG : shrunkADG(Positive(records, "oADG", ok));
+      if (!ok) return std::nullopt;
+      if (choice.quantity == EvaluationQuantity::FC) pair = {pDMI / pADG, oDMI / oADG};
+      else pair = {pADG / pDMI, oADG / oDMI};
+      break;
+    }
+  }
+  if (!ok) return std::nullopt;
+  return pair;
+}
+
+std::string EvaluationFileName(const std::string& dataFolder, int number) {
+  return dataFolder + "/RUVX" + rt::Format(number, "0000") + ".DAT";
+}
+
+int EvaluationFileNumber(const std::string& dataFolder, bool saveFiles) {
+  int number = 0;
+  if (saveFiles)
+    while (std::filesystem::exists(EvaluationFileName(dataFolder, number))) ++number;
+  return number;
+}
+
+QStringList EvaluationArguments(const EvaluationChoice& choice, const std::string& dataFile,
+                                const std::string& dataFolder) {
+  const QString file = QString::fromStdString(dataFile);
+  const QString folder = QString::fromStdString(dataFolder) + "/";
+  QStringList arguments;
+  if (choice.program == EvaluationProgram::Quandor) arguments << "/F'" + file + "'" << "/L'" + folder + "'";
+  else arguments << "/F" + file << "/L" + folder;
+  for (int i = 0; i < 5; ++i)
+    if (choice.switches[i]) arguments << QString(kSwitches[i]).trimmed();
+  return arguments;
+}
+
+std::string EvaluationCommandLine(const std::string& programPath, const EvaluationChoice& choice,
+                                  const std::string& dataFile, const std::string& dataFolder) {
+  std::string line = programPath;
+  if (choice.program == EvaluationProgram::Quandor) line += " /F'" + dataFile + "' /L'" + dataFolder + "/'";
+  else line += " /F\"" + dataFile + "\" /L\"" + dataFolder + "/\"";
+  for (int i = 0; i < 5; ++i)
+    if (choice.switches[i]) line += kSwitches[i];
+  return line;
+}
+
+std::string EvaluationProgramPath() { return UserSettings()->value("Quandor/Path").toString().toStdString(); }
+
+void SetEvaluationProgramPath(const std::string& path) {
+  UserSettings()->setValue("Quandor/Path", QString::fromStdString(path));
+}
+
+void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice& choice) {
+  std::string program = EvaluationProgramPath();
+  if (program.empty()) {
+    program = choice.program == EvaluationProgram::Quandor ? kQuandorDefaultPath : kYarvelDefaultPath;
+    std::string errText;
+    if (!FileExistsOrFind(program, false, errText)) {
+      ui::MsgBox("Could not find the program Model Evaluation. Please, select the folder in which it is installed",
+                 ui::Buttons::OK, ui::Icon::Critical);
+      ui::FileRequest request;
+      request.title = "Model Evaluation Program";
+      request.filter = "All Files (*.*)|*.*|EXE Files(*.EXE)|*.EXE";
+      request.filterIndex = 2;
+      request.initialFolder = kProgramFilesFolder;
+      program = ui::FileDialog(request).toStdString();
+      if (program.empty()) return;
+    }
+    SetEvaluationProgramPath(program);
+  }
+
+  ui::WaitCursor wait;
+  db::Database database;
+  db::RecordSet records;
+  // Without the database or the query's fields nothing is written and nothing started.
+  try {
+    database = db::Database::Open(databasePath);
+    records = database.openRecordSet(EvaluationQuery(choice.quantity));
+  } catch (const rt::Error&) {
+    return;
+  }
+  std::vector<std::pair<double, double>> pairs;
+  int recordCount = 0;
+  for (; !records.eof(); records.moveNext()) {
+    ++recordCount;
+    try {
+      if (auto pair = EvaluationPair(records, choice)) pairs.push_back(*pair);
+    } catch (const rt::Error&) {
+      // A failing step is passed over: the record gives no pair.
+    }
+  }
+  records.close();
+  database.close();
+  if (recordCount <= 3) {
+    ui::MsgBox(kNotEnough, ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+
+  const std::string folder = DataFolder();
+  const std::string dataFile = EvaluationFileName(folder, EvaluationFileNumber(folder, choice.saveFiles));
+  {
+    // A file that cannot be written leaves its lines unwritten; the run goes on.
+    std::ofstream out(dataFile, std::ios::binary | std::ios::trunc);
+    if (choice.program == EvaluationProgram::Quandor) out << "1,0,35\r\n" << recordCount << "\r\n";
+    else out << "2,0,0\r\nN=" << rt::Str(recordCount) << "\r\nData:\r\n";
+    for (const auto& [predicted, observed] : pairs) out << DataLine(predicted, observed) << "\r\n";
+  }
+  const int count = static_cast<int>(pairs.size());
+  if (count <= 3) {
+    ui::MsgBox(kNotEnough, ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  ui::MsgBox(QString::fromStdString("Model Evaluation software will evaluate " + rt::Str(count) + " data points"),
+             ui::Buttons::OK, ui::Icon::Information);
+  StartProgram(QString::fromStdString(program), EvaluationArguments(choice, dataFile, folder));
+  QCoreApplication::processEvents();
+}
+
+}  // namespace ruvx

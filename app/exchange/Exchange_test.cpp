@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/exchange/TextExport.h"
+#include "app/exchange/WorkbookExport.h"
+#include "app/exchange/WorkbookImport.h"
+#include "app/growing/TestDatabase.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+
+namespace {
+
+using namespace ruvx;
+
+// A small herd: two owners (one without an address), one pen, three animals, two periods.
+void FillHerd(db::Database& database) {
+  database.execute("INSERT INTO Owner (OwnerName, Address) VALUES ('Smith', 'Main St')");
+  database.execute("INSERT INTO Owner (OwnerName) VALUES ('Jones')");
+  database.execute("INSERT INTO Pen (PenID, PenName, OwnerRecord, Capacity) VALUES (7, 'North', 1, 40)");
+  for (const char* id : {"A1", "A2", "A3"})
+    database.execute("INSERT INTO Animal (AnimalID, PenID, OwnerRecord, Sex, iDate, iBW) VALUES (?, 7, 1, 'S', ?, 300.5)",
+                     {id, rt::DateTime::FromParts(2010, 3, 5).serial()});
+  database.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, pTotalDMI, pADG) VALUES (1, ?, 350, 900, 1.4)",
+                   {rt::DateTime::FromParts(2010, 5, 1).serial()});
+  database.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW) VALUES (2, ?, 360)",
+                   {rt::DateTime::FromParts(2010, 5, 1).serial()});
+}
+
+std::string ZipText(const std::string& path, const std::string& prefix) {
+  orcus::zip_archive_stream_fd stream(path.c_str());
+  orcus::zip_archive archive(&stream);
+  archive.load();
+  std::string text;
+  for (size_t i = 0; i < archive.get_file_entry_count(); ++i) {
+    const std::string name(archive.get_file_entry_name(i));
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::vector<unsigned char> buffer;
+    archive.read_file_entry(name, buffer);
+    text.append(buffer.begin(), buffer.end());
+  }
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::vector<std::string> lines;
+  std::string text = all.str(), line;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+  return lines;
+}
+
+TEST(WorkbookExport, SheetsHeaderRowCommentsAndRecords) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  database.executeQuery("CreatePerformanceResultTemp");
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.xlsx").toStdString();
+  std::vector<double> bar;
+  std::vector<std::string> status;
+  ExportProgress progress;
+  progress.progress = [&](double v) { bar.push_back(v); };
+  progress.status = [&](const std::string& s) { status.push_back(s); };
+  ExportOptions options;
+  options.hideOutput = true;
+  const ExportCounts counts = ExportWorkbook(database, path, options, progress);
+  EXPECT_EQ(counts, (ExportCounts{3, 2, 0, 0, 2, 1, 1}));
+  EXPECT_NE(std::find(status.begin(), status.end(), "Animal:  3"), status.end());
+  EXPECT_DOUBLE_EQ(bar.back(), 1.0);
+
+  Workbook book = Workbook::Read(path);
+  EXPECT_EQ(book.sheetNames(),
+            (std::vector<std::string>{"Result", "Pen", "Owner", "Diet", "Feed", "Period", "Animal", "Sheet1"}));
+  EXPECT_EQ(book.cell("Owner", 1, 1).value, rt::Variant("OwnerRecord"));
+  EXPECT_EQ(book.cell("Owner", 1, 8).value, rt::Variant("Email"));
+  EXPECT_EQ(book.cell("Owner", 2, 2).value, rt::Variant("Smith"));
+  EXPECT_EQ(book.cell("Owner", 3, 1).value, rt::Variant(2.0));
+  EXPECT_TRUE(book.cell("Owner", 3, 3).value.isEmpty()) << "a Null address leaves its cell empty";
+  EXPECT_EQ(book.cell("Owner", 3, 2).value, rt::Variant("Jones"));
+  EXPECT_EQ(book.cell("Animal", 4, 2).value, rt::Variant("A3"));
+  EXPECT_EQ(book.cell("Animal", 2, 12).value, rt::Variant(300.5));
+  EXPECT_EQ(book.cell("Animal", 2, 11).value, rt::Variant(rt::DateTime::FromParts(2010, 3, 5).serial()));
+  EXPECT_TRUE(book.cell("Animal", 2, 6).isBoolean);
+  EXPECT_TRUE(book.cell("Diet", 2, 1).value.isEmpty());
+  EXPECT_EQ(book.cell("Result", 2, 1).value, rt::Variant(1.0));
+
+  const std::string comments = ZipText(path, "xl/comments");
+  EXPECT_NE(comments.find("Name of the owner"), std::string::npos);
+  EXPECT_NE(comments.find("Record number of the pen, given by the database"), std::string::npos);
+  const std::string sheets = ZipText(path, "xl/worksheets/sheet");
+  EXPECT_NE(sheets.find("xSplit=\"4\""), std::string::npos) << "Animal frozen at E2";
+  EXPECT_NE(sheets.find("xSplit=\"5\""), std::string::npos) << "Result frozen at F2";
+  EXPECT_NE(sheets.find("hidden=\"1\""), std::string::npos);
+}
+
+TEST(WorkbookExport, SecondExportReplacesItsSheetsAndKeepsOthers) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.xlsx").toStdString();
+  {
+    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_worksheet* notes = workbook_add_worksheet(book, "Notes");
+    worksheet_write_string(notes, 0, 0, "keep me", nullptr);
+    worksheet_write_number(notes, 1, 1, 42, nullptr);
+    worksheet_write_string(workbook_add_worksheet(book, "Result"), 0, 0, "old", nullptr);
+    workbook_close(book);
+  }
+  ExportOptions options;
+  options.noResults = true;
+  options.headersOnly = true;
+  std::vector<double> bar;
+  ExportProgress progress;
+  progress.progress = [&](double v) { bar.push_back(v); };
+  EXPECT_EQ(ExportWorkbook(database, path, options, progress), ExportCounts{});
+  EXPECT_EQ(bar, (std::vector<double>{0.14, 0.28, 0.42, 0.56, 0.70, 0.84, 1.0}));
+  Workbook book = Workbook::Read(path);
+  EXPECT_EQ(book.sheetNames(), (std::vector<std::string>{"Pen", "Owner", "Diet", "Feed", "Period", "Animal", "Notes"}));
+  EXPECT_EQ(book.cell("Notes", 1, 1).value, rt::Variant("keep me"));
+  EXPECT_EQ(book.cell("Notes", 2, 2).value, rt::Variant(42.0));
+  EXPECT_TRUE(book.cell("Owner", 2, 1).value.isEmpty());
+}
+
+TEST(WorkbookExport, FailuresLeaveTheFileAsItWas) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("NotABook.xlsx").toStdString();
+  std::ofstream(path) << "plain text";
+  EXPECT_THROW(ExportWorkbook(database, path, {}, {}), rt::Error);
+  std::ifstream in(path);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "plain text");
+  // No result view yet (nothing simulated): the export fails and writes nothing.
+  const std::string fresh = dir.filePath("Fresh.xlsx").toStdString();
+  EXPECT_THROW(ExportWorkbook(database, fresh, {}, {}), rt::Error);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_FALSE(std::filesystem::exists(fresh + ".writing"));
+}
+
+TEST(TextExport, ItemsByType) {
+  using T = db::FieldType;
+  EXPECT_EQ(TextItem(rt::Variant("a \"b\""), T::Text), "\"a \"b\"\"");
+  EXPECT_EQ(TextItem(rt::Variant(), T::Text), "\" \"");
+  EXPECT_EQ(TextItem(rt::Variant(), T::Double), "0");
+  EXPECT_EQ(TextItem(rt::Variant(), T::Boolean), "0");
+  EXPECT_EQ(TextItem(rt::Variant(1.0), T::Boolean), "#TRUE#");
+  EXPECT_EQ(TextItem(rt::Variant(0.0), T::Boolean), "#FALSE#");
+  EXPECT_EQ(TextItem(rt::Variant(-0.25), T::Double), "-0.25");
+  EXPECT_EQ(TextItem(rt::Variant(rt::DateTime::FromParts(2010, 3, 5).serial()), T::Date), "#2010-03-05#");
+  EXPECT_EQ(TextItem(rt::Variant(rt::DateTime::FromParts(2010, 3, 5, 14, 5, 9).serial()), T::Date),
+            "#2010-03-05 14:05:09#");
+  EXPECT_EQ(TextItem(rt::Variant(rt::DateTime::FromParts(1899, 12, 30, 6, 0, 0).serial()), T::Date), "#06:00:00#");
+  const std::string today = TextItem(rt::Variant(), T::Date);
+  EXPECT_EQ(today.size(), 13u);
+  EXPECT_EQ(today.front(), '"');
+}
+
+TEST(TextExport, SectionsHeadersAndRecordLines) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.txt").toStdString();
+  ExportOptions options;
+  options.noResults = true;
+  std::vector<double> bar;
+  ExportProgress progress;
+  progress.progress = [&](double v) { bar.push_back(v); };
+  EXPECT_EQ(ExportText(database, path, options, progress), (ExportCounts{3, 2, 0, 0, 2, 1, 0}));
+  const std::vector<std::string> lines = Lines(path);
+  auto owner = std::find(lines.begin(), lines.end(), "\"***** Owner *****\"");
+  ASSERT_NE(owner, lines.end());
+  EXPECT_EQ(owner[1], "\"OwnerRecord\",\"OwnerName\",\"Address\",\"City\",\"State\",\"ZipCode\",\"Phone\",\"Email\",");
+  EXPECT_EQ(owner[2], "1,\"Smith\",\"Main St\",\" \",\" \",\" \",\" \",\" \",");
+  EXPECT_EQ(owner[3], "2,\"Jones\",\" \",\" \",\" \",\" \",\" \",\" \",");
+  EXPECT_EQ(owner[4], "\"***** Pen *****\"");
+  EXPECT_EQ(owner[5], "\"PenRecord\",\"PenID\",\"PenName\",\"OwnerRecord\",\"Capacity\",");
+  EXPECT_EQ(owner[6], "1,7,\"North\",1,40,");
+  EXPECT_EQ(owner + 7, lines.end()) << "no Result section";
+  EXPECT_EQ(lines.front(), "\"***** Animal *****\"");
+  EXPECT_EQ(lines[2].substr(0, 40), "1,\"A1\",7,1,\"S\",#TRUE#,#FALSE#,#FALSE#,#T");
+  EXPECT_NE(lines[2].find(",#2010-03-05#,300.5,"), std::string::npos);
+  // Animal's records advance the bar by thirds of its share; Feed and Diet jump to their marks.
+  EXPECT_NEAR(bar[0], 0.14 / 3, 1e-6);
+  EXPECT_NEAR(bar[2], 0.14, 1e-6);
+  EXPECT_DOUBLE_EQ(bar.back(), 1.0);
+
+  options.headersOnly = true;
+  options.noResults = false;
+  options.resultsOnly = true;
+  database.executeQuery("CreatePerformanceResultTemp");
+  EXPECT_EQ(ExportText(database, path, options, {}), ExportCounts{});
+  const std::vector<std::string> only = Lines(path);
+  ASSERT_EQ(only.size(), 2u);
+  EXPECT_EQ(only[0], "\"***** Result *****\"");
+  EXPECT_EQ(only[1].substr(0, 30), "\"RecordID\",\"AnimalRecord\",\"Per");
+}
+
+// An exchange workbook as a user fills it: Owner and Pen rows, an empty Animal sheet.
+void WriteImportBook(const std::string& path, const char* capacity) {
+  lxw_workbook* book = workbook_new(path.c_str());
+  for (const char* name : {"Animal", "Period", "Feed", "Diet"}) workbook_add_worksheet(book, name);
+  lxw_worksheet* owner = workbook_add_worksheet(book, "Owner");
+  worksheet_write_string(owner, 0, 0, "OwnerRecord", nullptr);
+  worksheet_write_number(owner, 1, 0, 99, nullptr);
+  worksheet_write_string(owner, 1, 1, "Brown", nullptr);
+  worksheet_write_string(owner, 1, 2, "   ", nullptr);
+  worksheet_write_number(owner, 1, 3, 12, nullptr);
+  worksheet_write_string(owner, 2, 0, " ", nullptr);
+  worksheet_write_string(owner, 2, 1, " Green ", nullptr);
+  worksheet_write_string(owner, 2, 9, "ignored", nullptr);
+  worksheet_write_string(owner, 4, 0, "after the gap", nullptr);
+  lxw_worksheet* pen = workbook_add_worksheet(book, "Pen");
+  worksheet_write_number(pen, 1, 0, 5, nullptr);
+  worksheet_write_number(pen, 1, 1, 8, nullptr);
+  worksheet_write_string(pen, 1, 2, "South", nullptr);
+  worksheet_write_string(pen, 1, 4, capacity, nullptr);
+  workbook_close(book);
+}
+
+TEST(WorkbookImport, AppendsRowsAsNewRecords) {
+  TestDatabase fixture;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Input.xlsx").toStdString();
+  WriteImportBook(path, "25");
+  db::Database database = fixture.open();
+  std::vector<std::string> status;
+  std::vector<double> bar;
+  ImportCallbacks callbacks;
+  callbacks.status = [&](const std::string& s) { status.push_back(s); };
+  callbacks.progress = [&](double v) { bar.push_back(v); };
+  ImportCounts counts{};
+  ImportWorkbook(Workbook::Read(path), database, true, callbacks, counts);
+  EXPECT_EQ(counts, (ImportCounts{0, 0, 0, 0, 2, 1}));
+  EXPECT_EQ(status, (std::vector<std::string>{"Owner row:  2", "Owner row:  3", "Pen row:  2"}));
+  EXPECT_EQ(bar, (std::vector<double>{0.16, 0.32, 0.48, 0.64, 0.80, 1.0}));
+  db::RecordSet owners = database.openRecordSet("SELECT OwnerRecord, OwnerName, Address, City FROM Owner ORDER BY 1");
+  EXPECT_EQ(owners.field(0), rt::Variant(1.0)) << "column A never reaches the database";
+  EXPECT_EQ(owners.field(1), rt::Variant("Brown"));
+  EXPECT_TRUE(owners.field(2).isEmpty()) << "a cell of blanks leaves the field empty";
+  EXPECT_EQ(owners.field(3), rt::Variant("12")) << "a number into a text field";
+  owners.moveNext();
+  EXPECT_EQ(owners.field(1), rt::Variant(" Green ")) << "stored as the cell gives it";
+  owners.moveNext();
+  EXPECT_TRUE(owners.eof());
+  EXPECT_EQ(fixture.value("SELECT Capacity FROM Pen"), rt::Variant(25.0)) << "a number text into a number field";
+  EXPECT_EQ(fixture.value("SELECT PenID FROM Pen"), rt::Variant(8.0));
+  EXPECT_EQ(ImportSummary("/x/Input.xlsx", counts),
+            "The following data have been successfully imported from: \r\n/x/Input.xlsx\r\n\r\n"
+            "Animals:  0\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  2\r\nPens:  1");
+}
+
+TEST(WorkbookImport, BadRowStopsAfterEarlierRecordsAndAskedTablesOnly) {
+  TestDatabase fixture;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Input.xlsx").toStdString();
+  WriteImportBook(path, "many");
+  db::Database database = fixture.open();
+  ImportCounts counts{};
+  try {
+    ImportWorkbook(Workbook::Read(path), database, true, {}, counts);
+    FAIL() << "a text in a number field is refused";
+  } catch (const rt::Error& error) {
+    EXPECT_EQ(error.number(), 3421);
+  }
+  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Owner"), rt::Variant(2.0));
+  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Pen"), rt::Variant(0.0));
+
+  // Only the tables answered Yes are read, so sheets of the others may be missing.
+  const std::string partial = dir.filePath("Owners.xlsx").toStdString();
+  lxw_workbook* book = workbook_new(partial.c_str());
+  worksheet_write_string(workbook_add_worksheet(book, "Owner"), 1, 0, "x", nullptr);
+  workbook_close(book);
+  std::vector<std::string> asked;
+  ImportCallbacks callbacks;
+  callbacks.askTable = [&](const std::string& table) {
+    asked.push_back(table);
+    return table == "Owner";
+  };
+  ImportWorkbook(Workbook::Read(partial), database, false, callbacks, counts);
+  EXPECT_EQ(counts, (ImportCounts{0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(asked.size(), 6u);
+  EXPECT_THROW(ImportWorkbook(Workbook::Read(partial), database, true, {}, counts), rt::Error) << "a missing sheet";
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The text branch of the export.
+#include "app/exchange/TextExport.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <fstream>
+#include <vector>
+
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+
+namespace ruvx {
+namespace {
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+std::string UniversalDate(double serial) {
+  const rt::DateTime value(serial);
+  const std::string date = std::to_string(value.year()) + "-" + TwoDigits(value.month()) + "-" + TwoDigits(value.day());
+  const int seconds = value.secondsOfDay();
+  const std::string time = TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+  if (seconds == 0) return "#" + date + "#";
+  if (value.dayNumber() == 0) return "#" + time + "#";
+  return "#" + date + " " + time + "#";
+}
+
+class TextFile {
+ public:
+  explicit TextFile(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {
+    if (!out_) rt::Raise(75, "RUVX", "Path/File access error");
+  }
+  void line(const std::string& text) {
+    out_ << text << "\r\n";
+    if (!out_) rt::Raise(57, "RUVX", "Device I/O error");
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace
+
+std::string TextItem(const rt::Variant& value, db::FieldType type) {
+  if (value.isEmpty()) {
+    if (type == db::FieldType::Text) return "\" \"";
+    if (type == db::FieldType::Date)
+      return "\"" + QLocale::system().toString(QDate::currentDate(), "dd/MMM/yyyy").toStdString() + "\"";
+    return "0";
+  }
+  if (value.isText()) return "\"" + value.toText() + "\"";
+  if (type == db::FieldType::Boolean) return value.toDouble() != 0 ? "#TRUE#" : "#FALSE#";
+  if (type == db::FieldType::Date) return UniversalDate(value.toDouble());
+  return rt::NumberText(value.toDouble());
+}
+
+ExportCounts ExportText(db::Database& database, const std::string& path, const ExportOptions& options,
+                        const ExportProgress& progress) {
+  ExportCounts counts{};
+  TextFile file(path);
+  double start = 0;
+  for (int t = 0; t < kExportTableCount; ++t) {
+    const ExportTable& table = ExportTables()[t];
+    if (options.leftOut(t)) {
+      start = table.mark;
+      continue;
+    }
+    file.line(std::string("\"***** ") + table.name + " *****\"");
+    db::RecordSet records = OpenExportSource(database, t, options);
+    if (t == 0 || t == 2 || t == 3 || t == 4) progress.reshow();
+    const int fields = records.fieldCount();
+    std::vector<db::FieldType> types;
+    std::string header;
+    for (int i = 0; i < fields; ++i) {
+      types.push_back(records.fieldType(i));
+      header += "\"" + records.fieldName(i) + "\",";
+    }
+    file.line(header);
+    if (!options.headersOnly && !records.eof()) {
+      // The share of each record needs the count first, as the records are moved through twice.
+      std::vector<std::vector<rt::Variant>> rows;
+      while (!records.eof()) {
+        std::vector<rt::Variant> row;
+        for (int i = 0; i < fields; ++i) row.push_back(records.field(i));
+        rows.push_back(std::move(row));
+        records.moveNext();
+      }
+      const double total = static_cast<double>(rows.size());
+      for (size_t k = 1; k <= rows.size(); ++k) {
+        std::string text;
+        for (int i = 0; i < fields; ++i) text += TextItem(rows[k - 1][i], types[i]) + ",";
+        file.line(text);
+        progress.setProgress(static_cast<float>(start + 0.14 * static_cast<double>(k) / total));
+        progress.processMessages();
+        counts[t] = static_cast<int>(k);
+        // The record counter is 16-bit: the record after 32767 overflows it.
+        CheckRecordCounter(static_cast<int>(k) + 1, 32767);
+      }
+    } else {
+      progress.setProgress(table.mark);
+    }
+    records.close();
+    start = table.mark;
+  }
+  progress.setProgress(1.0);
+  return counts;
+}
+
+}  // namespace ruvx

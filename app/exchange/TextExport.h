@@ -1,0 +1,23 @@
+// The text export file: per exported table a quoted title line ("***** Animal *****"), a line
+// of the quoted field names and one line per record, every item followed by a comma, written
+// as the program's sequential files write items. Nothing reads it back.
+#pragma once
+
+#include <string>
+
+#include "app/exchange/ExchangeTables.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Variant.h"
+
+namespace ruvx {
+
+// One value as an item of the file (without its comma); a Null is replaced by the field's
+// type: a quoted blank for a text, today's date in quotes for a date, 0 for anything else.
+std::string TextItem(const rt::Variant& value, db::FieldType type);
+
+// Writes the file at `path` (created anew) from the open database; the records written per
+// table. Failures raise rt::Error; the lines written before the failure stay in the file.
+ExportCounts ExportText(db::Database& database, const std::string& path, const ExportOptions& options,
+                        const ExportProgress& progress);
+
+}  // namespace ruvx

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/exchange/WorkbookImport.h"
+#include "app/exchange/frmImpExp.h"
+#include "app/growing/TestDatabase.h"
+#include "app/shell/frmStatus.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+using namespace ruvx;
+
+void AddAnimals(const TestDatabase& fixture, int n) {
+  db::Database database = fixture.open();
+  for (int i = 0; i < n; ++i) database.execute("INSERT INTO Animal (AnimalID) VALUES (?)", {std::to_string(i)});
+}
+
+TEST(ImportExportWindow, OptionRules) {
+  ui::QtTestApp();
+  frmImpExp& window = frmImpExp::Open("/x/Herd.mdb", true);
+  EXPECT_EQ(window.windowTitle(), "RUVX Import/Export");
+  EXPECT_EQ(window.Label2->text(), "/x/Herd.mdb");
+  EXPECT_TRUE(window.Check8->isChecked());
+  EXPECT_FALSE(window.Check8->isEnabled());
+  window.Check3->click();
+  window.Check4->click();
+  EXPECT_FALSE(window.Check3->isChecked());
+  window.Check3->click();
+  EXPECT_FALSE(window.Check4->isChecked());
+  window.Check2->setChecked(true);
+  window.TypeImpExp[1]->click();
+  for (QCheckBox* box : {window.Check2, window.Check5, window.Check6, window.Check7}) EXPECT_FALSE(box->isEnabled());
+  EXPECT_TRUE(window.Check2->isChecked());
+  EXPECT_TRUE(window.Options().headersOnly);
+  window.TypeImpExp[0]->click();
+  EXPECT_TRUE(window.Check5->isEnabled());
+  window.Command3->click();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frmImpExp::IsLoaded());
+}
+
+TEST(ImportExportWindow, TemplateTextExportAndCancel) {
+  ui::QtTestApp();
+  TestDatabase fixture;
+  AddAnimals(fixture, 3);
+  QTemporaryDir dir;
+  frmImpExp& window = frmImpExp::Open(fixture.path(), true);
+  {
+    ui::PromptScript prompts;
+    const QString path = dir.filePath("Template.xlsx");
+    prompts.choose(path);
+    window.Template->click();
+    EXPECT_EQ(prompts.messages(),
+              (std::vector<QString>{"The following data have been successfully exported to: \r\n" + path +
+                                    "\r\n\r\nAnimals:  0\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  0\r\n"
+                                    "Pens:  0\r\nResults:  0"}));
+    EXPECT_EQ(prompts.asked()[0].file.title, "Export Individual Management Database to Excel File");
+    EXPECT_EQ(Workbook::Read(path.toStdString()).sheetNames().size(), 7u) << "six tables and the blank sheet";
+    for (QCheckBox* box : {window.Check2, window.Check4, window.Check5, window.Check6, window.Check7})
+      EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(window.Check3->isChecked());
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  {
+    // Text export of an existing file: Yes deletes it first.
+    const QString path = dir.filePath("Herd.txt");
+    std::ofstream(path.toStdString()) << "old";
+    window.Check2->setChecked(false);
+    window.TypeImpExp[1]->click();
+    ui::PromptScript prompts;
+    prompts.choose(path).answer(ui::Answer::Yes);
+    window.Export->click();
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[0], "File '" + path + "' already exists. Delete it?");
+    EXPECT_TRUE(prompts.messages()[1].contains("\r\n\r\nAnimals:  3\r\nPeriods:  0"));
+    EXPECT_TRUE(prompts.messages()[1].endsWith("Results:  0"));
+  }
+  {
+    // Cancelling ends without a message; No to the existing-file question as well.
+    ui::PromptScript prompts;
+    prompts.choose("");
+    window.Export->click();
+    prompts.choose(dir.filePath("Herd.txt")).answer(ui::Answer::No);
+    window.Export->click();
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  {
+    // A missing database: its error is shown and nothing else.
+    window.Label2->setText(dir.filePath("missing.mdb"));
+    window.TypeImpExp[0]->click();
+    ui::PromptScript prompts;
+    window.Export->click();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.asked().size(), 1u) << "the database is opened before the file is chosen";
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  window.close();
+}
+
+TEST(ImportExportWindow, ImportQuestionsAndSummary) {
+  ui::QtTestApp();
+  TestDatabase source;
+  AddAnimals(source, 2);
+  TestDatabase target;
+  QTemporaryDir dir;
+  const QString book = dir.filePath("Herd.xlsx");
+  frmImpExp& window = frmImpExp::Open(source.path(), false);
+  window.Check4->click();
+  {
+    ui::PromptScript prompts;
+    prompts.choose(book);
+    window.Export->click();
+  }
+  window.Label2->setText(QString::fromStdString(target.path()));
+  {
+    ui::PromptScript prompts;
+    window.TypeImpExp[1]->click();
+    window.Import->click();
+    EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Import only from an Excel file"}));
+    window.TypeImpExp[0]->click();
+  }
+  {
+    ui::PromptScript prompts;
+    prompts.choose(book).answer(ui::Answer::Yes).answer(ui::Answer::No);
+    for (int i = 0; i < 6; ++i) prompts.answer(i == 0 ? ui::Answer::Yes : ui::Answer::No);
+    window.Import->click();
+    const std::vector<QString> messages = prompts.messages();
+    ASSERT_EQ(messages.size(), 9u);
+    EXPECT_EQ(messages[2], "Do you want to import 'Animal' table?");
+    EXPECT_EQ(messages[7], "Do you want to import 'Pen' table?");
+    EXPECT_EQ(messages[8], "The following data have been successfully imported from: \r\n" + book +
+                               "\r\n\r\nAnimals:  2\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  0\r\nPens:  0");
+    EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(2.0));
+    EXPECT_EQ(target.value("SELECT AnimalID FROM Animal WHERE AnimalRecord = 2"), rt::Variant("1"));
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  window.close();
+}
+
+}  // namespace
