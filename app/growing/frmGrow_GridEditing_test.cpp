@@ -50,7 +50,10 @@ class GrowGridEditing : public ::testing::Test {
     w = new frmGrow(main_);
   }
   void TearDown() override {
-    w->SubWindow()->close();
+    {
+      ui::PromptScript script;  // closing asks whether to quit the simulation
+      w->SubWindow()->close();
+    }
     ruvx::SetSettingsFolder("");
   }
 

@@ -47,7 +47,10 @@ class GrowPeriods : public ::testing::Test {
   void TearDown() override {
     frmGrow::ShowFeedsDialog = [](frmFeeds& d) { return d.ShowModal(); };
     ruvx::MetricUnits = true;
-    w->SubWindow()->close();
+    {
+      ui::PromptScript script;  // closing asks whether to quit the simulation
+      w->SubWindow()->close();
+    }
     ruvx::SetSettingsFolder("");
   }
   void Periods(const QString& text) { w->InputCell(5)->setText(text); }

@@ -109,7 +109,10 @@ TEST_F(Printing, IndividualReportWithoutADatabaseReturnsSilently) {
 
 TEST_F(Printing, AnErrorEndsTheDocumentWithWhatWasPrintedEvenInABatch) {
   frmGrow* w = Open();
+  // A period count that is not a number; the box's own change handler would mend it.
+  w->InputCell(5)->blockSignals(true);
   w->InputCell(5)->setText("abc");
+  w->InputCell(5)->blockSignals(false);
   ui::PromptScript script;
   ruvx::BatchPrinting = true;
   Press(*w, 0, 0);
