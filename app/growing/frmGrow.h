@@ -226,6 +226,8 @@ class frmGrow : public QWidget {
   void ShowCalculationLog();
   void RunDatabaseQuery();
   void CompactOpenDatabase();
+  void OpenModelEvaluation();
+  void OpenImportExport();
   // The database box (40) or the environment box (21) lost the focus: a moved file is found again.
   void CheckInputFilePath(int index);
   // The window is about to close: the quit question and the compaction of the database.

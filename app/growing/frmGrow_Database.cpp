@@ -14,6 +14,10 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include <QRadioButton>
+
+#include "app/exchange/frmEvaluate.h"
+#include "app/exchange/frmImpExp.h"
 #include "app/allocation/ResultViews.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/frmGrow.h"
@@ -109,6 +113,8 @@ void frmGrow::ConnectDatabaseCommands() {
   connect(Command17, &QPushButton::clicked, this, &frmGrow::ShowCalculationLog);
   connect(Command23, &QPushButton::clicked, this, &frmGrow::RunDatabaseQuery);
   connect(Compact, &QPushButton::clicked, this, &frmGrow::CompactOpenDatabase);
+  connect(Command22, &QPushButton::clicked, this, &frmGrow::OpenModelEvaluation);
+  connect(Command7, &QToolButton::clicked, this, &frmGrow::OpenImportExport);
   for (int index : {kDatabaseBox, kEnvironmentBox})
     InputCell(index)->installEventFilter(new FocusLossWatcher(this, [this, index] { CheckInputFilePath(index); }));
   main_.installEventFilter(new MainCloseWatcher(this));
@@ -326,6 +332,15 @@ void frmGrow::closeEvent(QCloseEvent* event) {
   ConfirmClose(cancel, MainWindowClosing);
   if (cancel) event->ignore();
   else event->accept();
+}
+
+// The evaluation window opens only on a database that exists where the box says.
+void frmGrow::OpenModelEvaluation() {
+  frmEvaluate::Open(InputCell(40)->text().toStdString(), ModelSettings(13));
+}
+
+void frmGrow::OpenImportExport() {
+  frmImpExp::Open(InputCell(40)->text().toStdString(), Option1[0]->isChecked());
 }
 
 }  // namespace ruvx

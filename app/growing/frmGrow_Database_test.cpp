@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,8 @@
 #include <filesystem>
 
 #include "app/allocation/ResultViews.h"
+#include "app/exchange/frmEvaluate.h"
+#include "app/exchange/frmImpExp.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
@@ -351,6 +354,31 @@ TEST_F(DatabaseTab, ClosingTheFrameAsksAndNoKeepsTheWindow) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
   EXPECT_EQ(script.messages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ruvx
+
+namespace ruvx {
+namespace {
+
+TEST_F(DatabaseTab, ImportExportAndEvaluationOpenOnTheWindowsDatabase) {
+  const QString path = Create();
+  window_->Option1[0]->setChecked(true);
+  window_->Command7->click();
+  ASSERT_TRUE(frmImpExp::IsLoaded());
+  EXPECT_EQ(frmImpExp::Shared().Label2->text(), path);
+  EXPECT_TRUE(frmImpExp::Shared().Check8->isChecked()) << "gain projection chosen";
+  frmImpExp::Shared().close();
+
+  window_->InputCell(40)->setText(home_.file("Missing.mdb"));
+  window_->Command22->click();
+  EXPECT_FALSE(frmEvaluate::IsLoaded()) << "no window for a database that is not there";
+  window_->InputCell(40)->setText(path);
+  window_->Command22->click();
+  ASSERT_TRUE(frmEvaluate::IsLoaded());
+  EXPECT_EQ(FullToShrunkFactor, window_->ModelSettings(13));
+  frmEvaluate::Shared().close();
 }
 
 }  // namespace
