@@ -88,10 +88,7 @@ frmEvaluate::frmEvaluate()
   connect(Command1, &QPushButton::clicked, this, [this] { RunModelEvaluation(); });
   connect(Command2, &QPushButton::clicked, this, [this] { close(); });
 
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
-  }
+  ui::CentreOnScreen(*this);
 }
 
 frmEvaluate& frmEvaluate::Shared() {

@@ -120,11 +120,7 @@ frmImpExp::frmImpExp()
   connect(Import, &QPushButton::clicked, this, [this] { ImportDatabase(); });
   connect(Command3, &QPushButton::clicked, this, [this] { close(); });
 
-  // Centred on the screen.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
-  }
+  ui::CentreOnScreen(*this);
 }
 
 frmImpExp& frmImpExp::Shared() {

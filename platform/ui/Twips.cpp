@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 
 namespace ui {
@@ -36,6 +37,13 @@ QSize ScreenSizeTwips() {
   QScreen* screen = QGuiApplication::primaryScreen();
   QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
   return {PixelsToTwipsX(pixels.width()), PixelsToTwipsY(pixels.height())};
+}
+
+void CentreOnScreen(QWidget& window) {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
+  }
 }
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QSize>
 
+class QWidget;
+
 namespace ui {
 
 inline constexpr double kTwipsPerInch = 1440.0;
@@ -23,5 +25,8 @@ QSize TwipsToPixels(QSize twips);
 
 // The primary screen's size in twips.
 QSize ScreenSizeTwips();
+
+// Places a top-level window in the middle of the primary screen.
+void CentreOnScreen(QWidget& window);
 
 }  // namespace ui
