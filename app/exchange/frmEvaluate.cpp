@@ -24,10 +24,7 @@ QPointer<frmEvaluate>& SharedPointer() {
   return shared;
 }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 }  // namespace
 

@@ -34,10 +34,7 @@ QPointer<frmImpExp>& SharedPointer() {
   return shared;
 }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 QCheckBox* Box(QWidget* parent, const char* caption, bool ticked, int left, int top, int width, int height) {
   auto* box = new QCheckBox(caption, parent);

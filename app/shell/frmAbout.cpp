@@ -27,10 +27,7 @@ QPointer<frmAbout>& SharedPointer() {
   return shared;
 }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 QPlainTextEdit* LockedText(QWidget* parent, const char* name) {
   auto* box = new QPlainTextEdit(parent);

@@ -25,10 +25,7 @@ constexpr char kSumNot100[] = "The sum of % of DM has to be 100%";
 constexpr char kBlankRows[] = "You cannot have blank row(s) between feeds. Operation cancelled.";
 constexpr char kDuplicateName[] = "You have duplicate feed name. Operation cancelled.";
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 }  // namespace
 

@@ -39,10 +39,7 @@ QPointer<frmInfo>& SharedPointer() {
 // "dd/mmm/yyyy hh:mm" with English month names, as the notes files and printouts carry it.
 QString Stamp() { return QLocale::c().toString(QDateTime::currentDateTime(), "dd/MMM/yyyy hh:mm"); }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 QToolButton* PictureButton(QWidget* parent, QStyle::StandardPixmap picture, const QString& tip) {
   auto* button = new QToolButton(parent);

@@ -38,10 +38,7 @@ QPointer<frmInterpolation>& SharedPointer() {
   return shared;
 }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 // A cell's number: the text read with a "0" before it, so ".5" is 0.5 and an empty cell 0. A
 // signed number does not read that way and is taken as it stands; other text is no number.

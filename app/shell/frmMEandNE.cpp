@@ -17,10 +17,7 @@ namespace {
 constexpr int kWidthTwips = 6000;
 constexpr int kHeightTwips = 2385;
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 QLabel* BorderedLabel(QWidget* parent) {
   auto* label = new QLabel(parent);

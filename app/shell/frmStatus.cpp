@@ -25,10 +25,7 @@ QPointer<frmStatus>& SharedPointer() {
   return shared;
 }
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 }  // namespace
 

@@ -24,10 +24,7 @@ namespace {
 constexpr int kWidthTwips = 7200;
 constexpr int kHeightTwips = 2500;
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top), ui::TwipsToPixelsX(width),
-                 ui::TwipsToPixelsY(height));
-}
+using ui::Place;
 
 QLabel* FieldLabel(QWidget* parent, int left, int top) {
   auto* label = new QLabel(parent);

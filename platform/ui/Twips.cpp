@@ -39,6 +39,10 @@ QSize ScreenSizeTwips() {
   return {PixelsToTwipsX(pixels.width()), PixelsToTwipsY(pixels.height())};
 }
 
+void Place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
 void CentreOnScreen(QWidget& window) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();

@@ -26,6 +26,9 @@ QSize TwipsToPixels(QSize twips);
 // The primary screen's size in twips.
 QSize ScreenSizeTwips();
 
+// Sets a control's place and size, given in twips as the window layouts give them.
+void Place(QWidget* w, int left, int top, int width, int height);
+
 // Places a top-level window in the middle of the primary screen.
 void CentreOnScreen(QWidget& window);
 
