@@ -22,8 +22,8 @@ struct ResultInputs {
   std::array<int, 5> Check7{};    // end points: Select, low Choice, YG, background lot, sale SBW
   std::array<int, 2> Check14{};   // -30 d and +30 d from the predicted Select / low Choice day
   int CarcassBasis = 0;           // Check6(0) "Profits/costs are on carcass basis ?"
-  int Check3 = 0;                 // "Compute carcass discounts ?": switches the yield-grade discount
-  int Check4 = 0;                 // "Compute yield grade discounts ?": switches the weight discount
+  int Check3 = 0;                 // "Compute carcass discounts ?": the carcass-weight discount
+  int Check4 = 0;                 // "Compute yield grade discounts ?": the yield-grade discount
   double FirstSimulationDate = 0;  // date serial; SetResults sets it, the summary reads it
   rt::DateTime Now = rt::DateTime::Now();  // the stamp of the report titles
 };

@@ -58,8 +58,9 @@ SummaryColumns ComputeSummaryColumns(SimulationRecord& record, const ResultInput
   SummaryColumns columns;
   columns.Shown = SummarySlotsShown(inputs);
   const bool carcassBasis = Ticked(inputs.CarcassBasis);
-  const bool weightDiscount = Ticked(inputs.Check4);
-  const bool ygDiscount = Ticked(inputs.Check3);
+  const DiscountsAsked discounts = DiscountsFromBoxes(Ticked(inputs.Check3), Ticked(inputs.Check4));
+  const bool weightDiscount = discounts.CarcassWeight;
+  const bool ygDiscount = discounts.YieldGrade;
   const double noCarcassWeight = 0, noMedicine = 0, noOther = 0;
 
   for (int k = 1; k <= 9; ++k) {

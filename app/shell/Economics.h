@@ -19,6 +19,17 @@
 
 namespace ruvx {
 
+// The discounts a window's two boxes ask for: "Compute carcass discounts ?" (Check3) switches the
+// carcass-weight discount, "Compute yield grade discounts ?" (Check4) the yield-grade discount.
+// Both the group and the database run read the boxes through this one rule.
+struct DiscountsAsked {
+  bool CarcassWeight = false;
+  bool YieldGrade = false;
+};
+inline DiscountsAsked DiscountsFromBoxes(bool check3Ticked, bool check4Ticked) {
+  return {check3Ticked, check4Ticked};
+}
+
 void EconomicsCalc(
     // ---- inputs ----
     const int32_t& Days,                      // 1  number of days D
