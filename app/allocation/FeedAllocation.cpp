@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/UnitConv.h"
 #include "platform/db/Database.h"
@@ -71,6 +72,62 @@ void LogLines(const AllocationHooks& hooks, double fed, double predicted, const 
   hooks.appendLog(text);
 }
 
+// The economics of a record as the database simulation left them, before any allocation
+// adjusted them. The adjustment always starts from these, so that running the allocation again
+// (every Results click and document load runs it) gives the same figures as running it once.
+// They are kept in a table of the allocation's own, with the figures the adjustment wrote: a
+// record that still holds those figures is still adjusted, and its kept figures are its base;
+// a record whose figures differ was written anew (by a calculation or an import), and what it
+// holds now is its base.
+constexpr char kBaseTable[] = "AllocationEconomics";
+
+struct Economics {
+  Nullable intFeed, totalCost, netReturn, feedCostPerGain, totalCostPerGain;
+  rt::Variant brkEven;
+};
+
+void MakeBaseTable(db::Database& database) {
+  database.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kBaseTable +
+                   " (TableName TEXT NOT NULL, RecordKey INTEGER NOT NULL, IntFeed DOUBLE, TotalCost DOUBLE,"
+                   " NetReturn DOUBLE, FeedCostperGain DOUBLE, TotalCostperGain DOUBLE, BrkEven INTEGER,"
+                   " AdjustedIntFeed DOUBLE, AdjustedTotalCost DOUBLE, AdjustedNetReturn DOUBLE,"
+                   " PRIMARY KEY (TableName, RecordKey))");
+  // Records that are gone take their kept figures with them.
+  database.execute(std::string("DELETE FROM ") + kBaseTable +
+                   " WHERE (TableName = 'Projection' AND RecordKey NOT IN (SELECT ProjectionRecord FROM Projection))"
+                   " OR (TableName = 'Period' AND RecordKey NOT IN (SELECT PeriodRecord FROM Period))");
+}
+
+// The record's base economics: the kept ones while the record holds what the adjustment wrote,
+// else its present ones.
+Economics BaseEconomics(db::Database& database, const std::string& table, double key, const Economics& present) {
+  db::RecordSet kept = database.openRecordSet(
+      std::string("SELECT * FROM ") + kBaseTable + " WHERE TableName = ? AND RecordKey = ?", db::Params{table, key});
+  if (kept.eof()) return present;
+  if (Read(kept, "AdjustedIntFeed") != present.intFeed || Read(kept, "AdjustedTotalCost") != present.totalCost ||
+      Read(kept, "AdjustedNetReturn") != present.netReturn)
+    return present;
+  Economics base;
+  base.intFeed = Read(kept, "IntFeed");
+  base.totalCost = Read(kept, "TotalCost");
+  base.netReturn = Read(kept, "NetReturn");
+  base.feedCostPerGain = Read(kept, "FeedCostperGain");
+  base.totalCostPerGain = Read(kept, "TotalCostperGain");
+  base.brkEven = kept.field("BrkEven");
+  return base;
+}
+
+void KeepBaseEconomics(db::Database& database, const std::string& table, double key, const Economics& base,
+                       double intFeed, const Nullable& totalCost, double netReturn) {
+  database.execute(std::string("INSERT OR REPLACE INTO ") + kBaseTable +
+                       " (TableName, RecordKey, IntFeed, TotalCost, NetReturn, FeedCostperGain, TotalCostperGain,"
+                       " BrkEven, AdjustedIntFeed, AdjustedTotalCost, AdjustedNetReturn)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   db::Params{table, key, ToField(base.intFeed), ToField(base.totalCost), ToField(base.netReturn),
+                              ToField(base.feedCostPerGain), ToField(base.totalCostPerGain), base.brkEven, intFeed,
+                              ToField(totalCost), netReturn});
+}
+
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
 // the difference between the allocated and the predicted feed cost. `table` and `keyField`
 // are the program's own names.
@@ -87,36 +144,38 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     db::RecordSet record =
         database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
     const Nullable pFeedCost = Read(record, "pFeedCost");
-    const Nullable intFeed = Read(record, "IntFeed");
-    const Nullable totalCost = Read(record, "TotalCost");
-    const Nullable netReturn = Read(record, "NetReturn");
+    Economics present;
+    present.intFeed = Read(record, "IntFeed");
+    present.totalCost = Read(record, "TotalCost");
+    present.netReturn = Read(record, "NetReturn");
+    present.feedCostPerGain = Read(record, "FeedCostperGain");
+    present.totalCostPerGain = Read(record, "TotalCostperGain");
+    present.brkEven = record.field("BrkEven");
     const Nullable startBW = Read(record, "StartBW");
     const Nullable endBW = Read(record, "EndBW");
     const Nullable purchaseCost = Read(record, "PurchaseCost");
     const Nullable grossSale = Read(record, "grosssale");
-    const rt::Variant brkEven = record.field("BrkEven");
-    const Nullable feedCostPerGain = Read(record, "FeedCostperGain");
-    const Nullable totalCostPerGain = Read(record, "TotalCostperGain");
     const Nullable dof = Read(record, "DOF");
     record.close();
+    const Economics base = BaseEconomics(database, table, key, present);
 
     const double days = rt::CLng(Required(dof, "DOF"));
 
     const double dF = cFeedCost - Required(pFeedCost, "pFeedCost");
     const double interest = cFeedCost * days * (options.feedInterestRate / 100) / 730;
-    const double dI = interest - Required(intFeed, "IntFeed");
-    const Nullable newTotal = totalCost ? Nullable(*totalCost + (dF + dI)) : std::nullopt;
-    const double oldReturn = Required(netReturn, "NetReturn");
+    const double dI = interest - Required(base.intFeed, "IntFeed");
+    const Nullable newTotal = base.totalCost ? Nullable(*base.totalCost + (dF + dI)) : std::nullopt;
+    const double oldReturn = Required(base.netReturn, "NetReturn");
     const double newReturn = oldReturn - (dF + dI);
     Nullable gain;
     if (endBW && startBW) gain = *endBW - *startBW;
     const bool gainPasses = gain && (options.gainProjection ? *gain != 0 : *gain > 0);
-    Nullable perGain = feedCostPerGain, totalPerGain = totalCostPerGain;
+    Nullable perGain = base.feedCostPerGain, totalPerGain = base.totalCostPerGain;
     if (gainPasses) {
       perGain = (*pFeedCost + dF + dI) / *gain;
       totalPerGain = newTotal && purchaseCost ? Nullable((*newTotal - *purchaseCost) / *gain) : std::nullopt;
     }
-    rt::Variant newBrkEven = brkEven;
+    rt::Variant newBrkEven = base.brkEven;
     if ((newReturn > 0 && oldReturn < 0) || (newReturn < 0 && oldReturn > 0)) newBrkEven = 99999;
     const Nullable saleBrkEven = Quotient(newTotal ? Nullable(*newTotal * 100) : std::nullopt, endBW);
     Nullable purchaseBrkEven;
@@ -131,6 +190,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     sets.emplace_back("BrkEven", newBrkEven);
     sets.emplace_back("SaleBrkEven", ToField(saleBrkEven));
     sets.emplace_back("PurchaseBrkEven", ToField(purchaseBrkEven));
+    KeepBaseEconomics(database, table, key, base, interest, newTotal, newReturn);
   }
 
   std::string sql = "UPDATE " + table + " SET ";
@@ -241,10 +301,31 @@ bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptio
   return true;
 }
 
-}  // namespace
+// The whole allocation is one transaction: a failure anywhere undoes every pen.
+class Transaction {
+ public:
+  explicit Transaction(db::Database& database) : database_(database) { database_.execute("BEGIN"); }
+  ~Transaction() {
+    if (open_) {
+      try {
+        database_.execute("ROLLBACK");
+      } catch (const rt::Error&) {
+        // The engine may have ended the transaction itself with the failure.
+      }
+    }
+  }
+  void commit() {
+    database_.execute("COMMIT");
+    open_ = false;
+  }
 
-int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
-  db::Database database = db::Database::Open(databasePath);
+ private:
+  db::Database& database_;
+  bool open_ = true;
+};
+
+int Allocate(db::Database& database, const AllocationOptions& options, const AllocationHooks& hooks) {
+  RefreshTemplateQueries(database);
   for (const std::string& table : database.tableNames()) {
     if (table != "ResultTemp") continue;
     database.execute("Drop Table ResultTemp");
@@ -258,6 +339,7 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
     for (; !penList.eof(); penList.moveNext()) pens.push_back(rt::CLng(penList.field("PenID").toDouble()));
   }
   if (pens.empty()) return 0;
+  if (options.adjustEconomics) MakeBaseTable(database);
 
   if (hooks.showProgress) hooks.showProgress();
   hooks.appendLog(std::string(kCrLf) + "Amount of feed <P>rojected and <R>equired ..." + kCrLf);
@@ -276,6 +358,22 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
   hooks.appendLog(std::string("Overal DMI Summary: ") + kCrLf);
   LogLines(hooks, runFed, runPredicted, lastUnit);
   return static_cast<int>(pens.size());
+}
+
+}  // namespace
+
+int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
+  try {
+    db::Database database = db::Database::Open(databasePath);
+    Transaction transaction(database);
+    const int pens = Allocate(database, options, hooks);
+    transaction.commit();
+    return pens;
+  } catch (rt::Error& e) {
+    // The box that reports it says where it came from.
+    if (e.source().empty()) e.setSource(kSource);
+    throw;
+  }
 }
 
 }  // namespace ruvx

@@ -28,10 +28,16 @@ struct AllocationHooks {
   std::function<void(double)> setProgress;
 };
 
-// Runs the allocation on the database `databasePath`: drops and re-creates ResultTemp, then
-// allocates pen by pen in the order of SelectPen. Returns the number of pens; 0 means the
-// database has no pen and nothing was shown or logged. Failures (database missing, a missing
-// SelectPen, an empty predicted value, ...) raise rt::Error; what was already written stays.
+// Runs the allocation on the database `databasePath`: brings the database's result queries to
+// the template's text, drops and re-creates ResultTemp, then allocates pen by pen in the order
+// of SelectPen. Returns the number of pens; 0 means the database has no pen and nothing was
+// shown or logged.
+//
+// The economics adjustment starts each time from the economics the simulation left, so a
+// second run gives the figures of the first. The run is one transaction: a failure (database
+// missing, a missing SelectPen or DietFedCostSummary, an empty predicted value, ...) raises
+// rt::Error, with the source "UpdateDataResult" where the failure named none, and leaves the
+// database exactly as it was before the run; the log keeps what was appended.
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks);
 
 }  // namespace ruvx

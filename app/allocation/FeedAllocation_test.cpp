@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/allocation/EarlierTemplate.h"
+#include "app/allocation/ResultViews.h"
+#include "app/allocation/TwoPenFeedlot.h"
 #include "app/growing/TestDatabase.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/PromptScript.h"
@@ -128,9 +131,18 @@ TEST(FeedAllocation, EconomicsFollowTheAllocatedCost) {
   EXPECT_NEAR(lot.value("SELECT SaleBrkEven FROM Projection"), (1000 + change) * 100 / 500, 1e-9);
   EXPECT_NEAR(lot.value("SELECT PurchaseBrkEven FROM Projection"), (1005 - (1000 + change - 600)) * 100 / 300, 1e-9);
 
-  // A second run builds on the stored values: the interest difference is then 0.
+  // A second run starts again from the economics the calculation left: the same figures.
   lot.run(Projection(true));
-  EXPECT_NEAR(lot.value("SELECT NetReturn FROM Projection"), 5 - change - 10, 1e-9);
+  EXPECT_NEAR(lot.value("SELECT NetReturn FROM Projection"), 5 - change, 1e-9);
+  EXPECT_NEAR(lot.value("SELECT TotalCost FROM Projection"), 1000 + change, 1e-9);
+  EXPECT_DOUBLE_EQ(lot.value("SELECT BrkEven FROM Projection"), 99999);
+
+  // A calculation writes the record anew: that is its new starting point.
+  lot.base.open().execute("UPDATE Projection SET IntFeed = 0.5, TotalCost = 900, NetReturn = 20, BrkEven = 30");
+  lot.run(Projection(true));
+  EXPECT_NEAR(lot.value("SELECT TotalCost FROM Projection"), 900 + 10 + (interest - 0.5), 1e-9);
+  EXPECT_NEAR(lot.value("SELECT NetReturn FROM Projection"), 20 - 10 - (interest - 0.5), 1e-9);
+  EXPECT_DOUBLE_EQ(lot.value("SELECT BrkEven FROM Projection"), 30);
 }
 
 TEST(FeedAllocation, EconomicsKeepBreakEvenAndPerGainWithoutSignChangeOrGain) {
@@ -215,6 +227,197 @@ TEST(FeedAllocation, MissingTempTableStopsTheFeedRequirementRun) {
   d.deleteQuery("UpdateFeedFedAndCost");
   d.close();
   EXPECT_THROW(lot.run(AllocationOptions{}), rt::Error);
+}
+
+
+// ---- The two-pen feedlot: what must hold after every run ----
+
+namespace feedlot {
+
+AllocationOptions Options(bool projection) {
+  AllocationOptions o;
+  o.gainProjection = projection;
+  o.adjustEconomics = true;
+  o.computeFeedFed = false;  // the diets hold their fed totals
+  o.feedInterestRate = 9;
+  return o;
+}
+
+struct Lot {
+  TestDatabase base;
+  bool projection;
+  explicit Lot(bool projection) : projection(projection) {
+    db::Database d = base.open();
+    FillFeedlot(d, projection);
+  }
+  int run() { return AllocateFeed(base.path(), Options(projection), {[](const std::string&) {}, {}, {}}); }
+  std::vector<rt::Variant> figures() const {
+    db::Database d = base.open();
+    return AllocatedFigures(d, projection);
+  }
+  double value(const std::string& sql, const db::Params& params = {}) const { return base.value(sql, params).toDouble(); }
+  std::string table() const { return RecordTable(projection); }
+  // The pens were fed more and paid less since the last run.
+  void changeFedFeed() const { base.open().execute("UPDATE Diet SET FeedFed = FeedFed * 1.1, FeedFedCost = FeedFedCost * 0.9"); }
+};
+
+const char* ModeName(bool projection) { return projection ? "gain projection" : "feed requirement"; }
+
+}  // namespace feedlot
+
+TEST(FeedlotAllocation, EachPensSharesAddUpToItsFedFeedAndCost) {
+  ui::QtTestApp();
+  for (bool projection : {true, false}) {
+    SCOPED_TRACE(feedlot::ModeName(projection));
+    feedlot::Lot lot(projection);
+    EXPECT_EQ(lot.run(), 2);
+    int record = 0;
+    for (const FeedlotAnimal& a : kFeedlotAnimals) {
+      ++record;
+      const std::string where = " FROM " + lot.table() + " WHERE AnimalRecord = ?";
+      EXPECT_DOUBLE_EQ(lot.value("SELECT cTotalDMI" + where, {record}), a.allocatedDMI) << "animal " << record;
+      EXPECT_DOUBLE_EQ(lot.value("SELECT cFeedCost" + where, {record}), a.allocatedCost) << "animal " << record;
+    }
+    for (const FeedlotPen& pen : kFeedlotPens) {
+      const std::string ofPen = " FROM " + lot.table() +
+                                " WHERE AnimalRecord IN (SELECT AnimalRecord FROM Animal WHERE PenID = ?)";
+      EXPECT_NEAR(lot.value("SELECT Sum(cTotalDMI)" + ofPen, {pen.penID}), pen.fed, 1e-9) << "pen " << pen.penID;
+      EXPECT_NEAR(lot.value("SELECT Sum(cFeedCost)" + ofPen, {pen.penID}), pen.fedCost, 1e-9) << "pen " << pen.penID;
+      EXPECT_NEAR(lot.value("SELECT Sum(pPercentDMI)" + ofPen, {pen.penID}), 1, 5e-5) << "pen " << pen.penID;
+      EXPECT_NEAR(lot.value("SELECT Sum(pPercentFeedCost)" + ofPen, {pen.penID}), 1, 5e-5) << "pen " << pen.penID;
+    }
+  }
+}
+
+// Every Results click and document load runs the allocation: the stored economics must not
+// move with the number of runs.
+TEST(FeedlotAllocation, OneTwoOrFiveRunsStoreTheSameFigures) {
+  ui::QtTestApp();
+  for (bool projection : {true, false}) {
+    feedlot::Lot once(projection);
+    once.run();
+    const std::vector<rt::Variant> expected = once.figures();
+    // The first animal: 14.12 $ more feed than predicted and the interest on 194.12 $ for 150
+    // days in place of 1.80 $ turn its net return of 10 $ negative.
+    const double change = (194.12 - 180) + (194.12 * 150 * 0.09 / 730 - 1.8);
+    const std::string first = " FROM " + once.table() + " WHERE AnimalRecord = 1";
+    EXPECT_NEAR(once.value("SELECT NetReturn" + first), 10 - change, 1e-9);
+    EXPECT_NEAR(once.value("SELECT TotalCost" + first), 1080 + change, 1e-9);
+    EXPECT_DOUBLE_EQ(once.value("SELECT BrkEven" + first), 99999);
+    EXPECT_DOUBLE_EQ(once.value("SELECT BrkEven FROM " + once.table() + " WHERE AnimalRecord = 3"), 120);
+    for (int runs : {2, 5}) {
+      SCOPED_TRACE(std::string(feedlot::ModeName(projection)) + ", runs " + std::to_string(runs));
+      feedlot::Lot lot(projection);
+      for (int i = 0; i < runs; ++i) lot.run();
+      EXPECT_EQ(lot.figures(), expected);
+    }
+  }
+}
+
+// A failure in the second pen, after the first pen's records were written: the database is
+// left as it was, whether it had been allocated before or not.
+TEST(FeedlotAllocation, AFailureInTheSecondPenLeavesBothPensAsTheyWere) {
+  ui::QtTestApp();
+  struct Fault {
+    const char* name;
+    const char* sql;  // %T stands for the record table
+    int number;
+    const char* source;
+  } faults[] = {
+      {"the engine refuses the write",
+       "CREATE TRIGGER Refuse BEFORE UPDATE ON %T WHEN OLD.AnimalRecord = 5 "
+       "BEGIN SELECT RAISE(ABORT, 'The record is locked'); END",
+       db::kEngineError, "Database"},
+      {"an empty DOF", "UPDATE %T SET DOF = NULL WHERE AnimalRecord = 6", 94, "UpdateDataResult"},
+      {"a final weight of 0", "UPDATE %T SET EndBW = 0 WHERE AnimalRecord = 6", rt::kDivisionByZero,
+       "UpdateDataResult"},
+      {"a pen summary without its cost",
+       "UPDATE StoredQueries SET SQL = 'PARAMETERS PenRecordID Long; SELECT [PenRecordID] AS TotalFeedFed' "
+       "WHERE Name = 'DietFedCostSummary'",
+       db::kItemNotFound, "Database"},
+  };
+  for (bool projection : {true, false}) {
+    for (const Fault& fault : faults) {
+      for (bool allocatedBefore : {false, true}) {
+        SCOPED_TRACE(std::string(feedlot::ModeName(projection)) + ", " + fault.name +
+                     (allocatedBefore ? ", allocated before" : ", never allocated"));
+        feedlot::Lot lot(projection);
+        if (allocatedBefore) {
+          lot.run();
+          lot.changeFedFeed();
+        }
+        std::string sql = fault.sql;
+        if (const size_t at = sql.find("%T"); at != std::string::npos) sql.replace(at, 2, lot.table());
+        lot.base.open().execute(sql);
+        const std::vector<rt::Variant> before = lot.figures();
+        const bool hadResultTemp = lot.base.open().tableExists("ResultTemp");
+        try {
+          lot.run();
+          ADD_FAILURE() << "the run succeeded";
+        } catch (const rt::Error& e) {
+          EXPECT_EQ(e.number(), fault.number) << e.description();
+          EXPECT_EQ(e.source(), fault.source);
+        }
+        EXPECT_EQ(lot.figures(), before);
+        EXPECT_EQ(lot.base.open().tableExists("ResultTemp"), hadResultTemp);
+      }
+    }
+  }
+}
+
+// The result views read the figures of the records themselves, also in a database made from an
+// earlier template, whose views read copies taken before the allocation wrote.
+TEST(FeedlotAllocation, EveryResultViewShowsThisRunsFigures) {
+  ui::QtTestApp();
+  for (bool projection : {true, false}) {
+    for (bool earlierTemplate : {false, true}) {
+      SCOPED_TRACE(std::string(feedlot::ModeName(projection)) + (earlierTemplate ? ", earlier template" : ""));
+      feedlot::Lot lot(projection);
+      if (earlierTemplate) {
+        db::Database d = lot.base.open();
+        LayEarlierTemplateQueries(d);
+      }
+      lot.run();
+      lot.changeFedFeed();
+      lot.run();
+      db::Database d = lot.base.open();
+      const std::string table = lot.table(), key = RecordKey(projection);
+      const char* figures[] = {"cTotalDMI", "cFeedCost", "TotalCost", "NetReturn"};
+      for (const std::string& view : ResultViewNames()) {
+        if (view.find(projection ? "Projection" : "Performance") == std::string::npos) continue;
+        SCOPED_TRACE(view);
+        const bool perRecord = view.find("Individual") != std::string::npos;
+        const bool mean = view.size() > 3 && view.compare(view.size() - 3, 3, "Avg") == 0;
+        double totals[4] = {0, 0, 0, 0};
+        int rows = 0;
+        for (db::RecordSet rs = d.openQuery(view); !rs.eof(); rs.moveNext(), ++rows) {
+          for (int f = 0; f < 4; ++f) {
+            const double shown = rs.field(figures[f]).toDouble();
+            if (perRecord) {
+              const double stored = d.openRecordSet("SELECT " + std::string(figures[f]) + " FROM " + table + " WHERE " +
+                                                        key + " = ?",
+                                                    {rs.field("RecordID")})
+                                        .field(0)
+                                        .toDouble();
+              EXPECT_DOUBLE_EQ(shown, stored) << figures[f];
+            }
+            totals[f] += mean ? shown * rs.field("Animals").toDouble() : shown;
+          }
+          if (perRecord)
+            EXPECT_DOUBLE_EQ(rs.field("pPercentDMI").toDouble(),
+                             d.openRecordSet("SELECT pPercentDMI FROM " + table + " WHERE " + key + " = ?",
+                                             {rs.field("RecordID")})
+                                 .field(0)
+                                 .toDouble());
+        }
+        EXPECT_GT(rows, 0);
+        for (int f = 0; f < 4; ++f)
+          EXPECT_NEAR(totals[f], d.openRecordSet("SELECT Sum(" + std::string(figures[f]) + ") FROM " + table).field(0).toDouble(),
+                      1e-6)
+              << figures[f];
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/shell/Helpers.h"
 #include "platform/db/Database.h"
@@ -94,6 +95,9 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   } catch (const rt::Error&) {
   }
 
+  // A database made from an earlier template would run its own texts of the user-input
+  // queries, which overwrote weights already present.
+  step([](db::Database& d) { RefreshTemplateQueries(d); });
   query("DeletepADG");
   if (options.method != AFSBWMethod::EBFAndHCW) query("DeleteEBFandCF");
   // Ordered: values already present take precedence, so only the zeros are cleared.

@@ -48,22 +48,12 @@ rt::Variant IsItTrue(bool condition, const rt::Variant& ifTrue, const rt::Varian
 }
 
 void GetTotalDMIInThisPen(int32_t pen, db::Database& database, double& TotalFeedFed, double& TotalFeedFedCost) {
-  // Each step is skipped when it fails, and what the caller passed stays.
-  db::RecordSet summary;
-  try {
-    summary = database.openQuery("DietFedCostSummary", db::Params().set("PenRecordID", pen));
-  } catch (const rt::Error&) {
-    return;
-  }
+  db::RecordSet summary = database.openQuery("DietFedCostSummary", db::Params().set("PenRecordID", pen));
   if (summary.eof()) return;
-  try {
-    TotalFeedFed = IsItNull(summary.field("TotalFeedFed"), 0.0).toDouble();
-  } catch (const rt::Error&) {
-  }
-  try {
-    TotalFeedFedCost = IsItNull(summary.field("TotalFeedFedCost"), 0.0).toDouble();
-  } catch (const rt::Error&) {
-  }
+  const double fed = IsItNull(summary.field("TotalFeedFed"), 0.0).toDouble();
+  const double fedCost = IsItNull(summary.field("TotalFeedFedCost"), 0.0).toDouble();
+  TotalFeedFed = fed;
+  TotalFeedFedCost = fedCost;
 }
 
 }  // namespace ruvx

@@ -28,8 +28,9 @@ rt::Variant IsItNull(const rt::Variant& value, const rt::Variant& defaultValue);
 rt::Variant IsItTrue(bool condition, const rt::Variant& ifTrue, const rt::Variant& ifFalse);
 
 // The pen's fed feed and its cost from the stored query DietFedCostSummary (parameter
-// PenRecordID := pen, the pen's PenID); Null totals read as 0. Never fails: a missing query,
-// parameter or field, or a pen without a row, leaves the two outputs as they were.
+// PenRecordID := pen, the pen's PenID); Null totals read as 0, and a pen without a row leaves
+// the two outputs as they were. A missing or failing query, parameter or field raises its
+// error: the allocation must not take a feed it could not read for a feed of 0.
 void GetTotalDMIInThisPen(int32_t pen, db::Database& database, double& TotalFeedFed, double& TotalFeedFedCost);
 
 }  // namespace ruvx

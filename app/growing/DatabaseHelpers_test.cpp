@@ -81,11 +81,14 @@ TEST(GetTotalDMIInThisPen, TakesThePensTotalsOrLeavesTheCallersValues) {
   GetTotalDMIInThisPen(16, d, fed, cost);  // a Null total reads as 0
   EXPECT_EQ(fed, 0);
   EXPECT_EQ(cost, 40);
+  // A summary that cannot be read is reported, not taken for a feed of 0.
   fed = -1, cost = -2;
-  d.storeQuery("DietFedCostSummary", "SELECT 1 AS Other");  // no parameter, no fields
-  GetTotalDMIInThisPen(12, d, fed, cost);
+  d.storeQuery("DietFedCostSummary", "PARAMETERS PenRecordID Long; SELECT [PenRecordID] AS Other");
+  EXPECT_EQ(rt::ErrorOf([&] { GetTotalDMIInThisPen(12, d, fed, cost); }), db::kItemNotFound);
+  d.storeQuery("DietFedCostSummary", "SELECT 1 AS TotalFeedFed, 2 AS TotalFeedFedCost");  // no parameter
+  EXPECT_EQ(rt::ErrorOf([&] { GetTotalDMIInThisPen(12, d, fed, cost); }), db::kItemNotFound);
   d.deleteQuery("DietFedCostSummary");
-  GetTotalDMIInThisPen(12, d, fed, cost);
+  EXPECT_EQ(rt::ErrorOf([&] { GetTotalDMIInThisPen(12, d, fed, cost); }), db::kItemNotFound);
   EXPECT_EQ(fed, -1);
   EXPECT_EQ(cost, -2);
 }

@@ -87,13 +87,15 @@ UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604
 -- @query UpdateEBFfromHCWandYGMetric
 UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604) / 0.127) + 0.647) / 0.9246, 2), cYG = Round(0.127 * ((YG + 0.604) / 0.127) - 0.604, 2) WHERE Metric = True AND YG > 0 AND HCW > 0;
 
--- The user's final weight, already shrunk.
+-- The user's final weight, already shrunk, where no weight is known yet: a weight already
+-- present takes precedence (the AFSBW computation clears the weights first unless they are to
+-- be kept).
 -- @query UpdateAFSBWUserShrunk
-UPDATE Animal SET cAFSBW = Round(FinalBW, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = True;
+UPDATE Animal SET cAFSBW = Round(FinalBW, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = True AND cAFSBW IS NULL;
 
--- The user's final weight, full: shrunk by the standard 4 %.
+-- The user's final weight, full: shrunk by the standard 4 %; only where no weight is known yet.
 -- @query UpdateAFSBWUserNotShrunk
-UPDATE Animal SET cAFSBW = Round(FinalBW * 0.96, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False;
+UPDATE Animal SET cAFSBW = Round(FinalBW * 0.96, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False AND cAFSBW IS NULL;
 
 -- From carcass traits: the empty body weight 1.316 HCW + 32.29 kg, plus 14.26 kg for each
 -- point of empty body fat below 28, divided by 0.891 to a shrunk weight.
@@ -247,135 +249,138 @@ UPDATE Diet SET FeedFedCost = (SELECT TEMP.FeedCost FROM TEMP WHERE TEMP.DietRec
 -- @query UpdateFeedFed
 UPDATE Diet SET FeedFed = (SELECT TEMP.DMFed FROM TEMP WHERE TEMP.DietRecord = Diet.DietRecord) WHERE DietRecord IN (SELECT DietRecord FROM TEMP);
 
--- The base of the gain projection result views: one row per projection.
+-- The rows and groups of the gain projection result views: one row per projection, with its
+-- key and the columns the views group by. The views take every figure from Projection itself,
+-- so they show what the allocation wrote after ResultTemp was made.
 -- @query CreateProjectionResultTemp
-CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Projection.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Projection.Metric, Projection.DOF, Projection.StartBW, Projection.EndBW, Projection.pADG, Projection.pDMI, Projection.pTotalDMI, Projection.cTotalDMI, Projection.pFeedEff, Projection.iEBF, Projection.fEBF, Projection.PredYG, Projection.pFeedCost, Projection.cFeedCost, Projection.TotalCost, Projection.grosssale, Projection.NetReturn, Projection.FeedCostperGain, Projection.TotalCostperGain, Projection.BrkEven, Projection.SaleBrkEven, Projection.PurchaseBrkEven FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord;
+CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Projection.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord;
 
--- The base of the feed requirement result views: one row per computed period; LastPeriod
--- marks the last computed period of each animal.
+-- The rows and groups of the feed requirement result views: one row per computed period, with
+-- its key and the columns the views group by; LastPeriod marks the last computed period of
+-- each animal. The views take every figure from Period itself.
 -- @query CreatePerformanceResultTemp
-CREATE TABLE ResultTemp AS SELECT Period.PeriodRecord AS RecordID, Period.AnimalRecord, Period.PerDate, Period.oADG, Period.oDMI, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Period.Metric, Period.DOF, Period.StartBW, Period.EndBW, Period.pADG, Period.pDMI, Period.pTotalDMI, Period.cTotalDMI, Period.pFeedEff, Period.iEBF, Period.fEBF, Period.PredYG, Period.pFeedCost, Period.cFeedCost, Period.TotalCost, Period.grosssale, Period.NetReturn, Period.FeedCostperGain, Period.TotalCostperGain, Period.BrkEven, Period.SaleBrkEven, Period.PurchaseBrkEven, IIf(Period.PerDate = (SELECT Max(p.PerDate) FROM Period AS p WHERE p.AnimalRecord = Period.AnimalRecord AND p.pTotalDMI IS NOT NULL), 1, 0) AS LastPeriod FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Period.pTotalDMI IS NOT NULL;
+CREATE TABLE ResultTemp AS SELECT Period.PeriodRecord AS RecordID, Period.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, IIf(Period.PerDate = (SELECT Max(p.PerDate) FROM Period AS p WHERE p.AnimalRecord = Period.AnimalRecord AND p.pTotalDMI IS NOT NULL), 1, 0) AS LastPeriod FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Period.pTotalDMI IS NOT NULL;
 
 -- Gain projection, one row per animal.
 -- @query ResultProjection_Individual
-SELECT * FROM ResultTemp ORDER BY PenID, AnimalRecord, RecordID;
+SELECT r.RecordID, r.AnimalRecord, r.AnimalID, r.PenID, r.OwnerRecord, r.Sex, p.Metric, p.DOF, p.StartBW, p.EndBW, p.pADG, p.pDMI, p.pTotalDMI, p.pPercentDMI, p.cTotalDMI, p.pFeedEff, p.iEBF, p.fEBF, p.PredYG, p.pFeedCost, p.pPercentFeedCost, p.cFeedCost, p.IntFeed, p.TotalCost, p.grosssale, p.NetReturn, p.FeedCostperGain, p.TotalCostperGain, p.BrkEven, p.SaleBrkEven, p.PurchaseBrkEven FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID ORDER BY r.PenID, r.AnimalRecord, r.RecordID;
 
 -- Feed requirement, one row per animal: its last computed period.
 -- @query ResultPerformance_Individual
-SELECT * FROM ResultTemp WHERE LastPeriod = 1 ORDER BY PenID, AnimalRecord;
+SELECT r.RecordID, r.AnimalRecord, p.PerDate, p.oADG, p.oDMI, r.AnimalID, r.PenID, r.OwnerRecord, r.Sex, p.Metric, p.DOF, p.StartBW, p.EndBW, p.pADG, p.pDMI, p.pTotalDMI, p.pPercentDMI, p.cTotalDMI, p.pFeedEff, p.iEBF, p.fEBF, p.PredYG, p.pFeedCost, p.pPercentFeedCost, p.cFeedCost, p.IntFeed, p.TotalCost, p.grosssale, p.NetReturn, p.FeedCostperGain, p.TotalCostperGain, p.BrkEven, p.SaleBrkEven, p.PurchaseBrkEven, r.LastPeriod FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 ORDER BY r.PenID, r.AnimalRecord;
 
 -- Feed requirement, one row per animal and period.
 -- @query ResultPerformance_Individual_AllPeriods
-SELECT * FROM ResultTemp ORDER BY PenID, AnimalRecord, PerDate;
+SELECT r.RecordID, r.AnimalRecord, p.PerDate, p.oADG, p.oDMI, r.AnimalID, r.PenID, r.OwnerRecord, r.Sex, p.Metric, p.DOF, p.StartBW, p.EndBW, p.pADG, p.pDMI, p.pTotalDMI, p.pPercentDMI, p.cTotalDMI, p.pFeedEff, p.iEBF, p.fEBF, p.PredYG, p.pFeedCost, p.pPercentFeedCost, p.cFeedCost, p.IntFeed, p.TotalCost, p.grosssale, p.NetReturn, p.FeedCostperGain, p.TotalCostperGain, p.BrkEven, p.SaleBrkEven, p.PurchaseBrkEven, r.LastPeriod FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID ORDER BY r.PenID, r.AnimalRecord, p.PerDate;
 
 -- Gain projection, totals by PenID, OwnerRecord, Sex.
 -- @query ResultProjection_PenOwnerSexSum
-SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+SELECT r.PenID, r.OwnerRecord, r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID, r.OwnerRecord, r.Sex ORDER BY r.PenID, r.OwnerRecord, r.Sex;
 
 -- Gain projection, means by PenID, OwnerRecord, Sex.
 -- @query ResultProjection_PenOwnerSexAvg
-SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+SELECT r.PenID, r.OwnerRecord, r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID, r.OwnerRecord, r.Sex ORDER BY r.PenID, r.OwnerRecord, r.Sex;
 
 -- Gain projection, totals by PenID, OwnerRecord.
 -- @query ResultProjection_PenOwnerSum
-SELECT PenID, OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+SELECT r.PenID, r.OwnerRecord, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID, r.OwnerRecord ORDER BY r.PenID, r.OwnerRecord;
 
 -- Gain projection, means by PenID, OwnerRecord.
 -- @query ResultProjection_PenOwnerAvg
-SELECT PenID, OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+SELECT r.PenID, r.OwnerRecord, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID, r.OwnerRecord ORDER BY r.PenID, r.OwnerRecord;
 
 -- Gain projection, totals by PenID, Sex.
 -- @query ResultProjection_PenSexSum
-SELECT PenID, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, Sex ORDER BY PenID, Sex;
+SELECT r.PenID, r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID, r.Sex ORDER BY r.PenID, r.Sex;
 
 -- Gain projection, means by PenID, Sex.
 -- @query ResultProjection_PenSexAvg
-SELECT PenID, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID, Sex ORDER BY PenID, Sex;
+SELECT r.PenID, r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID, r.Sex ORDER BY r.PenID, r.Sex;
 
 -- Gain projection, totals by PenID.
 -- @query ResultProjection_PenSum
-SELECT PenID, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID ORDER BY PenID;
+SELECT r.PenID, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID ORDER BY r.PenID;
 
 -- Gain projection, means by PenID.
 -- @query ResultProjection_PenAvg
-SELECT PenID, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY PenID ORDER BY PenID;
+SELECT r.PenID, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.PenID ORDER BY r.PenID;
 
 -- Gain projection, totals by OwnerRecord, Sex.
 -- @query ResultProjection_OwnerSexSum
-SELECT OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+SELECT r.OwnerRecord, r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.OwnerRecord, r.Sex ORDER BY r.OwnerRecord, r.Sex;
 
 -- Gain projection, means by OwnerRecord, Sex.
 -- @query ResultProjection_OwnerSexAvg
-SELECT OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+SELECT r.OwnerRecord, r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.OwnerRecord, r.Sex ORDER BY r.OwnerRecord, r.Sex;
 
 -- Gain projection, totals by OwnerRecord.
 -- @query ResultProjection_OwnerSum
-SELECT OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord ORDER BY OwnerRecord;
+SELECT r.OwnerRecord, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.OwnerRecord ORDER BY r.OwnerRecord;
 
 -- Gain projection, means by OwnerRecord.
 -- @query ResultProjection_OwnerAvg
-SELECT OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY OwnerRecord ORDER BY OwnerRecord;
+SELECT r.OwnerRecord, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.OwnerRecord ORDER BY r.OwnerRecord;
 
 -- Gain projection, totals by Sex.
 -- @query ResultProjection_SexSum
-SELECT Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp GROUP BY Sex ORDER BY Sex;
+SELECT r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.Sex ORDER BY r.Sex;
 
 -- Gain projection, means by Sex.
 -- @query ResultProjection_SexAvg
-SELECT Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn FROM ResultTemp GROUP BY Sex ORDER BY Sex;
+SELECT r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Projection AS p ON p.ProjectionRecord = r.RecordID GROUP BY r.Sex ORDER BY r.Sex;
 
 -- Feed requirement, totals by PenID, OwnerRecord, Sex (each animal's last computed period).
 -- @query ResultPerformance_PenOwnerSexSum
-SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+SELECT r.PenID, r.OwnerRecord, r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID, r.OwnerRecord, r.Sex ORDER BY r.PenID, r.OwnerRecord, r.Sex;
 
 -- Feed requirement, means by PenID, OwnerRecord, Sex (each animal's last computed period).
 -- @query ResultPerformance_PenOwnerSexAvg
-SELECT PenID, OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord, Sex ORDER BY PenID, OwnerRecord, Sex;
+SELECT r.PenID, r.OwnerRecord, r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn, Avg(p.oADG) AS oADG, Avg(p.oDMI) AS oDMI FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID, r.OwnerRecord, r.Sex ORDER BY r.PenID, r.OwnerRecord, r.Sex;
 
 -- Feed requirement, totals by PenID, OwnerRecord (each animal's last computed period).
 -- @query ResultPerformance_PenOwnerSum
-SELECT PenID, OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+SELECT r.PenID, r.OwnerRecord, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID, r.OwnerRecord ORDER BY r.PenID, r.OwnerRecord;
 
 -- Feed requirement, means by PenID, OwnerRecord (each animal's last computed period).
 -- @query ResultPerformance_PenOwnerAvg
-SELECT PenID, OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, OwnerRecord ORDER BY PenID, OwnerRecord;
+SELECT r.PenID, r.OwnerRecord, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn, Avg(p.oADG) AS oADG, Avg(p.oDMI) AS oDMI FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID, r.OwnerRecord ORDER BY r.PenID, r.OwnerRecord;
 
 -- Feed requirement, totals by PenID, Sex (each animal's last computed period).
 -- @query ResultPerformance_PenSexSum
-SELECT PenID, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, Sex ORDER BY PenID, Sex;
+SELECT r.PenID, r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID, r.Sex ORDER BY r.PenID, r.Sex;
 
 -- Feed requirement, means by PenID, Sex (each animal's last computed period).
 -- @query ResultPerformance_PenSexAvg
-SELECT PenID, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID, Sex ORDER BY PenID, Sex;
+SELECT r.PenID, r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn, Avg(p.oADG) AS oADG, Avg(p.oDMI) AS oDMI FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID, r.Sex ORDER BY r.PenID, r.Sex;
 
 -- Feed requirement, totals by PenID (each animal's last computed period).
 -- @query ResultPerformance_PenSum
-SELECT PenID, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID ORDER BY PenID;
+SELECT r.PenID, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID ORDER BY r.PenID;
 
 -- Feed requirement, means by PenID (each animal's last computed period).
 -- @query ResultPerformance_PenAvg
-SELECT PenID, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID ORDER BY PenID;
+SELECT r.PenID, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn, Avg(p.oADG) AS oADG, Avg(p.oDMI) AS oDMI FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.PenID ORDER BY r.PenID;
 
 -- Feed requirement, totals by OwnerRecord, Sex (each animal's last computed period).
 -- @query ResultPerformance_OwnerSexSum
-SELECT OwnerRecord, Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+SELECT r.OwnerRecord, r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.OwnerRecord, r.Sex ORDER BY r.OwnerRecord, r.Sex;
 
 -- Feed requirement, means by OwnerRecord, Sex (each animal's last computed period).
 -- @query ResultPerformance_OwnerSexAvg
-SELECT OwnerRecord, Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord, Sex ORDER BY OwnerRecord, Sex;
+SELECT r.OwnerRecord, r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn, Avg(p.oADG) AS oADG, Avg(p.oDMI) AS oDMI FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.OwnerRecord, r.Sex ORDER BY r.OwnerRecord, r.Sex;
 
 -- Feed requirement, totals by OwnerRecord (each animal's last computed period).
 -- @query ResultPerformance_OwnerSum
-SELECT OwnerRecord, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord ORDER BY OwnerRecord;
+SELECT r.OwnerRecord, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.OwnerRecord ORDER BY r.OwnerRecord;
 
 -- Feed requirement, means by OwnerRecord (each animal's last computed period).
 -- @query ResultPerformance_OwnerAvg
-SELECT OwnerRecord, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY OwnerRecord ORDER BY OwnerRecord;
+SELECT r.OwnerRecord, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn, Avg(p.oADG) AS oADG, Avg(p.oDMI) AS oDMI FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.OwnerRecord ORDER BY r.OwnerRecord;
 
 -- Feed requirement, totals by Sex (each animal's last computed period).
 -- @query ResultPerformance_SexSum
-SELECT Sex, Count(*) AS Animals, Sum(StartBW) AS StartBW, Sum(EndBW) AS EndBW, Sum(pTotalDMI) AS pTotalDMI, Sum(cTotalDMI) AS cTotalDMI, Sum(pFeedCost) AS pFeedCost, Sum(cFeedCost) AS cFeedCost, Sum(TotalCost) AS TotalCost, Sum(grosssale) AS grosssale, Sum(NetReturn) AS NetReturn FROM ResultTemp WHERE LastPeriod = 1 GROUP BY Sex ORDER BY Sex;
+SELECT r.Sex, Count(*) AS Animals, Sum(p.StartBW) AS StartBW, Sum(p.EndBW) AS EndBW, Sum(p.pTotalDMI) AS pTotalDMI, Sum(p.cTotalDMI) AS cTotalDMI, Sum(p.pFeedCost) AS pFeedCost, Sum(p.cFeedCost) AS cFeedCost, Sum(p.TotalCost) AS TotalCost, Sum(p.grosssale) AS grosssale, Sum(p.NetReturn) AS NetReturn FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.Sex ORDER BY r.Sex;
 
 -- Feed requirement, means by Sex (each animal's last computed period).
 -- @query ResultPerformance_SexAvg
-SELECT Sex, Count(*) AS Animals, Avg(DOF) AS DOF, Avg(StartBW) AS StartBW, Avg(EndBW) AS EndBW, Avg(pADG) AS pADG, Avg(pDMI) AS pDMI, Avg(pTotalDMI) AS pTotalDMI, Avg(cTotalDMI) AS cTotalDMI, Avg(pFeedEff) AS pFeedEff, Avg(fEBF) AS fEBF, Avg(PredYG) AS PredYG, Avg(pFeedCost) AS pFeedCost, Avg(cFeedCost) AS cFeedCost, Avg(TotalCost) AS TotalCost, Avg(grosssale) AS grosssale, Avg(NetReturn) AS NetReturn, Avg(oADG) AS oADG, Avg(oDMI) AS oDMI FROM ResultTemp WHERE LastPeriod = 1 GROUP BY Sex ORDER BY Sex;
+SELECT r.Sex, Count(*) AS Animals, Avg(p.DOF) AS DOF, Avg(p.StartBW) AS StartBW, Avg(p.EndBW) AS EndBW, Avg(p.pADG) AS pADG, Avg(p.pDMI) AS pDMI, Avg(p.pTotalDMI) AS pTotalDMI, Avg(p.cTotalDMI) AS cTotalDMI, Avg(p.pFeedEff) AS pFeedEff, Avg(p.fEBF) AS fEBF, Avg(p.PredYG) AS PredYG, Avg(p.pFeedCost) AS pFeedCost, Avg(p.cFeedCost) AS cFeedCost, Avg(p.TotalCost) AS TotalCost, Avg(p.grosssale) AS grosssale, Avg(p.NetReturn) AS NetReturn, Avg(p.oADG) AS oADG, Avg(p.oDMI) AS oDMI FROM ResultTemp AS r INNER JOIN Period AS p ON p.PeriodRecord = r.RecordID WHERE r.LastPeriod = 1 GROUP BY r.Sex ORDER BY r.Sex;

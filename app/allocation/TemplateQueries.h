@@ -1,0 +1,31 @@
+// The stored queries whose text the program depends on, kept as the template database holds
+// them.
+//
+// An individual management database is a copy of the template Default.MDB as it stood when the
+// database was made, and it keeps its stored queries. Where a later template changed a query
+// whose text the program relies on (the re-creation of ResultTemp, the result views that read
+// it, the user-input AFSBW queries), a database made earlier would go on running the old text.
+// Opening a database, computing its AFSBW and allocating its feed therefore first bring every
+// such query that the database holds to the template's text. A query that the database lacks
+// stays missing: the program skips a missing query, and adding one would change that.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/db/Database.h"
+
+namespace ruvx {
+
+// The names of the queries kept as the template holds them.
+const std::vector<std::string>& TemplateKeptQueryNames();
+
+// Rewrites each kept query that `database` holds with a text other than the template's; the
+// result is the number rewritten. The template at `templatePath` is only read: a template that
+// cannot be opened, or that lacks a query, leaves the database's queries as they are. A
+// failure to write into `database` raises rt::Error.
+int RefreshTemplateQueries(db::Database& database, const std::string& templatePath);
+// The same with the program's own template, Default.MDB beside the program.
+int RefreshTemplateQueries(db::Database& database);
+
+}  // namespace ruvx
