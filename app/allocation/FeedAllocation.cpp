@@ -325,12 +325,13 @@ class Transaction {
 };
 
 int Allocate(db::Database& database, const AllocationOptions& options, const AllocationHooks& hooks) {
-  RefreshTemplateQueries(database);
   for (const std::string& table : database.tableNames()) {
     if (table != "ResultTemp") continue;
     database.execute("Drop Table ResultTemp");
     break;
   }
+  // Without ResultTemp every result query of an earlier template can take the present text.
+  RefreshTemplateQueries(database);
   CheckANDExecuteDB(database, options.gainProjection ? "CreateProjectionResultTemp" : "CreatePerformanceResultTemp");
 
   std::vector<int32_t> pens;

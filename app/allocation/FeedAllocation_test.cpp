@@ -374,8 +374,10 @@ TEST(FeedlotAllocation, EveryResultViewShowsThisRunsFigures) {
       SCOPED_TRACE(std::string(feedlot::ModeName(projection)) + (earlierTemplate ? ", earlier template" : ""));
       feedlot::Lot lot(projection);
       if (earlierTemplate) {
+        // As such a database stands after its last allocation: with its own ResultTemp.
         db::Database d = lot.base.open();
         LayEarlierTemplateQueries(d);
+        d.executeQuery(projection ? "CreateProjectionResultTemp" : "CreatePerformanceResultTemp");
       }
       lot.run();
       lot.changeFedFeed();

@@ -45,7 +45,13 @@ int RefreshTemplateQueries(db::Database& database, const std::string& templatePa
   int rewritten = 0;
   for (const auto& [name, text] : texts) {
     if (!database.queryExists(name) || database.queryText(name) == text) continue;
-    database.storeQuery(name, text);
+    try {
+      database.storeQuery(name, text);
+    } catch (const rt::Error&) {
+      // The database refuses the text as things stand: a query that makes ResultTemp while
+      // ResultTemp is there. It is brought up to date once the table is gone.
+      continue;
+    }
     ++rewritten;
   }
   return rewritten;

@@ -22,8 +22,12 @@ const std::vector<std::string>& TemplateKeptQueryNames();
 
 // Rewrites each kept query that `database` holds with a text other than the template's; the
 // result is the number rewritten. The template at `templatePath` is only read: a template that
-// cannot be opened, or that lacks a query, leaves the database's queries as they are. A
-// failure to write into `database` raises rt::Error.
+// cannot be opened, or that lacks a query, leaves the database's queries as they are. A query
+// whose text the database refuses as it stands keeps its old text until a later call: while
+// an earlier ResultTemp is there, the statements that make ResultTemp and the views of the other
+// mode are refused, and the views of its own mode, which read only the keys and groups every
+// earlier ResultTemp holds too, take the new text. The allocation calls this once it has
+// dropped ResultTemp. A failure to read the database's queries raises rt::Error.
 int RefreshTemplateQueries(db::Database& database, const std::string& templatePath);
 // The same with the program's own template, Default.MDB beside the program.
 int RefreshTemplateQueries(db::Database& database);

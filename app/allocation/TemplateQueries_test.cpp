@@ -34,6 +34,29 @@ TEST(TemplateQueries, ADatabaseFromAnEarlierTemplateTakesTheTemplatesTexts) {
   EXPECT_EQ(RefreshTemplateQueries(d, templ.path()), 0);      // nothing left to bring up to date
 }
 
+// An earlier database holds the ResultTemp of its last allocation: the views of that mode take
+// the present text at once and read the earlier table; what needs a ResultTemp of the present
+// shape (the statements that make it, the other mode's views) waits until the table is gone.
+TEST(TemplateQueries, WhatNeedsThePresentResultTempWaitsUntilTheTableIsGone) {
+  TestDatabase templ, earlier;
+  db::Database d = earlier.open();
+  db::Database t = templ.open();
+  LayEarlierTemplateQueries(d);
+  d.execute("INSERT INTO Animal (AnimalID, PenID) VALUES ('7', 3)");
+  d.execute("INSERT INTO Projection (AnimalRecord, pTotalDMI) VALUES (1, 900)");
+  d.executeQuery("CreateProjectionResultTemp");
+  RefreshTemplateQueries(d, templ.path());
+  for (const std::string& name : TemplateKeptQueryNames()) {
+    const bool waits = name.find("ResultTemp") != std::string::npos || name.find("Performance") != std::string::npos;
+    EXPECT_EQ(d.queryText(name) == t.queryText(name), !waits) << name;
+  }
+  d.execute("UPDATE Projection SET cTotalDMI = 850");
+  EXPECT_EQ(d.openQuery("ResultProjection_Individual").field("cTotalDMI").toDouble(), 850);
+  d.execute("Drop Table ResultTemp");
+  RefreshTemplateQueries(d, templ.path());
+  for (const std::string& name : TemplateKeptQueryNames()) EXPECT_EQ(d.queryText(name), t.queryText(name)) << name;
+}
+
 TEST(TemplateQueries, AnUnreadableTemplateChangesNothing) {
   TestDatabase earlier;
   db::Database d = earlier.open();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/allocation/EarlierTemplate.h"
 #include "app/growing/TestDatabase.h"
 #include "platform/runtime/ErrorOf.h"
 #include "platform/runtime/Format.h"
@@ -150,6 +151,36 @@ TEST_F(AFSBWInDatabase, OrderedKeepsPresentValuesAndRecomputesZeros) {
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
   EXPECT_DOUBLE_EQ(afsbw("2").toDouble(), 1152);
   EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), 500);
+}
+
+// The ordered method keeps a weight already present also where the user gave a final weight;
+// the user-input method alone recomputes it. So also in a database made from an earlier
+// template, whose user-input queries overwrote present weights.
+TEST_F(AFSBWInDatabase, OrderedKeepsAPresentWeightOverTheUsersFinalWeight) {
+  struct Case {
+    bool ordered;
+    AFSBWMethod method;
+    bool earlierTemplate;
+    double expected;
+  } cases[] = {
+      {true, AFSBWMethod::CarcassTraits, false, 500},
+      {true, AFSBWMethod::CarcassTraits, true, 500},
+      {true, AFSBWMethod::UserInput, true, 500},
+      {false, AFSBWMethod::UserInput, false, 600},
+      {false, AFSBWMethod::UserInput, true, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ordered ? "ordered" : "user input") + (c.earlierTemplate ? ", earlier template" : ""));
+    TestDatabase base;
+    {
+      db::Database d = base.open();
+      if (c.earlierTemplate) LayEarlierTemplateQueries(d);
+      d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk, cAFSBW) "
+                "VALUES ('9', 'S', True, 600, True, 500)");
+    }
+    ComputeAFSBWInDatabase({base.path(), c.method, c.ordered, false, "1"});
+    EXPECT_DOUBLE_EQ(base.value("SELECT cAFSBW FROM Animal WHERE AnimalID = '9'").toDouble(), c.expected);
+  }
 }
 
 TEST_F(AFSBWInDatabase, TheFactorCompoundsOnKeptValues) {

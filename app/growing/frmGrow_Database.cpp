@@ -19,6 +19,7 @@
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
 #include "app/allocation/ResultViews.h"
+#include "app/allocation/TemplateQueries.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/DatabaseCommands.h"
@@ -129,6 +130,13 @@ void frmGrow::EnableDatabaseControls(bool enabled) {
 void frmGrow::BindResultGrid(const QString& path) {
   Adodc1->ConnectionString = kResultGridConnection + path.toStdString();
   if (Adodc1->RecordSource.empty()) Adodc1->RecordSource = kDefaultResultView;
+  try {
+    // A database made from an earlier template gets the template's result views before the
+    // grid reads one; one that cannot be written keeps its own.
+    db::Database database = db::Database::Open(path.toStdString());
+    RefreshTemplateQueries(database);
+  } catch (const rt::Error&) {
+  }
   try {
     Adodc1->Refresh();
   } catch (const rt::Error&) {

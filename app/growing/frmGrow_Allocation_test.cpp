@@ -1,0 +1,176 @@
+// The allocation through the window: the Results command's question after a failure, and the
+// result views of a database opened from an earlier template.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <filesystem>
+#include <algorithm>
+#include <functional>
+
+#include "app/allocation/EarlierTemplate.h"
+#include "app/allocation/FeedAllocation.h"
+#include "app/allocation/ResultViews.h"
+#include "app/allocation/TwoPenFeedlot.h"
+#include "app/growing/ModelSettings.h"
+#include "app/growing/TemplateDatabase.h"
+#include "app/growing/TestDatabase.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/db/Database.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace ruvx {
+namespace {
+
+constexpr char kDefaults[] =
+    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
+    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
+
+constexpr char kRefuseSecondPen[] =
+    "CREATE TRIGGER Refuse BEFORE UPDATE ON Projection WHEN OLD.AnimalRecord = 5 "
+    "BEGIN SELECT RAISE(ABORT, 'The record is locked'); END";
+
+// Scripted answers that can also do what a user does before answering (mend the fault).
+class AnsweringScript : public ui::PromptScript {
+ public:
+  std::function<void()> beforeAnswer;
+  ui::Answer message(const ui::MessageRequest& request) override {
+    if (beforeAnswer) beforeAnswer();
+    return ui::PromptScript::message(request);
+  }
+};
+
+class AllocationWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    SetSettingsFolder(settingsDir_.path().toStdString());
+    QFile f(settingsDir_.filePath("Settings.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDefaults);
+    f.close();
+    ui::PromptScript quiet;
+    window_ = new frmGrow(main_);
+    std::filesystem::create_directories(DataFolder());
+  }
+  void TearDown() override {
+    SetSettingsFolder("");
+    frmGrow::ShowImplantStrategies = nullptr;
+  }
+  // A working database made through the window's own command, holding the two-pen feedlot.
+  std::string CreateFeedlot(bool projection) {
+    ui::PromptScript script;
+    const QString path = home_.file("Lot.mdb");
+    script.choose(path);
+    window_->CreateAllocationDatabase();
+    db::Database d = db::Database::Open(path.toStdString());
+    FillFeedlot(d, projection);
+    return path.toStdString();
+  }
+  static std::vector<rt::Variant> Figures(const std::string& path) {
+    db::Database d = db::Database::Open(path);
+    return AllocatedFigures(d, true);
+  }
+
+  TestHome home_;
+  QTemporaryDir settingsDir_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  frmRUVX main_;
+  frmGrow* window_ = nullptr;
+};
+
+// A failure in the second pen, on a database allocated before: Abort and Ignore leave every
+// record as the earlier run left it; Retry, once the fault is mended, stores the figures of one
+// clean run.
+TEST_F(AllocationWindow, TheResultsQuestionNeverLeavesHalfAnAllocation) {
+  // What one clean run on the pens as they now stand stores.
+  TestDatabase twin;
+  {
+    db::Database d = twin.open();
+    FillFeedlot(d, true);
+    d.execute("UPDATE Diet SET FeedFed = FeedFed * 1.1, FeedFedCost = FeedFedCost * 0.9");
+  }
+  AllocationOptions options;
+  options.gainProjection = true;
+  options.feedInterestRate = 9;
+  AllocateFeed(twin.path(), options, {[](const std::string&) {}, {}, {}});
+  const std::vector<rt::Variant> oneCleanRun = Figures(twin.path());
+
+  struct Case {
+    ui::Answer answer;
+    bool compactAfter;  // "Compact DB" after the command, enabled before it
+  } cases[] = {{ui::Answer::Abort, true}, {ui::Answer::Ignore, false}, {ui::Answer::Retry, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    const std::string path = CreateFeedlot(true);
+    window_->Option1[0]->setChecked(true);
+    window_->InputCell(26)->setText("9");
+    window_->NeedsCalculation = false;
+    window_->Command10->click();
+    {
+      db::Database d = db::Database::Open(path);
+      d.execute("UPDATE Diet SET FeedFed = FeedFed * 1.1, FeedFedCost = FeedFedCost * 0.9");
+      d.execute(kRefuseSecondPen);
+    }
+    const std::vector<rt::Variant> before = Figures(path);
+    AnsweringScript script;
+    script.answer(c.answer);
+    if (c.answer == ui::Answer::Retry)
+      script.beforeAnswer = [&] {
+        script.beforeAnswer = nullptr;
+        db::Database::Open(path).execute("DROP TRIGGER Refuse");
+      };
+    window_->Compact->setEnabled(true);
+    window_->Command10->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0],
+              "There was an error in the calculation\r\n   Code:  3000\r\n   Description: The record is locked\r\n"
+              "   Source: Database");
+    EXPECT_EQ(script.last().message.buttons, ui::Buttons::AbortRetryIgnore);
+    EXPECT_EQ(Figures(path), c.answer == ui::Answer::Retry ? oneCleanRun : before);
+    EXPECT_EQ(window_->Compact->isEnabled(), c.compactAfter);
+    QFile::remove(QString::fromStdString(path));
+  }
+}
+
+// Opening a database made from an earlier template: the grid shows the records' own figures,
+// not the copies its old ResultTemp took before the allocation wrote.
+TEST_F(AllocationWindow, OpeningADatabaseFromAnEarlierTemplateShowsTheRecordsFigures) {
+  const std::string path = CreateFeedlot(false);
+  {
+    db::Database d = db::Database::Open(path);
+    LayEarlierTemplateQueries(d);
+    d.executeQuery("CreatePerformanceResultTemp");
+    d.execute("UPDATE Period SET cTotalDMI = 111 * AnimalRecord");
+  }
+  window_->InputCell(40)->clear();
+  ui::PromptScript script;
+  script.choose(QString::fromStdString(path));
+  window_->OpenDatabaseFile();
+  ASSERT_EQ(window_->Adodc1->RecordSource, "ResultPerformance_Individual");
+  ASSERT_EQ(window_->Adodc1->RecordCount(), 6);
+  const auto& fields = window_->Adodc1->FieldNames();
+  const int column = static_cast<int>(std::find(fields.begin(), fields.end(), "cTotalDMI") - fields.begin());
+  const int key = static_cast<int>(std::find(fields.begin(), fields.end(), "AnimalRecord") - fields.begin());
+  ASSERT_LT(column, static_cast<int>(fields.size()));
+  for (int row = 0; row < 6; ++row)
+    EXPECT_EQ(window_->Adodc1->Value(row, column).toDouble(), 111 * window_->Adodc1->Value(row, key).toDouble());
+  db::Database d = db::Database::Open(path);
+  db::Database templ = db::Database::Open(TemplateDatabasePath(), db::Database::Mode::ReadOnly);
+  EXPECT_EQ(d.queryText("ResultPerformance_Individual"), templ.queryText("ResultPerformance_Individual"));
+}
+
+}  // namespace
+}  // namespace ruvx
