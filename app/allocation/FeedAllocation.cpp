@@ -1,4 +1,7 @@
-// Feed allocation: pen totals divided among the pen's records by their predicted shares.
+// Feed allocation: pen totals divided among the pen's records by their predicted shares. The
+// whole run is one transaction, and the economics adjustment starts every time from the
+// calculation's own figures, so the stored figures are the same after one run or many, and a
+// failed run leaves none of its writes behind.
 #include "app/allocation/FeedAllocation.h"
 
 #include <optional>

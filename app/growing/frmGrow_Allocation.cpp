@@ -110,7 +110,9 @@ void frmGrow::ShowAllocationResults() {
     return;
   }
   // Steps 0 to 2: the allocation, pending messages, the "Compact DB" button. A failure asks
-  // whether to abort, repeat the step or go on with the next one.
+  // whether to abort, repeat the step or go on with the next one. A failed allocation has left
+  // the database as it found it, so Retry runs it whole from that state and applies nothing
+  // twice.
   for (int step = 0; step < 3;) {
     try {
       if (step == 0) UpdateDataResult();
