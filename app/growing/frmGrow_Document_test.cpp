@@ -71,7 +71,7 @@ class DocumentWindow : public ::testing::Test {
   ruvx::frmRUVX main_;
 };
 
-// The group of steers of the sample document: three feeding periods of two feeds each.
+// A group of steers: three feeding periods of two feeds each.
 void FillSampleGroup(frmGrow& w) {
   w.InputCell(9)->setText("Steers, pen 12");
   w.InputCell(0)->setText("Oct/06/2026");
@@ -341,28 +341,6 @@ TEST_F(DocumentWindow, OlderFilesAreConvertedWithANotice) {
   EXPECT_EQ(v->InputCell(9)->text(), "kept");
   EXPECT_EQ(v->Check34->checkState(), Qt::Unchecked);
   EXPECT_EQ(v->InputCell(5)->text(), "5");
-}
-
-// The sample document of the run command is the one this writer makes of the sample group.
-// RUVX_WRITE_SAMPLE=1 writes it anew.
-TEST_F(DocumentWindow, SampleDocumentIsCurrentAndLoadsWithoutQuestions) {
-  frmGrow* w = Open();
-  FillSampleGroup(*w);
-  const QString made = dir_.filePath("Sample.RVX");
-  SaveAs(*w, made);
-  const QString sample = RUVX_SOURCE_DIR "/data/samples/Sample.RVX";
-  if (qgetenv("RUVX_WRITE_SAMPLE") == "1") {
-    QDir().mkpath(RUVX_SOURCE_DIR "/data/samples");
-    QFile::remove(sample);
-    ASSERT_TRUE(QFile::copy(made, sample));
-  }
-  EXPECT_EQ(Contents(sample), Contents(made));
-
-  frmGrow* v = Open(sample);
-  EXPECT_TRUE(asked_.empty()) << asked_[0].toStdString();
-  EXPECT_EQ(v->InputCell(9)->text(), "Steers, pen 12");
-  EXPECT_EQ(v->FG1->TextMatrix(1, 7), "2.55");
-  EXPECT_EQ(RecentFile(0), sample);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ ParameterInputs ParameterInputsOf(const frmGrow& w) {
   in.Check13 = CheckValue(w.Check13);
   in.EnvironmentMetric = w.Option5[0]->isChecked();
   in.DressingChoice = w.Option8[1]->isChecked() ? 1 : w.Option8[2]->isChecked() ? 2 : 0;
-  in.MetricUnits = MetricUnits;
+  in.MetricUnits = w.OwnFlags().MetricUnits;
   in.MinDesiredYG = SimulationContext.MinDesiredYG;
   in.MaxDesiredYG = SimulationContext.MaxDesiredYG;
   in.PeriodDays = &w.PeriodDays;
