@@ -58,11 +58,6 @@ const std::vector<FieldConversion>& InputFieldConversions() {
   return fields;
 }
 
-std::string ConvertFieldText(const std::string& text, int16_t kind, const rt::DoubleArray& settings) {
-  const double shown = RoundHalfEven(ToDouble(text), 2);
-  return rt::Format(UnitConv(shown, kind, settings), "0.00");
-}
-
 int16_t EnvironmentColumnKind(int column, bool toMetric) {
   switch (column) {
     case 1:

@@ -41,10 +41,6 @@ struct FieldConversion {
 // In the order the switch converts them.
 const std::vector<FieldConversion>& InputFieldConversions();
 
-// An input box's text converted by the switch: read with ToDouble, rounded to two decimals,
-// converted, written "0.00".
-std::string ConvertFieldText(const std::string& text, int16_t kind, const rt::DoubleArray& settings);
-
 // The kind of a column (1 to 8) of the monthly environment grid; -1 for a column not converted.
 int16_t EnvironmentColumnKind(int column, bool toMetric);
 // A converted environment cell: its text converted as it stands, written "0.0##".

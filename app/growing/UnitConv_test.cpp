@@ -66,14 +66,6 @@ TEST(UnitConv, InputBoxesConvertInTheDesignedOrderAndForm) {
     else if (f.field < 22 || f.field == 51 || f.field == 52 || f.field == 58) EXPECT_EQ(kinds, 1) << f.field;
     else EXPECT_EQ(kinds, 10) << f.field;
   }
-
-  const rt::DoubleArray s = Factors();
-  EXPECT_EQ(ConvertFieldText("", 1, s), "0.00");
-  EXPECT_EQ(ConvertFieldText("abc", 1, s), "0.00");
-  EXPECT_EQ(ConvertFieldText("300", 1, s), "661.38");   // 300 kg in lb
-  EXPECT_EQ(ConvertFieldText("661.38", 0, s), "300.00");
-  EXPECT_EQ(ConvertFieldText("2.42", 0, s), "1.10");     // $/kg to $/lb
-  EXPECT_EQ(ConvertFieldText("130.004", 2, s), "51.18"); // rounded to 130.00 before converting
 }
 
 TEST(UnitConv, EnvironmentColumnsConvertByTheirOwnKinds) {

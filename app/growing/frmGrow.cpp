@@ -127,8 +127,10 @@ void frmGrow::Form_Load() {
 
   for (QTabWidget* tabs : {SSTab1, SSTab2, SSTab3, SSTab4}) tabs->setCurrentIndex(0);
 
-  // A new window sets the program-wide flags for every window.
+  // A new window starts metric, beef, without implants, not Holstein and without ionophore, as
+  // its option controls show; the program-wide flags follow the window changed last.
   IsLoading = false;
+  Flags = UnitAndAnimalFlags{};
   MetricUnits = true;
   BeefCattle = true;
   UseImplants = false;
@@ -195,7 +197,7 @@ void frmGrow::SetResultGridLabels() {
   ResultGrid->SetRows(1);
   ResultGrid->SetCols(kResultGridCols);
   for (int c = 0; c < kResultGridCols; ++c) {
-    ResultGrid->SetTextMatrix(0, c, ResultGridTitle(c, MetricUnits));
+    ResultGrid->SetTextMatrix(0, c, ResultGridTitle(c, Flags.MetricUnits));
     ResultGrid->SetColAlignment(c, Qt::AlignCenter);
   }
 }

@@ -61,7 +61,7 @@ class frmGrow : public QWidget {
   void Report(const QString& line);
   // The report box's text, lines ending in CR LF.
   QString ReportText() const;
-  // The result grid with its title row only, titled by MetricUnits.
+  // The result grid with its title row only, titled by the window's units.
   void SetResultGridLabels();
   // Lays out the period grid for the count of InputCell(5); with `fill`, writes the period
   // arrays into it.
@@ -77,6 +77,23 @@ class frmGrow : public QWidget {
   void EnableSettingsEditing();
   // The unit switches.
   void SwitchUnits(int index);
+  // A value the Unit switch converted keeps its full precision while its box or period-grid
+  // cell shows it rounded; a box or cell that still shows the rounded text reads as the kept
+  // value, one the user retyped reads as typed. A document load forgets them all.
+  struct ShownValue {
+    QString shown;
+    double value = 0;
+  };
+  std::map<int, ShownValue> ConvertedBoxes;                        // by InputCell field
+  std::map<std::pair<int, int>, ShownValue> ConvertedPeriodCells;  // by FG1 (row, column)
+  // The text the run and the document take from InputCell(field): its kept value when the box
+  // still shows the rounded text, else the box's text.
+  std::string InputValueText(int field) const;
+  // Shows `value` in the box rounded to two decimals ("0.00") and keeps it whole. With
+  // `quietly` the box's change handler does not run.
+  void ShowBoxValue(int field, double value, bool quietly = false);
+  // A period-grid cell as a number: its kept value, or the text read with ToDouble.
+  double PeriodCellValue(int row, int column) const;
   void NoteUnitRightClick(int index, Qt::MouseButton button);
   void SwitchEnvironmentUnits(int index);
   // The window's calculation log, made on first use.
@@ -85,6 +102,24 @@ class frmGrow : public QWidget {
   // The implant-strategy table, shown at the first tick of "Implants?" in a window; set by the
   // part of the program that provides the table.
   static std::function<void()> ShowImplantStrategies;
+
+  // ---- unit and animal-type settings of this window ----
+  // Written where the program-wide flags of ProgramState.h are written (the window's load, the
+  // loading of a document, the Unit switch, Option6 and Check5), so they always follow this
+  // window's own option controls: Unit(0) "Metric", Option6(0) "Beef" and (1) "Dairy", Check5(0)
+  // "Implants?", (1) "Holstein breed?" and (2) "Ionophore?". The window's run, reports,
+  // printouts and document read these and never the program-wide flags, which follow whichever
+  // window changed last.
+  struct UnitAndAnimalFlags {
+    bool MetricUnits = true;
+    bool BeefCattle = true;
+    bool DairyCattle = false;
+    bool UseImplants = false;
+    bool HolsteinBreed = false;
+    bool UseIonophore = false;
+  };
+  UnitAndAnimalFlags Flags;
+  const UnitAndAnimalFlags& OwnFlags() const { return Flags; }
 
   // ---- window state ----
   rt::DoubleArray ModelSettings;
@@ -314,7 +349,9 @@ class frmGrow : public QWidget {
   // Results display (frmGrow_Results.cpp): the daily grid and end-point lines of a group run,
   // the growth and summary reports appended to the report box, copying and viewing them.
   void SetResults();
-  void GrowthReportBeef();
+  // `runPeriodDays`: the period lengths of the run, the first one day longer for day 0; the
+  // window's own PeriodDays keep what the grid shows.
+  void GrowthReportBeef(const rt::Array<int32_t>& runPeriodDays);
   void SummaryReportBeef();
   void CopyResults(int index);
   void ViewReport();

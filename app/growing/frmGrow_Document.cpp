@@ -2,7 +2,9 @@
 // Load reads one back (also the pending document of a new window), field by field in file
 // order, so that whatever a failing or older file does not hold keeps the window's value.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -12,6 +14,7 @@
 #include <variant>
 
 #include "app/growing/DocumentFile.h"
+#include "app/growing/UnitConv.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/Helpers.h"
@@ -34,7 +37,16 @@ constexpr char kNotGrowing[] = "The file you are trying to load is not for Growi
 
 // Texts and paths are kept in the file as 8-bit characters (Latin-1).
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+std::string Bytes(const std::string& text) { return Bytes(QString::fromStdString(text)); }
 QString FromBytes(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A file the document names by a relative path is looked for beside the document first, so
+// that a document and the files it names can move together (the sample documents do).
+QString BesideDocument(const QString& path, const std::string& documentPath) {
+  if (path.isEmpty() || !QFileInfo(path).isRelative()) return path;
+  const QFileInfo beside(QFileInfo(QString::fromStdString(documentPath)).dir(), path);
+  return beside.exists() ? beside.absoluteFilePath() : path;
+}
 
 DocumentVersion OwnVersion() { return kDocumentVersion; }
 
@@ -131,29 +143,39 @@ void frmGrow::SaveDocument() {
     request.title = "Save RUVX File";
     request.filter = kFilter;
     request.filterIndex = 2;
-    const QString name = ui::FileDialog(request);
+    QString name = ui::FileDialog(request);
     if (name.isEmpty()) return;
+    // A name typed without an extension gets the documents' own.
+    if (QFileInfo(name).suffix().isEmpty()) name += ".RVX";
     if (QFile::exists(name) &&
         ui::MsgBox("The file '" + name + "' already exists!" + "\n" + "Do you want to overwrite it?", ui::Buttons::YesNo,
                    ui::Icon::Question, {}, 2) != ui::Answer::Yes)
       return;
     DocumentPath = name.toStdString();
-    if (DocumentPath.size() > static_cast<size_t>(kCaptionPathLength))
-      setWindowTitle("RUVX - Growing/Finishing Cattle (" +
-                     QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
+    // The caption names the document under its new name, shortened when it is long.
+    const QString shown = DocumentPath.size() > static_cast<size_t>(kCaptionPathLength)
+                              ? QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength))
+                              : name;
+    setWindowTitle("RUVX - Growing/Finishing Cattle (" + shown + ")");
   }
 
   try {
     DocumentData d;
     d.setText(5, QORDAFileName);
-    d.setFlag(6, MetricUnits);
-    d.setFlag(7, BeefCattle);
+    d.setFlag(6, Flags.MetricUnits);
+    d.setFlag(7, Flags.BeefCattle);
     d.setWhole(8, Option13[0]->isChecked() ? 0 : Option13[1]->isChecked() ? 1 : 2);
-    d.setFlag(14, UseImplants);
-    d.setFlag(15, HolsteinBreed);
+    d.setFlag(14, Flags.UseImplants);
+    d.setFlag(15, Flags.HolsteinBreed);
     d.setWhole(25, PeriodFeeds[0].ubound(2));
+    // A box showing a converted value rounded stores the value whole.
+    auto boxText = [this](const QLineEdit* box) {
+      for (const auto& [field, kept] : ConvertedBoxes)
+        if (InputCell(field) == box) return Bytes(InputValueText(field));
+      return Bytes(box->text());
+    };
     for (const auto& [record, control] : RecordControls(*this)) {
-      if (auto* box = std::get_if<QLineEdit*>(&control)) d.setText(record, Bytes((*box)->text()));
+      if (auto* box = std::get_if<QLineEdit*>(&control)) d.setText(record, boxText(*box));
       else if (auto* check = std::get_if<QCheckBox*>(&control))
         d.setWhole(record, (*check)->checkState() == Qt::Checked ? 1 : 0);
       else d.setFlag(record, std::get<QRadioButton*>(control)->isChecked());
@@ -230,6 +252,8 @@ void frmGrow::LoadDocument() {
   }
 
   IsLoading = true;
+  ConvertedBoxes.clear();
+  ConvertedPeriodCells.clear();
   std::optional<ui::WaitCursor> wait(std::in_place);
   const DocumentReading reading = ReadDocumentFile(DocumentPath);
   if (reading.notGrowing) {
@@ -250,7 +274,7 @@ void frmGrow::LoadDocument() {
                    ui::Buttons::OK, ui::Icon::Information);
     }
     if (d.has(5)) {
-      std::string path = d.text(5);
+      std::string path = Bytes(BesideDocument(FromBytes(d.text(5)), DocumentPath));
       std::string errText;
       if (FileExistsOrFind(path, true, errText)) {
         QORDAFileName = path;
@@ -265,12 +289,14 @@ void frmGrow::LoadDocument() {
       switch (n) {
         case 5: return;  // read above, before the rest
         case 6:
-          MetricUnits = v.flag;
-          if (!v.flag) Unit[1]->setChecked(true);
+          // The option is selected either way, so that a window switched before the load
+          // shows the file's units (relabelled, as IsLoading is set) and keeps them as its own.
+          Flags.MetricUnits = MetricUnits = v.flag;
+          Unit[v.flag ? 0 : 1]->setChecked(true);
           return;
         case 7:
-          BeefCattle = v.flag;
-          if (!v.flag) Option6[1]->setChecked(true);
+          Flags.BeefCattle = BeefCattle = v.flag;
+          Option6[v.flag ? 0 : 1]->setChecked(true);
           return;
         case 8:
           if (v.whole < 0 || v.whole > 2) rt::Raise(340, "RUVX", "Control array element '" + std::to_string(v.whole) +
@@ -281,6 +307,7 @@ void frmGrow::LoadDocument() {
         case 15: {
           Check5[n == 14 ? 0 : 1]->setCheckState(v.flag ? Qt::Checked : Qt::Unchecked);
           (n == 14 ? UseImplants : HolsteinBreed) = v.flag;
+          (n == 14 ? Flags.UseImplants : Flags.HolsteinBreed) = v.flag;
           return;
         }
         case 25: {
@@ -304,7 +331,8 @@ void frmGrow::LoadDocument() {
       }
       const Control& control = controls.at(n);
       if (auto* box = std::get_if<QLineEdit*>(&control)) {
-        (*box)->setText(FromBytes(v.text));
+        const bool namesFile = n == 30 || n == 32 || n == 91;
+        (*box)->setText(namesFile ? BesideDocument(FromBytes(v.text), DocumentPath) : FromBytes(v.text));
       } else if (auto* check = std::get_if<QCheckBox*>(&control)) {
         (*check)->setCheckState(v.whole != 0 ? Qt::Checked : Qt::Unchecked);
       } else {
@@ -354,6 +382,14 @@ void frmGrow::LoadDocument() {
     for (const RecordSpec& spec : TailRecords())
       if (d.has(spec.number)) apply(spec);
     if (reading.error) throw *reading.error;
+    // A unit-bearing value stored whole (converted by the Unit switch before the save) is shown
+    // rounded as the switch shows it, and kept whole.
+    for (const FieldConversion& f : InputFieldConversions()) {
+      double value = 0;
+      const std::string text = InputCell(f.field)->text().toStdString();
+      if (rt::ParseNumber(text, value) && rt::Val(rt::Format(value, "0.00")) != value)
+        ShowBoxValue(f.field, value, true);
+    }
   } catch (const rt::Error& e) {
     wait.reset();
     ui::MsgBox("The file '" + QString::fromStdString(DocumentPath) + "' is not a RUVX file or is a wrong version." +

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,7 +72,7 @@ class DocumentWindow : public ::testing::Test {
   ruvx::frmRUVX main_;
 };
 
-// The group of steers of the sample document: three feeding periods of two feeds each.
+// A group of steers: three feeding periods of two feeds each.
 void FillSampleGroup(frmGrow& w) {
   w.InputCell(9)->setText("Steers, pen 12");
   w.InputCell(0)->setText("Oct/06/2026");
@@ -161,6 +162,78 @@ TEST_F(DocumentWindow, RefusedOverwriteAndCancelledSaveAsChangeNothing) {
   }
   EXPECT_EQ(w->DocumentPath, named.toStdString());
   EXPECT_EQ(Contents(named), saved);
+}
+
+TEST_F(DocumentWindow, SaveAsAddsTheExtensionAndNamesTheDocumentInTheCaption) {
+  frmGrow* w = Open();
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"Pen 7", "Pen 7.RVX"}, Case{"Pen 8.rvx", "Pen 8.rvx"}, Case{"Pen 9.old", "Pen 9.old"}}) {
+    SCOPED_TRACE(c.typed);
+    const QString saved = dir_.filePath(c.saved);
+    {
+      ui::PromptScript script;
+      script.choose(dir_.filePath(c.typed));
+      w->SaveAs->click();
+      ASSERT_EQ(script.messages().size(), 1u);
+      EXPECT_EQ(script.messages()[0], "File '" + saved + "' has been saved successfully");
+    }
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(w->DocumentPath, saved.toStdString());
+    EXPECT_EQ(w->windowTitle(), "RUVX - Growing/Finishing Cattle (" + saved + ")");
+  }
+  // The overwrite question names the file with its extension.
+  ui::PromptScript script;
+  script.choose(dir_.filePath("Pen 7")).answer(ui::Answer::No);
+  w->SaveAs->click();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0],
+            "The file '" + dir_.filePath("Pen 7.RVX") + "' already exists!\nDo you want to overwrite it?");
+  EXPECT_EQ(w->DocumentPath, dir_.filePath("Pen 9.old").toStdString());
+}
+
+TEST_F(DocumentWindow, ADocumentSetsTheUnitsAndAnimalTypeOfItsWindow) {
+  frmGrow* metric = Open();
+  const QString path = dir_.filePath("Metric.RVX");
+  SaveAs(*metric, path);
+  frmGrow* w = Open();
+  w->Unit[1]->setChecked(true);
+  w->Option6[1]->setChecked(true);
+  ruvx::PendingFilePath = path.toStdString();
+  {
+    ui::PromptScript script;
+    w->Load->click();
+  }
+  EXPECT_TRUE(w->Unit[0]->isChecked());
+  EXPECT_TRUE(w->Option6[0]->isChecked());
+  EXPECT_TRUE(w->OwnFlags().MetricUnits);
+  EXPECT_TRUE(w->OwnFlags().BeefCattle);
+  EXPECT_FALSE(w->OwnFlags().DairyCattle);
+  EXPECT_EQ(w->LabelCell(0)->text(), "iBW, kg");
+  EXPECT_EQ(w->InputCell(1)->text(), metric->InputCell(1)->text());  // relabelled, not converted
+}
+
+TEST_F(DocumentWindow, ConvertedValuesAreStoredWholeAndShownRounded) {
+  frmGrow* w = Open();
+  w->InputCell(22)->setText("1.53");
+  w->FG1->SetTextMatrix(1, 8, "0.12");
+  w->Unit[1]->setChecked(true);
+  const QString path = dir_.filePath("English.RVX");
+  SaveAs(*w, path);
+  const QByteArray file = Contents(path);
+  EXPECT_TRUE(file.contains("\r\n\"" + QByteArray::fromStdString(w->InputValueText(22)) + "\"\r\n"));
+  EXPECT_FALSE(file.contains("\"0.69\""));
+
+  frmGrow* v = Open(path);
+  EXPECT_EQ(v->InputCell(22)->text(), "0.69");
+  EXPECT_EQ(v->InputValueText(22), w->InputValueText(22));
+  EXPECT_EQ(v->FG1->TextMatrix(1, 8), "0.05");
+  v->Unit[0]->setChecked(true);
+  EXPECT_EQ(v->InputCell(22)->text(), "1.53");
+  v->GetAnimalDietInfo();
+  EXPECT_NEAR(v->PeriodDietCost(1), 0.12, 1e-12);
 }
 
 TEST_F(DocumentWindow, LongPathRetitlesTheWindow) {
@@ -341,28 +414,6 @@ TEST_F(DocumentWindow, OlderFilesAreConvertedWithANotice) {
   EXPECT_EQ(v->InputCell(9)->text(), "kept");
   EXPECT_EQ(v->Check34->checkState(), Qt::Unchecked);
   EXPECT_EQ(v->InputCell(5)->text(), "5");
-}
-
-// The sample document of the run command is the one this writer makes of the sample group.
-// RUVX_WRITE_SAMPLE=1 writes it anew.
-TEST_F(DocumentWindow, SampleDocumentIsCurrentAndLoadsWithoutQuestions) {
-  frmGrow* w = Open();
-  FillSampleGroup(*w);
-  const QString made = dir_.filePath("Sample.RVX");
-  SaveAs(*w, made);
-  const QString sample = RUVX_SOURCE_DIR "/data/samples/Sample.RVX";
-  if (qgetenv("RUVX_WRITE_SAMPLE") == "1") {
-    QDir().mkpath(RUVX_SOURCE_DIR "/data/samples");
-    QFile::remove(sample);
-    ASSERT_TRUE(QFile::copy(made, sample));
-  }
-  EXPECT_EQ(Contents(sample), Contents(made));
-
-  frmGrow* v = Open(sample);
-  EXPECT_TRUE(asked_.empty()) << asked_[0].toStdString();
-  EXPECT_EQ(v->InputCell(9)->text(), "Steers, pen 12");
-  EXPECT_EQ(v->FG1->TextMatrix(1, 7), "2.55");
-  EXPECT_EQ(RecentFile(0), sample);
 }
 
 }  // namespace

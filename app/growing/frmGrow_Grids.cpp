@@ -1,6 +1,7 @@
 // The layout of the period grid FG1 and of the monthly environment grid FG2, and the reading of
 // the period grid into the period arrays. The window's load lays both out; the unit switches
-// rebuild them with the titles of the new units.
+// rebuild them with the titles of the new units. ME and diet cost are shown rounded and kept
+// whole (see frmGrow_Units.cpp).
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,7 +14,6 @@
 #include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
-#include "app/shell/ProgramState.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Variant.h"
@@ -32,7 +32,7 @@ void frmGrow::SetAnimalDietGrid(bool fill) {
   for (long i = 1; i <= n; ++i) FG1->SetTextMatrix(static_cast<int>(i), 0, " " + QString::number(i));
   const QFontMetrics metrics(font());
   for (int c = 0; c < 9; ++c) {
-    const QString title = PeriodGridTitle(c, MetricUnits);
+    const QString title = PeriodGridTitle(c, Flags.MetricUnits);
     FG1->SetTextMatrix(0, c, title);
     if (c == 0) continue;
     FG1->SetColWidthTwips(c, ui::PixelsToTwipsX(metrics.horizontalAdvance("AAA" + title)));
@@ -47,8 +47,18 @@ void frmGrow::SetAnimalDietGrid(bool fill) {
     FG1->SetTextMatrix(r, 4, PlainNumber(PeriodActivity(i)));
     FG1->SetTextMatrix(r, 5, PlainNumber(PeriodHideCode(i)));
     FG1->SetTextMatrix(r, 6, PlainNumber(PeriodRDMI(i)));
-    FG1->SetTextMatrix(r, 7, PlainNumber(PeriodME(i)));
-    FG1->SetTextMatrix(r, 8, PlainNumber(PeriodDietCost(i)));
+    // ME and diet cost change with the units: shown to 3 and 2 decimals, kept whole.
+    const std::pair<int, double> rounded[] = {{7, RoundHalfEven(PeriodME(i), 3)},
+                                              {8, RoundHalfEven(PeriodDietCost(i), 2)}};
+    for (const auto& [c, shownValue] : rounded) {
+      const double value = c == 7 ? PeriodME(i) : PeriodDietCost(i);
+      const QString shown = PlainNumber(shownValue);
+      FG1->SetTextMatrix(r, c, shown);
+      if (shown == PlainNumber(value))
+        ConvertedPeriodCells.erase({r, c});
+      else
+        ConvertedPeriodCells[{r, c}] = ShownValue{shown, value};
+    }
   }
 }
 
@@ -68,9 +78,9 @@ void frmGrow::GetAnimalDietInfo() {
     PeriodActivity(i) = cell(4);
     PeriodHideCode(i) = cell(5);
     PeriodRDMI(i) = cell(6);
-    PeriodME(i) = cell(7);
-    PeriodDietCost(i) = cell(8);
-    const DietNetEnergies energies = PeriodNetEnergies(PeriodME(i), MetricUnits, nemMultiplier, ModelSettings);
+    PeriodME(i) = PeriodCellValue(r, 7);
+    PeriodDietCost(i) = PeriodCellValue(r, 8);
+    const DietNetEnergies energies = PeriodNetEnergies(PeriodME(i), Flags.MetricUnits, nemMultiplier, ModelSettings);
     PeriodNEm(i) = energies.NEm;
     PeriodNEg(i) = energies.NEg;
   }

@@ -1,8 +1,9 @@
 // Options of the window that act at once when clicked: they enable the controls that only
-// matter under them, relabel prices between carcass and live-weight basis, set the program-wide
-// animal-type flags, show a one-time advice or a notice, and mark that the database calculation
-// must run again. Check boxes react to every change of their value, also one made in code (a
-// document being loaded sets them with IsLoading set), as option buttons react to being selected.
+// matter under them, relabel prices between carcass and live-weight basis, set the window's
+// animal-type flags (and the program-wide ones), show a one-time advice or a notice, and mark
+// that the database calculation must run again. Check boxes react to every change of their
+// value, also one made in code (a document being loaded sets them with IsLoading set), as
+// option buttons react to being selected.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,14 +76,14 @@ void frmGrow::Check5_Click(int index) {
   const bool ticked = Check5[static_cast<size_t>(index)]->checkState() != Qt::Unchecked;
   switch (index) {
     case 0:
-      UseImplants = ticked;
-      if (UseImplants && !ImplantAdviceShown && !IsLoading) {
+      Flags.UseImplants = UseImplants = ticked;
+      if (ticked && !ImplantAdviceShown && !IsLoading) {
         ImplantAdviceShown = true;
         if (ShowImplantStrategies) ShowImplantStrategies();
       }
       break;
-    case 1: HolsteinBreed = ticked; break;
-    case 2: UseIonophore = ticked; break;
+    case 1: Flags.HolsteinBreed = HolsteinBreed = ticked; break;
+    case 2: Flags.UseIonophore = UseIonophore = ticked; break;
     default: break;
   }
 }
@@ -162,8 +163,8 @@ void frmGrow::Option2_Click(int index) {
 }
 
 void frmGrow::Option6_Click(int index) {
-  BeefCattle = index == 0;
-  DairyCattle = index == 1;
+  Flags.BeefCattle = BeefCattle = index == 0;
+  Flags.DairyCattle = DairyCattle = index == 1;
 }
 
 void frmGrow::Option8_Click(int index) {

@@ -14,7 +14,6 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/CellEditor.h"
 #include "app/shell/Helpers.h"
-#include "app/shell/ProgramState.h"
 #include "app/shell/frmFeeds.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -77,14 +76,23 @@ void frmGrow::InputCellChanged(int index) {
         Gender gender = Gender::None;
         for (int i = 0; i < 3; ++i)
           if (Option13[static_cast<size_t>(i)]->isChecked()) gender = static_cast<Gender>(i);
-        const FrameEstimate e = ComputeFrame(InputCell(10)->text().toStdString(),
-                                             InputCell(48)->text().toStdString(), gender, MetricUnits, ModelSettings);
+        const FrameEstimate e = ComputeFrame(InputValueText(10), InputCell(48)->text().toStdString(), gender,
+                                             Flags.MetricUnits, ModelSettings);
         LabelCell(8)->setText(QString::fromStdString(e.frameText));
         LabelCell(9)->setText(QString::fromStdString(e.afsbwText));
       });
       return;
     case 36:
-      Skipping([&] { InputCell(60)->setText(InputCell(36)->text()); });
+      Skipping([&] {
+        // The yield-grade price follows the low Choice price, a value kept whole included.
+        const QString text = InputCell(36)->text();
+        const auto kept = ConvertedBoxes.find(36);
+        if (kept != ConvertedBoxes.end() && kept->second.shown == text)
+          ConvertedBoxes[60] = kept->second;
+        else
+          ConvertedBoxes.erase(60);
+        InputCell(60)->setText(text);
+      });
       return;
     default:
       return;
@@ -99,7 +107,7 @@ void frmGrow::EditPeriodFeeds() {
   }
   if (p < 0 || p >= static_cast<int>(PeriodFeeds.size())) rt::Raise(9, "frmGrow");
 
-  frmFeeds dialog(this);
+  frmFeeds dialog(this, Flags.MetricUnits);
   // A period with more feeds than the dialog's rows shows its first rows only; the later slots
   // are kept as they are.
   const long shown = std::min<long>(FeedSlots(PeriodFeeds), frmFeeds::kFeedRows);
@@ -109,7 +117,7 @@ void frmGrow::EditPeriodFeeds() {
     SetCellText(dialog.FG2, row, frmFeeds::kNameColumn, QString::fromStdString(feeds(kFeedName, s)));
     SetCellText(dialog.FG2, row, frmFeeds::kShareColumn, QString::fromStdString(feeds(kFeedShare, s)));
     SetCellText(dialog.FG2, row, frmFeeds::kCostColumn,
-                QString::fromStdString(FeedCostForDialog(feeds(kFeedCost, s), MetricUnits)));
+                QString::fromStdString(FeedCostForDialog(feeds(kFeedCost, s), Flags.MetricUnits)));
   }
   dialog.setWindowTitle(QString::fromStdString("Feeds for Period " + rt::Str(p)));
   if (!ShowFeedsDialog(dialog)) return;
@@ -118,7 +126,7 @@ void frmGrow::EditPeriodFeeds() {
     const std::string name = CellText(dialog.FG2, r, frmFeeds::kNameColumn).toStdString();
     if (name.empty()) break;
     StoreFeed(PeriodFeeds, p, r, name, CellText(dialog.FG2, r, frmFeeds::kShareColumn).toStdString(),
-              FeedCostFromDialog(CellText(dialog.FG2, r, frmFeeds::kCostColumn).toStdString(), MetricUnits));
+              FeedCostFromDialog(CellText(dialog.FG2, r, frmFeeds::kCostColumn).toStdString(), Flags.MetricUnits));
   }
 
   const QString computed = dialog.Label4->text();

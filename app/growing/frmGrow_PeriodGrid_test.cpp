@@ -131,7 +131,7 @@ TEST_F(GrowPeriods, NetEnergiesFromTheGridsME) {
   w->GetAnimalDietInfo();
   EXPECT_NEAR(w->PeriodNEm(1), 2.08832512, 1e-12);
   w->Check5[2]->setChecked(false);
-  ruvx::MetricUnits = false;
+  w->Flags.MetricUnits = false;  // the window counts its values as English
   w->FG1->SetTextMatrix(1, 7, "1.27");
   w->GetAnimalDietInfo();
   EXPECT_NEAR(w->PeriodNEm(1), 0.8457041, 1e-7);
@@ -200,7 +200,7 @@ TEST_F(GrowPeriods, ConfirmedFeedsGrowTheSlotsAndOfferTheDietCost) {
 }
 
 TEST_F(GrowPeriods, EnglishCostsAndAnEqualDietCostAskNothing) {
-  ruvx::MetricUnits = false;
+  w->Flags.MetricUnits = false;  // the window counts its values as English
   w->PeriodFeeds[2](1, 1) = "Corn";
   w->PeriodFeeds[2](2, 1) = "100";
   w->PeriodFeeds[2](3, 1) = "2.205";

@@ -1,10 +1,13 @@
 // Printing from the growing/finishing window: the Print button prints what the current tab
-// shows. The text of the printout is gathered first and sent to the printer in one piece; on
-// an error what was gathered so far still goes out and the job is ended. In a batch the job
-// stays open between presses and each press continues the page where the last one stopped.
+// shows. The text of the printout is gathered first and sent to the printer in one piece, its
+// headings in the bold face of the font; on an error what was gathered so far still goes out
+// and the job is ended. In a batch the job stays open between presses and each press continues
+// the page where the last one stopped. The result grid is laid out for the printer's page: a
+// font small enough for the line to fit across it, and as many rows as fit under each header.
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageLayout>
@@ -48,6 +51,56 @@ QFont& PrinterFont() {
 
 void SetOrientation(QPageLayout::Orientation orientation) { ui::ProgramPrinter().setPageOrientation(orientation); }
 
+// Lines of `font` that one page of the program's printer holds, counted as the printer places
+// them, and characters of the font's fixed pitch that fit across it.
+struct PageCapacity {
+  int Lines = 1;
+  int Columns = 1;
+};
+PageCapacity CapacityOf(const QFont& font) {
+  QPrinter& printer = ui::ProgramPrinter();
+  const QFont printed(font, &printer);
+  const QFontMetricsF metrics(printed, &printer);
+  const qreal lineHeight = metrics.lineSpacing();
+  PageCapacity capacity;
+  if (!(lineHeight > 0)) return capacity;
+  // A line goes on the page when it is the first or ends above the page's bottom.
+  qreal y = lineHeight;
+  while (y + lineHeight <= printer.height()) {
+    y += lineHeight;
+    ++capacity.Lines;
+  }
+  const qreal advance = metrics.horizontalAdvance(QChar('0'));
+  if (advance > 0) capacity.Columns = std::max(1, static_cast<int>(printer.width() / advance));
+  return capacity;
+}
+
+// Lowers the font's size until a line of `characters` fits across the page, down to a size
+// that can still be read; a longer line is then cut into lines of the page's width.
+void FitAcross(QFont& font, int characters) {
+  constexpr qreal kSmallest = 6;
+  while (CapacityOf(font).Columns < characters && font.pointSizeF() - 0.5 >= kSmallest)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+}
+
+// Sends the printout run by run, headings in bold, continuing the open page. With `endJob` the
+// job ends after the last run.
+void SendToPrinter(const Printout& out, const QFont& font, bool endJob) {
+  const std::vector<Printout::Run>& runs = out.Runs();
+  if (runs.empty()) {
+    ui::PrintText(QString(), font, endJob, true);
+    return;
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    QFont face = font;
+    face.setBold(runs[i].Bold);
+    // A run ends with its last print's line break, which the next run or the end supplies.
+    QString text = QString::fromStdString(runs[i].Text);
+    if (text.endsWith("\r\n")) text.chop(2);
+    ui::PrintText(text, face, endJob && i + 1 == runs.size(), true);
+  }
+}
+
 int CheckValue(const QCheckBox* box) {
   switch (box->checkState()) {
     case Qt::Checked: return 1;
@@ -67,7 +120,7 @@ ParameterInputs ParameterInputsOf(const frmGrow& w) {
   in.Check13 = CheckValue(w.Check13);
   in.EnvironmentMetric = w.Option5[0]->isChecked();
   in.DressingChoice = w.Option8[1]->isChecked() ? 1 : w.Option8[2]->isChecked() ? 2 : 0;
-  in.MetricUnits = MetricUnits;
+  in.MetricUnits = w.OwnFlags().MetricUnits;
   in.MinDesiredYG = SimulationContext.MinDesiredYG;
   in.MaxDesiredYG = SimulationContext.MaxDesiredYG;
   in.PeriodDays = &w.PeriodDays;
@@ -150,10 +203,12 @@ void frmGrow::PrintCurrentTab() {
           hourglass.emplace();
           SetOrientation(QPageLayout::Landscape);
           PrinterFont().setPointSize(10);
+          const std::vector<int> ticked = dialog.TickedItems();
+          FitAcross(PrinterFont(), GridPrintLineLength(ticked));
+          const PageCapacity capacity = CapacityOf(PrinterFont());
           pending = PrintResultGrid(
-              dialog.TickedItems(),
-              [this](int row, int col) { return ResultGrid->TextMatrix(row, col).toStdString(); }, first, last,
-              out);
+              ticked, [this](int row, int col) { return ResultGrid->TextMatrix(row, col).toStdString(); }, first,
+              last, PrintedPage{capacity.Lines, capacity.Columns}, out);
         } else if (SSTab2->currentIndex() == 2) {
           hourglass.emplace();
           SetOrientation(QPageLayout::Portrait);
@@ -194,14 +249,14 @@ void frmGrow::PrintCurrentTab() {
     }
     out.Print(pending);
     sent = true;
-    ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), !BatchPrinting, true);
+    SendToPrinter(out, PrinterFont(), !BatchPrinting);
   } catch (const rt::Error& error) {
     hourglass.reset();
     ui::MsgBox(QString::fromStdString(error.description()), ui::Buttons::OK);
     // What was printed before the error goes to the printer; the job ends even in a batch.
     try {
       if (!sent && !out.Empty())
-        ui::PrintText(QString::fromStdString(out.Text()), PrinterFont(), true, true);
+        SendToPrinter(out, PrinterFont(), true);
       else
         ui::EndPrintJob();
     } catch (const rt::Error& printerError) {

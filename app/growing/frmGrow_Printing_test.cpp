@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -12,12 +14,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "app/growing/ModelSettings.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/results/ProfitAnalysis.h"
 #include "app/shell/frmInfo.h"
+#include "app/shell/frmPrintGrowth.h"
 #include "app/shell/frmRUVX.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -50,6 +55,14 @@ class Printing : public ::testing::Test {
   frmGrow* Open() {
     ui::PromptScript script;
     return new frmGrow(main_);
+  }
+  // The output of a PDF tool of poppler-utils (scripts/install-deps) run on the written file.
+  QString PdfTool(const QString& tool, QStringList arguments) const {
+    QProcess process;
+    process.start(tool, arguments << pdf() << (tool == "pdftotext" ? QStringList{"-"} : QStringList{}));
+    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString() << " did not run: install poppler-utils";
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
   }
   static void Press(frmGrow& w, int tab1, int tab2 = 0) {
     w.SSTab1->setCurrentIndex(tab1);
@@ -168,6 +181,88 @@ TEST_F(Printing, QuickSummaryWritesItsHeadOnceIntoTheSharedWindow) {
   EXPECT_TRUE(info.isVisible());
   info.hide();
   info.SetText("");
+}
+
+// The sample's daily grid printed: every page starts with the title line and its rule, and
+// holds as many rows as fit under them; with every column ticked the font is made small enough
+// for a row to stay on one line.
+TEST_F(Printing, TheGridPrintoutFitsItsPagesWithAHeaderOnEach) {
+  ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  frmGrow* w;
+  {
+    ui::PromptScript script;
+    w = new frmGrow(main_, RUVX_SOURCE_DIR "/data/samples/Sample.RVX");
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  ruvx::SetSettingsFolder("");
+  const int rows = w->ResultGrid->Rows() - 1;
+  ASSERT_EQ(rows, 212);
+  for (bool everyColumn : {false, true}) {
+    SCOPED_TRACE(everyColumn ? "every column" : "the default columns");
+    ruvx::frmPrintGrowth& dialog = ruvx::frmPrintGrowth::Shared();
+    dialog.InputCell[0]->setText("0");
+    QTimer::singleShot(0, &dialog, [&dialog, everyColumn] {
+      if (everyColumn) dialog.Command1->click();
+      dialog.Command3->click();
+    });
+    {
+      ui::PromptScript script;
+      Press(*w, 0, 1);
+      EXPECT_TRUE(script.messages().empty());
+    }
+
+    QStringList pages = PdfTool("pdftotext", {"-layout"}).split('\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    ASSERT_GT(pages.size(), 1);
+    // A row starts with its day and date; with every column a row takes more than one line.
+    const QRegularExpression rowLine("^\\s*(\\d+)\\s+[A-Z][a-z][a-z]/\\d\\d/\\d\\d\\s");
+    int perPage = 0, printed = 0, expectedDay = 0;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      QStringList lines = pages[p].split('\n');
+      while (!lines.isEmpty() && lines.first().trimmed().isEmpty()) lines.removeFirst();
+      ASSERT_GE(lines.size(), 2);
+      // The header: the title lines, then the rule.
+      const qsizetype rule = lines.indexOf(QRegularExpression("^\\s*-{10,}"));
+      ASSERT_GT(rule, 0);
+      const QString title = lines.mid(0, rule).join(' ');
+      EXPECT_TRUE(title.trimmed().startsWith("DOF")) << title.toStdString();
+      EXPECT_TRUE(title.contains("SBW, kg")) << title.toStdString();
+      EXPECT_EQ(title.contains("YG"), everyColumn) << title.toStdString();
+      int onPage = 0;
+      for (const QString& line : lines) {
+        const QRegularExpressionMatch m = rowLine.match(line);
+        if (!m.hasMatch()) continue;
+        EXPECT_EQ(m.captured(1).toInt(), expectedDay++);  // the days in order, none lost
+        ++onPage;
+      }
+      if (p == 0) perPage = onPage;
+      if (p + 1 < pages.size()) EXPECT_EQ(onPage, perPage);
+      printed += onPage;
+    }
+    EXPECT_EQ(printed, rows);
+    EXPECT_EQ(pages.size(), (rows + perPage - 1) / perPage);
+    if (!everyColumn) EXPECT_LT(perPage, 50) << "a landscape page of 10-point lines holds fewer than 52";
+  }
+}
+
+TEST_F(Printing, HeadingsArePrintedInABoldFace) {
+  frmGrow* w = Open();
+  ui::PromptScript script;
+  Press(*w, 0, 0);
+  ASSERT_TRUE(script.messages().empty());
+  const QString fonts = PdfTool("pdffonts", {});
+  // One face for the headings, one for the rest, both embedded.
+  int bold = 0, regular = 0;
+  for (const QString& line : fonts.split('\n').mid(2)) {
+    const QString name = line.section(' ', 0, 0);
+    if (name.isEmpty()) continue;
+    ++(name.contains("Bold") ? bold : regular);
+  }
+  EXPECT_EQ(bold, 1) << fonts.toStdString();
+  EXPECT_EQ(regular, 1) << fonts.toStdString();
+  EXPECT_TRUE(PdfTool("pdftotext", {}).contains("***** DIET *****"));
 }
 
 }  // namespace

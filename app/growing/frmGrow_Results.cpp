@@ -1,6 +1,7 @@
 // The results display of the window: fills the result grid and the end-point lines after a
-// group run, appends the growth and summary reports, and copies or views what they show. The
-// text is built in app/results; this file only reads and writes the controls.
+// group run, appends the growth and summary reports (the summary closed by the profit table and
+// the quick-summary line), and copies or views what they show. The text is built in
+// app/results; this file only reads and writes the controls.
 #include "app/growing/frmGrow_Results.h"
 
 #include <QCheckBox>
@@ -10,10 +11,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryFile>
 
 #include "app/growing/frmGrow.h"
 #include "app/results/GrowthReport.h"
+#include "app/results/ProfitAnalysis.h"
 #include "app/results/ResultGrid.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
@@ -37,7 +40,7 @@ ResultInputs ResultInputsOf(const frmGrow& window) {
   inputs.PeriodsText = window.InputCell(5)->text().toStdString();
   inputs.PeriodDays = window.PeriodDays;
   inputs.ModelSettings = window.ModelSettings;
-  inputs.Metric = MetricUnits;
+  inputs.Metric = window.OwnFlags().MetricUnits;
   for (size_t i = 0; i < inputs.Check7.size(); ++i) inputs.Check7[i] = CheckValue(window.Check7[i]);
   for (size_t i = 0; i < inputs.Check14.size(); ++i) inputs.Check14[i] = CheckValue(window.Check14[i]);
   inputs.CarcassBasis = CheckValue(window.Check6[0]);
@@ -45,11 +48,6 @@ ResultInputs ResultInputsOf(const frmGrow& window) {
   inputs.Check4 = CheckValue(window.Check4);
   inputs.FirstSimulationDate = window.FirstSimulationDate;
   return inputs;
-}
-
-SummaryReportSteps& SummaryReportClosingSteps() {
-  static SummaryReportSteps steps;
-  return steps;
 }
 
 void frmGrow::ConnectResultCommands() {
@@ -66,19 +64,38 @@ void frmGrow::SetResults() {
   DTFText->setPlainText(QString::fromStdString(EndPointLines(SimulationContext, FirstSimulationDate)).replace("\r\n", "\n"));
 }
 
-void frmGrow::GrowthReportBeef() {
-  ruvx::GrowthReportBeef(SimulationContext, ResultInputsOf(*this),
+void frmGrow::GrowthReportBeef(const rt::Array<int32_t>& runPeriodDays) {
+  ResultInputs inputs = ResultInputsOf(*this);
+  inputs.PeriodDays = runPeriodDays;
+  ruvx::GrowthReportBeef(SimulationContext, inputs,
                          [this](const std::string& line) { Report(QString::fromStdString(line)); });
 }
 
 void frmGrow::SummaryReportBeef() {
-  const SummaryReportSteps& steps = SummaryReportClosingSteps();
-  std::function<void(const SummaryColumns&)> afterMain;
-  if (steps.AfterMainSection) afterMain = [this, &steps](const SummaryColumns& c) { steps.AfterMainSection(*this, c); };
+  const ResultInputs inputs = ResultInputsOf(*this);
+  const ReportSink report = [this](const std::string& line) { Report(QString::fromStdString(line)); };
+  std::array<bool, 6> option4{};
+  for (size_t i = 0; i < option4.size(); ++i) option4[i] = Option4[i]->isChecked();
+  const int be = BreakevenEndPoint(option4);
+  // The profit table closes the main section, before the sensitivity section.
   const SummaryColumns columns =
-      ruvx::SummaryReportBeef(SimulationContext, ResultInputsOf(*this),
-                              [this](const std::string& line) { Report(QString::fromStdString(line)); }, afterMain);
-  if (steps.AfterReport) steps.AfterReport(*this, columns);
+      ruvx::SummaryReportBeef(SimulationContext, inputs, report, [&](const SummaryColumns& c) {
+        for (const std::string& line : ProfitAnalysisLines(ProfitInputsOf(be, SimulationContext, c, inputs)))
+          report(line);
+      });
+  if (CheckValue(Check27) != 1) return;
+  QuickSummaryInputs quick;
+  quick.ShortForm = Option14[0]->isChecked();
+  quick.Metric = Unit[0]->isChecked();
+  quick.Id = InputCell(9)->text().toStdString();
+  quick.InitialWeight = InputCell(1)->text().toStdString();
+  quick.Age = InputCell(48)->text().toStdString();
+  quick.AdjustedFinalWeight = InputCell(2)->text().toStdString();
+  quick.Settings = &ModelSettings;
+  SetQuickSummarySlots(quick, columns);
+  AppendQuickSummary(quick);
+  // The information window just shown stays on top; the document window takes the focus back.
+  activateWindow();
 }
 
 void frmGrow::CopyResults(int index) {

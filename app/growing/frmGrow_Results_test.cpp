@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
@@ -16,6 +17,7 @@
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/PromptScript.h"
@@ -47,7 +49,6 @@ class GrowResults : public ::testing::Test {
   void TearDown() override {
     ruvx::SetSettingsFolder("");
     ruvx::SetProgramStarter(nullptr);
-    ruvx::SummaryReportClosingSteps() = {};
     ruvx::SimulationContext = {};
   }
   static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
@@ -89,7 +90,7 @@ TEST_F(GrowResults, CopyGridCopiesEveryCellAsShown) {
   EXPECT_EQ(script.messages()[0], "Information copied in the Clipboard");
   EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
 
-  ruvx::MetricUnits = false;
+  w.Unit[1]->setChecked(true);  // the window's own units decide the grid
   w.InputCell(0)->setText("Mar/01/2024");
   w.SetResultGridLabels();
   w.ResultGrid->SetRows(5);
@@ -100,7 +101,6 @@ TEST_F(GrowResults, CopyGridCopiesEveryCellAsShown) {
   EXPECT_TRUE(lines[1].startsWith("0; Mar/01/24; 0.00; 0.00; 0.00; 661.38; 17.64; "));
   EXPECT_EQ(lines[1].count("; "), 47);
   EXPECT_EQ(lines[5], "");
-  ruvx::MetricUnits = true;
 }
 
 TEST_F(GrowResults, CopyReportCopiesTheBoxAsItStands) {
@@ -139,7 +139,7 @@ TEST_F(GrowResults, ViewOpensTheReportInTheTextEditor) {
   EXPECT_EQ(Clipboard(), "GROWTH\r\n");
 }
 
-TEST_F(GrowResults, ReportsAppendToTheBoxWithTheClosingSteps) {
+TEST_F(GrowResults, ReportsAppendToTheBoxWithTheProfitTableAndTheQuickSummary) {
   frmGrow& w = *window_;
   ruvx::SimulationContext = ruvx::fixture::SteadyRecord(205);
   ruvx::SimulationContext.EndPointDay(1) = 120;
@@ -147,34 +147,46 @@ TEST_F(GrowResults, ReportsAppendToTheBoxWithTheClosingSteps) {
   ruvx::SimulationContext.EndPointPrice(1) = 2.8;
   w.InputCell(0)->setText("Mar/01/2024");
   w.InputCell(5)->setText("3");
-  w.PeriodDays = rt::Array<int32_t>(0, 3);
-  w.PeriodDays(1) = 61;
-  w.PeriodDays(2) = 90;
-  w.PeriodDays(3) = 50;
+  w.InputCell(9)->setText("Pen 4");
   w.FirstSimulationDate = rt::DateTime::FromParts(2024, 3, 1).serial();
   for (int i = 0; i < 5; ++i) w.Check7[i]->setChecked(i == 0);
   for (auto* box : w.Check14) box->setChecked(false);
-  std::vector<std::string> steps;
-  ruvx::SummaryReportClosingSteps().AfterMainSection = [&](frmGrow& f, const ruvx::SummaryColumns& c) {
-    EXPECT_EQ(&f, &w);
-    EXPECT_TRUE(c.Shown[1]);
-    steps.push_back("profit");
-  };
-  ruvx::SummaryReportClosingSteps().AfterReport = [&](frmGrow&, const ruvx::SummaryColumns&) {
-    steps.push_back("quick");
-  };
+  w.Option4[0]->setChecked(true);  // breakeven on Select
+  w.Check27->setChecked(true);
+  w.Option14[0]->setChecked(true);
+  ruvx::frmInfo& info = ruvx::frmInfo::Shared();
+  info.SetText("");
 
-  w.GrowthReportBeef();
+  // The run's periods: 60 days entered for period 1, lengthened by day 0.
+  rt::Array<int32_t> runDays(0, 3);
+  runDays(1) = 61;
+  runDays(2) = 90;
+  runDays(3) = 50;
+  w.GrowthReportBeef(runDays);
   w.SummaryReportBeef();
   const QStringList lines = w.ReportText().split("\r\n");
   EXPECT_TRUE(lines[0].startsWith("                               -*-*- GROWTH REPORT -*-*-              "));
   EXPECT_EQ(lines[1], "Select");
+  EXPECT_TRUE(lines[8].startsWith("  1    61 ")) << lines[8].toStdString();
   EXPECT_EQ(lines[13], "\f");
   EXPECT_TRUE(lines[14].startsWith("                               -*-*- SUMMARY REPORT -*-*-              "));
   EXPECT_EQ(lines[14 + 17], "Days on feed                        120.00  ");
-  EXPECT_EQ(steps, (std::vector<std::string>{"profit", "quick"}));
+  // The main section's closing rule, then the profit table of Select.
+  EXPECT_EQ(lines[14 + 52], QString(88, '='));
+  EXPECT_EQ(lines[14 + 53], "");
+  EXPECT_EQ(lines[14 + 54], "***** PROFIT ANALYSIS ($/hd) FOR: Select USDA *****");
+  EXPECT_EQ(lines.size(), 14 + 53 + 26 + 1);  // 26 table lines, then the last line break
   EXPECT_EQ(ruvx::SimulationContext.SimulationDays, 120);
   EXPECT_EQ(ruvx::SimulationContext.DailyPeriod(62), 2);
+  EXPECT_EQ(w.PeriodDays(1), 0) << "the window's own period days are not touched";
+
+  // The quick summary: the head and one run line in the shared information window.
+  const QString quick = info.Text();
+  EXPECT_TRUE(quick.startsWith("ID#---------- -iBW- -Age- -AFBW- ------Select----- ")) << quick.toStdString();
+  EXPECT_TRUE(quick.contains("Pen 4        ")) << quick.toStdString();
+  EXPECT_TRUE(quick.contains("  120  8.07  1.00 ")) << quick.toStdString();  // 121 days of 8 kg over 120
+  info.hide();
+  info.SetText("");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void frmGrow::StartGroupSimulation() { RunGroupSimulation(); }
 
 void frmGrow::RunGroupSimulation() {
   GroupRunInputs in;
-  for (int field : kRunFields) in.Cells[field] = InputCell(field)->text().toStdString();
+  for (int field : kRunFields) in.Cells[field] = InputValueText(field);
   for (size_t i = 0; i < 5; ++i) in.Check5[i] = Value(Check5[i]);
   for (size_t i = 0; i < 6; ++i) in.Check6[i] = Value(Check6[i]);
   for (size_t i = 0; i < 5; ++i) in.Check7[i] = Value(Check7[i]);
@@ -80,12 +80,13 @@ void frmGrow::RunGroupSimulation() {
   in.Check32 = Value(Check32);
   in.Option7 = Selected(Option7);
   in.Option8 = Selected(Option8);
-  in.MetricUnits = MetricUnits;
-  in.BeefCattle = BeefCattle;
-  in.DairyCattle = DairyCattle;
-  in.UseImplants = UseImplants;
-  in.HolsteinBreed = HolsteinBreed;
-  in.UseIonophore = UseIonophore;
+  // This window's own units and animal type, whatever another window set last.
+  in.MetricUnits = Flags.MetricUnits;
+  in.BeefCattle = Flags.BeefCattle;
+  in.DairyCattle = Flags.DairyCattle;
+  in.UseImplants = Flags.UseImplants;
+  in.HolsteinBreed = Flags.HolsteinBreed;
+  in.UseIonophore = Flags.UseIonophore;
   in.ModelSettings = ModelSettings;
 
   // The run's pointer is one state, as the screen's was: hourglass or default.
@@ -96,6 +97,7 @@ void frmGrow::RunGroupSimulation() {
   };
 
   GroupRunWindow window;
+  GroupSimulation run(in, window, SimulationContext);
   window.ReadPeriods = [this](GroupPeriods& p) {
     GetAnimalDietInfo();
     p = GroupPeriods{PeriodDays, PeriodAnimals, PeriodBCS,      PeriodActivity, PeriodHideCode,
@@ -122,22 +124,20 @@ void frmGrow::RunGroupSimulation() {
     setPointer(false);  // the grid leaves the default pointer behind it
   };
   window.ClearReport = [this] { ResultReport->setPlainText(QString()); };
-  window.GrowthReport = [this] { GrowthReportBeef(); };
+  window.GrowthReport = [this, &run] { GrowthReportBeef(run.Periods.Days); };
   window.FeedEfficiencyReport = [this] { FeedEfficiencyReportBeef(); };
   window.SummaryReport = [this] { SummaryReportBeef(); };
   window.ShowReportTab = [this] { SSTab2->setCurrentIndex(2); };
 
-  GroupSimulation run(in, window, SimulationContext);
   run.Run();
   if (run.DateRead) FirstSimulationDate = run.FirstSimulationDate;
-  // Period 1 stays one day longer until the grid is read again.
-  if (run.PeriodsRead)
-    PeriodDays = run.Periods.Days;
+  // The run lengthened its own copy of period 1 by day 0; the window keeps the days the grid
+  // shows, so that printing the inputs after a run shows them as entered.
 }
 
 void frmGrow::FeedEfficiencyReportBeef() {
   for (const std::string& line :
-       FeedEfficiencyReportLines(SimulationContext, MetricUnits, ModelSettings, StampText(rt::DateTime::Now())))
+       FeedEfficiencyReportLines(SimulationContext, Flags.MetricUnits, ModelSettings, StampText(rt::DateTime::Now())))
     Report(QString::fromStdString(line));
 }
 

@@ -74,7 +74,7 @@ TEST_F(GroupCalculate, TheClickReadsThePeriodGridAndTheDateBox) {
   w_->Calculate->click();
   EXPECT_EQ(script.messages()[0], "Environmental model is not being used");
   EXPECT_EQ(ruvx::SimulationContext.DailySBW.ubound(1), 151);  // days 0 to 151
-  EXPECT_EQ(w_->PeriodDays(1), 101);
+  EXPECT_EQ(w_->PeriodDays(1), 100);  // the run lengthens its own copy; the window keeps the grid's days
   EXPECT_EQ(w_->FG1->TextMatrix(1, 1), "100");
   EXPECT_EQ(w_->ResultGrid->Rows(), 153);
   EXPECT_GT(w_->FirstSimulationDate, 0);

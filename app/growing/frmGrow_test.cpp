@@ -19,8 +19,10 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <map>
 
 #include "app/growing/ModelSettings.h"
+#include "app/growing/UnitConv.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -151,6 +153,11 @@ TEST_F(GrowWindow, EachNewWindowResetsTheProgramWideFlags) {
   EXPECT_FALSE(ruvx::UseImplants);
   EXPECT_TRUE(first->Unit[1]->isChecked());  // the first window keeps showing its own choice
   EXPECT_TRUE(second->Unit[0]->isChecked());
+  // ... and keeps computing with it.
+  EXPECT_FALSE(first->OwnFlags().MetricUnits);
+  EXPECT_TRUE(first->OwnFlags().UseImplants);
+  EXPECT_TRUE(second->OwnFlags().MetricUnits);
+  EXPECT_FALSE(second->OwnFlags().UseImplants);
 }
 
 TEST_F(GrowWindow, APendingDocumentNamesTheWindow) {
@@ -302,15 +309,53 @@ TEST_F(GrowWindow, SwitchingUnitsConvertsBoxesAndPeriodsInPlace) {
   EXPECT_EQ(w->FG1->TextMatrix(1, 7), "1.27");   // 2.8 x 0.4536 rounded to three decimals
   EXPECT_EQ(w->FG1->TextMatrix(1, 8), "0.11");
   EXPECT_EQ(w->FG1->TextMatrix(2, 3), "0");  // the grid, not the arrays, holds what was typed
-  EXPECT_EQ(w->PeriodME(1), 1.27);
+  EXPECT_DOUBLE_EQ(w->PeriodME(1), 2.8 * 0.4536);  // shown rounded, kept whole
+  EXPECT_DOUBLE_EQ(w->PeriodDietCost(1), 0.25 * 0.4536);
 
-  // Back to metric: each switch rounds what it shows, so values need not come back exactly.
+  // Back to metric: what is shown is rounded, what is kept comes back.
   PressUnit(*w, 0, Qt::LeftButton);
   EXPECT_TRUE(ruvx::MetricUnits);
   EXPECT_EQ(w->LabelCell(3)->text(), "HH, cm");
   EXPECT_EQ(w->InputCell(1)->text(), "300.00");
   EXPECT_EQ(w->InputCell(22)->text(), "1.50");
   EXPECT_EQ(w->FG1->TextMatrix(1, 7), "2.8");
+  EXPECT_EQ(w->FG1->TextMatrix(1, 8), "0.25");
+}
+
+TEST_F(GrowWindow, MetricToEnglishAndBackKeepsEveryStoredValue) {
+  frmGrow* w = Open();
+  // Values whose English forms do not fit two decimals, a cheap diet among them.
+  const std::map<int, const char*> typed = {{1, "281.3"},  {2, "559.7"}, {3, "271.1"}, {4, "379.9"}, {10, "118.3"},
+                                            {51, "450.1"}, {52, "549.9"}, {22, "1.53"}, {58, "600.7"}, {30, "2.43"},
+                                            {36, "3.07"},  {37, "2.01"},  {57, "2.11"}, {35, "21.7"}, {34, "33.1"},
+                                            {31, "9.1"},   {32, "8.9"}};
+  ASSERT_EQ(typed.size(), ruvx::InputFieldConversions().size());
+  for (const auto& [field, text] : typed) w->InputCell(field)->setText(text);
+  w->FG1->SetTextMatrix(1, 7, "2.55");
+  w->FG1->SetTextMatrix(1, 8, "0.12");
+  w->FG1->SetTextMatrix(2, 8, "0.13");
+
+  PressUnit(*w, 1, Qt::LeftButton);
+  EXPECT_EQ(w->FG1->TextMatrix(1, 8), "0.05");  // 0.0544 $/lb, shown rounded
+  EXPECT_EQ(w->InputCell(22)->text(), "0.69");
+  EXPECT_NEAR(ruvx::ToDouble(w->InputValueText(22)), 1.53 * 0.4536, 1e-12);  // the run reads the kept value
+  EXPECT_EQ(w->InputValueText(60), w->InputValueText(36));  // the yield-grade price follows, kept whole
+  PressUnit(*w, 0, Qt::LeftButton);
+
+  for (const auto& [field, text] : typed)
+    EXPECT_NEAR(ruvx::ToDouble(w->InputValueText(field)), ruvx::ToDouble(text), 1e-9) << "field " << field;
+  w->GetAnimalDietInfo();
+  EXPECT_NEAR(w->PeriodME(1), 2.55, 1e-12);
+  EXPECT_NEAR(w->PeriodDietCost(1), 0.12, 1e-12);
+  EXPECT_NEAR(w->PeriodDietCost(2), 0.13, 1e-12);
+
+  // A value the user retypes counts as typed.
+  PressUnit(*w, 1, Qt::LeftButton);
+  w->InputCell(22)->setText("0.70");
+  w->FG1->SetTextMatrix(1, 8, "0.06");
+  w->GetAnimalDietInfo();
+  EXPECT_EQ(w->InputValueText(22), "0.70");
+  EXPECT_EQ(w->PeriodDietCost(1), 0.06);
 }
 
 TEST_F(GrowWindow, ARightPressRelabelsWithoutConverting) {

@@ -52,10 +52,15 @@ void PrintIndividualReport(ReportRecords& records, const IndividualLayout& layou
         text.clear();
       }
       for (int f = f0; f < f0 + F && f < fields; ++f) {
-        std::optional<std::string> value = records.FieldText(f);
-        if (!value) rt::Raise(94, "Printout", "Invalid use of Null");
+        const std::optional<std::string> value = records.FieldText(f);
+        const auto width = static_cast<int32_t>(records.FieldName(f).size());
+        // An empty or Null value keeps its column's width, so the columns after it stay aligned.
+        if (!value || value->empty()) {
+          text += std::string(static_cast<size_t>(width), ' ') + "  ";
+          continue;
+        }
         int16_t align = kAlignCentre;
-        text += PadAlign(*value, static_cast<int32_t>(records.FieldName(f).size()), align) + "  ";
+        text += PadAlign(*value, width, align) + "  ";
       }
       records.MoveNext();
       ++lines;

@@ -42,7 +42,8 @@ int32_t IndividualPageEstimate(int32_t recordCount, const IndividualLayout& layo
 std::string IndividualPageQuestion(int32_t estimate);
 
 // Prints every block of the records, starting at the first record, with `stamp()` giving the
-// date and time of each page header. A Null value raises 94 with the current page unprinted.
+// date and time of each page header. An empty or Null value prints as blanks of its column's
+// width.
 void PrintIndividualReport(ReportRecords& records, const IndividualLayout& layout, const std::string& databasePath,
                            const std::function<std::string()>& stamp, Printout& out);
 

@@ -90,15 +90,19 @@ TEST(IndividualReport, ValuesAreCentredOrCutToTheNameWidth) {
   EXPECT_NE(out.Text().find("\r\nA1   7    1    \r\n"), std::string::npos);
 }
 
-TEST(IndividualReport, NullValueStopsWithTheCurrentPageUnprinted) {
-  FakeRecords records(2, 60);
-  records.nullRow = 50;
+TEST(IndividualReport, NullAndEmptyValuesKeepTheColumnsAligned) {
+  FakeRecords records(3, 3);
+  records.names = {"ID", "Pen", "Gain"};
+  records.values = {"A1", "", "1.5"};
+  records.nullRow = 1;  // the second record is all Null
   ruvx::Printout out;
-  EXPECT_THROW(ruvx::PrintIndividualReport(records, ruvx::IndividualLayoutFor(false), "x",
-                                           [] { return std::string("d"); }, out),
-               rt::Error);
-  EXPECT_EQ(Count(out.Text(), "Page:  1"), 1);
-  EXPECT_EQ(Count(out.Text(), "Page:  2"), 0);
+  ruvx::PrintIndividualReport(records, ruvx::IndividualLayoutFor(false), "x", [] { return std::string("d"); }, out);
+  const std::string& t = out.Text();
+  EXPECT_NE(t.find("\r\nID  Pen  Gain  \r\n" + std::string(125, '-') +
+                   "\r\nA1       1.5   \r\n               \r\nA1       1.5   \r\n"),
+            std::string::npos)
+      << t;
+  EXPECT_EQ(Count(t, "Page:  1"), 1);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ std::string Patterned(const std::string& text, const char* pattern) {
 void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Printout& out) {
   const bool metric = in.MetricUnits;
   auto text = [&](int field) { return in.InputText(field); };
-  out.Print(std::string(36, ' ') + "GROWING/FINISHING ANIMALS" + std::string(18, ' ') + stamp + kCrLf + kCrLf +
-            "***** BASIC INPUTS *****");
+  out.PrintBold(std::string(36, ' ') + "GROWING/FINISHING ANIMALS" + std::string(18, ' ') + stamp + kCrLf + kCrLf +
+                "***** BASIC INPUTS *****");
 
   std::string block = RuleOf(47) + kCrLf;
   auto line = [&](const std::string& label, const std::string& value) { block += label + value + kCrLf; };
@@ -56,7 +56,7 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
   block += RuleOf(47) + kCrLf;
   out.Print(block);
 
-  out.Print("***** DIET *****");
+  out.PrintBold("***** DIET *****");
   const int32_t periods = WholeNumberOf(text(5));
   block = RuleOf(84) + kCrLf;
   block += "Period   Days Fed  Animals     Cost        ME         NEm        NEg    Relative DMI";
@@ -74,7 +74,7 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
   block += RuleOf(84) + kCrLf;
   out.Print(block);
 
-  out.Print("***** ANIMAL *****");
+  out.PrintBold("***** ANIMAL *****");
   block = RuleOf(46) + kCrLf + "Period   BCS  Activity   Hide Code Comp Growth" + kCrLf + RuleOf(46) + kCrLf;
   for (int32_t i = 1; i <= periods; ++i) {
     block += FieldOf(i, 3, 0) + std::string(4, ' ') + FieldOf((*in.PeriodBCS)(i), 5, 2) + std::string(3, ' ') +
@@ -86,7 +86,7 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
 }
 
 std::string PrintEconomicsPage(const ParameterInputs& in, Printout& out) {
-  out.Print("***** ECONOMICAL PARAMETERS *****");
+  out.PrintBold("***** ECONOMICAL PARAMETERS *****");
   const bool metric = in.MetricUnits;
   const bool carcass = TickedOrGreyed(in.Check6Carcass);
   auto v = [&](int field) { return FieldOf(in.InputText(field), 6, 2); };
@@ -126,7 +126,7 @@ std::string PrintEconomicsPage(const ParameterInputs& in, Printout& out) {
 }
 
 std::string PrintEnvironmentPage(const ParameterInputs& in, Printout& out) {
-  out.Print("***** ENVIRONMENT *****");
+  out.PrintBold("***** ENVIRONMENT *****");
   const std::string units = in.EnvironmentMetric ? "(Metric)" : "(English)";
   std::string t;
   if (Ticked(in.Check13)) {

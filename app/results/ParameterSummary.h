@@ -2,6 +2,7 @@
 // the group-management tab, the economical parameters and the environment. They print the
 // window's inputs as the user sees them (box texts, check-box states, environment grid cells
 // and the period arrays); nothing is converted between units, the labels follow the unit flags.
+// Their headings are printed in bold.
 #pragma once
 
 #include <array>

@@ -168,3 +168,32 @@ TEST(EnvironmentPage, WeatherFileAndMonthlyTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParameterPages, HeadingsAreTheBoldRuns) {
+  Fixture f;
+  f.texts = {{0, "Jan/05/2026"}, {5, "1"}};
+  Printout inputs;
+  ruvx::PrintInputsSummary(f.in, "Mar/05/2024 14:07", inputs);
+  Printout economics;
+  ruvx::PrintEconomicsPage(f.in, economics);
+  Printout environment;
+  ruvx::PrintEnvironmentPage(f.in, environment);
+  std::vector<std::string> bold, all;
+  for (const Printout* out : {&inputs, &economics, &environment}) {
+    std::string joined;
+    for (const Printout::Run& run : out->Runs()) {
+      if (run.Bold) bold.push_back(run.Text);
+      joined += run.Text;
+    }
+    EXPECT_EQ(joined, out->Text());  // the runs hold the whole text, in order
+  }
+  EXPECT_EQ(bold, (std::vector<std::string>{
+                      std::string(36, ' ') + "GROWING/FINISHING ANIMALS" + std::string(18, ' ') +
+                          "Mar/05/2024 14:07\r\n\r\n***** BASIC INPUTS *****\r\n",
+                      "***** DIET *****\r\n", "***** ANIMAL *****\r\n", "***** ECONOMICAL PARAMETERS *****\r\n",
+                      "***** ENVIRONMENT *****\r\n"}));
+}
+
+}  // namespace

@@ -1,11 +1,12 @@
 // The text of one printout as the printer will receive it: every print is a text followed by
-// a line break, a new page is a line holding only the form-feed character. Builders write into
-// it piece by piece, so that a failure halfway leaves what was already printed for the error
-// path to send to the printer.
+// a line break, a new page is a line holding only the form-feed character, and headings go
+// out in bold. Builders write into it piece by piece, so that a failure halfway leaves what was
+// already printed for the error path to send to the printer.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/Variant.h"
 
@@ -13,14 +14,30 @@ namespace ruvx {
 
 class Printout {
  public:
+  // A stretch of the text printed in one weight; it ends with the line break of its last print.
+  struct Run {
+    bool Bold = false;
+    std::string Text;
+  };
+
   // One print: the text (CR LF pairs inside make several lines), then a line break.
-  void Print(const std::string& text) { text_ += text + "\r\n"; }
-  void NewPage() { text_ += "\f\r\n"; }
+  void Print(const std::string& text) { Append(false, text + "\r\n"); }
+  // The same in bold.
+  void PrintBold(const std::string& text) { Append(true, text + "\r\n"); }
+  void NewPage() { Append(false, "\f\r\n"); }
+  // The whole text, bold and regular alike.
   const std::string& Text() const { return text_; }
+  const std::vector<Run>& Runs() const { return runs_; }
   bool Empty() const { return text_.empty(); }
 
  private:
+  void Append(bool bold, const std::string& piece) {
+    text_ += piece;
+    if (runs_.empty() || runs_.back().Bold != bold) runs_.push_back(Run{bold, {}});
+    runs_.back().Text += piece;
+  }
   std::string text_;
+  std::vector<Run> runs_;
 };
 
 // The present date and time as the titles of printouts show it, "mmm/dd/yyyy hh:mm".

@@ -70,6 +70,37 @@ std::vector<std::string> ProfitAnalysisLines(const ProfitInputs& in) {
   return lines;
 }
 
+ProfitInputs ProfitInputsOf(int be, const SimulationRecord& record, const SummaryColumns& columns,
+                            const ResultInputs& inputs) {
+  ProfitInputs in;
+  in.Be = be;
+  in.DesiredYG = record.DesiredYG;
+  in.Step = inputs.ModelSettings(18);
+  in.PurchasePrice = record.PurchasePrice;
+  in.InitialSBW = record.InitialSBW;
+  in.CarcassBasis = Ticked(inputs.CarcassBasis);
+  in.MetricUnits = inputs.Metric;
+  in.Settings = &inputs.ModelSettings;
+  if (be < 1 || be > 5) return in;
+  const SummaryColumn& column = columns.Column[static_cast<size_t>(be)];
+  in.SalePrice = record.EndPointPrice(be);
+  in.SoldSBW = record.DailySBW(record.EndPointDay(be));
+  in.DressingPercent = column.DressingPercent;
+  for (size_t item = 2; item <= 12; ++item) in.OtherCosts += column.CostItem[item];
+  return in;
+}
+
+void SetQuickSummarySlots(QuickSummaryInputs& in, const SummaryColumns& columns) {
+  in.ShownSlots.clear();
+  for (int k = 1; k <= 5; ++k) {
+    if (!columns.Shown[static_cast<size_t>(k)]) continue;
+    const SummaryColumn& c = columns.Column[static_cast<size_t>(k)];
+    in.ShownSlots.push_back(k);
+    in.Slots[static_cast<size_t>(k)] = QuickSummarySlot{c.Day, c.TotalDMI, c.ADG, c.FeedConversion, c.CostItem[13],
+                                                         c.NetReturn};
+  }
+}
+
 std::string QuickSummaryHead(const QuickSummaryInputs& in) {
   static const char* const kShort[] = {"", "------Select----- ", "----Low Choice--- ", "--------YG------- ",
                                        "----BkGrd Days--- ", "-----Live BW----- "};

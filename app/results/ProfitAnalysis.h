@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/results/ResultInputs.h"
+#include "app/results/SummaryReport.h"
 #include "platform/runtime/Array.h"
 
 namespace ruvx {
@@ -41,6 +43,12 @@ ProfitGrid ComputeProfitGrid(const ProfitInputs& in);
 // The table's lines, from its leading empty line to the 20th row; none when be is 0.
 std::vector<std::string> ProfitAnalysisLines(const ProfitInputs& in);
 
+// The table's inputs for breakeven end point `be` from the summary report's columns: the
+// other costs are cost items 2 to 12 of the be column (all 0 when that column is not shown).
+// Settings points into `inputs`, which must outlive the result.
+ProfitInputs ProfitInputsOf(int be, const SimulationRecord& record, const SummaryColumns& columns,
+                            const ResultInputs& inputs);
+
 // One end-point column of a run in the quick summary.
 struct QuickSummarySlot {
   int32_t Days = 0;  // EndPointDay(k)
@@ -55,6 +63,9 @@ struct QuickSummaryInputs {
   std::array<QuickSummarySlot, 6> Slots{};                  // by slot number
   const rt::DoubleArray* Settings = nullptr;                // ModelSettings, for pounds
 };
+
+// Fills ShownSlots and Slots from the summary report's columns of slots 1 to 5.
+void SetQuickSummarySlots(QuickSummaryInputs& in, const SummaryColumns& columns);
 
 // The head written above the first run line of an empty window, ending in the empty line.
 std::string QuickSummaryHead(const QuickSummaryInputs& in);

@@ -18,7 +18,7 @@ struct ResultInputs {
   std::string PeriodsText;        // InputCell(5), the number of growth periods
   rt::Array<int32_t> PeriodDays;  // the window's period lengths, 1 to the period count
   rt::DoubleArray ModelSettings;  // 0 to 18; 15 to 17 are the unit factors
-  bool Metric = true;             // MetricUnits when the results are written
+  bool Metric = true;             // the window's own units when the results are written
   std::array<int, 5> Check7{};    // end points: Select, low Choice, YG, background lot, sale SBW
   std::array<int, 2> Check14{};   // -30 d and +30 d from the predicted Select / low Choice day
   int CarcassBasis = 0;           // Check6(0) "Profits/costs are on carcass basis ?"

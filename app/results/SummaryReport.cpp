@@ -1,5 +1,6 @@
 #include "app/results/SummaryReport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,14 @@ SummaryColumns ComputeSummaryColumns(SimulationRecord& record, const ResultInput
   const bool ygDiscount = discounts.YieldGrade;
   const double noCarcassWeight = 0, noMedicine = 0, noOther = 0;
 
+  // The last day the growth periods cover: the series run one day further, a day without feed.
+  const int32_t lastFedDay = std::max<int32_t>(1, static_cast<int32_t>(record.DailySBW.ubound()) - 1);
   for (int k = 1; k <= 9; ++k) {
     if (!columns.Shown[static_cast<size_t>(k)]) continue;
-    const int32_t N = record.EndPointDay(k);
+    const int32_t requested = record.EndPointDay(k);
+    // 30 days before an early end point or after a late one lie outside the run: the column
+    // takes the nearest day of the run and says so in a note.
+    const int32_t N = k >= 6 ? std::clamp(requested, int32_t{1}, lastFedDay) : requested;
     record.SimulationDays = N;
     // A day before the run's first has no series to reach.
     if (N < 0) rt::Raise(rt::kSubscriptOutOfRange, "SummaryReportBeef", "Subscript out of range");
@@ -89,6 +95,8 @@ SummaryColumns ComputeSummaryColumns(SimulationRecord& record, const ResultInput
                   ygDisc, totalCost, gross, net, signChangeDay);
 
     SummaryColumn& c = columns.Column[static_cast<size_t>(k)];
+    c.Day = N;
+    c.RequestedDay = requested;
     c.TotalDMI = cumDMI(N);
     c.ADG = adg(N);
     c.CarcassADG = carcassADG(N);
@@ -131,7 +139,7 @@ SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& i
     return Label(metric ? metricLabel : englishLabel);
   };
   const auto column = [&](int k) -> const SummaryColumn& { return columns.Column[static_cast<size_t>(k)]; };
-  const auto day = [&](int k) { return record.EndPointDay(k); };
+  const auto day = [&](int k) { return column(k).Day; };
   const auto cell = [](double figure) { return Fixed(figure, 9, 2); };
   const auto item = [&](int k, int i) { return column(k).CostItem[static_cast<size_t>(i)]; };
   const auto weightGain = [&](int k) { return record.DailySBW(day(k)) - record.InitialSBW; };
@@ -252,6 +260,14 @@ SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& i
     for (int k : slots) head += heads[k - 6];
     report(head);
     writeBody(SectionWriter(report, slots));
+    for (int k : slots) {
+      const SummaryColumn& c = column(k);
+      if (c.Day == c.RequestedDay) continue;
+      const std::string where = c.RequestedDay < c.Day ? "before the first day of feeding"
+                                                       : "after the last day of the growth periods";
+      report("* " + std::string(heads[k - 6]).substr(0, 8) + ": day " + std::to_string(c.RequestedDay) + " lies " +
+             where + "; the column shows day " + std::to_string(c.Day) + ".");
+    }
   }
   return columns;
 }

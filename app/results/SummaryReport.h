@@ -16,6 +16,8 @@ namespace ruvx {
 
 // The economics of one column on its day N, all metric, $ per head.
 struct SummaryColumn {
+  int32_t Day = 0;           // N, the day the column reports
+  int32_t RequestedDay = 0;  // EndPointDay of the slot; differs from Day for a sensitivity day moved into the run
   double TotalDMI = 0;
   double ADG = 0;
   double CarcassADG = 0;
@@ -43,12 +45,15 @@ std::array<bool, 10> SummarySlotsShown(const ResultInputs& inputs);
 // The economics of every shown slot, in slot order. `record` is the program's SimulationContext:
 // the economics read its carcass weights and yield grades whatever record is passed.
 // record.SimulationDays is set to each shown slot's day before its calculation and left at the
-// last. A slot day outside the daily series raises 9.
+// last. A sensitivity day (slots 6 to 9) outside the run is moved to the nearest day the growth
+// periods cover, from day 1 to the day before the last of the series; a main slot's day
+// outside the daily series raises 9.
 SummaryColumns ComputeSummaryColumns(SimulationRecord& record, const ResultInputs& inputs);
 
 // Writes the report to `report`: economics first (ComputeSummaryColumns), then the main
 // section, then `afterMainSection` (the profit analysis, may be empty), then the sensitivity
-// section when a 30-day slot is shown. Returns the columns for what follows the report.
+// section when a 30-day slot is shown, closed by a note for each sensitivity column whose day was
+// moved into the run. Returns the columns for what follows the report.
 // Reads inputs.FirstDateText (the purchase date; no date there raises 13) and
 // inputs.FirstSimulationDate. Zero divisors raise 11 or 6, leaving the lines written so far.
 SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& inputs, const ReportSink& report,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,28 +235,45 @@ TEST(SummaryReport, EnglishUnits) {
   for (int i : {16, 17, 22, 23, 27, 28, 38, 42, 44, 50, 51}) EXPECT_EQ(e[i], m[i]) << i;
 }
 
+TEST(SummaryReport, SensitivityDaysOutsideTheRunTakeTheNearestDayWithANote) {
+  struct Case {
+    const char* name;
+    int select, earlier, later;  // EndPointDay 1, 6 and 8
+    const char* head;
+    const char* days;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"an early Select: 30 days before lies before day 1", 20, -10, 50, "Se  -30d   Se  +30d   ",
+       "Days on feed                          1.00      50.00  ",
+       {"* Se  -30d: day -10 lies before the first day of feeding; the column shows day 1."}},
+      {"a late Select: 30 days after lies past the periods", 190, 160, 220, "Se  -30d   Se  +30d   ",
+       "Days on feed                        160.00     199.00  ",
+       {"* Se  +30d: day 220 lies after the last day of the growth periods; the column shows day 199."}},
+      {"both days inside the run: no note", 120, 90, 150, "Se  -30d   Se  +30d   ",
+       "Days on feed                         90.00     150.00  ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulationRecord& record = (SimulationContext = PricedRecord());
+    record.EndPointDay(1) = c.select;
+    record.EndPointDay(6) = c.earlier;
+    record.EndPointDay(8) = c.later;
+    ResultInputs inputs = BasicInputs();
+    inputs.Check7[0] = 1;
+    inputs.Check14 = {1, 1};
+    const auto lines = ReportLines(record, inputs);
+    // The notes follow the section's closing rule.
+    const auto rule = std::find(lines.rbegin(), lines.rend(), std::string(88, '=')).base();
+    EXPECT_EQ(lines[57], kBlank34 + c.head);
+    EXPECT_EQ(lines[54 + 17], c.days);
+    EXPECT_EQ(std::vector<std::string>(rule, lines.end()), c.notes);
+    // The sensitivity days in the record stay as the run found them.
+    EXPECT_EQ(record.EndPointDay(6), c.earlier);
+  }
+}
+
 TEST(SummaryReport, ErrorsOfRealInputs) {
-  {
-    SCOPED_TRACE("sensitivity day before the run: nothing written");
-    SimulationRecord& record = (SimulationContext = PricedRecord());
-    record.EndPointDay(1) = 20;
-    record.EndPointDay(6) = -10;
-    ResultInputs inputs = BasicInputs();
-    inputs.Check7[0] = 1;
-    inputs.Check14[0] = 1;
-    std::vector<std::string> lines;
-    EXPECT_THROW(SummaryReportBeef(record, inputs, [&](const std::string& l) { lines.push_back(l); }), rt::Error);
-    EXPECT_TRUE(lines.empty());
-  }
-  {
-    SCOPED_TRACE("sensitivity day past the run");
-    SimulationRecord& record = (SimulationContext = PricedRecord());
-    record.EndPointDay(8) = 230;
-    ResultInputs inputs = BasicInputs();
-    inputs.Check7[0] = 1;
-    inputs.Check14[1] = 1;
-    EXPECT_THROW(ReportLines(record, inputs), rt::Error);
-  }
   {
     SCOPED_TRACE("purchase date box holds no date");
     SimulationRecord& record = (SimulationContext = PricedRecord());

@@ -26,6 +26,8 @@ extern bool ObservedADGIsShrunk;     // observed gains of the database are shrun
 extern double FullToShrunkFactor;    // full to shrunk body weight, for the evaluation hand-off
 
 // ---- unit and animal-type flags: one set for all windows, the last window to set them decides ----
+// Kept for code that has no window. A growing/finishing window keeps its own set
+// (frmGrow::OwnFlags) and computes, reports, prints and saves with it, never with these.
 extern bool MetricUnits;
 extern bool BeefCattle;
 extern bool DairyCattle;

@@ -9,7 +9,6 @@
 
 #include "app/shell/CellEditor.h"
 #include "app/shell/Helpers.h"
-#include "app/shell/ProgramState.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
@@ -29,7 +28,7 @@ using ui::Place;
 
 }  // namespace
 
-frmFeeds::frmFeeds(QWidget* parent) : QDialog(parent) {
+frmFeeds::frmFeeds(QWidget* parent, bool metric) : QDialog(parent) {
   setObjectName("frmFeeds");
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -66,8 +65,8 @@ frmFeeds::frmFeeds(QWidget* parent) : QDialog(parent) {
   SetCellText(FG2, 0, 0, "#");
   SetCellText(FG2, 0, kNameColumn, "Feeds");
   SetCellText(FG2, 0, kShareColumn, "% of DM");
-  SetCellText(FG2, 0, kCostColumn, MetricUnits ? "Cost, $/kg" : "Cost, $/lb");
-  Label2->setText(MetricUnits ? "Diet cost ($/kg)" : "Diet cost ($/lb)");
+  SetCellText(FG2, 0, kCostColumn, metric ? "Cost, $/kg" : "Cost, $/lb");
+  Label2->setText(metric ? "Diet cost ($/kg)" : "Diet cost ($/lb)");
   Editor = new CellEditor(FG2, TxtEdit, CellEditor::EnterKey::MovesRight, [this] { SumDM(); });
   TxtEdit->clear();
 

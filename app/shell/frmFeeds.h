@@ -27,7 +27,8 @@ class frmFeeds : public QDialog {
   static constexpr int kShareColumn = 2;
   static constexpr int kCostColumn = 3;
 
-  explicit frmFeeds(QWidget* parent = nullptr);
+  // `metric`: the units of the calling window, which name the cost column and the diet cost.
+  explicit frmFeeds(QWidget* parent = nullptr, bool metric = true);
 
   // Shows the dialog modal: true when the user confirmed a valid list with OK, false after
   // Cancel or the close box.

@@ -40,8 +40,8 @@ void Fill(frmFeeds& dialog, const std::vector<Row>& rows) {
 TEST(frmFeeds, LayoutFollowsTheUnits) {
   ui::QtTestApp();
   for (bool metric : {true, false}) {
-    ruvx::MetricUnits = metric;
-    frmFeeds dialog;
+    ruvx::MetricUnits = !metric;  // the calling window's units decide, not the program-wide flag
+    frmFeeds dialog(nullptr, metric);
     EXPECT_EQ(dialog.windowTitle(), "Feeds");
     EXPECT_EQ(dialog.FG2->rowCount(), 51);
     EXPECT_EQ(dialog.FG2->columnCount(), 4);

@@ -82,7 +82,7 @@ bool EndPointsMissing(const SimulationRecord& ctx, const int asked[5]) {
   return false;
 }
 
-std::string ForceMissingEndPoints(SimulationRecord& ctx, const int asked[5]) {
+std::string ForceMissingEndPoints(SimulationRecord& ctx, const int asked[5], bool minus30, bool plus30) {
   static const char* const kNames[] = {"USDA Select grade", "USDA low Choice grade", "User-input Yield Grade",
                                        "User-input Background lot", "User-input Live BW"};
   std::string notice = "The following growth period(s) was(were) not enought to meet the requirement and "
@@ -92,6 +92,10 @@ std::string ForceMissingEndPoints(SimulationRecord& ctx, const int asked[5]) {
     if (ctx.EndPointDay(k) < 1 && asked[k - 1] == 1) {
       // The day SimulationDays lies after the last period; the periods cover up to the day before.
       ctx.EndPointDay(k) = rt::SubL(ctx.SimulationDays, 1);
+      if (k <= 2) {
+        if (minus30) ctx.EndPointDay(k + 5) = rt::SubL(ctx.EndPointDay(k), 30);
+        if (plus30) ctx.EndPointDay(k + 7) = rt::AddL(ctx.EndPointDay(k), 30);
+      }
       notice += "\r\n";
       notice += kNames[k - 1];
     }

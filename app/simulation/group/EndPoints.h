@@ -31,8 +31,9 @@ void FindEndPoints(SimulationRecord& ctx, int useCI, double desiredEBF, bool min
 // 1 ticked) was never reached.
 bool EndPointsMissing(const SimulationRecord& ctx, const int asked[5]);
 // Forces each missing end point asked for to the last day the periods cover and returns the
-// notice naming them.
-std::string ForceMissingEndPoints(SimulationRecord& ctx, const int asked[5]);
+// notice naming them. A forced Select or low Choice day takes its ticked sensitivity days with
+// it (`minus30`, `plus30`), so that no sensitivity column is left on the never-met day 0.
+std::string ForceMissingEndPoints(SimulationRecord& ctx, const int asked[5], bool minus30, bool plus30);
 // The question asked when the periods were too short.
 std::string PeriodsTooShortQuestion();
 

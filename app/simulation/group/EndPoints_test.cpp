@@ -84,7 +84,7 @@ TEST(MissingEndPoints, ForcedToTheLastCoveredDayWithANotice) {
   r.EndPointDay(4) = 0;
   const int asked[5] = {1, 1, 0, 1, 2};
   EXPECT_TRUE(ruvx::EndPointsMissing(r, asked));
-  const std::string notice = ruvx::ForceMissingEndPoints(r, asked);
+  const std::string notice = ruvx::ForceMissingEndPoints(r, asked, true, true);
   EXPECT_EQ(notice,
             "The following growth period(s) was(were) not enought to meet the requirement and was(were) set to  101 "
             "days\r\n\r\nUSDA low Choice grade\r\nUser-input Background lot");
@@ -94,6 +94,11 @@ TEST(MissingEndPoints, ForcedToTheLastCoveredDayWithANotice) {
   EXPECT_EQ(r.EndPointDay(4), 100);
   EXPECT_EQ(r.EndPointDay(5), 0);  // a greyed box does not ask
   EXPECT_FALSE(ruvx::EndPointsMissing(r, asked));
+  // The forced low Choice day takes its sensitivity days along; Select was met and keeps its own.
+  EXPECT_EQ(r.EndPointDay(7), 70);
+  EXPECT_EQ(r.EndPointDay(9), 130);
+  EXPECT_EQ(r.EndPointDay(6), 0);
+  EXPECT_EQ(r.EndPointDay(8), 0);
 }
 
 TEST(DressingCalibration, MovesTheCurveThroughTheHistoricalValue) {

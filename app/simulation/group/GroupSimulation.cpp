@@ -107,10 +107,7 @@ bool GroupSimulation::LoadInputs() {
   auto toKg = [&](const std::string& t) { return metric ? ToDouble(t) : UnitConv(ToDouble(t), kPoundsToKilograms, s); };
   auto perKg = [&](const std::string& t) { return metric ? ToDouble(t) : UnitConv(ToDouble(t), kKilogramsToPounds, s); };
 
-  Step([&] {
-    window_.ReadPeriods(Periods);
-    PeriodsRead = true;
-  });
+  Step([&] { window_.ReadPeriods(Periods); });
 
   const bool envOn = (in_.Check9 == 1 || in_.Check10 == 1) && (in_.Check12 == 1 || in_.Check13 == 1);
   if (envOn && in_.Check13 == 1) {
@@ -345,7 +342,7 @@ void GroupSimulation::FinishEndPoints() {
                                          ui::Icon::Critical);
     if (answer != ui::Answer::Yes) EndRun();
     std::string notice;
-    Step([&] { notice = ForceMissingEndPoints(ctx, in_.Check7); });
+    Step([&] { notice = ForceMissingEndPoints(ctx, in_.Check7, in_.Check14[0] == 1, in_.Check14[1] == 1); });
     Notice(notice, ui::Icon::Information);
   }
 

@@ -79,7 +79,6 @@ class GroupSimulation {
 
   // Left for the window after the run.
   GroupPeriods Periods;            // as read, period 1 one day longer once the days were counted
-  bool PeriodsRead = false;
   double FirstSimulationDate = 0;  // set once the date box was read
   bool DateRead = false;
 

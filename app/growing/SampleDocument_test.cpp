@@ -1,0 +1,310 @@
+// The sample document and the files it names, run as a user runs them: its Calculate reaches
+// the end points it asks for without a question, each window computes with its own units, the
+// sensitivity columns and the discount boxes give a whole summary report.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "app/growing/ModelSettings.h"
+#include "app/growing/PeriodGrid.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+using ruvx::frmGrow;
+
+const QString kSamples = RUVX_SOURCE_DIR "/data/samples";
+
+// The sample group: steers bought in October, three feeding periods of a receiving, a growing
+// and a finishing diet, fed to Select, low Choice and a yield grade of 3.5, priced on carcass.
+void FillSampleGroup(frmGrow& w) {
+  w.InputCell(9)->setText("Steers, pen 12");
+  w.InputCell(0)->setText("Oct/06/2026");
+  w.InputCell(48)->setText("8");
+  w.InputCell(1)->setText("280");
+  w.InputCell(2)->setText("530");
+  w.InputCell(10)->setText("118");
+  w.Option13[1]->setChecked(true);
+  w.Check5[0]->setChecked(true);
+  w.Check5[2]->setChecked(true);
+  w.InputCell(5)->setText("3");
+  w.SetAnimalDietGrid(false);
+  const char* rows[3][8] = {{"56", "120", "5", "1.1", "2", "100", "2.55", "0.14"},
+                            {"42", "119", "5.5", "1.1", "2", "100", "2.8", "0.15"},
+                            {"112", "118", "6", "1", "2", "100", "3.05", "0.17"}};
+  struct Feed {
+    const char *name, *share, *cost;
+  };
+  const std::vector<std::vector<Feed>> feeds = {
+      {{"Corn silage", "50", "0.09"}, {"Alfalfa hay", "45", "0.16"}, {"Supplement", "5", "0.40"}},
+      {{"Corn silage", "40", "0.09"}, {"Alfalfa hay", "15", "0.16"}, {"Cracked corn", "40", "0.17"},
+       {"Supplement", "5", "0.40"}},
+      {{"Corn silage", "12", "0.09"}, {"Alfalfa hay", "5", "0.16"}, {"Cracked corn", "78", "0.17"},
+       {"Supplement", "5", "0.40"}}};
+  for (int p = 1; p <= 3; ++p) {
+    for (int c = 1; c <= 8; ++c) w.FG1->SetTextMatrix(p, c, rows[p - 1][c - 1]);
+    long slot = 1;
+    for (const Feed& f : feeds[static_cast<size_t>(p - 1)])
+      ruvx::StoreFeed(w.PeriodFeeds, p, slot++, f.name, f.share, f.cost);
+  }
+  // The files beside the document, named without a folder.
+  w.QORDAFileName = "Sample.Lst";
+  w.InputCell(21)->setText("Sample.Dat");
+  w.Check13->setChecked(true);
+  w.Check9->setChecked(true);
+  w.Check10->setChecked(true);
+  // Economics: prices in $/kg, the sale prices per kg of carcass.
+  w.Check6[0]->setChecked(true);
+  w.InputCell(22)->setText("2.00");
+  w.InputCell(30)->setText("2.90");
+  w.InputCell(36)->setText("3.00");
+  w.InputCell(37)->setText("2.00");
+  w.InputCell(57)->setText("2.10");
+  w.InputCell(39)->setText("3.5");
+  w.InputCell(58)->setText("500");
+  for (int i = 0; i < 5; ++i) w.Check7[static_cast<size_t>(i)]->setChecked(i < 3);
+  for (int i = 3; i < 6; ++i) w.Check6[static_cast<size_t>(i)]->setChecked(true);
+  w.Option4[1]->setChecked(true);
+  w.Check4->setChecked(true);
+  w.Check3->setChecked(true);
+  w.InputCell(56)->setText("2");
+  w.InputCell(35)->setText("0");
+  w.InputCell(55)->setText("4");
+  w.InputCell(34)->setText("20");
+  w.InputCell(3)->setText("270");
+  w.InputCell(4)->setText("430");
+  w.InputCell(31)->setText("15");
+  w.InputCell(32)->setText("20");
+  w.Option1[0]->setChecked(true);
+}
+
+class SampleDocument : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    ruvx::PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  }
+  void TearDown() override {
+    ruvx::SetSettingsFolder("");
+    ruvx::PendingFilePath.clear();
+  }
+  // The shipped sample in a new window; a question asked while it loads fails the test.
+  frmGrow* OpenSample() {
+    ui::PromptScript script;
+    auto* w = new frmGrow(main_, kSamples + "/Sample.RVX");
+    EXPECT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
+    return w;
+  }
+  // One Calculate; returns the questions it asked. `answers` answer them in turn.
+  static std::vector<QString> Calculate(frmGrow& w, std::vector<ui::Answer> answers = {}) {
+    ui::PromptScript script;
+    for (ui::Answer a : answers) script.answer(a);
+    w.Calculate->click();
+    return script.messages();
+  }
+  // The report's lines without the title stamps, which hold the present time.
+  static QStringList ReportLines(const frmGrow& w) {
+    QStringList lines = w.ReportText().split("\r\n");
+    for (QString& line : lines)
+      if (line.contains("-*-*-")) line.truncate(line.indexOf("-*-*-") + 30);
+    return lines;
+  }
+  static QStringList MainSection(const frmGrow& w) {
+    QStringList lines = ReportLines(w);
+    const qsizetype start = lines.indexOf(QRegularExpression(".*SUMMARY REPORT.*"));
+    const qsizetype end = lines.indexOf(QRegularExpression(".*PROFIT ANALYSIS.*"));
+    return lines.mid(start, end - start);
+  }
+
+  ruvx::TestHome home_;
+  QTemporaryDir dir_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  ruvx::frmRUVX main_;
+};
+
+// The shipped document is the one the sample group makes; RUVX_WRITE_SAMPLE=1 writes it anew.
+TEST_F(SampleDocument, IsCurrentAndLoadsWithTheFilesBesideIt) {
+  frmGrow* w;
+  {
+    ui::PromptScript quiet;
+    w = new frmGrow(main_);
+  }
+  FillSampleGroup(*w);
+  const QString made = dir_.filePath("Sample.RVX");
+  {
+    ui::PromptScript script;
+    script.choose(made);
+    w->Save->click();
+  }
+  const QString sample = kSamples + "/Sample.RVX";
+  auto contents = [](const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+  };
+  if (qgetenv("RUVX_WRITE_SAMPLE") == "1") {
+    QFile::remove(sample);
+    ASSERT_TRUE(QFile::copy(made, sample));
+  }
+  EXPECT_EQ(contents(sample), contents(made));
+
+  frmGrow* v = OpenSample();
+  EXPECT_EQ(v->InputCell(9)->text(), "Steers, pen 12");
+  // The ration-information and environment files are found beside the document.
+  EXPECT_EQ(QString::fromStdString(v->QORDAFileName), QDir(kSamples).absoluteFilePath("Sample.Lst"));
+  ASSERT_EQ(v->QORDAList->count(), 3);
+  EXPECT_EQ(v->QORDAList->item(2)->text(), "Finisher");
+  EXPECT_EQ(v->InputCell(21)->text(), QDir(kSamples).absoluteFilePath("Sample.Dat"));
+  EXPECT_TRUE(v->Option5[0]->isChecked());
+  EXPECT_EQ(v->FG2->TextMatrix(1, 1), "-4");
+  EXPECT_EQ(v->FG2->TextMatrix(12, 8), "2");
+  EXPECT_EQ(v->FG1->TextMatrix(3, 1), "112");
+  EXPECT_EQ(v->PeriodFeeds[3](1, 3), "Cracked corn");
+}
+
+TEST_F(SampleDocument, CalculateReachesSelectChoiceAndTheYieldGradeWithoutAQuestion) {
+  frmGrow* w = OpenSample();
+  EXPECT_TRUE(Calculate(*w).empty());
+  const auto& ctx = ruvx::SimulationContext;
+  EXPECT_EQ(ctx.DailySBW.ubound(), 211);  // day 0, the 56 + 42 + 112 fed days and the day after
+  // Select before the yield grade before low Choice, each within the periods.
+  EXPECT_GT(ctx.EndPointDay(1), 100);
+  EXPECT_GT(ctx.EndPointDay(3), ctx.EndPointDay(1));
+  EXPECT_GT(ctx.EndPointDay(2), ctx.EndPointDay(3));
+  EXPECT_LT(ctx.EndPointDay(2), 210);
+  EXPECT_EQ(w->SSTab2->currentIndex(), 2);  // the report shows
+
+  // The economics are those of a feedlot, not of a windfall: modest margins.
+  const QStringList lines = ReportLines(*w);
+  const qsizetype margin = lines.indexOf(QRegularExpression("^Annual margin for all costs, %.*"));
+  ASSERT_GE(margin, 0);
+  for (const QString& figure : lines[margin].mid(33).split(' ', Qt::SkipEmptyParts)) {
+    EXPECT_GT(figure.toDouble(), -15) << lines[margin].toStdString();
+    EXPECT_LT(figure.toDouble(), 20) << lines[margin].toStdString();
+  }
+  EXPECT_TRUE(w->ReportText().contains("***** PROFIT ANALYSIS ($/hd) FOR: Choice USDA *****"));
+  // The growth report counts day 0 in the first period: 57 days for the 56 entered.
+  EXPECT_TRUE(lines.contains(QRegularExpression("^  1    57 .*")));
+}
+
+TEST_F(SampleDocument, EachWindowComputesWithItsOwnUnits) {
+  frmGrow* a = OpenSample();
+  ASSERT_TRUE(Calculate(*a).empty());
+  const QStringList alone = MainSection(*a);
+  const auto days = ruvx::SimulationContext.EndPointDay;
+
+  // A second window of the same group switched to English computes the same group.
+  frmGrow* b = OpenSample();
+  b->Unit[1]->setChecked(true);
+  EXPECT_FALSE(ruvx::MetricUnits);
+  ASSERT_TRUE(Calculate(*b).empty());
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(ruvx::SimulationContext.EndPointDay(k), days(k)) << k;
+  EXPECT_TRUE(b->ReportText().contains("Initial weight, lb"));
+
+  // The first window, still metric, gives the figures it gave alone.
+  ASSERT_TRUE(Calculate(*a).empty());
+  EXPECT_EQ(MainSection(*a), alone);
+  EXPECT_TRUE(a->ReportText().contains("Initial weight, kg"));
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(ruvx::SimulationContext.EndPointDay(k), days(k)) << k;
+
+  // Dairy, implants, Holstein and ionophore of one window leave the other's run alone.
+  b->Option6[1]->setChecked(true);
+  b->Check5[0]->setChecked(false);
+  b->Check5[1]->setChecked(true);
+  b->Check5[2]->setChecked(false);
+  ASSERT_TRUE(Calculate(*a).empty());
+  EXPECT_EQ(MainSection(*a), alone);
+}
+
+TEST_F(SampleDocument, SensitivityColumnsKeepTheSummaryWhole) {
+  frmGrow* w = OpenSample();
+  ASSERT_TRUE(Calculate(*w).empty());
+  const QStringList plain = MainSection(*w);
+  struct Case {
+    const char* name;
+    bool earlier, later;
+    const char* head;
+  };
+  for (const Case& c : {Case{"-30 d", true, false, "Se  -30d   Ch- -30d   "},
+                        Case{"+30 d", false, true, "Se  +30d   Ch- +30d   "},
+                        Case{"both", true, true, "Se  -30d   Ch- -30d   Se  +30d   Ch- +30d   "}}) {
+    SCOPED_TRACE(c.name);
+    w->Check14[0]->setChecked(c.earlier);
+    w->Check14[1]->setChecked(c.later);
+    EXPECT_TRUE(Calculate(*w).empty());
+    EXPECT_EQ(MainSection(*w), plain);
+    const QStringList lines = ReportLines(*w);
+    const qsizetype title = lines.indexOf(QRegularExpression(".*SENSITIVITY.*"));
+    ASSERT_GE(title, 0);
+    EXPECT_EQ(lines[title + 3], QString(34, ' ') + c.head);
+    EXPECT_TRUE(lines.contains(QRegularExpression("^Annual turnover.*")));
+    // Low Choice + 30 days lies past the periods: its column shows their last day, with a note.
+    if (c.later)
+      EXPECT_TRUE(lines.contains(QRegularExpression(
+          "^\\* Ch- \\+30d: day \\d+ lies after the last day of the growth periods; the column shows day 210\\.$")));
+  }
+
+  // An end point the periods were too short for is forced to their last day, and its
+  // sensitivity columns follow it instead of staying on day 0.
+  w->FG1->SetTextMatrix(3, 1, "60");
+  const std::vector<QString> asked = Calculate(*w, {ui::Answer::Yes, ui::Answer::OK});
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[0].startsWith("The length of the growth periods was not enought"));
+  const QStringList lines = ReportLines(*w);
+  EXPECT_TRUE(lines.contains(QRegularExpression("^Annual turnover.*")));
+  EXPECT_FALSE(w->ReportText().contains("n/a")) << w->ReportText().toStdString();
+  w->Check14[0]->setChecked(false);
+  w->Check14[1]->setChecked(false);
+}
+
+// "Compute carcass discounts ?" (Check3) switches the carcass-weight discount and "Compute
+// yield grade discounts ?" (Check4) the yield-grade discount, with the sample's carcasses below
+// the minimum weight and its yield grades above the greatest desired one.
+TEST_F(SampleDocument, EachDiscountBoxSwitchesItsOwnDiscount) {
+  frmGrow* w = OpenSample();
+  w->InputCell(3)->setText("400");   // minimum carcass weight above every carcass of the run
+  w->InputCell(55)->setText("2.5");  // greatest desired yield grade below the grades reached
+  w->InputCell(56)->setText("1");
+  struct Case {
+    bool carcass, yieldGrade;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::string("carcass ") + (c.carcass ? "ticked" : "clear") + ", yield grade " +
+                 (c.yieldGrade ? "ticked" : "clear"));
+    w->Check3->setChecked(c.carcass);
+    w->Check4->setChecked(c.yieldGrade);
+    ASSERT_TRUE(Calculate(*w).empty());
+    const QStringList lines = ReportLines(*w);
+    auto figures = [&](const char* label) {
+      const qsizetype row = lines.indexOf(QRegularExpression(QString("^") + label + ".*"));
+      EXPECT_GE(row, 0) << label;
+      QList<double> values;
+      for (const QString& f : lines[row].mid(33).split(' ', Qt::SkipEmptyParts)) values << f.toDouble();
+      return values;
+    };
+    for (double d : figures("Carcass weight discount, \\$/hd")) EXPECT_EQ(d > 0, c.carcass) << d;
+    for (double d : figures("Yield grade discount, \\$/hd")) EXPECT_EQ(d > 0, c.yieldGrade) << d;
+  }
+}
+
+}  // namespace
