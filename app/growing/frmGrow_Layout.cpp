@@ -400,7 +400,7 @@ QWidget* frmGrow::BuildDatabaseTab() {
   }
   f->addLayout(pictures);
   layout->addWidget(frame, 1);
-  return page;
+  return ScrollingPage(page);
 }
 
 QWidget* frmGrow::BuildTypeTab() {
@@ -777,13 +777,16 @@ void frmGrow::PlaceInMainWindow() {
   const QSize wanted = (sizeHint() + frame).expandedTo(ui::TwipsToPixels(QSize(9735, 7920)));
   QSize room = wanted;
   if (auto* main = qobject_cast<frmRUVX*>(subWindow_->mdiArea()->window())) room = main->MakeRoomFor(wanted);
-  const QSize size = wanted.boundedTo(room).expandedTo(subWindow_->minimumSizeHint());
-  subWindow_->resize(size);
-  // Each further window a title bar lower and further right, all inside the area.
-  const int others = static_cast<int>(subWindow_->mdiArea()->subWindowList().size()) - 1;
+  // Each further window a title bar lower and further right, so that the ones below still show,
+  // and smaller by as much where the area is full; the steps start again a third of the way in.
   const int step = subWindow_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subWindow_);
-  subWindow_->move(std::clamp(others * step, 0, std::max(0, room.width() - size.width())),
-                   std::clamp(others * step, 0, std::max(0, room.height() - size.height())));
+  const int steps = std::max(1, std::min(room.width(), room.height()) / 3 / std::max(step, 1));
+  const int others = static_cast<int>(subWindow_->mdiArea()->subWindowList().size()) - 1;
+  const int offset = (others % steps) * step;
+  const QSize size = wanted.boundedTo(room - QSize(offset, offset)).expandedTo(subWindow_->minimumSizeHint());
+  subWindow_->resize(size);
+  subWindow_->move(std::clamp(offset, 0, std::max(0, room.width() - size.width())),
+                   std::clamp(offset, 0, std::max(0, room.height() - size.height())));
 }
 
 }  // namespace ruvx

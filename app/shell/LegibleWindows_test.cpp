@@ -286,4 +286,37 @@ TEST_F(LegibleWindows, TheDocumentAndTableWindowsShowTheirTexts) {
   ExpectLegible(*viewer, &main);
 }
 
+TEST_F(LegibleWindows, TheDocumentWindowOpensInViewAndFollowsItsFrame) {
+  ruvx::frmRUVX main;
+  main.PlaceCentred();
+  main.show();
+  std::vector<ruvx::frmGrow*> documents;
+  for (int i = 0; i < 3; ++i) documents.push_back(new ruvx::frmGrow(main));
+  QCoreApplication::processEvents();
+  const QRect area = main.mdiArea->viewport()->rect();
+  for (ruvx::frmGrow* document : documents) {
+    QMdiSubWindow* frame = document->SubWindow();
+    EXPECT_TRUE(area.contains(frame->geometry())) << frame->x() << "," << frame->y();
+    // As large as its largest tab wants, or as the area lets it be from where it stands.
+    const QSize wanted = document->sizeHint() + (frame->size() - document->size());
+    EXPECT_EQ(frame->width(), std::min(wanted.width(), area.width() - frame->x()));
+    EXPECT_EQ(frame->height(), std::min(wanted.height(), area.height() - frame->y()));
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  }
+  // Each further window a little lower and further right, as long as the area has room.
+  EXPECT_NE(documents[0]->SubWindow()->pos(), documents[1]->SubWindow()->pos());
+
+  // Maximised and made smaller, the tabs follow the frame.
+  ruvx::frmGrow& document = *documents[2];
+  document.SubWindow()->showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(document.SubWindow()->size(), area.size());
+  EXPECT_GE(document.SSTab1->width(), area.width() - 60);
+  document.SubWindow()->showNormal();
+  document.SubWindow()->resize(500, 400);
+  QCoreApplication::processEvents();
+  EXPECT_LE(document.SSTab1->width(), 500);
+  EXPECT_TRUE(document.Calculate->isVisibleTo(&document));
+}
+
 }  // namespace

@@ -154,8 +154,7 @@ frmAbout::frmAbout(QWidget* parent)
   lblDescription->setText(kDescription);
   lblDisclaimer->setPlainText(QString::fromStdString(DisclaimerText));
   lblPublication->setPlainText(kPublications);
-  const QSize screen = ui::ScreenSizeTwips();
-  move(ui::TwipsToPixelsX((screen.width() - kWidthTwips) / 2), ui::TwipsToPixelsY((screen.height() - kHeightTwips) / 2));
+  ui::CentreOnScreen(*this);
 }
 
 void frmAbout::Command1_Click() {

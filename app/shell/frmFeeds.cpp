@@ -77,8 +77,7 @@ frmFeeds::frmFeeds(QWidget* parent) : QDialog(parent) {
 
 void frmFeeds::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const QSize screen = ui::ScreenSizeTwips();
-  move(ui::TwipsToPixelsX((screen.width() - kWidthTwips) / 2), ui::TwipsToPixelsY((screen.height() - kHeightTwips) / 2));
+  ui::CentreOnScreen(*this);
 }
 
 bool frmFeeds::ShowModal() { return exec() == QDialog::Accepted; }
