@@ -172,7 +172,12 @@ void frmDatabase::cmdAdd_Click() {
 
 void frmDatabase::cmdUpdate_Click() {
   try {
+    // The records are read again after writing; the current record stays current.
+    const QModelIndex current = grdDataGrid->currentIndex();
     records_->UpdateBatch();
+    if (current.isValid())
+      grdDataGrid->setCurrentIndex(records_->index(std::min(current.row(), records_->NewRecordRow()), current.column()));
+    MoveComplete();
   } catch (const rt::Error& e) {
     ui::MsgBox(QString::fromStdString(e.description()));
   }

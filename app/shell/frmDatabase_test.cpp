@@ -73,7 +73,7 @@ std::vector<std::string> Rows(const std::string& path, const std::string& table,
   return rows;
 }
 
-TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWritten) {
+TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWrittenEditedAndDeleted) {
   ui::QtTestApp();
   ui::PromptScript script;
   QTemporaryDir dir;
@@ -119,6 +119,21 @@ TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWritten) {
     viewer->cmdClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+
+  // The pen edited in a new viewer, then deleted.
+  frmDatabase* viewer = frmDatabase::Open(&area, "Table name: Pen", path, "SELECT * FROM Pen ORDER BY PenRecord", "");
+  QTableView* grid = viewer->grdDataGrid;
+  grid->setCurrentIndex(grid->model()->index(0, 2));
+  grid->setFocus();
+  Type(grid, "South 1");
+  Press(grid, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  viewer->cmdUpdate->click();
+  EXPECT_EQ(Rows(path, "Pen", "PenRecord, PenID, PenName"), std::vector<std::string>{"1|12|South 1"});
+  viewer->cmdDelete->click();
+  viewer->cmdUpdate->click();
+  EXPECT_TRUE(Rows(path, "Pen", "PenRecord").empty());
+  EXPECT_TRUE(script.messages().empty());
 }
 
 TEST(frmDatabase, OpensATableInTheMainArea) {
