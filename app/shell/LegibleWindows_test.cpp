@@ -37,6 +37,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/StartUp.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmCalendar.h"
@@ -227,7 +228,7 @@ class LegibleWindows : public ::testing::Test {
 };
 
 TEST_F(LegibleWindows, TheSmallWindowsShowTheirTexts) {
-  ruvx::DisclaimerText = "Bovalyx and its documentation are provided as they are.";
+  ruvx::DisclaimerText = ruvx::kDisclaimerText;
   std::vector<std::unique_ptr<QWidget>> windows;
   windows.emplace_back(new ruvx::frmMEandNE);
   windows.emplace_back(new ruvx::frmFeeds);
@@ -250,8 +251,9 @@ TEST_F(LegibleWindows, TheSmallWindowsShowTheirTexts) {
                                                          &ruvx::frmSplash::Shared(), &ruvx::frmStatus::Shared()}) {
     SCOPED_TRACE(shared->metaObject()->className());
     ExpectLegible(*shared);
-    shared->hide();
+    shared->close();
   }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ruvx::frmStatus::Shared().ShowStep("Reading the animals of pen 12");
   ExpectLegible(ruvx::frmStatus::Shared());
   ruvx::frmStatus::Unload();

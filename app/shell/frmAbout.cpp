@@ -123,6 +123,8 @@ frmAbout::frmAbout(QWidget* parent)
   Place(lblDisclaimer, 120, kTextTop, 5280, 3628);
   lblPublication = LockedText(this, "lblPublication");
   Place(lblPublication, 120, kPublicationHiddenTop, 5280, 3628);
+  // The designed height counts the title bar, so the list would peek in at the bottom.
+  lblPublication->hide();
 
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName("Text1");
