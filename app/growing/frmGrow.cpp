@@ -27,14 +27,11 @@
 #include "app/shell/frmRUVX.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace ruvx {
 
 namespace {
-constexpr int kWidthTwips = 9735;
-constexpr int kHeightTwips = 7920;
 constexpr int kNoSuchControl = 340;
 constexpr int kPeriods = 5;  // a new window's growth periods
 
@@ -61,7 +58,7 @@ frmGrow::frmGrow(frmRUVX& main, const QString& pendingPath) : QWidget(nullptr), 
   subWindow_ = main.mdiArea->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   subWindow_->setAttribute(Qt::WA_DeleteOnClose);
-  subWindow_->setFixedSize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
+  PlaceInMainWindow();
   ConnectHandlers();
   Form_Load();
 }

@@ -429,6 +429,8 @@ class frmGrow : public QWidget {
   QWidget* BuildEconomicsTab();
   QWidget* BuildEnvironmentTab();
   QWidget* BuildSettingsTab();
+  // Sizes and places the window inside the main window's document area.
+  void PlaceInMainWindow();
   QLineEdit* AddInputCell(int field, const QString& text = {});
   QLabel* AddLabelCell(int index, const QString& caption);
 

@@ -1,6 +1,8 @@
 // The layout of the growing/finishing window: its tabs, every control with its name, caption,
-// tool tip, initial value and enabled state. Placement inside the frames is by layouts; the
-// heavier tab pages scroll when the fixed window is too small for them.
+// tool tip, initial value and enabled state. Placement inside the frames is by layouts, so every
+// caption keeps the room its font needs; the window opens as large as its largest tab wants
+// where the main window and the screen allow, and the heavier tab pages scroll when it is made
+// smaller.
 #include <QCheckBox>
 #include <QFont>
 #include <QGridLayout>
@@ -10,10 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -21,6 +26,7 @@
 
 #include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/frmRUVX.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 
@@ -45,8 +51,12 @@ QRadioButton* Option(const QString& name, const QString& caption, bool selected 
   button->setChecked(selected);
   return button;
 }
-QLineEdit* Text(const QString& name, const QString& text) {
+// What a text box typically holds, for its least width: a figure such as "1168.43" (a weight in
+// pounds), unless the box holds a date, a name or a path.
+const QString kTypicalFigure = "00000.00";
+QLineEdit* Text(const QString& name, const QString& text, const QString& typical = kTypicalFigure) {
   auto* box = Named(new QLineEdit(text), name);
+  box->setMinimumWidth(ui::TextBoxWidth(*box, typical));
   return box;
 }
 QToolButton* Picture(const QString& name, const QString& toolTip, const QString& caption = {}) {
@@ -55,15 +65,29 @@ QToolButton* Picture(const QString& name, const QString& toolTip, const QString&
   button->setText(caption.isEmpty() ? QString("...") : caption);
   return button;
 }
+// A scrolling page that asks for the room of its whole content, so that a window sized to its
+// pages shows them without scrolling.
+class WholePageArea : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    return widget()->sizeHint() + QSize(frame, frame);
+  }
+};
+
 // A tab page whose content scrolls when it does not fit.
 QWidget* ScrollingPage(QWidget* content) {
-  auto* area = new QScrollArea;
+  auto* area = new WholePageArea;
   area->setWidget(content);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
   return area;
 }
-QLabel* Caption(const QString& name, const QString& text) { return Named(new QLabel(text), name); }
+// A label shows its text as it stands, with no access key: the designed "&&" is one "&".
+QLabel* Caption(const QString& name, const QString& text) {
+  return Named(new QLabel(QString(text).replace("&&", "&")), name);
+}
 
 // Tool tips of the input boxes, by field number.
 const std::map<int, const char*>& InputToolTips() {
@@ -100,7 +124,12 @@ const std::map<int, const char*>& InputToolTips() {
 }  // namespace
 
 QLineEdit* frmGrow::AddInputCell(int field, const QString& text) {
-  auto* box = Text(Indexed("InputCell", field), text);
+  // Field 0 holds a date, 9 a name, and 13, 21 and 40 paths, which their rows let grow.
+  QString typical = kTypicalFigure;
+  if (field == 0) typical = "May/31/2025";
+  if (field == 9) typical = "Steers, pen 12";
+  if (field == 13 || field == 21 || field == 40) typical = "/home/user/Documents/Feedlot.mdb";
+  auto* box = Text(Indexed("InputCell", field), text, typical);
   auto tip = InputToolTips().find(field);
   if (tip != InputToolTips().end()) box->setToolTip(tip->second);
   inputCells_[field] = box;
@@ -371,7 +400,7 @@ QWidget* frmGrow::BuildDatabaseTab() {
   }
   f->addLayout(pictures);
   layout->addWidget(frame, 1);
-  return page;
+  return ScrollingPage(page);
 }
 
 QWidget* frmGrow::BuildTypeTab() {
@@ -739,6 +768,25 @@ QWidget* frmGrow::BuildSettingsTab() {
   layout->addWidget(Command18, 1, 2);
   layout->setRowStretch(0, 1);
   return page;
+}
+
+void frmGrow::PlaceInMainWindow() {
+  subWindow_->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  // At least the designed 9735 x 7920 twips, and as large as the largest tab wants.
+  const QSize frame = subWindow_->sizeHint() - sizeHint();
+  const QSize wanted = (sizeHint() + frame).expandedTo(ui::TwipsToPixels(QSize(9735, 7920)));
+  QSize room = wanted;
+  if (auto* main = qobject_cast<frmRUVX*>(subWindow_->mdiArea()->window())) room = main->MakeRoomFor(wanted);
+  // Each further window a title bar lower and further right, so that the ones below still show,
+  // and smaller by as much where the area is full; the steps start again a third of the way in.
+  const int step = subWindow_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subWindow_);
+  const int steps = std::max(1, std::min(room.width(), room.height()) / 3 / std::max(step, 1));
+  const int others = static_cast<int>(subWindow_->mdiArea()->subWindowList().size()) - 1;
+  const int offset = (others % steps) * step;
+  const QSize size = wanted.boundedTo(room - QSize(offset, offset)).expandedTo(subWindow_->minimumSizeHint());
+  subWindow_->resize(size);
+  subWindow_->move(std::clamp(offset, 0, std::max(0, room.width() - size.width())),
+                   std::clamp(offset, 0, std::max(0, room.height() - size.height())));
 }
 
 }  // namespace ruvx

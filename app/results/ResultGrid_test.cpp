@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QFontMetrics>
+#include <QHeaderView>
 
 #include "app/growing/WindowTexts.h"
 #include "app/results/ResultFixture.h"
@@ -94,7 +95,9 @@ TEST(ResultGrid, FillsOneRowPerDayAndSizesColumnsFromTitleAndDayZero) {
   const auto twips = [&](const QString& t) { return ui::PixelsToTwipsX(metrics.horizontalAdvance(t + "A")); };
   EXPECT_EQ(grid.ColWidthTwips(0), dayColumnWidth);
   EXPECT_EQ(grid.ColWidthTwips(44), twips("123456789.50"));
-  EXPECT_EQ(grid.ColWidthTwips(40), twips("NEm Adj."));
+  // A title column as wide as its title, or as the grid's header needs to show it whole.
+  EXPECT_EQ(grid.ColWidthTwips(40),
+            std::max(twips("NEm Adj."), ui::PixelsToTwipsX(grid.horizontalHeader()->sectionSizeHint(40))));
   EXPECT_EQ(grid.Row(), 1);
   EXPECT_EQ(grid.Col(), kResultGridColumns - 1);
 }

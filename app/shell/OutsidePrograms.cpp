@@ -1,9 +1,12 @@
 #include "app/shell/OutsidePrograms.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <mutex>
+
+#include "platform/ui/Prompt.h"
 
 namespace ruvx {
 
@@ -54,7 +57,10 @@ QString TextEditorProgram() {
 bool ShowInTextEditor(const std::string& path) {
   const QString file = QString::fromStdString(path);
   if (path.empty() || !QFileInfo(file).isFile()) return false;
-  return StartProgram(TextEditorProgram(), {file});
+  if (StartProgram(TextEditorProgram(), {file})) return true;
+  // Nothing else would tell the user why the command did nothing.
+  ui::MsgBox(QString(kNoTextEditor).arg(QDir::toNativeSeparators(file)), ui::Buttons::OK, ui::Icon::Exclamation);
+  return false;
 }
 
 QString SystemInformationProgram() {

@@ -21,6 +21,11 @@ bool StartProgram(const QString& program, const QStringList& arguments);
 QString TextEditorProgram();
 
 // Shows the file in the text editor, only when the file exists; true when the editor started.
+// An editor that cannot be started is reported with kNoTextEditor, the file's path in place of
+// "%1".
+inline constexpr char kNoTextEditor[] =
+    "No text editor could be started to show the file\n%1\n\nInstall a text editor, or open the file with a program "
+    "of your choice.";
 bool ShowInTextEditor(const std::string& path);
 
 // The desktop's system-information program, or "" when this desktop has none.

@@ -141,6 +141,7 @@ TEST(About, ShowsTextsAndSwitchesBetweenDisclaimerAndPublications) {
   EXPECT_EQ(a.Command1->toolTip(), "Publications/Disclaimer");
 
   EXPECT_EQ(a.lblPublication->y(), ui::TwipsToPixelsY(7320));  // below the window until first shown
+  EXPECT_FALSE(a.lblPublication->isVisible());
   a.Command1->click();
   EXPECT_TRUE(a.lblPublication->isVisible());
   EXPECT_FALSE(a.lblDisclaimer->isVisible());

@@ -55,8 +55,11 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource)
   if (!source.orderBy.empty()) sql += " ORDER BY " + source.orderBy;
   db::RecordSet rs = database.openRecordSet(sql);
 
-  std::vector<std::string> fields;
-  for (int i = 1; i < rs.fieldCount(); ++i) fields.push_back(rs.fieldName(i));
+  // The table's own column names: the record set's names are qualified where the row number
+  // and an integer key share one ("Pen.PenRecord"), and no such name can be written back.
+  std::vector<std::string> fields = database.fieldNames(source.table);
+  if (static_cast<int>(fields.size()) != rs.fieldCount() - 1)
+    rt::Raise(db::kItemNotFound, db::kErrorSource, "The table '" + source.table + "' changed while it was read.");
   std::vector<Record> records;
   for (; !rs.eof(); rs.moveNext()) {
     Record record;
@@ -125,13 +128,17 @@ void TableRecords::UpdateBatch() {
 }
 
 void TableRecords::AddNew() {
+  // The new-record row becomes the new record and a new-record row follows it, so that a view's
+  // current cell stays on the record being typed (Tab then goes to its next field).
   const int row = RecordCount();
-  beginInsertRows({}, row, row);
+  beginInsertRows({}, row + 1, row + 1);
   Record record;
   record.values.assign(fields_.size(), rt::Variant());
   record.changed.assign(fields_.size(), false);
   records_.push_back(std::move(record));
   endInsertRows();
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  emit headerDataChanged(Qt::Vertical, row, row + 1);
 }
 
 void TableRecords::Delete(int row) {
@@ -173,9 +180,12 @@ Qt::ItemFlags TableRecords::flags(const QModelIndex& index) const {
 
 bool TableRecords::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
+  const QString text = value.toString();
+  // An editor closed without a change (the grid opens one on every cell it enters) changes
+  // nothing, and starts no record on the new-record row.
+  if (text == data(index, Qt::EditRole).toString()) return true;
   if (index.row() == NewRecordRow()) AddNew();
   Record& record = records_[index.row()];
-  const QString text = value.toString();
   // The column's type decides how the text is kept; an empty cell is no value.
   record.values[index.column()] = text.isEmpty() ? rt::Variant() : rt::Variant(text.toStdString());
   record.changed[index.column()] = true;

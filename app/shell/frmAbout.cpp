@@ -123,6 +123,8 @@ frmAbout::frmAbout(QWidget* parent)
   Place(lblDisclaimer, 120, kTextTop, 5280, 3628);
   lblPublication = LockedText(this, "lblPublication");
   Place(lblPublication, 120, kPublicationHiddenTop, 5280, 3628);
+  // The designed height counts the title bar, so the list would peek in at the bottom.
+  lblPublication->hide();
 
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName("Text1");
@@ -154,8 +156,7 @@ frmAbout::frmAbout(QWidget* parent)
   lblDescription->setText(kDescription);
   lblDisclaimer->setPlainText(QString::fromStdString(DisclaimerText));
   lblPublication->setPlainText(kPublications);
-  const QSize screen = ui::ScreenSizeTwips();
-  move(ui::TwipsToPixelsX((screen.width() - kWidthTwips) / 2), ui::TwipsToPixelsY((screen.height() - kHeightTwips) / 2));
+  ui::CentreOnScreen(*this);
 }
 
 void frmAbout::Command1_Click() {

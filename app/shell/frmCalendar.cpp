@@ -12,17 +12,6 @@
 
 namespace ruvx {
 
-namespace {
-
-void CentreOnScreen(QWidget* w) {
-  const QSize screen = ui::ScreenSizeTwips();
-  const int width = ui::PixelsToTwipsX(w->width());
-  const int height = ui::PixelsToTwipsY(w->height());
-  w->move(ui::TwipsToPixelsX((screen.width() - width) / 2), ui::TwipsToPixelsY((screen.height() - height) / 2));
-}
-
-}  // namespace
-
 frmCalendar& frmCalendar::Shared() {
   static QPointer<frmCalendar> shared;
   if (!shared) shared = new frmCalendar();
@@ -41,7 +30,7 @@ frmCalendar::frmCalendar(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Calendar1);
   setFixedSize(ui::TwipsToPixelsX(3615), ui::TwipsToPixelsY(2655));
-  CentreOnScreen(this);
+  ui::CentreOnScreen(*this);
 }
 
 frmSimulation& frmSimulation::Shared() {
@@ -78,7 +67,7 @@ frmSimulation::frmSimulation(QWidget* parent) : QDialog(parent) {
   connect(Command1, &QPushButton::clicked, this, &QDialog::close);
   connect(Command2, &QPushButton::clicked, this, &QDialog::close);
   adjustSize();
-  CentreOnScreen(this);
+  ui::CentreOnScreen(*this);
 }
 
 }  // namespace ruvx

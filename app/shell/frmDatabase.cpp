@@ -41,7 +41,7 @@ frmDatabase::frmDatabase(QWidget* parent) : QWidget(parent) {
   setObjectName("frmDatabase");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Table name: ");
-  resize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
+  resize(sizeHint());
 
   records_ = new TableRecords(this);
   GridCaption = new QLabel("Database name", this);
@@ -84,7 +84,11 @@ frmDatabase::frmDatabase(QWidget* parent) : QWidget(parent) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
     else close();
   });
-  connect(records_, &QAbstractItemModel::modelReset, this, &frmDatabase::MoveComplete);
+  connect(records_, &QAbstractItemModel::modelReset, this, [this] {
+    // Every field name and value in view at its first showing.
+    grdDataGrid->resizeColumnsToContents();
+    MoveComplete();
+  });
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmDatabase::MoveComplete);
   LayOut();
 }
@@ -108,6 +112,8 @@ frmDatabase* frmDatabase::Open(QMdiArea* area, const QString& caption, const std
   }
   return viewer;
 }
+
+QSize frmDatabase::sizeHint() const { return ui::TwipsToPixels(QSize(kWidthTwips, kHeightTwips)); }
 
 void frmDatabase::SetConnection(const std::string& databasePath) {
   databasePath_ = databasePath;
@@ -166,7 +172,12 @@ void frmDatabase::cmdAdd_Click() {
 
 void frmDatabase::cmdUpdate_Click() {
   try {
+    // The records are read again after writing; the current record stays current.
+    const QModelIndex current = grdDataGrid->currentIndex();
     records_->UpdateBatch();
+    if (current.isValid())
+      grdDataGrid->setCurrentIndex(records_->index(std::min(current.row(), records_->NewRecordRow()), current.column()));
+    MoveComplete();
   } catch (const rt::Error& e) {
     ui::MsgBox(QString::fromStdString(e.description()));
   }

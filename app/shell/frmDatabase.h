@@ -47,6 +47,9 @@ class frmDatabase : public QWidget {
 
   TableRecords* Records() const { return records_; }
 
+  // The designed 9090 x 4980 twips, which the frame in the main window takes as its first size.
+  QSize sizeHint() const override;
+
   QLabel* GridCaption = nullptr;
   QTableView* grdDataGrid = nullptr;
   QWidget* datPrimaryRS = nullptr;  // the data control: moves and the record position

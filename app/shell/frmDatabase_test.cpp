@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -7,6 +9,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "app/growing/TemplateDatabase.h"
+#include "app/shell/DatabaseCommands.h"
 #include "app/shell/TableRecords.h"
 #include "app/shell/frmDatabase.h"
 #include "platform/db/Database.h"
@@ -44,10 +48,99 @@ QString Cell(frmDatabase& viewer, int row, int column) {
   return viewer.Records()->data(viewer.Records()->index(row, column), Qt::DisplayRole).toString();
 }
 
+// Keys as the user presses them, to whatever has the focus.
+void Press(QWidget* fallback, int key, const QString& text = {}) {
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+void Type(QWidget* fallback, const QString& text) {
+  for (QChar c : text) Press(fallback, c.toUpper().unicode(), QString(c));
+}
+
+// The values of `fields` of every row of `table` in a database file, a row as one text.
+std::vector<std::string> Rows(const std::string& path, const std::string& table, const std::string& fields) {
+  db::Database database = db::Database::Open(path);
+  std::vector<std::string> rows;
+  for (db::RecordSet rs = database.openRecordSet("SELECT " + fields + " FROM " + table); !rs.eof(); rs.moveNext()) {
+    std::string row;
+    for (int i = 0; i < rs.fieldCount(); ++i) row += (i ? "|" : "") + rs.field(i).toText();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWrittenEditedAndDeleted) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Feedlot.mdb").toStdString();
+  ruvx::CopyTemplate(ruvx::TemplateDatabasePath(), path);
+  QMdiArea area;
+  area.resize(1000, 700);
+  area.show();
+  area.activateWindow();
+  // Each table as the database tab opens it; the values typed from its second field on, with
+  // Tab between the fields and Enter after the last.
+  const struct {
+    const char* table;
+    std::vector<QString> typed;
+    const char* fields;
+    const char* written;
+  } cases[] = {
+      {"Pen", {"12", "North 3"}, "PenRecord, PenID, PenName", "1|12|North 3"},
+      {"Animal", {"T-101", "12"}, "AnimalRecord, AnimalID, PenID", "1|T-101|12"},
+      {"Period", {"1", "05/01/2025", "412.5"}, "PeriodRecord, AnimalRecord, PerDate, PerBW", "1|1|05/01/2025|412.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string table = c.table;
+    frmDatabase* viewer = frmDatabase::Open(&area, QString("Table name: ") + c.table, path,
+                                            "SELECT * FROM " + table + " ORDER BY " + table + "Record", "Feedlot.mdb");
+    QCoreApplication::processEvents();
+    // The record number is the table's own column, not one qualified by the table's name.
+    EXPECT_EQ(viewer->Records()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), table.c_str() + QString("Record"));
+    viewer->cmdAdd->click();
+    QTableView* grid = viewer->grdDataGrid;
+    grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 1));
+    grid->setFocus();
+    for (size_t i = 0; i < c.typed.size(); ++i) {
+      Type(grid, c.typed[i]);
+      Press(grid, i + 1 < c.typed.size() ? Qt::Key_Tab : Qt::Key_Return);
+      QCoreApplication::processEvents();
+    }
+    viewer->cmdUpdate->click();
+    EXPECT_TRUE(script.messages().empty()) << script.messages().front().toStdString();
+    // Tab went along one new record; the blank record the empty table started is not written.
+    EXPECT_EQ(Rows(path, c.table, c.fields), std::vector<std::string>{c.written});
+    viewer->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // The pen edited in a new viewer, then deleted.
+  frmDatabase* viewer = frmDatabase::Open(&area, "Table name: Pen", path, "SELECT * FROM Pen ORDER BY PenRecord", "");
+  QTableView* grid = viewer->grdDataGrid;
+  grid->setCurrentIndex(grid->model()->index(0, 2));
+  grid->setFocus();
+  Type(grid, "South 1");
+  Press(grid, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  viewer->cmdUpdate->click();
+  EXPECT_EQ(Rows(path, "Pen", "PenRecord, PenID, PenName"), std::vector<std::string>{"1|12|South 1"});
+  viewer->cmdDelete->click();
+  viewer->cmdUpdate->click();
+  EXPECT_TRUE(Rows(path, "Pen", "PenRecord").empty());
+  EXPECT_TRUE(script.messages().empty());
+}
+
 TEST(frmDatabase, OpensATableInTheMainArea) {
   ui::QtTestApp();
   TestDatabase data(3);
   QMdiArea area;
+  area.resize(1000, 700);
   area.show();
   frmDatabase* viewer = frmDatabase::Open(&area, "Table name: Animal", data.path, kSource, "C:\\...\\Feedlot.db");
   ASSERT_EQ(area.subWindowList().size(), 1);
@@ -60,6 +153,11 @@ TEST(frmDatabase, OpensATableInTheMainArea) {
   EXPECT_EQ(viewer->cmdAdd->text(), "&Add");
   EXPECT_EQ(viewer->cmdClose->text(), "&Close");
   EXPECT_TRUE(db::IsOpenInThisProgram(data.path));  // its own connection while it is open
+  // First shown at its designed size, every field name in view.
+  EXPECT_EQ(viewer->size(), QSize(ui::TwipsToPixelsX(9090), ui::TwipsToPixelsY(4980)));
+  for (int col = 0; col < viewer->Records()->columnCount(); ++col)
+    EXPECT_GE(viewer->grdDataGrid->columnWidth(col),
+              viewer->grdDataGrid->fontMetrics().horizontalAdvance(viewer->Records()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()));
   viewer->cmdClose->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(area.subWindowList().isEmpty());

@@ -76,8 +76,7 @@ frmFeeds::frmFeeds(QWidget* parent, bool metric) : QDialog(parent) {
 
 void frmFeeds::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const QSize screen = ui::ScreenSizeTwips();
-  move(ui::TwipsToPixelsX((screen.width() - kWidthTwips) / 2), ui::TwipsToPixelsY((screen.height() - kHeightTwips) / 2));
+  ui::CentreOnScreen(*this);
 }
 
 bool frmFeeds::ShowModal() { return exec() == QDialog::Accepted; }

@@ -110,6 +110,7 @@ void frmInfo::SetTitle(const QString& title) {
 void frmInfo::SetSizeTwips(int width, int height) {
   resize(ui::TwipsToPixelsX(std::max(width, kMinWidth) - kFrameWidth),
          ui::TwipsToPixelsY(std::max(height, kMinHeight) - kFrameHeight));
+  ui::KeepOnScreen(*this);
 }
 
 void frmInfo::LayOut() {

@@ -98,8 +98,7 @@ void frmMEandNE::ShowModal(QWidget* parent) {
 
 void frmMEandNE::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const QSize screen = ui::ScreenSizeTwips();
-  move(ui::TwipsToPixelsX((screen.width() - kWidthTwips) / 2), ui::TwipsToPixelsY((screen.height() - kHeightTwips) / 2));
+  ui::CentreOnScreen(*this);
 }
 
 double frmMEandNE::FindME(const double& NEm, const double& NEg) { return ruvx::FindME(NEm, NEg); }

@@ -97,6 +97,7 @@ void frmPrintGrowth::ShowFor(const QWidget* owner) {
   const QSize screen = ui::ScreenSizeTwips();
   const QSize size = owner ? QSize(ui::PixelsToTwipsX(owner->width()), ui::PixelsToTwipsY(owner->height())) : QSize();
   move(ui::TwipsToPixelsX((screen.width() - size.width()) / 2), ui::TwipsToPixelsY((screen.height() - size.height()) / 2));
+  ui::KeepOnScreen(*this);
   exec();
 }
 

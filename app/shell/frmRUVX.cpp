@@ -1,6 +1,7 @@
 #include "app/shell/frmRUVX.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -105,6 +106,19 @@ void frmRUVX::PlaceCentred() {
   const int top = (screen.height() - kHeightTwips) / 2;
   resize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
   move(ui::TwipsToPixelsX(left), ui::TwipsToPixelsY(top));
+  ui::KeepOnScreen(*this);
+}
+
+QSize frmRUVX::MakeRoomFor(QSize document) {
+  // The document area's size is known once the window's layout has placed it.
+  if (layout()) layout()->activate();
+  const QSize missing = (document - mdiArea->viewport()->size()).expandedTo(QSize(0, 0));
+  if ((missing.width() > 0 || missing.height() > 0) && !isMaximized() && !isFullScreen()) {
+    resize(size() + missing);
+    ui::KeepOnScreen(*this);
+    if (layout()) layout()->activate();
+  }
+  return mdiArea->viewport()->size();
 }
 
 void frmRUVX::OpenFileByName(const std::string& path) {

@@ -39,6 +39,13 @@ class frmRUVX : public QMainWindow {
   // Brings this window to the front, restoring it when minimised.
   void ActivateWindow();
 
+  // The start-up's size and place: 12000 x 10000 twips in the middle of the screen, inside the
+  // screen's free area.
+  void PlaceCentred();
+  // A document window of `size` is to open: the window grows, as far as the screen's free area
+  // allows, until its document area holds it. Returns the room the document area then has.
+  QSize MakeRoomFor(QSize size);
+
   // ---- recent files ----
   void GetRecentFiles();
   void WriteRecentFiles(const std::string& path);
@@ -160,7 +167,6 @@ class frmRUVX : public QMainWindow {
   void FillWindowList();
   void PrevInstance_Click();
   void ReceiveHandOver(const QString& message);
-  void PlaceCentred();
   // Opens PendingFilePath in a new growing/finishing window when it is a growing document.
   void OpenPendingDocument();
   // Selects tabs of the active document window and prints: tab of SSTab1, then of `inner`.

@@ -94,10 +94,16 @@ TEST_F(MainWindow, StartsWithCaptionDataFolderAndItsPlace) {
   EXPECT_TRUE(opened_.empty());
   EXPECT_TRUE(ruvx::RunningCopyListens());
 
-  EXPECT_EQ(w.size(), QSize(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(10000)));
+  // 12000 x 10000 twips in the middle of the screen, as far as the screen's free area holds it.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize designed(ui::TwipsToPixelsX(12000), ui::TwipsToPixelsY(10000));
+  EXPECT_TRUE(w.size() == designed || !area.contains(QRect(area.topLeft(), designed)));
+  EXPECT_LE(w.width(), designed.width());
+  EXPECT_LE(w.height(), designed.height());
   const QSize screen = ui::ScreenSizeTwips();
-  EXPECT_NEAR(w.pos().x(), ui::TwipsToPixelsX((screen.width() - 12000) / 2), 1);
-  EXPECT_NEAR(w.pos().y(), ui::TwipsToPixelsY((screen.height() - 10000) / 2), 1);
+  EXPECT_NEAR(w.pos().x(), std::max(area.left(), ui::TwipsToPixelsX((screen.width() - 12000) / 2)), 1);
+  EXPECT_NEAR(w.pos().y(), std::max(area.top(), ui::TwipsToPixelsY((screen.height() - 10000) / 2)), 1);
+  EXPECT_TRUE(area.contains(w.frameGeometry()));
   Quit(w);
 }
 

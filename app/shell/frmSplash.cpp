@@ -124,10 +124,7 @@ frmSplash::frmSplash(QWidget* parent)
   lblVersion->setText(VersionCaption(v.major, v.minor, v.revision));
   lblCompanyProduct->adjustSize();
   lblVersion->adjustSize();
-  const QSize screen = ui::ScreenSizeTwips();
-  const int widthTwips = ui::PixelsToTwipsX(width());
-  const int heightTwips = ui::PixelsToTwipsY(height());
-  move(ui::TwipsToPixelsX((screen.width() - widthTwips) / 2), ui::TwipsToPixelsY((screen.height() - heightTwips) / 2));
+  ui::CentreOnScreen(*this);
   StartTime = clock();
   CountdownSeconds = 10;
   ProgressBar1->setMaximum(10);

@@ -117,6 +117,8 @@ frmUSDA::frmUSDA(QWidget* parent) : QWidget(parent, Qt::Tool) {
   Image1->setGeometry(ui::TwipsToPixelsX(100), ui::TwipsToPixelsY(100), ui::TwipsToPixelsX(9000),
                       ui::TwipsToPixelsY(12400));
   resize(ui::TwipsToPixelsX(9150), ui::TwipsToPixelsY(12555));
+  // The chart is taller than many screens: the window shrinks into view, the picture with it.
+  ui::KeepOnScreen(*this);
 }
 
 void frmUSDA::resizeEvent(QResizeEvent* event) {

@@ -109,8 +109,7 @@ frmWebUpdate::frmWebUpdate()
   WireEvents();
 
   setFixedSize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
-  const QSize screen = ui::ScreenSizeTwips();
-  move(ui::TwipsToPixelsX((screen.width() - kWidthTwips) / 2), ui::TwipsToPixelsY((screen.height() - kHeightTwips) / 2));
+  ui::CentreOnScreen(*this);
 }
 
 frmWebUpdate::~frmWebUpdate() {

@@ -81,6 +81,7 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
       setHorizontalHeaderItem(col, header);
     }
     header->setText(text);
+    KeepTitleInView(col);
     return;
   }
   QTableWidgetItem* it = item(row - 1, col);
@@ -103,6 +104,12 @@ void FlexGrid::ClearTexts() {
 void FlexGrid::SetColWidthTwips(int col, int twips) {
   CheckCell(0, col);
   setColumnWidth(col, TwipsToPixelsX(twips));
+  KeepTitleInView(col);
+}
+
+void FlexGrid::KeepTitleInView(int col) {
+  const int title = horizontalHeader()->sectionSizeHint(col);
+  if (columnWidth(col) < title) setColumnWidth(col, title);
 }
 
 int FlexGrid::ColWidthTwips(int col) const {

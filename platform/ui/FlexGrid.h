@@ -1,7 +1,8 @@
 // A grid of texts addressed as the designed flex grid was: row 0 is the title row, rows 1 to
 // Rows() - 1 the data rows, and the first FixedCols() columns are fixed (grey, never edited in
 // place). The title row is shown as the table's header, so it stays in view while the data
-// scroll. Cells are never edited directly: the windows lay their own edit boxes over them.
+// scroll. Cells are never edited directly: the windows lay their own edit boxes over them. A
+// column is always at least as wide as its title.
 #pragma once
 
 #include <QTableWidget>
@@ -28,6 +29,7 @@ class FlexGrid : public QTableWidget {
   // Every text emptied, the title row's too; the size stays.
   void ClearTexts();
 
+  // A column is never narrower than its title.
   void SetColWidthTwips(int col, int twips);
   int ColWidthTwips(int col) const;
   void SetColAlignment(int col, Qt::Alignment alignment);
@@ -40,6 +42,7 @@ class FlexGrid : public QTableWidget {
 
  private:
   void CheckCell(int row, int col) const;
+  void KeepTitleInView(int col);
   void StyleCell(QTableWidgetItem* item, int col) const;
 
   int fixedCols_ = 0;

@@ -9,7 +9,8 @@ class QPrinter;
 namespace ui {
 
 // The one printer of the program: the system's default printer until the printer dialog
-// chooses another. Tests point it at a PDF file.
+// chooses another. Tests point it at a PDF file. A job that fails leaves a fresh printer with
+// the same settings in its place, so hold no reference to it across a print.
 QPrinter& ProgramPrinter();
 
 // Prints `text` in `font`: long lines wrap at the page's width, and a new page starts where the
@@ -19,6 +20,8 @@ QPrinter& ProgramPrinter();
 // 482 ("Printer error"). A line of the text holding only the form-feed character starts a new
 // page.
 // With `samePage` an open job is continued on its current page, under what it printed last.
+// When the system has no printer at all and none was chosen, a job starts by asking for a PDF
+// file to print into (the prompt service's save dialog); choosing none raises error 482.
 void PrintText(const QString& text, const QFont& font, bool endJob = true, bool samePage = false);
 
 // Ends the open print job, if there is one: its pages go to the printer.

@@ -1,0 +1,101 @@
+// The program printer after failures, and printing on a system without a printer.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/runtime/Error.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace {
+
+// The text of a written PDF file, as poppler-utils' pdftotext reads it.
+QString PdfText(const QString& pdf) {
+  QProcess process;
+  process.start("pdftotext", {pdf, "-"});
+  EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext did not run: install poppler-utils";
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+const QFont kFont("Courier New", 10);
+
+class ProgramPrinting : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::QtTestApp(); }
+  void TearDown() override {
+    ui::EndPrintJob();
+    // Back to what a system without printers gives: a PDF printer without a file.
+    ui::ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+    ui::ProgramPrinter().setOutputFileName(QString());
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(ProgramPrinting, AFailedJobLeavesThePrinterUsableWithItsSettings) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this system has a printer";
+  ui::PromptScript script;
+  ui::ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
+  // No printer and no file chosen; then a file the printer cannot write.
+  script.choose("").choose(dir_.filePath("no-such-folder/report.pdf"));
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_EQ(ErrorOf([] { ui::PrintText("GROWTH REPORT", kFont); }), 482) << attempt;
+  EXPECT_EQ(ui::ProgramPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+  // A PDF file chosen in the printer dialog afterwards takes every later job.
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    ui::ProgramPrinter().setOutputFileName(dir_.filePath(name));
+    ui::PrintText(QString("SUMMARY REPORT in ") + name, kFont);
+    EXPECT_TRUE(PdfText(dir_.filePath(name)).contains(QString("SUMMARY REPORT in ") + name)) << name;
+  }
+  EXPECT_EQ(script.asked().size(), 2u);
+}
+
+TEST_F(ProgramPrinting, WithoutAPrinterAJobAsksForAPdfFile) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this system has a printer";
+  ui::PromptScript script;
+  // A name without an extension gets ".pdf"; the job's pages go there.
+  script.choose(dir_.filePath("report"));
+  ui::PrintText("GROWTH REPORT", kFont, false);
+  ui::PrintText("SUMMARY REPORT", kFont, true);
+  ASSERT_EQ(script.asked().size(), 1u);  // one question for the whole job
+  EXPECT_EQ(script.last().file.kind, ui::FileRequest::Kind::Save);
+  EXPECT_EQ(script.last().file.title, "Print to File (PDF)");
+  const QString text = PdfText(dir_.filePath("report.pdf"));
+  EXPECT_TRUE(text.contains("GROWTH REPORT")) << text.toStdString();
+  EXPECT_TRUE(text.contains("SUMMARY REPORT")) << text.toStdString();
+
+  // The next job asks again; an existing file is replaced only when the user says so.
+  QFile::resize(dir_.filePath("report.pdf"), 0);
+  script.choose(dir_.filePath("report.pdf")).answer(ui::Answer::No);
+  EXPECT_EQ(ErrorOf([] { ui::PrintText("ECONOMICS", kFont); }), 482);
+  EXPECT_EQ(QFileInfo(dir_.filePath("report.pdf")).size(), 0);
+  script.choose(dir_.filePath("report.pdf")).answer(ui::Answer::Yes);
+  ui::PrintText("ECONOMICS", kFont);
+  EXPECT_TRUE(PdfText(dir_.filePath("report.pdf")).contains("ECONOMICS"));
+  EXPECT_EQ(script.unanswered(), 0);
+
+  // A PDF file chosen in the printer dialog is the user's setting: printing asks nothing.
+  ui::ProgramPrinter().setOutputFileName(dir_.filePath("setup.pdf"));
+  ui::PrintText("ENVIRONMENT", kFont);
+  ui::PrintText("ENVIRONMENT AGAIN", kFont);
+  EXPECT_EQ(script.asked().size(), 5u);
+  EXPECT_TRUE(PdfText(dir_.filePath("setup.pdf")).contains("ENVIRONMENT AGAIN"));
+}
+
+}  // namespace
