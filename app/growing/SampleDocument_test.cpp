@@ -259,9 +259,10 @@ TEST_F(SampleDocument, SensitivityColumnsKeepTheSummaryWhole) {
     EXPECT_EQ(lines[title + 3], QString(34, ' ') + c.head);
     EXPECT_TRUE(lines.contains(QRegularExpression("^Annual turnover.*")));
     // Low Choice + 30 days lies past the periods: its column shows their last day, with a note.
-    if (c.later)
+    if (c.later) {
       EXPECT_TRUE(lines.contains(QRegularExpression(
           "^\\* Ch- \\+30d: day \\d+ lies after the last day of the growth periods; the column shows day 210\\.$")));
+    }
   }
 
   // An end point the periods were too short for is forced to their last day, and its

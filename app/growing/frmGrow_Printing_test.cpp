@@ -238,12 +238,16 @@ TEST_F(Printing, TheGridPrintoutFitsItsPagesWithAHeaderOnEach) {
         ++onPage;
       }
       if (p == 0) perPage = onPage;
-      if (p + 1 < pages.size()) EXPECT_EQ(onPage, perPage);
+      if (p + 1 < pages.size()) {
+        EXPECT_EQ(onPage, perPage);
+      }
       printed += onPage;
     }
     EXPECT_EQ(printed, rows);
     EXPECT_EQ(pages.size(), (rows + perPage - 1) / perPage);
-    if (!everyColumn) EXPECT_LT(perPage, 50) << "a landscape page of 10-point lines holds fewer than 52";
+    if (!everyColumn) {
+      EXPECT_LT(perPage, 50) << "a landscape page of 10-point lines holds fewer than 52";
+    }
   }
 }
 

@@ -154,7 +154,9 @@ TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstField) {
     script.choose(path);
     w_.mFileOpen_Click();
     EXPECT_EQ(made_.size(), c.opens ? 1u : 0u) << c.name;
-    if (c.opens && !made_.empty()) EXPECT_EQ(made_[0], path.toStdString()) << c.name;
+    if (c.opens && !made_.empty()) {
+      EXPECT_EQ(made_[0], path.toStdString()) << c.name;
+    }
     EXPECT_TRUE(script.messages().empty()) << c.name;
   }
   ui::PromptScript script;
