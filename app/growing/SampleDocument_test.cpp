@@ -19,6 +19,7 @@
 #include "app/growing/PeriodGrid.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/frmInfo.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/ui/FlexGrid.h"
@@ -185,6 +186,9 @@ TEST_F(SampleDocument, IsCurrentAndLoadsWithTheFilesBesideIt) {
 TEST_F(SampleDocument, CalculateReachesSelectChoiceAndTheYieldGradeWithoutAQuestion) {
   frmGrow* w = OpenSample();
   EXPECT_TRUE(Calculate(*w).empty());
+  // A sound document raises no model warning: no warnings window opens.
+  for (const ruvx::frmInfo* info : w->findChildren<ruvx::frmInfo*>())
+    EXPECT_FALSE(info->isVisible()) << info->Text().toStdString();
   const auto& ctx = ruvx::SimulationContext;
   EXPECT_EQ(ctx.DailySBW.ubound(), 211);  // day 0, the 56 + 42 + 112 fed days and the day after
   // Select before the yield grade before low Choice, each within the periods.

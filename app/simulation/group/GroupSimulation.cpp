@@ -31,6 +31,17 @@ void Notice(const std::string& text, ui::Icon icon) {
 // number raises 13.
 double ZeroPrefixed(const std::string& text) { return rt::Variant("0" + text).toDouble(); }
 
+// Day `to` takes every input series value of day `from`.
+void RepeatDay(SimulationRecord& ctx, long from, long to) {
+  ctx.DailyPeriod(to) = ctx.DailyPeriod(from);
+  ctx.DailyAnimals(to) = ctx.DailyAnimals(from);
+  for (rt::DoubleArray* series :
+       {&ctx.DailyRelativeDMI, &ctx.DailyBCS, &ctx.DailyActivity, &ctx.DailyHideCode, &ctx.DailyTc, &ctx.DailyTp,
+        &ctx.DailyRH, &ctx.DailyHRS, &ctx.DailyWind, &ctx.DailyMud, &ctx.DailyHairDepth, &ctx.DailyHairCoatCode,
+        &ctx.DailyME, &ctx.DailyDietCost, &ctx.DailyNEm, &ctx.DailyNEg})
+    (*series)(to) = (*series)(from);
+}
+
 }  // namespace
 
 std::string GroupRunInputs::Cell(int field) const {
@@ -271,6 +282,10 @@ void GroupSimulation::FillDailySeries() {
       ++day;
     }
   }
+  // The model simulates days 0 to SimulationDays, one day past the last fed day, and that day's
+  // intake comes from the last fed day's diet. Left at 0 it would be a day without energy, on
+  // which the model reports a kG iteration that cannot converge; it keeps the last day's values.
+  if (day == ctx.SimulationDays && day >= 1) Step([&] { RepeatDay(ctx, day - 1, day); });
 }
 
 void GroupSimulation::CallModel() {

@@ -115,7 +115,8 @@ TEST(GroupRun, SteersOverTwoPeriodsMatchTheModelDayByDay) {
   EXPECT_EQ(script.messages()[0], "Environmental model is not being used");
   EXPECT_EQ(script.asked()[0].message.icon, ui::Icon::Information);
 
-  // Day 0 belongs to period 1, which the run lengthens by a day; the last day has no period.
+  // Day 0 belongs to period 1, which the run lengthens by a day; the model's last day, one past
+  // the periods, repeats the last fed day.
   EXPECT_EQ(ctx.SimulationDays, 181);
   EXPECT_EQ(run.Periods.Days(1), 101);
   EXPECT_EQ(run.FirstSimulationDate, rt::DateTime::FromParts(2026, 1, 28).serial());
@@ -123,12 +124,14 @@ TEST(GroupRun, SteersOverTwoPeriodsMatchTheModelDayByDay) {
   EXPECT_EQ(ctx.DailyPeriod(100), 1);
   EXPECT_EQ(ctx.DailyPeriod(101), 2);
   EXPECT_EQ(ctx.DailyPeriod(180), 2);
-  EXPECT_EQ(ctx.DailyPeriod(181), 0);
+  EXPECT_EQ(ctx.DailyPeriod(181), 2);
   EXPECT_EQ(ctx.DailyAnimals(101), 118);
   EXPECT_EQ(ctx.DailyME(100), 2.7);
   EXPECT_EQ(ctx.DailyME(101), 3.1);
   EXPECT_EQ(ctx.DailyRelativeDMI(150), 95);
-  EXPECT_EQ(ctx.DailyME(181), 0);
+  EXPECT_EQ(ctx.DailyME(181), 3.1);
+  EXPECT_EQ(ctx.DailyAnimals(181), 118);
+  EXPECT_EQ(ctx.DailyDietCost(181), 0.21);
   // The environment is asked for every covered day; days 0 and 1 share the first date.
   ASSERT_EQ(fake.environmentDates.size(), 181u);
   EXPECT_EQ(fake.environmentDates[0], fake.environmentDates[1]);
@@ -145,9 +148,9 @@ TEST(GroupRun, SteersOverTwoPeriodsMatchTheModelDayByDay) {
   EXPECT_EQ(ctx.DeathLossDays, 60);
   EXPECT_FLOAT_EQ(ctx.CattleInterestRate, 7.5f);
 
-  // The model's own figures for the same group.
+  // The model's own figures for the same group, with its inputs filled up to `lastFedDay`.
   using namespace growth;
-  rt::DoubleArray inVar(0, 15), dataIn(0, 16, 0, 181), outVar(0, 7), out(0, 34, 0, 181), bw;
+  rt::DoubleArray inVar(0, 15), outVar(0, 7), bw;
   rt::Array<bool> flags(0, 11);
   flags(Setting::Beef) = true;
   inVar(InVarIndex::Days) = 181;
@@ -161,21 +164,34 @@ TEST(GroupRun, SteersOverTwoPeriodsMatchTheModelDayByDay) {
   inVar(InVarIndex::FatEfficiency) = .75;
   inVar(InVarIndex::ProteinEfficiency) = .2;
   const auto periods = SteerPeriods();
-  for (long d = 0; d <= 180; ++d) {
-    const long p = d <= 100 ? 1 : 2;
-    dataIn(InRow::BCS, d) = periods.BCS(p);
-    dataIn(InRow::ME, d) = periods.ME(p);
-    dataIn(InRow::NEm, d) = periods.NEm(p);
-    dataIn(InRow::NEg, d) = periods.NEg(p);
-    dataIn(InRow::RDMI, d) = periods.RDMI(p);
-    dataIn(InRow::HideCode, d) = periods.HideCode(p);
-    dataIn(InRow::Activity, d) = periods.Activity(p);
-    dataIn(InRow::DietCost, d) = periods.DietCost(p);
-  }
-  out(OutRow::SBW, 0) = 300 * 0.96;
-  std::string msg;
-  ruvx::GrowthModel().TivaronModel(inVar, dataIn, flags, outVar, out, bw, msg);
-  EXPECT_EQ(fake.warnings, msg.empty() ? "" : msg + "\r\n");
+  auto model = [&](long lastFedDay, std::string& msg) {
+    rt::DoubleArray dataIn(0, 16, 0, 181), out(0, 34, 0, 181);
+    for (long d = 0; d <= lastFedDay; ++d) {
+      const long p = d <= 100 ? 1 : 2;
+      dataIn(InRow::BCS, d) = periods.BCS(p);
+      dataIn(InRow::ME, d) = periods.ME(p);
+      dataIn(InRow::NEm, d) = periods.NEm(p);
+      dataIn(InRow::NEg, d) = periods.NEg(p);
+      dataIn(InRow::RDMI, d) = periods.RDMI(p);
+      dataIn(InRow::HideCode, d) = periods.HideCode(p);
+      dataIn(InRow::Activity, d) = periods.Activity(p);
+      dataIn(InRow::DietCost, d) = periods.DietCost(p);
+    }
+    out(OutRow::SBW, 0) = 300 * 0.96;
+    ruvx::GrowthModel().TivaronModel(inVar, dataIn, flags, outVar, out, bw, msg);
+    return out;
+  };
+  std::string msg, emptyLastDayMsg;
+  const rt::DoubleArray out = model(181, msg);
+  // A last day left empty has no energy: the model warns about it, and only that day differs.
+  const rt::DoubleArray emptyLastDay = model(180, emptyLastDayMsg);
+  EXPECT_EQ(emptyLastDayMsg, ". Could not converge kG. Tyr another kG adjustment method");
+  EXPECT_EQ(msg, "");
+  EXPECT_EQ(fake.warnings, "");
+  for (long row = 1; row <= OutRow::kLast; ++row)
+    for (long d = 0; d <= 180; ++d) ASSERT_EQ(out(row, d), emptyLastDay(row, d)) << row << " " << d;
+  EXPECT_EQ(out(OutRow::SBW, 181), emptyLastDay(OutRow::SBW, 181));
+  EXPECT_EQ(out(OutRow::FeedCostDay, 181), 0.21 * out(OutRow::DMI, 181));
   for (long d = 0; d <= 181; ++d) {
     ASSERT_EQ(ctx.DailySBW(d), out(OutRow::SBW, d)) << d;
     ASSERT_EQ(ctx.DailyDMI(d), out(OutRow::DMI, d)) << d;
@@ -397,9 +413,45 @@ TEST(GroupRun, EnglishInputsAreMadeMetricAndAnEmptyPeriodLeavesNoDay) {
   EXPECT_EQ(ctx.DailyPeriod(5), 1);
   EXPECT_EQ(ctx.DailyPeriod(6), 3);
   EXPECT_EQ(ctx.DailyPeriod(9), 3);
-  EXPECT_EQ(ctx.DailyPeriod(10), 0);
+  EXPECT_EQ(ctx.DailyPeriod(10), 3);
   EXPECT_EQ(ctx.DailyME(0), 2.866);
   EXPECT_EQ(ctx.DailyDietCost(9), 0.22);
+}
+
+TEST(GroupRun, TheDayAfterTheLastPeriodRepeatsTheLastFedDay) {
+  // Periods of 3 and 2 days with the monthly environment on, first date 30 January: days 0 to 3
+  // carry period 1, days 4 and 5 period 2, and day 6, which the model simulates too, repeats day
+  // 5 (its January environment included) without asking for an environment of its own.
+  ui::PromptScript script;
+  FakeWindow fake;
+  fake.periods.Days = rt::Array<int32_t>::of({0, 3, 2}, 0);
+  fake.w.FindEnvironmentFile = [](std::string&) { return true; };
+  fake.w.GetEnvironmentInfo = [&](double date, ruvx::DayEnvironment& env, bool, std::string&) {
+    fake.environmentDates.push_back(date);
+    const bool january = rt::DateTime(date).month() == 1;
+    env = {january ? -5.0 : 2.0, -3, 70, 9, 12, 1, 1.2, 2};
+    return true;
+  };
+  GroupRunInputs in = NothingAsked();
+  in.Cells[0] = "Jan/30/2026";
+  in.Cells[38] = "";
+  in.Check9 = in.Check10 = 1;
+  EXPECT_TRUE(GroupSimulation(in, fake.w, SimulationContext).Run());
+  EXPECT_TRUE(script.messages().empty());
+  EXPECT_EQ(fake.warnings, "");
+  const auto& ctx = SimulationContext;
+  ASSERT_EQ(ctx.SimulationDays, 6);
+  EXPECT_EQ(fake.environmentDates.size(), 6u);
+  const int16_t periods[] = {1, 1, 1, 1, 2, 2, 2};
+  const double tc[] = {-5, -5, -5, 2, 2, 2, 2};  // days 0 and 1 are 30 January, day 3 is 1 February
+  for (long d = 0; d <= 6; ++d) {
+    EXPECT_EQ(ctx.DailyPeriod(d), periods[d]) << d;
+    EXPECT_EQ(ctx.DailyTc(d), tc[d]) << d;
+    EXPECT_EQ(ctx.DailyNEg(d), fake.periods.NEg(periods[d])) << d;
+    EXPECT_GT(ctx.DailySBW(d), 0) << d;
+  }
+  EXPECT_EQ(ctx.DailyAnimals(6), 118);
+  EXPECT_EQ(ctx.DailyHairCoatCode(6), 2);
 }
 
 TEST(DateFromText, TheDateBoxForms) {
