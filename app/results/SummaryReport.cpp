@@ -64,7 +64,7 @@ SummaryColumns ComputeSummaryColumns(SimulationRecord& record, const ResultInput
   const bool ygDiscount = discounts.YieldGrade;
   const double noCarcassWeight = 0, noMedicine = 0, noOther = 0;
 
-  // The last day the growth periods cover: the series run one day further, a day without feed.
+  // The last day the growth periods cover: the series run one day further, repeating the last fed day.
   const int32_t lastFedDay = std::max<int32_t>(1, static_cast<int32_t>(record.DailySBW.ubound()) - 1);
   for (int k = 1; k <= 9; ++k) {
     if (!columns.Shown[static_cast<size_t>(k)]) continue;
