@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
+#include "app/shell/TestKillLoop.h"
 
 namespace {
 
@@ -118,6 +119,28 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReportedAndKept) {
   std::string err;
   EXPECT_FALSE(WriteSettingsFile(path, NewModelSettings(), err));
   EXPECT_FALSE(err.empty());
+}
+
+TEST_F(SettingsFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+  rt::DoubleArray a = NewModelSettings(), b = NewModelSettings();
+  for (int k = 0; k < 19; ++k) {
+    a(k) = 1.0 / (k + 3);
+    b(k) = 1000 + k;
+  }
+  if (test::InKillLoopChild())
+    test::SaveForever([&](long n) {
+      std::string err;
+      WriteSettingsFile(test::KillLoopFile(), n % 2 ? b : a, err);
+    });
+  const std::string path = dir_.filePath("Settings.DAT").toStdString();
+  std::string err;
+  ASSERT_TRUE(WriteSettingsFile(path, b, err));
+  test::RunKillLoop(path, 30, 20000, [&](int run) {
+    rt::DoubleArray now = NewModelSettings();
+    ASSERT_EQ(Read(path, now), SettingsFileRead::Read) << "run " << run;
+    EXPECT_TRUE(SettingsFileText(now) == SettingsFileText(a) || SettingsFileText(now) == SettingsFileText(b))
+        << "run " << run;
+  });
 }
 
 TEST_F(SettingsFile, GridCellsOfTheIndices) {

@@ -6,6 +6,7 @@
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestKillLoop.h"
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
@@ -189,6 +190,28 @@ TEST_F(Compaction, ADatabaseInUseStopsItAndAFailedCompactionLeavesNoCopy) {
     EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, false, true, failing));
     EXPECT_TRUE(originalIntact());
   }
+}
+
+TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWorks) {
+  if (ruvx::test::InKillLoopChild())
+    ruvx::test::SaveForever([](long) { ruvx::CompactDatabaseFile(ruvx::test::KillLoopFile(), false, true); });
+  // Enough data that a compaction takes a while.
+  {
+    db::Database d = db::Database::Open(path_);
+    d.execute("CREATE TABLE Period (PeriodID INTEGER PRIMARY KEY, Notes TEXT)");
+    d.execute("BEGIN");
+    for (int i = 0; i < 3000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(700, 'p')});
+    d.execute("COMMIT");
+  }
+  ruvx::test::RunKillLoop(path_, 30, 60000, [&](int run) {
+    db::Database d = db::Database::Open(path_, db::Database::Mode::ReadOnly);
+    EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok") << "run " << run;
+    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period").field(0).toDouble(), 3000) << "run " << run;
+    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 5) << "run " << run;
+  });
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
+  EXPECT_TRUE(script.asked().empty());
 }
 
 TEST_F(Compaction, TheRemainsOfAnInterruptedCompactionDoNotStopTheNext) {
