@@ -1,10 +1,9 @@
 // Download: the object's properties, its requests and the handling of the socket's events.
-// An answer is read piece by piece as the socket delivers it: the first piece of a download
-// answer carries the status line and the header, every later piece is appended to the file.
+// An answer is read piece by piece as the socket delivers it: the header, which may come in
+// several pieces, is read first; every later piece is appended to a file beside the target,
+// which takes the target's name once exactly the announced length has arrived. A body shorter
+// or longer than announced is a failure, and its partial file is removed.
 #include "download/Download.h"
-
-#include <QFile>
-#include <QString>
 
 #include <dlfcn.h>
 
@@ -13,10 +12,12 @@
 #include <filesystem>
 #include <limits>
 
+#include "download/HttpAnswer.h"
 #include "download/Socket.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace pulvane {
 
@@ -25,10 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-constexpr char kHeaderEnd[] = "\r\n\r\n";
-// A header that grows beyond this without its blank line is not waited for any longer.
-constexpr size_t kMaxHeaderLength = 64 * 1024;
-
 std::string Lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
@@ -40,26 +37,19 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t start
   return at == std::string::npos ? 0 : at + 1;
 }
 
-size_t Find(const std::string& text, const std::string& what, size_t start = 1) {
-  size_t at = text.find(what, start - 1);
-  return at == std::string::npos ? 0 : at + 1;
-}
-
-// The status line of an accepted download answer: "HTTP/1.", one digit, " 200", anything.
-bool IsStatusOk(const std::string& text) {
-  return text.size() >= 12 && text.compare(0, 7, "HTTP/1.") == 0 &&
-         std::isdigit(static_cast<unsigned char>(text[7])) && text.compare(8, 4, " 200") == 0;
-}
-
-// The announced length as text: from 16 characters past the start of "Content-Length:" (or
-// from the 16th character of the answer when there is no such line) to the line's end. A line
-// too short to reach that far is an invalid call (5).
-std::string LengthText(const std::string& text) {
-  const size_t p = FindNoCase(text, "Content-Length:");
-  const size_t lineEnd = Find(text, kLineEnd, std::max<size_t>(p, 1));
-  const long long length = static_cast<long long>(lineEnd) - static_cast<long long>(p + 16);
-  if (lineEnd == 0 || length < 0) rt::Raise(rt::kInvalidCall);
-  return text.substr(p + 15, static_cast<size_t>(length));
+// The announced length of an accepted header, or the failure it stands for.
+int32_t AcceptedLength(const AnswerHeader& header) {
+  switch (header.lengthState) {
+    case AnnouncedLength::None:
+      return 0;  // nothing is written, and the transfer ends when the server closes
+    case AnnouncedLength::Valid:
+      return static_cast<int32_t>(header.length);
+    case AnnouncedLength::Invalid:
+      rt::Raise(kErrorInvalidLength, kDownloadErrorSource, "The server's answer gives no valid length.");
+    case AnnouncedLength::TooLarge:
+      break;
+  }
+  rt::Raise(kErrorFileTooLarge, kDownloadErrorSource, "The file is larger than 256 MB.");
 }
 
 std::string LibraryFolder() {
@@ -198,23 +188,19 @@ void Download::CloseConnection() {
 
 void Download::OpenLocalFile() {
   if (!DirectoryExists(localPath_)) rt::Raise(rt::kPathNotFound, kDownloadErrorSource);
+  // A file already at the target stays until the new one has come whole and replaces it.
   const std::string target = localPath_ + GetHostFilename(remoteFile_);
-  std::string errorText;
-  bool exists = false;
-  LocalFileExists(target, errorText, exists);
-  std::error_code ec;
-  if (exists && !fs::remove(fs::u8path(target), ec)) rt::Raise(rt::kPathFileAccess, kDownloadErrorSource);
   CloseLocalFile();
-  auto file = std::make_unique<QFile>(QString::fromStdString(target));
-  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) rt::Raise(rt::kPathFileAccess, kDownloadErrorSource);
-  localFile_ = std::move(file);
+  try {
+    localFile_ = std::make_unique<rt::SafeFile>(target);
+  } catch (const rt::Error& e) {
+    rt::Raise(e.number(), kDownloadErrorSource, e.description());
+  }
 }
 
 void Download::CloseLocalFile() {
-  if (localFile_) {
-    localFile_->close();
-    localFile_.reset();
-  }
+  // Unless it was put in place, what was written goes.
+  if (localFile_) localFile_.reset();
 }
 
 bool Download::DirectoryExists(std::string path) {
@@ -260,9 +246,18 @@ void Download::Socket_DataArrival() {
       if (FindNoCase(piece, "404 Not Found") > 0) {
         Raise(events.Error, 1, std::string("2"), std::string("Not Found"));
       } else {
-        double length = 0;
-        if (!rt::ParseNumber(LengthText(piece), length)) rt::Raise(rt::kTypeMismatch);
-        fileLength_ = rt::CLng(length);
+        // The header may come in several pieces: wait for its blank line.
+        piece = pendingHeader_ + piece;
+        pendingHeader_.clear();
+        const AnswerHeader header = ParseAnswerHeader(piece);
+        if (!header.complete && piece.size() < kMaxHeaderBytes) {
+          pendingHeader_ = std::move(piece);
+          return;
+        }
+        if (header.lengthState == AnnouncedLength::None || header.lengthState == AnnouncedLength::Invalid)
+          rt::Raise(rt::kTypeMismatch);
+        if (header.length > std::numeric_limits<int32_t>::max()) rt::Raise(rt::kOverflow);
+        fileLength_ = static_cast<int32_t>(header.length);
         Raise(events.FileInfoRetrieved);
       }
       if (!alive.expired()) CloseConnection();
@@ -281,42 +276,48 @@ void Download::ReceivePiece(std::string& piece) {
     // unless the status line has already failed.
     piece = pendingHeader_ + piece;
     pendingHeader_.clear();
-    const bool headerWhole = piece.find(kHeaderEnd) != std::string::npos;
+    const AnswerHeader header = ParseAnswerHeader(piece);
     const bool statusKnown = piece.size() >= 12;
-    if (!headerWhole && !(statusKnown && !IsStatusOk(piece)) && piece.size() < kMaxHeaderLength) {
+    if (!header.complete && !(statusKnown && !header.statusOk) && piece.size() < kMaxHeaderBytes) {
       pendingHeader_ = std::move(piece);
       return;
     }
-    if (!IsStatusOk(piece)) rt::Raise(kErrorStartingDownload, kDownloadErrorSource, "Error starting download.");
+    if (!header.statusOk) rt::Raise(kErrorStartingDownload, kDownloadErrorSource, "Error starting download.");
     OpenLocalFile();
-    fileLength_ = rt::CLng(rt::Val(LengthText(piece)));
+    fileLength_ = header.complete ? AcceptedLength(header) : 0;
     Raise(events.FileInfoRetrieved);
     if (alive.expired()) return;
-    const size_t bodyAt = piece.find(kHeaderEnd);
-    piece = bodyAt == std::string::npos ? std::string() : piece.substr(bodyAt + 4);
+    piece = header.complete ? piece.substr(header.bodyStart) : std::string();
     Raise(events.DownloadStarted);
     if (alive.expired()) return;
   }
   if (piece.empty() || fileLength_ <= 0) return;
   // A handler may have stopped the transfer meanwhile: nothing more is written then.
   if (!localFile_) return;
-  if (localFile_->write(piece.data(), static_cast<qint64>(piece.size())) != static_cast<qint64>(piece.size()) ||
-      !localFile_->flush())
-    rt::Raise(57, kDownloadErrorSource);
-  const qint64 written = localFile_->size();
-  if (written > std::numeric_limits<int32_t>::max()) rt::Raise(rt::kOverflow, kDownloadErrorSource);
-  const int32_t length = static_cast<int32_t>(written);
+  if (static_cast<int64_t>(piece.size()) > static_cast<int64_t>(fileLength_) - localFile_->size())
+    rt::Raise(kErrorAnswerLength, kDownloadErrorSource, "The server sent more than the file's announced length.");
+  localFile_->write(piece);
+  const int32_t length = static_cast<int32_t>(localFile_->size());
   bytesReceived_ = length;
   Raise(events.DownloadProgress, length, fileLength_ - length);
   if (alive.expired()) return;
-  if (length >= fileLength_) {
+  if (length >= fileLength_ && localFile_) {
+    localFile_->commit();
+    localFile_.reset();
     Raise(events.DownloadCompleted);
     if (alive.expired()) return;
     CloseConnection();
   }
 }
 
-void Download::Socket_Disconnected() { CloseConnection(); }
+void Download::Socket_Disconnected() {
+  // The server closed before the announced length had come: what came is no file.
+  if (mode_ == Mode::Download && localFile_ && fileLength_ > 0 && localFile_->size() < fileLength_ && !closing_) {
+    ReportFailure(kErrorAnswerLength, kDownloadErrorSource, "The connection closed before the whole file arrived.");
+    return;
+  }
+  CloseConnection();
+}
 
 void Download::Socket_Error(int32_t number, const std::string& source, const std::string& description) {
   const std::weak_ptr<bool> alive = alive_;

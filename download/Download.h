@@ -14,7 +14,7 @@
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Variant.h"
 
-class QFile;
+namespace rt { class SafeFile; }
 
 namespace pulvane {
 
@@ -26,6 +26,12 @@ inline constexpr char kDownloadEventsInterfaceId[] = "d81b4e5c-0a96-4e2f-8b73-3c
 
 // The failure of an answer to a download request that is not "HTTP/1.x 200".
 inline constexpr int32_t kErrorStartingDownload = -2147221504;
+// A body shorter or longer than the length its header announced.
+inline constexpr int32_t kErrorAnswerLength = -2147221503;
+// A header whose Content-Length is not a plain whole number, or announces more than the largest
+// file a download accepts (256 MB).
+inline constexpr int32_t kErrorInvalidLength = -2147221502;
+inline constexpr int32_t kErrorFileTooLarge = -2147221501;
 // The source the library gives the failures it raises itself.
 inline constexpr char kDownloadErrorSource[] = "Pulvane.Download";
 
@@ -102,7 +108,10 @@ class Download : public rt::Object {
   std::string localPath_;
   int32_t fileLength_ = 0;
   int32_t bytesReceived_ = 0;
-  std::unique_ptr<QFile> localFile_;  // open only while a download writes
+  // Open only while a download writes: the body goes to a file beside the target, which takes
+  // the target's name only once the whole announced length has arrived, so that a partial file
+  // is never found in its place.
+  std::unique_ptr<rt::SafeFile> localFile_;
   Mode mode_ = Mode::None;
   bool finished_ = false;
   std::shared_ptr<Socket> mobjSocket;

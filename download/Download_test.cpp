@@ -75,6 +75,13 @@ class DownloadTest : public ::testing::Test {
     d.RemoteFile(remote);
     d.LocalPath(folder);
   }
+  // The folder's entries, hidden ones too: a partial file left behind would show here.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   QTemporaryDir dir;
   std::string folder;
 };
@@ -169,12 +176,15 @@ TEST_F(DownloadTest, DownloadInTwoPiecesRaisesEveryEventInOrder) {
   EXPECT_EQ(FileText(folder + "update.txt"), "abc");
   EXPECT_EQ(d.BytesRemaining(), 0);
 
-  // More than was announced: everything is kept, and the remainder reads below 0.
+  // More than was announced is a failure: the file of the last complete download stays.
   server.pieces = {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef"};
+  log.events.clear();
   d.StartDownload();
   ASSERT_TRUE(RunUntil([&] { return d.Finished(); }));
-  EXPECT_EQ(FileText(folder + "update.txt"), "abcdef");
-  EXPECT_EQ(d.BytesRemaining(), -3);
+  EXPECT_TRUE(log.has("Error(-2147221503,Pulvane.Download,The server sent more than the file's announced length.)"));
+  EXPECT_FALSE(log.has("DownloadCompleted"));
+  EXPECT_EQ(FileText(folder + "update.txt"), "abc");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"update.txt"});
 }
 
 TEST_F(DownloadTest, LargeFileProgressRisesToTheAnnouncedLength) {
@@ -246,6 +256,7 @@ TEST_F(DownloadTest, FailingAnswersAreReportedByTheErrorEvent) {
     std::string error;
   };
   const std::string starting = "Error(-2147221504,Pulvane.Download,Error starting download.)";
+  const std::string invalid = "Error(-2147221502,Pulvane.Download,The server's answer gives no valid length.)";
   const Case cases[] = {
       {"404 to a download", true, "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found", starting},
       {"404 to file information", false, "HTTP/1.0 404 not found\r\n\r\n", "Error(1,2,Not Found)"},
@@ -253,10 +264,16 @@ TEST_F(DownloadTest, FailingAnswersAreReportedByTheErrorEvent) {
       {"no status line", true, "<html>hello there</html>\r\n\r\n", starting},
       {"information without a length", false, "HTTP/1.0 200 OK\r\n\r\n",
        "Error(13,Pulvane.Download,Type mismatch)"},
-      {"length line too short", false, "HTTP/1.0 200 OK\r\nContent-Length:\r\n\r\n",
-       "Error(5,Pulvane.Download,Invalid procedure call or argument)"},
-      {"length beyond 32 bits", true, "HTTP/1.0 200 OK\r\nContent-Length: 99999999999\r\n\r\nabc",
+      {"information with an empty length", false, "HTTP/1.0 200 OK\r\nContent-Length:\r\n\r\n",
+       "Error(13,Pulvane.Download,Type mismatch)"},
+      {"information beyond 32 bits", false, "HTTP/1.0 200 OK\r\nContent-Length: 99999999999\r\n\r\n",
        "Error(6,Pulvane.Download,Overflow)"},
+      {"length beyond the limit", true, "HTTP/1.0 200 OK\r\nContent-Length: 268435457\r\n\r\nabc",
+       "Error(-2147221501,Pulvane.Download,The file is larger than 256 MB.)"},
+      {"length with letters", true, "HTTP/1.0 200 OK\r\nContent-Length: 12abc\r\n\r\nabc", invalid},
+      {"negative length", true, "HTTP/1.0 200 OK\r\nContent-Length: -3\r\n\r\nabc", invalid},
+      {"two lengths that disagree", true, "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabc",
+       invalid},
   };
   for (const Case& c : cases) {
     LoopbackHttpServer server;
@@ -275,9 +292,7 @@ TEST_F(DownloadTest, FailingAnswersAreReportedByTheErrorEvent) {
     EXPECT_EQ(*(error + 1), "Disconnected") << c.name;
     EXPECT_FALSE(log.has("DownloadStarted")) << c.name;
     EXPECT_TRUE(d.Finished()) << c.name;
-    if (c.name != std::string("length beyond 32 bits")) {
-      EXPECT_FALSE(fs::exists(folder + "update.txt")) << c.name;
-    }
+    EXPECT_TRUE(Entries().empty()) << c.name;
   }
 }
 
@@ -314,7 +329,49 @@ TEST_F(DownloadTest, RefusedConnectionIsAnErrorThenDisconnected) {
   EXPECT_EQ(failed.events[2], "Disconnected");
 }
 
-TEST_F(DownloadTest, ServerClosingEarlyKeepsWhatArrived) {
+TEST_F(DownloadTest, TheLengthIsReadFromItsOwnHeaderLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    const char* file;  // nullptr: no file
+    const char* last;  // the event before Disconnected
+  };
+  const char* shortBody = "Error(-2147221503,Pulvane.Download,The connection closed before the whole file arrived.)";
+  const Case cases[] = {
+      // Read at a fixed place this was 300000 bytes, and a truncated file passed for complete.
+      {"no blank after the colon", {"HTTP/1.0 200 OK\r\nContent-Length:1300000\r\n\r\n", std::string(300000, 'z')}, nullptr,
+       shortBody},
+      {"any letter case and blanks", {"HTTP/1.0 200 OK\r\ncontent-LENGTH: \t 5  \r\n\r\n12345"}, "12345",
+       "DownloadCompleted"},
+      {"a longer name is another field", {"HTTP/1.0 200 OK\r\nX-Content-Length: 9\r\nContent-Length: 3\r\n\r\nabc"},
+       "abc", "DownloadCompleted"},
+      {"a length in the body is body", {"HTTP/1.0 200 OK\r\nContent-Length: 21\r\n\r\nContent-Length: 9\r\n\r\n"},
+       "Content-Length: 9\r\n\r\n", "DownloadCompleted"},
+      {"no length line: nothing is written", {"HTTP/1.0 200 OK\r\nContent-Length : 3\r\n\r\n"}, nullptr,
+       "DownloadStarted"},
+  };
+  for (const Case& c : cases) {
+    LoopbackHttpServer server;
+    server.pieces = c.pieces;
+    Download d;
+    Aim(d, server);
+    EventLog log(d);
+    d.StartDownload();
+    ASSERT_TRUE(RunUntil([&] { return d.Finished(); })) << c.name;
+    ASSERT_GE(log.events.size(), 2u) << c.name;
+    EXPECT_EQ(log.events.back(), "Disconnected") << c.name;
+    EXPECT_EQ(log.events[log.events.size() - 2], c.last) << c.name;
+    if (c.file) {
+      EXPECT_EQ(FileText(folder + "update.txt"), c.file) << c.name;
+    } else {
+      EXPECT_TRUE(Entries().empty()) << c.name;
+    }
+    fs::remove(folder + "update.txt");
+  }
+}
+
+TEST_F(DownloadTest, ServerClosingEarlyIsAnErrorAndKeepsTheEarlierFile) {
+  std::ofstream(folder + "update.txt") << "RUVX,1.0.0,";
   LoopbackHttpServer server;
   server.pieces = {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n0123456789"};
   Download d;
@@ -324,9 +381,11 @@ TEST_F(DownloadTest, ServerClosingEarlyKeepsWhatArrived) {
   ASSERT_TRUE(RunUntil([&] { return d.Finished(); }));
   EXPECT_TRUE(log.has("DownloadProgress(10,90)"));
   EXPECT_FALSE(log.has("DownloadCompleted"));
-  EXPECT_FALSE(log.has("Error(10054,Socket,The remote host closed the connection)"));
+  EXPECT_EQ(log.events[log.events.size() - 2],
+            "Error(-2147221503,Pulvane.Download,The connection closed before the whole file arrived.)");
   EXPECT_EQ(log.events.back(), "Disconnected");
-  EXPECT_EQ(FileText(folder + "update.txt"), "0123456789");
+  EXPECT_EQ(FileText(folder + "update.txt"), "RUVX,1.0.0,");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"update.txt"});
 
   // A server that closes before any answer: only the close.
   LoopbackHttpServer mute;
@@ -340,7 +399,7 @@ TEST_F(DownloadTest, ServerClosingEarlyKeepsWhatArrived) {
   EXPECT_FALSE(quiet.has("FileInfoRetrieved"));
 }
 
-TEST_F(DownloadTest, AnnouncedLengthZeroCreatesAnEmptyFile) {
+TEST_F(DownloadTest, AnnouncedLengthZeroWritesNoFile) {
   LoopbackHttpServer server;
   server.pieces = {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"};
   Download d;
@@ -351,8 +410,7 @@ TEST_F(DownloadTest, AnnouncedLengthZeroCreatesAnEmptyFile) {
   EXPECT_TRUE(log.has("DownloadStarted"));
   EXPECT_FALSE(log.has("DownloadCompleted"));
   EXPECT_EQ(log.events.back(), "Disconnected");
-  ASSERT_TRUE(fs::exists(folder + "update.txt"));
-  EXPECT_EQ(fs::file_size(folder + "update.txt"), 0u);
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(DownloadTest, MissingLocalFolderFailsWithPathNotFound) {
@@ -369,7 +427,7 @@ TEST_F(DownloadTest, MissingLocalFolderFailsWithPathNotFound) {
   EXPECT_FALSE(fs::exists(folder + "no such folder"));
 }
 
-TEST_F(DownloadTest, CancelDuringTheDownloadClosesOnceAndKeepsThePartialFile) {
+TEST_F(DownloadTest, CancelDuringTheDownloadClosesOnceAndRemovesThePartialFile) {
   LoopbackHttpServer server;
   server.oneAtATime = true;
   server.pieces = {"HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\nabcd", "efgh"};
@@ -384,7 +442,8 @@ TEST_F(DownloadTest, CancelDuringTheDownloadClosesOnceAndKeepsThePartialFile) {
   ASSERT_TRUE(RunUntil([&] { return d.Finished(); }));
   EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "Disconnected"), 1);
   EXPECT_FALSE(log.has("DownloadCompleted"));
-  EXPECT_EQ(FileText(folder + "update.txt"), "abcd");
+  EXPECT_FALSE(log.has("Error"));
+  EXPECT_TRUE(Entries().empty());
   EXPECT_FALSE(d.IsConnected());
 }
 

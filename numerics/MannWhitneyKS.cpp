@@ -97,6 +97,10 @@ void MathFunc::STAT_KolmogorovSmirnov2(const DoubleArray& data1, int32_t n1,
                                        double& en, double& ProbKS) {
   const DoubleArray w1 = SortedSample(*this, data1, n1);
   const DoubleArray w2 = SortedSample(*this, data2, n2);
+  // A NaN is neither below nor above anything, so the walk below would never pass it.
+  for (const DoubleArray* sample : {&w1, &w2})
+    if (sample->hasElements())
+      for (long i = sample->lbound(); i <= sample->ubound(); ++i) Chk((*sample)(i));
   KS = 0;
   int32_t j1 = 1, j2 = 1;
   double fn1 = 0, fn2 = 0;

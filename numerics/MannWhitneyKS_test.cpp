@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,19 @@ TEST(KolmogorovSmirnov2, AnEmptySampleFailsWithADivisionByZero) {
   EXPECT_EQ(en, 0);
   EXPECT_EQ(p, kUnset);
   EXPECT_EQ(rt::ErrorOf([&] { m.STAT_KolmogorovSmirnov2(a, 3, a, 2, ks, en, p); }), 9);
+}
+
+TEST(KolmogorovSmirnov2, DataThatAreNotFiniteFailWithOverflow) {
+  MathFunc m;
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double bad : {nan, inf, -inf}) {
+    auto good = DoubleArray::of({0, 1, 2, 3});
+    auto a = DoubleArray::of({0, 4, bad, 5});
+    double ks = kUnset, en = kUnset, p = kUnset;
+    EXPECT_EQ(rt::ErrorOf([&] { m.STAT_KolmogorovSmirnov2(a, 3, good, 3, ks, en, p); }), 6) << bad;
+    EXPECT_EQ(rt::ErrorOf([&] { m.STAT_KolmogorovSmirnov2(good, 3, a, 3, ks, en, p); }), 6) << bad;
+    EXPECT_EQ(p, kUnset);
+  }
 }
 
 TEST(KolmogorovSmirnov1, DistanceFromTheUniformDistributionFunction) {

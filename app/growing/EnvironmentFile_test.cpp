@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/shell/TestKillLoop.h"
 #include "platform/runtime/Error.h"
 
 namespace ruvx {
@@ -112,6 +113,30 @@ TEST(EnvironmentFile, ABadFlagFailsWithTypeMismatch) {
 TEST(EnvironmentFile, AFileThatCannotBeCreatedRaises) {
   QTemporaryDir dir;
   EXPECT_THROW(WriteEnvironmentFile(dir.filePath("no/such/folder/x.Dat").toStdString(), true, {}), rt::Error);
+}
+
+// Twelve months of texts long enough that a save takes a while.
+EnvironmentCells LongCells(char fill) {
+  EnvironmentCells cells{};
+  for (auto& month : cells)
+    for (auto& cell : month) cell = std::string(40, fill);
+  return cells;
+}
+
+TEST(EnvironmentFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+  const EnvironmentCells a = LongCells('a'), b = LongCells('b');
+  if (test::InKillLoopChild())
+    test::SaveForever([&](long n) { WriteEnvironmentFile(test::KillLoopFile(), n % 2 == 0, n % 2 ? b : a); });
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Feedlot.Dat").toStdString();
+  WriteEnvironmentFile(path, false, b);
+  const std::string textB = FileText(path);
+  WriteEnvironmentFile(path, true, a);
+  const std::string textA = FileText(path);
+  test::RunKillLoop(path, 30, 20000, [&](int run) {
+    const std::string now = FileText(path);
+    EXPECT_TRUE(now == textA || now == textB) << "run " << run << ": " << now.size() << " bytes";
+  });
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include "app/shell/FileLocation.h"
-#include "app/shell/Helpers.h"
-#include "platform/runtime/Format.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace ruvx {
 
@@ -28,42 +27,24 @@ std::string SettingsFilePath() {
 
 void SetSettingsFolder(const std::string& folder) { SettingsFolderChoice() = folder; }
 
-bool ReadSettingsFile(const std::string& path, rt::DoubleArray& settings) {
+SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings, int& badLine) {
   std::string found = path;
   std::string errText;
-  if (!FileExistsOrFind(found, false, errText)) return false;
+  if (!FileExistsOrFind(found, false, errText)) return SettingsFileRead::Missing;
   QFile file(QString::fromStdString(found));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  // Lines end in CR LF; a bare LF or CR is taken as a line end too.
-  const QList<QByteArray> lines = file.readAll().replace("\r\n", "\n").replace('\r', '\n').split('\n');
-  // The text after the last line end is no line of its own when it is empty.
-  int count = static_cast<int>(lines.size());
-  if (count > 0 && lines.back().isEmpty()) --count;
-  for (int n = 0; n < count && n < kModelSettingsCount; ++n)
-    settings(n) = ToDouble(lines[n].toStdString());
-  return true;
-}
-
-std::string SettingsValueText(double value) {
-  std::string text = rt::NumberText(value);
-  // The general number form writes no 0 before the point of a value between -1 and 1.
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-  else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
-  return (value >= 0 ? " " : "") + text + " ";
-}
-
-std::string SettingsFileText(const rt::DoubleArray& settings) {
-  std::string text;
-  for (int k = 0; k < kModelSettingsCount; ++k) text += SettingsValueText(settings(k)) + "\r\n";
-  return text;
+  if (!file.open(QIODevice::ReadOnly)) return SettingsFileRead::Missing;
+  // Only the first lines are read, so a huge file costs no more than a short one.
+  const QByteArray text = file.read(kSettingsFileReadLimit);
+  return ParseSettingsText(std::string_view(text.constData(), static_cast<size_t>(text.size())), settings, badLine)
+             ? SettingsFileRead::Read
+             : SettingsFileRead::NotANumber;
 }
 
 bool WriteSettingsFile(const std::string& path, const rt::DoubleArray& settings, std::string& errText) {
-  QSaveFile file(QString::fromStdString(path));
-  const std::string text = SettingsFileText(settings);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit()) {
-    errText = file.errorString().toStdString();
+  try {
+    rt::WriteFileSafely(path, SettingsFileText(settings));
+  } catch (const rt::Error& e) {
+    errText = e.description();
     return false;
   }
   return true;

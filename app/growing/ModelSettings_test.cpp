@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
+#include "app/shell/TestKillLoop.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ class SettingsFile : public ::testing::Test {
     f.write(content);
     return f.fileName().toStdString();
   }
+  static SettingsFileRead Read(const std::string& path, rt::DoubleArray& s) {
+    int badLine = 0;
+    return ReadSettingsFile(path, s, badLine);
+  }
   QByteArray Read(const std::string& path) {
     QFile f(QString::fromStdString(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -29,27 +34,51 @@ TEST_F(SettingsFile, NineteenLinesWithBlanksFillEveryIndex) {
   QByteArray content;
   for (int k = 0; k < 19; ++k) content += "  " + QByteArray::number(k + 0.5) + "  \r\n";
   rt::DoubleArray s = NewModelSettings();
-  ASSERT_TRUE(ReadSettingsFile(Write(content), s));
+  ASSERT_EQ(Read(Write(content), s), SettingsFileRead::Read);
   for (int k = 0; k < 19; ++k) EXPECT_EQ(s(k), k + 0.5) << k;
 }
 
-TEST_F(SettingsFile, AShortFileLeavesTheRestAndBadLinesReadAsZero) {
+TEST_F(SettingsFile, AShortFileLeavesTheRest) {
   rt::DoubleArray s = NewModelSettings();
   s(12) = 7;
-  ASSERT_TRUE(ReadSettingsFile(Write(" .4536 \r\nabc\r\n\r\n 3\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9"), s));
+  ASSERT_EQ(Read(Write(" .4536 \r\n1\n2\r 3\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9"), s), SettingsFileRead::Read);
   EXPECT_EQ(s(0), 0.4536);
-  EXPECT_EQ(s(1), 0);
-  EXPECT_EQ(s(2), 0);
+  EXPECT_EQ(s(1), 1);
+  EXPECT_EQ(s(2), 2);
   EXPECT_EQ(s(9), 9);  // the last line needs no line end
   EXPECT_EQ(s(10), 0);
   EXPECT_EQ(s(12), 7);  // no line: the value stays
+}
+
+TEST_F(SettingsFile, ALineThatIsNotAFiniteNumberRefusesTheWholeFile) {
+  const struct {
+    QByteArray line;
+    const char* what;
+  } cases[] = {{"abc", "letters"}, {"1e999", "overflow"}, {"nan", "nan"}, {"inf", "inf"}, {QByteArray("1\0", 2), "NUL"},
+               {"", "empty line"}, {"  ", "blanks"}, {"1.5.2", "two points"}, {"0x10", "hexadecimal"}};
+  for (const auto& c : cases) {
+    rt::DoubleArray s = NewModelSettings();
+    s(0) = 5;
+    s(4) = 6;
+    int badLine = 0;
+    const QByteArray content = " 1\r\n 2\r\n 3\r\n" + c.line + "\r\n 5\r\n";
+    EXPECT_EQ(ReadSettingsFile(Write(content), s, badLine), SettingsFileRead::NotANumber) << c.what;
+    EXPECT_EQ(badLine, 4) << c.what;
+    EXPECT_EQ(s(0), 5) << c.what;  // nothing was taken
+    EXPECT_EQ(s(4), 6) << c.what;
+  }
+  // A bad line past the nineteenth is never read.
+  QByteArray content;
+  for (int k = 0; k < 19; ++k) content += "1\r\n";
+  rt::DoubleArray s = NewModelSettings();
+  EXPECT_EQ(Read(Write(content + "abc\r\n"), s), SettingsFileRead::Read);
 }
 
 TEST_F(SettingsFile, LinesAfterTheNineteenthAreNotRead) {
   QByteArray content;
   for (int k = 0; k < 25; ++k) content += QByteArray::number(k) + "\r\n";
   rt::DoubleArray s = NewModelSettings();
-  ASSERT_TRUE(ReadSettingsFile(Write(content), s));
+  ASSERT_EQ(Read(Write(content), s), SettingsFileRead::Read);
   EXPECT_EQ(s.ubound(), 18);
   EXPECT_EQ(s(18), 18);
 }
@@ -57,7 +86,7 @@ TEST_F(SettingsFile, LinesAfterTheNineteenthAreNotRead) {
 TEST_F(SettingsFile, AMissingFileChangesNothing) {
   rt::DoubleArray s = NewModelSettings();
   s(3) = 2;
-  EXPECT_FALSE(ReadSettingsFile(dir_.filePath("Settings.DAT").toStdString(), s));
+  EXPECT_EQ(Read(dir_.filePath("Settings.DAT").toStdString(), s), SettingsFileRead::Missing);
   EXPECT_EQ(s(3), 2);
 }
 
@@ -81,7 +110,7 @@ TEST_F(SettingsFile, SavingWritesExactlyNineteenLinesThatReadBack) {
   EXPECT_EQ(text.count("\r\n"), 19);
   EXPECT_TRUE(text.startsWith("-1 \r\n-.75 \r\n-.5 \r\n-.25 \r\n 0 \r\n .25 \r\n"));
   rt::DoubleArray back = NewModelSettings();
-  ASSERT_TRUE(ReadSettingsFile(path, back));
+  ASSERT_EQ(Read(path, back), SettingsFileRead::Read);
   for (int k = 0; k < 19; ++k) EXPECT_EQ(back(k), s(k)) << k;
 }
 
@@ -90,6 +119,28 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReportedAndKept) {
   std::string err;
   EXPECT_FALSE(WriteSettingsFile(path, NewModelSettings(), err));
   EXPECT_FALSE(err.empty());
+}
+
+TEST_F(SettingsFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+  rt::DoubleArray a = NewModelSettings(), b = NewModelSettings();
+  for (int k = 0; k < 19; ++k) {
+    a(k) = 1.0 / (k + 3);
+    b(k) = 1000 + k;
+  }
+  if (test::InKillLoopChild())
+    test::SaveForever([&](long n) {
+      std::string err;
+      WriteSettingsFile(test::KillLoopFile(), n % 2 ? b : a, err);
+    });
+  const std::string path = dir_.filePath("Settings.DAT").toStdString();
+  std::string err;
+  ASSERT_TRUE(WriteSettingsFile(path, b, err));
+  test::RunKillLoop(path, 30, 20000, [&](int run) {
+    rt::DoubleArray now = NewModelSettings();
+    ASSERT_EQ(Read(path, now), SettingsFileRead::Read) << "run " << run;
+    EXPECT_TRUE(SettingsFileText(now) == SettingsFileText(a) || SettingsFileText(now) == SettingsFileText(b))
+        << "run " << run;
+  });
 }
 
 TEST_F(SettingsFile, GridCellsOfTheIndices) {
@@ -104,7 +155,7 @@ TEST_F(SettingsFile, GridCellsOfTheIndices) {
 
 TEST_F(SettingsFile, TheDeliveredFileHoldsEveryConstant) {
   rt::DoubleArray s = NewModelSettings();
-  ASSERT_TRUE(ReadSettingsFile(std::string(RUVX_SOURCE_DIR) + "/data/Settings.DAT", s));
+  ASSERT_EQ(Read(std::string(RUVX_SOURCE_DIR) + "/data/Settings.DAT", s), SettingsFileRead::Read);
   EXPECT_EQ(s(15), 0.4536);
   EXPECT_EQ(s(16), 2.54);
   EXPECT_EQ(s(17), 1.609344);

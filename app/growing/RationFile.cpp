@@ -57,7 +57,9 @@ bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCo
     read.GroupNames.redim(0, g);
     read.GroupCodes.redim(0, g);
     for (auto& values : read.GroupValues) values.redim(0, g);
-    for (auto& feeds : read.GroupFeeds) feeds.redim(0, 3, 0, f);
+    // Only the groups the file holds get feed tables: sizing all sixteen by the stated feed
+    // count would let a small file of empty items claim gigabytes.
+    for (int32_t k = 1; k <= g; ++k) read.GroupFeeds[static_cast<size_t>(k)].redim(0, 3, 0, f);
     for (int32_t k = 1; k <= g; ++k) {
       const GroupItems& group = groups[static_cast<size_t>(k - 1)];
       read.GroupNames(k) = group.name;

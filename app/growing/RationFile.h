@@ -35,8 +35,8 @@ struct RationGroupSet {
   rt::Array<std::string> GroupNames;              // QORDAGroupNames, 0 to G
   rt::Array<std::string> GroupCodes;              // QORDAGroupCodes, 0 to G
   std::array<rt::DoubleArray, 8> GroupValues;     // QORDAGroupValues, each 0 to G
-  // QORDAGroupFeeds[group](field, feed): groups 0 to 15, fields 0 to 3 (1 name, 2 % as DM,
-  // 3 cost), feeds 0 to F.
+  // QORDAGroupFeeds[group](field, feed): groups 1 to G of the file, fields 0 to 3 (1 name,
+  // 2 % as DM, 3 cost), feeds 0 to F; the other groups have no elements.
   std::array<rt::Array<std::string>, 16> GroupFeeds;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
 
 namespace ruvx {
@@ -31,7 +32,8 @@ TEST(RationFile, TwoGroupsThreeFeeds) {
   EXPECT_EQ(set.GroupFeeds[1](3, 3), "0.4");
   EXPECT_EQ(set.GroupFeeds[2](2, 1), "80");
   EXPECT_EQ(set.GroupFeeds[2](3, 2), "0.08");
-  EXPECT_EQ(set.GroupFeeds[15].ubound(2), 3);
+  EXPECT_FALSE(set.GroupFeeds[0].hasElements());
+  EXPECT_FALSE(set.GroupFeeds[3].hasElements());
 }
 
 std::string Write(const QTemporaryDir& dir, const std::string& text) {
@@ -89,6 +91,27 @@ TEST(RationFile, FifteenGroupsAndZeroGroupsRead) {
   EXPECT_EQ(g, 0);
   EXPECT_EQ(set.GroupNames.ubound(), 0);
   EXPECT_FALSE(set.Metric);
+}
+
+// A small file that states a huge feed count and holds that many empty items: what is kept grows
+// with what the file holds, not with the sixteen groups the feed table could have.
+TEST(RationFile, AFileOfEmptyItemsTakesMemoryAndTimeInProportionToItsSize) {
+  QTemporaryDir dir;
+  const int32_t feeds = 500000;
+  for (int groups : {0, 1}) {
+    std::string text = std::to_string(groups) + "," + std::to_string(feeds) + ",#TRUE#\n";
+    if (groups == 1) text += "\"G\",\"C\",1,2,3,4,5,6,7,8\n";
+    text += std::string(static_cast<size_t>(feeds) * (1 + 2 * groups), ',');
+    RationGroupSet set;
+    int32_t g = 0, f = 0;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ReadQORDAInfo(Write(dir, text), g, f, set)) << groups;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << groups;
+    EXPECT_EQ(f, feeds);
+    size_t kept = 0;
+    for (const auto& table : set.GroupFeeds) kept += table.hasElements() ? table.size() : 0;
+    EXPECT_EQ(kept, groups == 0 ? 0u : 4u * (feeds + 1)) << groups;
+  }
 }
 
 TEST(RationFile, AFigureThatIsNotANumberReadsAsZeroAndCountsRoundHalfToEven) {

@@ -84,32 +84,28 @@ double SequentialReader::ReadNumber() {
 
 int32_t SequentialReader::ReadLong() { return rt::CLng(ReadNumber()); }
 
-SequentialWriter::SequentialWriter(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {
-  if (path.empty() || !out_.is_open()) rt::Raise(rt::kPathFileAccess, kSource);
-}
+SequentialWriter::SequentialWriter(const std::string& path) : file_(path) {}
 
 void SequentialWriter::WriteFlag(bool value) {
-  if (lineStarted_) out_ << ',';
-  out_ << (value ? "#TRUE#" : "#FALSE#");
+  if (lineStarted_) text_ += ',';
+  text_ += value ? "#TRUE#" : "#FALSE#";
   lineStarted_ = true;
 }
 
 void SequentialWriter::WriteText(const std::string& text) {
-  if (lineStarted_) out_ << ',';
-  out_ << '"' << text << '"';
+  if (lineStarted_) text_ += ',';
+  text_ += '"' + text + '"';
   lineStarted_ = true;
 }
 
 void SequentialWriter::EndLine() {
-  out_ << "\r\n";
+  text_ += "\r\n";
   lineStarted_ = false;
 }
 
 void SequentialWriter::Close() {
-  out_.flush();
-  const bool ok = out_.good();
-  out_.close();
-  if (!ok || out_.fail()) rt::Raise(rt::kPathFileAccess, kSource);
+  file_.write(text_);
+  file_.commit();
 }
 
 }  // namespace ruvx

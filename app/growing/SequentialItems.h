@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/runtime/SafeFile.h"
+
 namespace ruvx {
 
 class SequentialReader {
@@ -30,20 +32,24 @@ class SequentialReader {
   std::ifstream in_;
 };
 
+// Writes beside `path` and replaces it only at Close, so that a failure or a kill at any moment
+// leaves the old file whole. A writer destroyed without Close leaves the file as it was.
 class SequentialWriter {
  public:
-  // Creates or replaces `path`; a file that cannot be created raises 75.
+  // A folder that cannot be written raises 75 (76 when it does not exist).
   explicit SequentialWriter(const std::string& path);
 
   void WriteFlag(bool value);
   void WriteText(const std::string& text);
   // Ends the current line.
   void EndLine();
-  // Flushes and closes; a write failure raises 75.
+  // Puts the written file in place of `path`; a write failure raises (61 for a full disk, 75
+  // or 57 otherwise) and leaves `path` as it was.
   void Close();
 
  private:
-  std::ofstream out_;
+  rt::SafeFile file_;
+  std::string text_;
   bool lineStarted_ = false;
 };
 

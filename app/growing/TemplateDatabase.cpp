@@ -2,7 +2,8 @@
 #include "app/growing/TemplateDatabase.h"
 
 #include <QCoreApplication>
-#include <QSettings>
+
+#include "app/shell/UserSettings.h"
 
 namespace ruvx {
 
@@ -10,6 +11,6 @@ std::string TemplateDatabasePath() {
   return (QCoreApplication::applicationDirPath() + "/" + kTemplateDatabaseName).toStdString();
 }
 
-QString TemplatePassword() { return QSettings().value(kTemplatePasswordKey, QString()).toString(); }
+QString TemplatePassword() { return UserSettings()->value(kTemplatePasswordKey, QString()).toString(); }
 
 }  // namespace ruvx

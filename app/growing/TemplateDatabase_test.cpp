@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QSettings>
 #include <filesystem>
 
 #include "app/shell/TestHome.h"
+#include "app/shell/UserSettings.h"
 #include "platform/db/Database.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -25,9 +25,9 @@ TEST(TemplateDatabase, PasswordIsAPerUserSettingWithNoBuiltInValue) {
   ui::QtTestApp();
   TestHome home;
   EXPECT_EQ(TemplatePassword(), "");
-  QSettings().setValue(kTemplatePasswordKey, "s3cret");
+  // Kept in the program's one settings store, beside every other setting.
+  UserSettings()->setValue(kTemplatePasswordKey, "s3cret");
   EXPECT_EQ(TemplatePassword(), "s3cret");
-  QSettings().remove(kTemplatePasswordKey);
 }
 
 }  // namespace

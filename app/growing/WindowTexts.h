@@ -17,6 +17,9 @@ QString DocumentCaption(const QString& path);
 
 // ---- messages ----
 inline constexpr char kSettingsMissing[] = "RUVX Settings file was not found. The model will not work properly";
+// Followed by the line's number and kSettingsNotANumberEnd.
+inline constexpr char kSettingsNotANumber[] = "RUVX Settings file was not read: line ";
+inline constexpr char kSettingsNotANumberEnd[] = " is not a number. The model will not work properly";
 inline constexpr char kSettingsEditQuestion[] =
     "Changing the contents of the Settings may change the performance of the RUVX model. Do you want to proceed?";
 inline constexpr char kSettingsNotWritten[] = "The settings file could not be written: ";

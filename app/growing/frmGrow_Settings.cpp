@@ -30,9 +30,17 @@ void frmGrow::SetSettings() {
     Fg3->SetColAlignment(c, Qt::AlignCenter);
   }
 
-  if (!ReadSettingsFile(SettingsFilePath(), ModelSettings)) {
-    ui::MsgBox(kSettingsMissing, ui::Buttons::OK, ui::Icon::Critical);
-    return;
+  int badLine = 0;
+  switch (ReadSettingsFile(SettingsFilePath(), ModelSettings, badLine)) {
+    case SettingsFileRead::Read:
+      break;
+    case SettingsFileRead::Missing:
+      ui::MsgBox(kSettingsMissing, ui::Buttons::OK, ui::Icon::Critical);
+      return;
+    case SettingsFileRead::NotANumber:
+      ui::MsgBox(kSettingsNotANumber + QString::number(badLine) + kSettingsNotANumberEnd, ui::Buttons::OK,
+                 ui::Icon::Critical);
+      return;
   }
   for (int k = 0; k < kModelSettingsCount; ++k) {
     const SettingsCell cell = SettingsCellOf(k);

@@ -231,6 +231,18 @@ TEST_F(GrowWindow, AMissingSettingsFileIsReportedAndTheWindowOpensWithZeros) {
   EXPECT_EQ(w->Fg3->TextMatrix(1, 1), "");
 }
 
+TEST_F(GrowWindow, ASettingsFileWithALineThatIsNotANumberIsRefusedByLine) {
+  WriteSettings("1\r\n2\r\n1e999\r\n4\r\n");
+  ui::PromptScript script;
+  frmGrow* w = new frmGrow(main_);
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.last().message.text,
+            "RUVX Settings file was not read: line 3 is not a number. The model will not work properly");
+  EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+  for (int k = 0; k < 19; ++k) EXPECT_EQ(w->ModelSettings(k), 0) << k;
+  EXPECT_EQ(w->Fg3->TextMatrix(1, 1), "");
+}
+
 TEST_F(GrowWindow, ApplyTakesTheGridAndSaveWritesNineteenLines) {
   frmGrow* w = Open();
   w->Fg3->SetTextMatrix(11, 1, "abc");

@@ -86,13 +86,23 @@ bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent
   }
   ui::WaitCursor hourglass;
   QCoreApplication::processEvents();
-  const std::string copy = (fs::u8path(path).parent_path() / kCompactedCopyName).string();
-
-  if (!RunStep([&] { steps.compact(path, copy); }, reportErrors)) return false;
-  if (!RunStep([&] { steps.replace(copy, path); }, reportErrors)) {
-    // The original was never touched; the copy would only block the next compaction.
+  // The copy takes a name of its own beside the database, so that the remains of an interrupted
+  // compaction never stand in the way of the next; it is removed on every way out but success.
+  std::string copy;
+  auto removeCopy = [&copy] {
     std::error_code ec;
-    fs::remove(copy, ec);
+    if (!copy.empty()) fs::remove(fs::u8path(copy), ec);
+    copy.clear();
+  };
+  const bool compacted = RunStep(
+      [&] {
+        removeCopy();
+        copy = db::NewCopyBeside(path);
+        steps.compact(path, copy);
+      },
+      reportErrors);
+  if (!compacted || !RunStep([&] { steps.replace(copy, path); }, reportErrors)) {
+    removeCopy();
     return false;
   }
   if (!silent) ui::MsgBox("Database compacted successfully", ui::Buttons::OK, ui::Icon::Information);

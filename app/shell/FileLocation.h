@@ -21,13 +21,10 @@ struct CompactionSteps {
   CompactionSteps();
 };
 
-// The name of the compacted copy, made beside the database so that it can replace it in one
-// rename.
-inline constexpr char kCompactedCopyName[] = "CompactedDB.MDB";
-
-// Compacts the database file `path` in place: a compacted copy is written beside it and then
-// takes its name in one atomic rename; the original is never deleted first, so a failure at
-// any step leaves it whole. True when the database was compacted and replaced.
+// Compacts the database file `path` in place: a compacted copy is written beside it, under a
+// name no other file has, and then takes its name in one atomic rename; the original is never
+// deleted first, so a failure or a kill at any step leaves it whole, and the copy of a failed
+// run is removed. True when the database was compacted and replaced.
 // reportErrors: "Database not found" for a missing file, and an Abort/Retry/Ignore box for a
 // failing step (Retry repeats the step; Abort and Ignore end with false, the original intact).
 // silent: no "Database compacted successfully" message.

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <fstream>
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestKillLoop.h"
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
@@ -84,8 +86,11 @@ class Compaction : public ::testing::Test {
     d.close();
     original_ = Bytes(path_);
   }
-  std::string copyPath() const { return home_.file(ruvx::kCompactedCopyName).toStdString(); }
-  bool originalIntact() const { return Bytes(path_) == original_ && !QFile::exists(QString::fromStdString(copyPath())); }
+  // Copies of the database left in its folder: a compaction leaves none, whatever its outcome.
+  QStringList copies() const {
+    return QDir(home_.path()).entryList({".Feedlot.MDB.*"}, QDir::Files | QDir::Hidden);
+  }
+  bool originalIntact() const { return Bytes(path_) == original_ && copies().isEmpty(); }
 
   TestHome home_;
   std::string path_;
@@ -98,7 +103,7 @@ TEST_F(Compaction, ReplacesTheDatabaseWithItsCompactedCopy) {
   EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
   EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
   EXPECT_LT(Bytes(path_).size(), original_.size());
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(copyPath())));
+  EXPECT_TRUE(copies().isEmpty());
   EXPECT_EQ(db::Database::Open(path_).openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 5);
   // Silent: no message.
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
@@ -162,24 +167,69 @@ TEST_F(Compaction, RetryRepeatsTheFailedStep) {
   EXPECT_LT(Bytes(path_).size(), original_.size());
 }
 
-TEST_F(Compaction, ADatabaseInUseOrAnEarlierCopyStopsIt) {
+TEST_F(Compaction, ADatabaseInUseStopsItAndAFailedCompactionLeavesNoCopy) {
   {
     db::Database open = db::Database::Open(path_);  // as a table window holds it
     ui::PromptScript script;
-    script.answer(ui::Answer::Abort);
+    script.answer(ui::Answer::Retry).answer(ui::Answer::Abort);
     EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false));
     EXPECT_TRUE(script.last().message.text.startsWith("There was an error in the compactation\n   Code:  3045"));
+    EXPECT_EQ(script.asked().size(), 2u);
   }
   EXPECT_TRUE(originalIntact());
   {
-    Touch(QString::fromStdString(copyPath()));
+    ruvx::CompactionSteps failing;
+    failing.compact = [](const std::string&, const std::string& copy) {
+      std::ofstream(copy) << "half a copy";
+      rt::Raise(3000, "Database", "disk I/O error");
+    };
     ui::PromptScript script;
     script.answer(ui::Answer::Ignore);  // an ignored failed compaction leaves the source in place
-    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false));
-    EXPECT_TRUE(script.last().message.text.contains("Code:  3204"));
-    EXPECT_EQ(Bytes(path_), original_);
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(copyPath())));  // not ours to remove
+    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false, failing));
+    EXPECT_TRUE(originalIntact());
+    EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, false, true, failing));
+    EXPECT_TRUE(originalIntact());
   }
+}
+
+TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWorks) {
+  if (ruvx::test::InKillLoopChild())
+    ruvx::test::SaveForever([](long) { ruvx::CompactDatabaseFile(ruvx::test::KillLoopFile(), false, true); });
+  // Enough data that a compaction takes a while.
+  {
+    db::Database d = db::Database::Open(path_);
+    d.execute("CREATE TABLE Period (PeriodID INTEGER PRIMARY KEY, Notes TEXT)");
+    d.execute("BEGIN");
+    for (int i = 0; i < 3000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(700, 'p')});
+    d.execute("COMMIT");
+  }
+  ruvx::test::RunKillLoop(path_, 30, 60000, [&](int run) {
+    db::Database d = db::Database::Open(path_, db::Database::Mode::ReadOnly);
+    EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok") << "run " << run;
+    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period").field(0).toDouble(), 3000) << "run " << run;
+    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 5) << "run " << run;
+  });
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
+  EXPECT_TRUE(script.asked().empty());
+}
+
+TEST_F(Compaction, TheRemainsOfAnInterruptedCompactionDoNotStopTheNext) {
+  // What a compaction killed part-way, by this program or its earlier versions, leaves behind.
+  Touch(home_.file("CompactedDB.MDB"));
+  Touch(home_.file(".Feedlot.MDB.k3Jx9Q"));
+  QFile half(home_.file(".Feedlot.MDB.Zq81bC"));
+  ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+  half.write(original_.left(1000));
+  half.close();
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
+  EXPECT_TRUE(script.asked().empty());
+  EXPECT_LT(Bytes(path_).size(), original_.size());
+  QStringList left = copies();
+  left.sort();
+  EXPECT_EQ(left, (QStringList{".Feedlot.MDB.Zq81bC", ".Feedlot.MDB.k3Jx9Q"}));  // not ours to remove
 }
 
 }  // namespace

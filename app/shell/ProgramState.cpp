@@ -58,4 +58,14 @@ void SimulationRecord::SizeDailySeries() {
     series->redim(0, last);
 }
 
+void ResetProgramState() {
+  DocumentsFolder.clear();
+  DisclaimerText.clear();
+  PendingFilePath.clear();
+  OpenByNameFlag = BatchPrinting = AutoStartDownload = ObservedADGIsShrunk = false;
+  FullToShrunkFactor = 0;
+  MetricUnits = BeefCattle = DairyCattle = UseImplants = HolsteinBreed = UseIonophore = false;
+  SimulationContext = SimulationRecord{};
+}
+
 }  // namespace ruvx

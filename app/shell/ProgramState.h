@@ -141,4 +141,8 @@ struct SimulationRecord {
 
 extern SimulationRecord SimulationContext;
 
+// Puts every variable above back as it stands at process start (the library objects stay).
+// Tests start each case from it.
+void ResetProgramState();
+
 }  // namespace ruvx

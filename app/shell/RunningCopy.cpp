@@ -14,11 +14,11 @@ namespace ruvx {
 
 namespace {
 
-// Message: 4 bytes of length (big-endian), then the path in UTF-8. Answer: one byte.
+// Message: 4 bytes of length (big-endian), then the path in UTF-8. Answer: one byte of
+// acknowledgement; then from the sender one byte of confirmation.
 constexpr char kAcknowledgement = 0x06;
+constexpr char kConfirmation = 0x04;
 constexpr int kHeaderBytes = 4;
-// A connection that has not sent its whole message by then is dropped.
-constexpr int kReadLimitMs = 5000;
 
 // True when the process at the other end of `socket` runs as this user.
 bool PeerIsThisUser(const QLocalSocket& socket) {
@@ -63,18 +63,30 @@ HandOver HandOverToRunningCopy(const QString& message, int timeoutMs) {
   qToBigEndian<quint32>(static_cast<quint32>(body.size()), packet.data());
   packet += body;
   QDeadlineTimer deadline(timeoutMs);
+  // Past the deadline the request is withdrawn: the socket is closed without a confirmation,
+  // and the running copy drops the message whenever it comes to read it.
+  auto withdraw = [&socket] {
+    socket.abort();
+    return HandOver::NoAnswer;
+  };
   socket.write(packet);
   while (socket.bytesToWrite() > 0)
-    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return HandOver::NoAnswer;
+    if (deadline.hasExpired() || !socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+      return withdraw();
   while (socket.bytesAvailable() < 1)
     if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-      return HandOver::NoAnswer;
+      return withdraw();
   char answer = 0;
   socket.getChar(&answer);
-  return answer == kAcknowledgement ? HandOver::Delivered : HandOver::NoAnswer;
+  if (answer != kAcknowledgement || deadline.hasExpired()) return withdraw();
+  // One byte into a local socket goes out at once or not at all; only once it is out does the
+  // document belong to the running copy.
+  if (!socket.putChar(kConfirmation) || !socket.flush() || socket.bytesToWrite() > 0) return withdraw();
+  socket.disconnectFromServer();
+  return HandOver::Delivered;
 }
 
-RunningCopyServer::RunningCopyServer(QObject* parent) : QObject(parent) {
+RunningCopyServer::RunningCopyServer(QObject* parent, int readLimitMs) : QObject(parent), readLimitMs_(readLimitMs) {
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   connect(&server_, &QLocalServer::newConnection, this, &RunningCopyServer::acceptConnections);
 }
@@ -96,26 +108,46 @@ void RunningCopyServer::acceptConnections() {
       continue;
     }
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kReadLimitMs, socket, [socket] { socket->abort(); });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      if (socket->property("handled").toBool()) return;
-      if (socket->bytesAvailable() < kHeaderBytes) return;
-      const quint32 length = qFromBigEndian<quint32>(socket->peek(kHeaderBytes).constData());
-      if (length > static_cast<quint32>(kMaxHandOverBytes)) {
-        socket->abort();
-        return;
+    // Reads what has come: first the whole message, which is acknowledged, then the sender's
+    // confirmation, on which alone the message is acted upon. A sender that went away instead
+    // (it gave up waiting and opens the document itself) leaves only the end of the stream.
+    auto take = [this, socket] {
+      if (socket->property("done").toBool()) return;
+      if (!socket->property("acknowledged").toBool()) {
+        if (socket->bytesAvailable() < kHeaderBytes) return;
+        const quint32 length = qFromBigEndian<quint32>(socket->peek(kHeaderBytes).constData());
+        if (length > static_cast<quint32>(kMaxHandOverBytes)) {
+          socket->setProperty("done", true);
+          socket->abort();
+          return;
+        }
+        if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length)) return;
+        socket->read(kHeaderBytes);
+        socket->setProperty("message", QString::fromUtf8(socket->read(length)));
+        socket->setProperty("acknowledged", true);
+        socket->putChar(kAcknowledgement);
+        socket->flush();
       }
-      if (socket->bytesAvailable() < kHeaderBytes + static_cast<qint64>(length)) return;
-      socket->read(kHeaderBytes);
-      const QString message = QString::fromUtf8(socket->read(length));
-      socket->setProperty("handled", true);
-      socket->putChar(kAcknowledgement);
-      socket->flush();
+      if (socket->bytesAvailable() < 1) return;
+      char confirmation = 0;
+      socket->getChar(&confirmation);
+      socket->setProperty("done", true);
       socket->disconnectFromServer();
+      if (confirmation != kConfirmation) return;
       // Opened from the event loop, so that the document's own questions do not run inside
       // this socket's handler.
+      const QString message = socket->property("message").toString();
       QTimer::singleShot(0, this, [this, message] { emit messageReceived(message); });
+    };
+    connect(socket, &QLocalSocket::readyRead, this, take);
+    // At the limit, whatever has already arrived still counts (this copy may have been busy
+    // while the confirmation came); only then is the connection dropped.
+    QTimer::singleShot(readLimitMs_, socket, [socket, take] {
+      socket->waitForReadyRead(0);
+      take();
+      if (!socket->property("done").toBool()) socket->abort();
     });
+    take();
   }
 }
 

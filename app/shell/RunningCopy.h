@@ -1,9 +1,14 @@
 // One running copy of the program per user. The running copy listens on a local socket in the
 // user's own runtime folder (reachable by no other user, and each side checks the other's user
 // besides); a starting copy hands its command line over as one bounded message, which the
-// running copy treats only as a document path. The running copy acknowledges the message as
-// soon as it has it whole, and then opens it; a starting copy that gets no acknowledgement in
-// time keeps the document and opens it itself.
+// running copy treats only as a document path.
+//
+// Exactly one of the two opens the document, however late either side is: the running copy
+// acknowledges a whole message, the starting copy answers that acknowledgement with a
+// confirmation only while it is still waiting, and the running copy acts only on a confirmed
+// message. A starting copy that got no acknowledgement in time sends no confirmation and opens
+// the document itself; the running copy, once it wakes, finds the request withdrawn and drops
+// it.
 #pragma once
 
 #include <QLocalServer>
@@ -30,7 +35,9 @@ HandOver HandOverToRunningCopy(const QString& message, int timeoutMs);
 class RunningCopyServer : public QObject {
   Q_OBJECT
  public:
-  explicit RunningCopyServer(QObject* parent = nullptr);
+  // A connection that has not brought its message and confirmation within `readLimitMs` is
+  // dropped.
+  explicit RunningCopyServer(QObject* parent = nullptr, int readLimitMs = 5000);
   // Starts listening. False when another copy listens already or the socket cannot be made; a
   // socket left behind by a copy that ended is replaced.
   bool listen();
@@ -43,6 +50,7 @@ class RunningCopyServer : public QObject {
  private:
   void acceptConnections();
   QLocalServer server_;
+  int readLimitMs_;
 };
 
 }  // namespace ruvx

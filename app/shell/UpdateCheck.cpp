@@ -19,6 +19,7 @@
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/UserSettings.h"
 #include "app/shell/frmUpdate.h"
 #include "download/Download.h"
 #include "platform/runtime/Arith.h"
@@ -109,10 +110,7 @@ UpdateServer UpdateServerFrom(QSettings& settings) {
   return server;
 }
 
-UpdateServer UpdateServerSetting() {
-  QSettings settings(QCoreApplication::organizationName(), "RUVX");
-  return UpdateServerFrom(settings);
-}
+UpdateServer UpdateServerSetting() { return UpdateServerFrom(*UserSettings()); }
 
 std::string InstallerFolder() { return DataFolder() + "/Update/"; }
 

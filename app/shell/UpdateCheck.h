@@ -25,7 +25,7 @@ inline constexpr char kUpdateProgramKey[] = "RUVX";
 // The check gives up once the minutes of the time it has waited exceed 1.
 inline constexpr int kUpdateWaitSeconds = 120;
 
-// The update server, from the per-user settings: section "Update", key "Server" (no default:
+// The update server, from the program's settings (UserSettings): section "Update", key "Server" (no default:
 // an empty host name finds no server) and key "Port" (80 when not set).
 struct UpdateServer {
   std::string host;

@@ -13,6 +13,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/UpdateCheck.h"
+#include "app/shell/UserSettings.h"
 #include "app/shell/frmUpdate.h"
 #include "download/Download.h"
 #include "download/LoopbackHttpServer.h"
@@ -103,6 +104,15 @@ TEST(IsNewerVersion, ComparesTheFilesVersionWithTheRunningOne) {
 }
 
 TEST(UpdateCheck, ServerComesFromTheSettings) {
+  ui::QtTestApp();
+  ruvx::TestHome home;
+  EXPECT_EQ(ruvx::UpdateServerSetting().host, "");
+  // The program's one settings store holds the server with every other setting.
+  ruvx::UserSettings()->setValue("Update/Server", "updates.ruvx.test");
+  EXPECT_EQ(ruvx::UpdateServerSetting().host, "updates.ruvx.test");
+  ruvx::UserSettings()->setValue("Recent Files/RecentFile1", "/data/a.RVX");
+  EXPECT_EQ(ruvx::UserSettings()->value("Update/Server").toString(), "updates.ruvx.test");
+
   QTemporaryDir dir;
   QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
   ruvx::UpdateServer server = ruvx::UpdateServerFrom(settings);
@@ -201,6 +211,18 @@ TEST_F(UpdateCheckTest, InformationThatCannotBeFetchedIsReported) {
   EXPECT_EQ(ruvx::CheckForUpdate({"127.0.0.1", closedPort}, 10), nullptr);
   EXPECT_EQ(prompts.last().message.text, failing);
 
+  // An answer shorter than it announced, whether the server closes or falls silent, leaves no
+  // local copy: a part of the file never passes for the whole.
+  const std::string truncated = "HTTP/1.0 200 OK\r\nContent-Length: 60\r\n\r\nRUVX,99.0.1;\r\n";
+  server.answers["/download/update.txt"] = {truncated};
+  EXPECT_EQ(Check(), nullptr);
+  EXPECT_EQ(prompts.last().message.text, failing);
+  server.oneAtATime = true;
+  server.answers["/download/update.txt"] = {truncated, "never sent"};
+  EXPECT_EQ(Check(1), nullptr);
+  EXPECT_EQ(prompts.last().message.text, failing);
+  server.oneAtATime = false;
+
   // A server that never answers is waited for until the limit.
   server.silent = true;
   QElapsedTimer clock;
@@ -209,7 +231,7 @@ TEST_F(UpdateCheckTest, InformationThatCannotBeFetchedIsReported) {
   EXPECT_GE(clock.elapsed(), 1000);
   EXPECT_LT(clock.elapsed(), 5000);
   EXPECT_EQ(prompts.last().message.text, failing);
-  EXPECT_EQ(prompts.asked().size(), 3u);
+  EXPECT_EQ(prompts.asked().size(), 5u);
 }
 
 TEST(UpdateCheck, ProgramWideDownloadObjectServesHostFileNames) {

@@ -1,6 +1,8 @@
-// The per-user settings of the application "RUVX": one settings file per user, each section a
-// group of keys. The file is looked up afresh at every use, so that it follows the user's
-// configuration folder (tests give each case a home of its own).
+// The per-user settings of the application "RUVX": the one store of every setting the program
+// keeps (recent files, the evaluation program's path, the update server, the template's
+// password, the web site), one settings file per user, each section a group of keys. The file
+// is looked up afresh at every use, so that it follows the user's configuration folder (tests
+// give each case a home of its own).
 #pragma once
 
 #include <QSettings>

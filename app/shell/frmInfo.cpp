@@ -8,13 +8,13 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStyle>
 #include <QToolButton>
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
@@ -211,14 +211,15 @@ bool frmInfo::Save() {
   }
 
   ui::WaitCursor hourglass;
-  // Written whole to a temporary file that then takes the name: a failed save leaves any
-  // earlier file as it was.
-  QSaveFile file(path);
+  // Written whole beside the file, which it then replaces: a failed save leaves any earlier
+  // file as it was.
   QString body = Text();
   body.replace("\r\n", "\n").replace('\n', "\r\n");
   const QByteArray content = ("RUVX - InfoNotes (" + Stamp() + ")\r\n\r\n" + body + "\r\n").toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-    ui::MsgBox(file.errorString().isEmpty() ? QString("Path/File access error") : file.errorString());
+  try {
+    rt::WriteFileSafely(path.toStdString(), std::string_view(content.constData(), static_cast<size_t>(content.size())));
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()));
     return false;
   }
   setWindowTitle(path.size() < 21 ? Tag + " (" + path + ")" : Tag + " (..." + path.right(20) + ")");

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <functional>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -264,14 +265,65 @@ TEST(RunningCopy, AcceptsOneBoundedMessageAndAnswersIt) {
   EXPECT_TRUE(WaitFor([&] { return tooLong.state() == QLocalSocket::UnconnectedState; }, 3000));
   EXPECT_EQ(tooLong.bytesAvailable(), 0);
 
-  // A whole message is acknowledged, then delivered as it came.
+  // A whole message is acknowledged, and delivered as it came once the sender confirms.
   QLocalSocket good;
   const QByteArray path = QString("/data/Pen \"7\"; rm -rf x.RVX").toUtf8();
   send(good, static_cast<quint32>(path.size()), path);
   EXPECT_TRUE(WaitFor([&] { return good.bytesAvailable() > 0 || good.state() == QLocalSocket::UnconnectedState; }, 3000));
   EXPECT_EQ(good.read(1), QByteArray(1, 0x06));
+  WaitFor([] { return false; }, 100);
+  EXPECT_TRUE(received.empty());  // acknowledged, not yet confirmed
+  good.putChar(0x04);
+  good.flush();
   EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, 3000));
   EXPECT_EQ(received, std::vector<QString>{QString::fromUtf8(path)});
+
+  // A sender that goes away after the acknowledgement, without confirming, withdrew its request.
+  QLocalSocket withdrawn;
+  send(withdrawn, 5, "/b.RV");
+  EXPECT_TRUE(WaitFor([&] { return withdrawn.bytesAvailable() > 0; }, 3000));
+  withdrawn.abort();
+  WaitFor([] { return false; }, 200);
+  EXPECT_EQ(received.size(), 1u);
+}
+
+// The running copy is busy (a long simulation holds its thread) past the starting copy's
+// patience: exactly one of the two opens the document, whichever way the timing falls.
+TEST(RunningCopy, ABusyRunningCopyActsOnlyOnRequestsWhoseSenderStillWaits) {
+  ui::QtTestApp();
+  ruvx::TestHome home;
+  ruvx::RunningCopyServer server(nullptr, 300);
+  ASSERT_TRUE(server.listen());
+  std::vector<QString> received;
+  QObject::connect(&server, &ruvx::RunningCopyServer::messageReceived,
+                   [&](const QString& message) { received.push_back(message); });
+
+  // Busy before the message is read: the sender gives up and keeps the document; the running
+  // copy, once it wakes, finds the request withdrawn.
+  ruvx::HandOver outcome = ruvx::HandOver::Delivered;
+  std::thread sender([&] { outcome = ruvx::HandOverToRunningCopy("/data/late.RVX", 200); });
+  ::usleep(600 * 1000);  // the running copy's thread is busy and serves nothing
+  sender.join();
+  EXPECT_EQ(outcome, ruvx::HandOver::NoAnswer);
+  WaitFor([] { return false; }, 500);
+  EXPECT_TRUE(received.empty());
+
+  // Busy after the acknowledgement and past its own read limit: the confirmation came in the
+  // meantime, so the request stands and is acted on.
+  QLocalSocket socket;
+  socket.connectToServer(ruvx::RunningCopyServerName());
+  ASSERT_TRUE(socket.waitForConnected(1000));
+  QByteArray packet(4, '\0');
+  qToBigEndian<quint32>(13, packet.data());
+  socket.write(packet + "/data/on.RVX!");
+  socket.flush();
+  ASSERT_TRUE(WaitFor([&] { return socket.bytesAvailable() > 0; }, 3000));
+  EXPECT_EQ(socket.read(1), QByteArray(1, 0x06));
+  socket.putChar(0x04);
+  socket.flush();
+  ::usleep(600 * 1000);
+  EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, 3000));
+  EXPECT_EQ(received, std::vector<QString>{"/data/on.RVX!"});
 }
 
 }  // namespace

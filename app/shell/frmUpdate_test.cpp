@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -175,7 +177,7 @@ TEST_F(UpdateWindowTest, StartsByItselfAndShowsEveryStage) {
   EXPECT_EQ(server.requests()[1].rfind("HEAD /download/ruvx_setup.zip HTTP/1.0\r\n", 0), 0u);
 }
 
-TEST_F(UpdateWindowTest, StopDuringTheDownloadThenStartAgainReplacesThePartialFile) {
+TEST_F(UpdateWindowTest, StopDuringTheDownloadLeavesNoPartialFileAndStartFetchesItAgain) {
   server.silent = true;
   frmWebUpdate& w = Load(folder);
   LogStatuses();
@@ -197,9 +199,8 @@ TEST_F(UpdateWindowTest, StopDuringTheDownloadThenStartAgainReplacesThePartialFi
   ASSERT_TRUE(RunUntil([&] { return w.cmdStart->isEnabled(); }));
   EXPECT_EQ(w.lblStatus->text(), "Disconnected");
   EXPECT_TRUE(w.ProgressBar1->isHidden());
-  const std::string partial = FileText(folder + "ruvx_setup.zip");
-  EXPECT_FALSE(partial.empty());
-  EXPECT_LT(partial.size(), std::string("first half, second half").size());
+  // No part of the installer is ever found where the whole one belongs.
+  EXPECT_TRUE(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
   // "Start" downloads the whole file again from the beginning.
   server.oneAtATime = false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
@@ -33,18 +34,33 @@ fs::path FolderOf(const std::string& file) {
 
 }  // namespace
 
+std::string NewCopyBeside(const std::string& database) {
+  const fs::path path = fs::absolute(database);
+  const std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: no copy can be made beside '" + database + "' (" + std::strerror(errno) + ")");
+  ::close(fd);
+  return name.data();
+}
+
 void CompactInto(const std::string& source, const std::string& copy) {
   std::error_code ec;
   if (source.empty() || !fs::is_regular_file(source, ec))
     rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + source + "'.");
   if (IsOpenInThisProgram(source))
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + source + "'; file already in use.");
-  if (fs::exists(copy, ec)) rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
+  if (fs::exists(copy, ec) && (!fs::is_regular_file(copy, ec) || fs::file_size(copy, ec) != 0))
+    rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
   try {
+    // The engine fills an empty file as it would make a new one.
     Database database = Database::Open(source, Database::Mode::ReadOnly);
-    database.execute("VACUUM INTO ?", {copy});
+    database.compactInto(copy);
   } catch (...) {
-    // The copy did not exist before, so whatever lies there now is this run's remains.
+    // The copy was missing or empty before, so whatever lies there now is this run's remains.
     fs::remove(copy, ec);
     throw;
   }

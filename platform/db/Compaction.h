@@ -8,10 +8,17 @@
 
 namespace db {
 
+// Makes an empty file for a compacted copy of `database`, beside it and under a name that no
+// other file has (".Feedlot.MDB.x7Gq2P" for "Feedlot.MDB"), so that neither a second compaction
+// nor the remains of an interrupted one can stand in the way. A folder that cannot be written
+// raises 75.
+std::string NewCopyBeside(const std::string& database);
+
 // Writes a compacted copy of the database `source` to `copy`, which must lie in the same folder
-// for the later replacement to be atomic. Errors: `source` missing -> 3024, open in this
-// program -> 3045, `copy` exists -> 3204 (the engine never writes over a file), not a database
-// -> 3343. On failure no partial copy is left behind.
+// for the later replacement to be atomic and may be an empty file (NewCopyBeside). Errors:
+// `source` missing -> 3024, open in this program -> 3045, `copy` a file with contents -> 3204
+// (the engine never writes over one), not a database -> 3343. On failure `copy` is removed,
+// unless it held something before.
 void CompactInto(const std::string& source, const std::string& copy);
 
 // Gives `copy` the name `target`, replacing it in one rename, and makes the change durable.

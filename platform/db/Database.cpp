@@ -46,6 +46,16 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
+// Pragmas that take an argument and still only read.
+bool IsReadingPragma(const char* name, const char* value) {
+  if (!value) return true;
+  static const char* const kReading[] = {"table_info",       "table_xinfo",     "index_list",      "index_info",
+                                         "index_xinfo",      "foreign_key_list", "foreign_key_check",
+                                         "integrity_check",  "quick_check"};
+  return name && std::any_of(std::begin(kReading), std::end(kReading),
+                             [name](const char* reading) { return SameName(name, reading); });
+}
+
 }  // namespace
 
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
@@ -61,6 +71,10 @@ class Connection {
     }
     handle_ = handle;
     sqlite3_extended_result_codes(handle_, 1);
+    // A database file comes from anywhere: what it holds may not reach beyond it.
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     RegisterJetFunctions(handle_);
     sqlite3_busy_timeout(handle_, 5000);
     std::lock_guard lock(gOpenMutex);
@@ -77,6 +91,19 @@ class Connection {
 
   sqlite3* handle() const { return handle_; }
   const std::string& path() const { return path_; }
+
+  // While one lives, statements are the layer's own (a pragma it sets, the compacting copy):
+  // they may do what a statement from the file may not, though never inside a trigger or view.
+  class Trusted {
+   public:
+    explicit Trusted(Connection& c) : c_(c) { c_.trusted_ = true; }
+    ~Trusted() { c_.trusted_ = false; }
+    Trusted(const Trusted&) = delete;
+    Trusted& operator=(const Trusted&) = delete;
+
+   private:
+    Connection& c_;
+  };
 
   // Prepares exactly one statement and binds `params` to it; the caller finalizes it.
   sqlite3_stmt* prepare(const std::string& text, const Params& params) {
@@ -145,9 +172,34 @@ class Connection {
       rt::Raise(kTooFewParameters, kErrorSource, "Too few parameters. Expected " + std::to_string(missing) + ".");
   }
 
+  // Every statement, and every trigger and view it brings in, is checked action by action as it
+  // is prepared: stored queries, views and triggers come from the database file, which anyone
+  // may have written, and DB Query from the keyboard. They may read and write the file's own
+  // tables and make and drop tables, but never reach another file (ATTACH, VACUUM INTO), change
+  // how the engine works (a pragma that sets something) or load code.
+  static int Authorize(void* self, int action, const char* first, const char* second, const char* database,
+                       const char* inner) {
+    const auto* c = static_cast<const Connection*>(self);
+    if (c->trusted_ && !inner) return SQLITE_OK;
+    switch (action) {
+      case SQLITE_ATTACH:
+      case SQLITE_DETACH:
+        return SQLITE_DENY;
+      case SQLITE_PRAGMA:
+        return IsReadingPragma(first, second) ? SQLITE_OK : SQLITE_DENY;
+      case SQLITE_FUNCTION:
+        return second && SameName(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+      default:
+        // With attaching refused only the file's own database and the temporary one exist.
+        if (database && !SameName(database, "main") && !SameName(database, "temp")) return SQLITE_DENY;
+        return SQLITE_OK;
+    }
+  }
+
   std::string path_;
   std::string key_;
   sqlite3* handle_ = nullptr;
+  bool trusted_ = false;
 };
 
 bool IsOpenInThisProgram(const std::string& path) {
@@ -328,7 +380,7 @@ Database Database::Open(const std::string& path, Mode mode) {
   Database database(connection);
   // SQLite reads the header only at the first statement: check the format now.
   database.execute("PRAGMA schema_version");
-  database.execute("PRAGMA foreign_keys = ON");
+  database.executeOwn("PRAGMA foreign_keys = ON");
   return database;
 }
 
@@ -337,7 +389,7 @@ Database Database::Create(const std::string& path) {
   if (fs::exists(path, ec)) rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
   auto connection = std::make_shared<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   Database database(connection);
-  database.execute("PRAGMA foreign_keys = ON");
+  database.executeOwn("PRAGMA foreign_keys = ON");
   return database;
 }
 
@@ -360,6 +412,13 @@ int64_t Database::execute(const std::string& sql, const Params& params) {
   if (rc != SQLITE_DONE) RaiseEngine(c.handle(), rc);
   return sqlite3_changes64(c.handle());
 }
+
+void Database::executeOwn(const std::string& sql, const Params& params) {
+  Connection::Trusted trusted(connection());
+  execute(sql, params);
+}
+
+void Database::compactInto(const std::string& copy) { executeOwn("VACUUM INTO ?", {copy}); }
 
 RecordSet Database::openRecordSet(const std::string& sql, const Params& params) {
   sqlite3_stmt* statement = connection().prepare(sql, params);

@@ -1,7 +1,10 @@
 // The database layer: one SQLite file per database, reached only through this class.
 //
 // Every value from outside reaches SQL as a bound parameter; a statement is one statement (a
-// text holding a second one is refused), so no input can change what a statement does. Stored
+// text holding a second one is refused), so no input can change what a statement does. What a
+// database file itself holds (stored queries, views, triggers) runs under an authorizer: it may
+// read and write the file's tables and make and drop tables in it, and nothing more (no ATTACH,
+// no VACUUM INTO, no pragma that sets something, no extension loading). Stored
 // queries live inside the database, in the table StoredQueries, by a name compared without
 // regard to letter case, as the designed engine kept its query definitions.
 //
@@ -122,8 +125,11 @@ class Database {
   const std::string& path() const;
   void close();
 
-  // Runs one statement; the result is the number of rows it changed.
+  // Runs one statement; the result is the number of rows it changed. A statement the authorizer
+  // refuses raises 3000 "not authorized" and does nothing.
   int64_t execute(const std::string& sql, const Params& params = {});
+  // Writes a compacted copy of the database to `copy` (a new or an empty file).
+  void compactInto(const std::string& copy);
   RecordSet openRecordSet(const std::string& sql, const Params& params = {});
   bool tableExists(const std::string& name);
   // The tables of the data, in the order they were made; the layer's own tables are left out.
@@ -150,6 +156,8 @@ class Database {
  private:
   explicit Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
   Connection& connection() const;
+  // The layer's own statements, which the authorizer lets set what they need.
+  void executeOwn(const std::string& sql, const Params& params = {});
 
   std::shared_ptr<Connection> connection_;
 };

@@ -142,6 +142,18 @@ TEST_F(DatabaseTest, CompactionRefusesAndLeavesEverythingInPlace) {
   EXPECT_EQ(ErrorOf([&] { db::CompactInto(path, copy); }), db::kDatabaseExists);
   EXPECT_EQ(fs::file_size(copy), 9u);
   fs::remove(copy);
+  // The empty file made for it beside the database is filled, and a name is never given twice.
+  const std::string reserved = db::NewCopyBeside(path), other = db::NewCopyBeside(path);
+  EXPECT_NE(reserved, other);
+  EXPECT_EQ(fs::path(reserved).parent_path(), fs::path(path).parent_path());
+  EXPECT_EQ(fs::file_size(reserved), 0u);
+  db::CompactInto(path, reserved);
+  EXPECT_EQ(db::Database::Open(reserved).openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 5.0);
+  fs::remove(reserved);
+  // On failure the empty file made for the copy goes too.
+  std::ofstream(file("text.db")) << std::string(200, 'x');
+  EXPECT_EQ(ErrorOf([&] { db::CompactInto(file("text.db"), other); }), db::kUnrecognizedFormat);
+  EXPECT_FALSE(fs::exists(other));
   // A database open in this program is neither read for compaction nor replaced.
   {
     db::Database open = db::Database::Open(path);
@@ -151,7 +163,6 @@ TEST_F(DatabaseTest, CompactionRefusesAndLeavesEverythingInPlace) {
     fs::remove(copy);
   }
   EXPECT_EQ(ErrorOf([&] { db::CompactInto(file("none.db"), copy); }), db::kCouldNotFindFile);
-  std::ofstream(file("text.db")) << std::string(200, 'x');
   EXPECT_EQ(ErrorOf([&] { db::CompactInto(file("text.db"), copy); }), db::kUnrecognizedFormat);
   EXPECT_FALSE(fs::exists(copy));
   // A failed rename leaves the target as it was.

@@ -77,7 +77,8 @@ std::string FractionPart(const Decimal& d, int decimals) {
 }  // namespace
 
 std::string Format(double value, std::string_view pattern) {
-  if (pattern.empty()) return NumberText(value);
+  // No pattern has digits for these: they keep their plain text whatever the pattern.
+  if (pattern.empty() || !std::isfinite(value)) return NumberText(value);
   std::string_view p = pattern;
   bool percent = !p.empty() && p.back() == '%';
   if (percent) {

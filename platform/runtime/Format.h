@@ -11,11 +11,12 @@ namespace rt {
 // "." the decimal point, "," (in the whole part) groups of thousands, a trailing "%" scales by
 // 100. The value is rounded half away from zero to the decimals the pattern allows, computed on
 // its 15-significant-digit decimal form; whole digits beyond the pattern's are all written; no
-// pattern pads to a width. An empty pattern gives NumberText().
+// pattern pads to a width. An empty pattern, and a value that is not finite, give NumberText().
 std::string Format(double value, std::string_view pattern);
 
 // The plain text of a number joined to a text: up to 15 significant digits, no trailing zeros,
-// scientific form "1.5E+20" / "1E-99" for very large or small magnitudes.
+// scientific form "1.5E+20" / "1E-99" for very large or small magnitudes; "NaN", "Infinity"
+// and "-Infinity" for values that are not finite.
 std::string NumberText(double value);
 
 // The signed form: NumberText with a leading blank when the value is 0 or more.

@@ -107,6 +107,15 @@ TEST(NumberPatterns, WriteAsSpecified) {
   for (auto c : cases) EXPECT_EQ(rt::Format(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
 }
 
+TEST(NumberPatterns, ValuesThatAreNotFiniteKeepTheirPlainText) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (const char* pattern : {"0.00", "#", "#,##0.0", "0.0%", "###.0", ""}) {
+    EXPECT_EQ(rt::Format(inf, pattern), "Infinity") << pattern;
+    EXPECT_EQ(rt::Format(-inf, pattern), "-Infinity") << pattern;
+    EXPECT_EQ(rt::Format(nan, pattern), "NaN") << pattern;
+  }
+}
+
 TEST(NumberText, PlainAndSignedForms) {
   struct { double value; const char* text; } cases[] = {
       {0, "0"}, {1.5, "1.5"}, {-2, "-2"}, {0.1, "0.1"}, {1e-99, "1E-99"}, {-1e-99, "-1E-99"},

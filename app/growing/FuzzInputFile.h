@@ -1,0 +1,34 @@
+// For the fuzz targets of readers that take a path: one scratch file per process, rewritten
+// with each input and removed at exit. Header-only.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace ruvx::fuzz {
+
+inline const std::string& ScratchPath() {
+  static const std::string path = [] {
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/ruvx-fuzz-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) ::close(fd);
+    return pattern;
+  }();
+  return path;
+}
+
+// The scratch file, now holding exactly `data`.
+inline const std::string& InputFile(const uint8_t* data, size_t size) {
+  static const bool removedAtExit = (std::atexit([] { ::unlink(ScratchPath().c_str()); }), true);
+  (void)removedAtExit;
+  std::ofstream(ScratchPath(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return ScratchPath();
+}
+
+}  // namespace ruvx::fuzz
