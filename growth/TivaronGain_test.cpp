@@ -43,22 +43,24 @@ TEST(TivaronGain, WorkedCompositionOfGain) {
   EXPECT_NEAR(kGPIG * ME, 1.688169, 5e-6);
 }
 
-// The worked cold day of maintenance, set up as a run, with the composition option.
-TivaronRun WorkedRun(bool REpPIG) {
-  TivaronArgs a(2);
-  a.InVar(InVarIndex::SRW) = 500;
-  a.InVar(InVarIndex::AFSBW) = 500;
-  a.InVar(InVarIndex::FixedDMI) = 9;
-  a.setRow(InRow::Tc, -10);
-  a.blnSettings(Setting::EnvNEmAdjust) = true;
-  a.blnSettings(Setting::CompositionNEg) = true;
-  a.blnSettings(Setting::REpPIG) = REpPIG;
+// The worked cold day of maintenance, set up as a run, with the composition option. The run
+// reads its inputs from the arguments, which it keeps.
+struct WorkedRun {
+  TivaronArgs a{2};
   TivaronRun run;
-  ReadScalars(run, a.InVar);
-  SetUpRun(run, a.DataInArray, a.blnSettings, a.DataOutArray, a.BWMatrix);
-  run.MSG = &a.MSG;
-  return run;
-}
+  explicit WorkedRun(bool REpPIG) {
+    a.InVar(InVarIndex::SRW) = 500;
+    a.InVar(InVarIndex::AFSBW) = 500;
+    a.InVar(InVarIndex::FixedDMI) = 9;
+    a.setRow(InRow::Tc, -10);
+    a.blnSettings(Setting::EnvNEmAdjust) = true;
+    a.blnSettings(Setting::CompositionNEg) = true;
+    a.blnSettings(Setting::REpPIG) = REpPIG;
+    ReadScalars(run, a.InVar);
+    SetUpRun(run, a.DataInArray, a.blnSettings, a.DataOutArray, a.BWMatrix);
+    run.MSG = &a.MSG;
+  }
+};
 
 TEST(TivaronGain, FirstPassSetsTheDietNEgFromTheComposition) {
   struct Case {
@@ -66,7 +68,8 @@ TEST(TivaronGain, FirstPassSetsTheDietNEgFromTheComposition) {
     double NEg;
   };
   for (const Case& c : {Case{false, 1.588626}, Case{true, 1.688169}}) {
-    TivaronRun run = WorkedRun(c.REpPIG);
+    WorkedRun worked(c.REpPIG);
+    TivaronRun& run = worked.run;
     std::string msg;
     run.MSG = &msg;
     StartDay(run, 0);
@@ -82,7 +85,8 @@ TEST(TivaronGain, FirstPassSetsTheDietNEgFromTheComposition) {
 
 TEST(TivaronGain, IterationSettlesNEgWithinFivePercent) {
   for (bool REpPIG : {false, true}) {
-    TivaronRun run = WorkedRun(REpPIG);
+    WorkedRun worked(REpPIG);
+    TivaronRun& run = worked.run;
     std::string msg;
     run.MSG = &msg;
     StartDay(run, 0);
