@@ -52,19 +52,14 @@ TEST(TivaronModelStorage, ASteadyStreamOfCallsAllocatesNothing) {
   const Case cases[] = {
       {"plain", testing::kPlain},
       {"environment and composition", testing::kEnvironmentAndComposition},
+      {"weighings", testing::kWeighings},
       {"mean body weight", testing::kMeanBodyWeight},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AllocationsOfACall(c.variant, 365, 365), 0) << c.name;
-    // A shorter run fits the storage a longer one left.
+    // A shorter run, with fewer weighings, fits the storage a longer one left.
     EXPECT_EQ(AllocationsOfACall(c.variant, 150, 500), 0) << c.name;
   }
-  // With weighings only the spline's own work arrays are made, once a call: as many for a long
-  // run with many weighings as for a short one with few.
-  const long few = AllocationsOfACall(testing::kWeighings, 60, 730);
-  const long many = AllocationsOfACall(testing::kWeighings, 730, 730);
-  EXPECT_EQ(few, many);
-  EXPECT_LE(many, 4);
 }
 
 // Every bit a call hands back.

@@ -5,6 +5,7 @@
 //   TivaronIntake.cpp         start of a day: equivalent weights, intake factors, next DMI
 //   TivaronMaintenance.cpp    one pass: maintenance, insulation, cold stress, energy for gain
 //   TivaronGain.cpp           one pass: gain, composition, fat; the kG iteration of a day
+//   TivaronWeighings.cpp      observed weighings and the gain taken from them
 //   TivaronMeanBodyWeight.cpp the mean-body-weight mode
 //   TivaronOutputs.cpp        dressing calibration, summary outputs, the final copy
 //   TivaronModel.cpp          the member itself: order of the phases, the day loop, warnings
@@ -105,8 +106,8 @@ struct Workspace {
   // Observed weighings in ascending order of day, and the order they are sorted into.
   rt::DoubleArray ObservedDay, ObservedSBW;
   std::vector<std::pair<double, long>> weighingOrder;
-  // Days 1, 2, ... of the weighing curve and the weights the spline gives them.
-  rt::DoubleArray curveDays, curveWeights;
+  // The spline through the weighings and the weights it gives days 1, 2, ...
+  std::vector<double> knotDays, knotWeights, secondDerivatives, splineWork, curveWeights;
 };
 Workspace& ThreadWorkspace();
 
@@ -248,6 +249,13 @@ double NEmWithColdStress(double NEm, double ME, double MEcs, double NEmReq);
 // One pass of day d: maintenance, cold stress and the energy for gain of day d+1. Later passes
 // of a day leave alone what does not depend on the day's NEg, which the first pass set.
 void MaintenancePass(TivaronRun& run, int32_t d, bool firstPass = true);
+
+// ---- TivaronWeighings.cpp ----
+// ObservedDay and ObservedSBW from BWMatrix, as ReadWeighings makes them, in the thread's
+// working storage.
+void ReadObservedWeighings(TivaronRun& run, const rt::DoubleArray& BWMatrix);
+// Step A of day d with observed weighings: SWG(d+1), and SBW(d+1) up to the last weighing day.
+void GainFromWeighings(TivaronRun& run, int32_t d);
 
 // ---- TivaronGain.cpp ----
 double GainFromEnergy(double EqSBW, double EFG);

@@ -110,36 +110,6 @@ void ReadInputSeries(TivaronRun& run, const rt::DoubleArray& DataInArray) {
   for (int32_t d = 0; d <= run.Days; ++d) run.NEg[d] = NEg[d];
 }
 
-// ReadWeighings into the thread's working storage. Without a day that is not a number the order
-// is the one stable sort gives, taken from a sort on (day, column) that needs no buffer; with
-// one, ReadWeighings itself decides where it goes.
-void ReadObservedWeighings(TivaronRun& run, const rt::DoubleArray& BWMatrix) {
-  Workspace& work = ThreadWorkspace();
-  run.ObservedDay = &work.ObservedDay;
-  run.ObservedSBW = &work.ObservedSBW;
-  const long last = BWMatrix.ubound(2);
-  std::vector<std::pair<double, long>>& order = work.weighingOrder;
-  order.clear();
-  bool numbers = true;
-  for (long j = 0; j <= last; ++j) {
-    const double day = BWMatrix(1, j);
-    BWMatrix(2, j);  // both rows of every column, as ReadWeighings reads them
-    numbers = numbers && !std::isnan(day);
-    order.emplace_back(day, j);
-  }
-  if (!numbers) {
-    ReadWeighings(BWMatrix, work.ObservedDay, work.ObservedSBW);
-    return;
-  }
-  std::sort(order.begin(), order.end());
-  work.ObservedDay.redim(0, last);
-  work.ObservedSBW.redim(0, last);
-  for (long j = 0; j <= last; ++j) {
-    work.ObservedDay(j) = order[j].first;
-    work.ObservedSBW(j) = BWMatrix(2, order[j].second);
-  }
-}
-
 }  // namespace
 
 void SetUpRun(TivaronRun& run, const rt::DoubleArray& DataInArray,

@@ -1,6 +1,6 @@
-// The inputs the growth model's speed is measured on, shared by bench/ and by the test that
-// holds the model's outputs to stored results: a 300 kg steer through a season that cools and
-// warms again, in one of four modes.
+// The inputs the growth model's speed is measured on, shared by bench/ and by the tests that
+// hold the model's outputs to stored results: a 300 kg steer through a season that cools and
+// warms again, in one of four modes; with weighings, one every weighingInterval days from day 0.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ struct BenchArguments {
   rt::DoubleArray BWMatrix;
   std::string MSG;
 
-  BenchArguments(long days, BenchVariant variant) {
+  BenchArguments(long days, BenchVariant variant, long weighingInterval = 28) {
     InVar(InVarIndex::Days) = days;
     InVar(InVarIndex::Age) = 14;
     InVar(InVarIndex::ImplantDMIFactor) = 1.04;
@@ -53,11 +53,12 @@ struct BenchArguments {
         break;
       case kWeighings: {
         blnSettings(Setting::ObservedBW) = true;
-        const long weighings = days / 28 + 1;
+        const long weighings = days / weighingInterval + 1;
         BWMatrix.redim(0, 2, 0, weighings - 1);
         for (long j = 0; j < weighings; ++j) {
-          BWMatrix(1, j) = 28.0 * j;
-          BWMatrix(2, j) = 300 + 1.5 * 28 * j - 0.001 * (28.0 * j) * (28.0 * j);
+          const double day = static_cast<double>(weighingInterval * j);
+          BWMatrix(1, j) = day;
+          BWMatrix(2, j) = 300 + 1.5 * day - 0.001 * day * day;
         }
         break;
       }
