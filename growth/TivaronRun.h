@@ -167,12 +167,12 @@ struct TivaronRun {
   rt::DoubleArray* ObservedDay = nullptr;
   rt::DoubleArray* ObservedSBW = nullptr;
 
-  // The weights of the weighing curve, worked out at the first day that needs one: for days 1
-  // to curveDays from one spline (curveWeight[d] the weight of day d+1), or day by day.
+  // The weights of the weighing curve, worked out at the first day that needs one: from one
+  // spline for every day before the last weighing day (curveWeight[d] the weight of day d+1),
+  // or day by day.
   enum class Curve { NotYet, Ready, DayByDay };
   Curve curve = Curve::NotYet;
   double lastWeighingDay = 0;
-  int32_t curveDays = 0;
   const double* curveWeight = nullptr;
 
   // SBW(d)^0.75 of day powerDay: the intake of day d+1 and the maintenance of day d share it.

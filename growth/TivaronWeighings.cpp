@@ -96,7 +96,7 @@ double SplineValue(const std::vector<double>& X, const std::vector<double>& Y,
   return Chk(linear + Div(Chk(bend * rt::Pow(h, 2)), 6));
 }
 
-// Sets run.curve: Ready with the weights of days 1 to curveDays, or DayByDay.
+// Sets run.curve: Ready with the weights of the days before the last weighing day, or DayByDay.
 void WeighingCurve(TivaronRun& run) {
   run.curve = TivaronRun::Curve::DayByDay;
   const rt::DoubleArray& days = *run.ObservedDay;
@@ -127,7 +127,6 @@ void WeighingCurve(TivaronRun& run) {
   } catch (const rt::Error&) {
     return;
   }
-  run.curveDays = points;
   run.curveWeight = work.curveWeights.data();
   run.curve = TivaronRun::Curve::Ready;
 }
