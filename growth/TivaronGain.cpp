@@ -21,62 +21,47 @@ constexpr double kProteinEnergy = 5.686;
 
 double GainFromEnergy(double EqSBW, double EFG) {
   if (!(EFG > 0 && EqSBW > 0)) return 0;
-  return rt::Chk(13.91 * rt::Pow(EqSBW, -0.6837) * rt::Pow(EFG, 0.9116));
+  return Chk(13.91 * Pow(EqSBW, -0.6837) * Pow(EFG, 0.9116));
 }
 
 double FatInGain(double RE, double EWG) {
-  return rt::Chk(rt::Div(rt::Chk(0.123212 * RE), EWG) - 0.154129);
+  return Chk(Div(Chk(0.123212 * RE), EWG) - 0.154129);
 }
 
 double ProteinInGain(double RE, double EWG) {
-  return rt::Chk(0.253908 - rt::Div(rt::Chk(0.0271067 * RE), EWG));
+  return Chk(0.253908 - Div(Chk(0.0271067 * RE), EWG));
 }
 
 double ProteinShareFromPIG(double EWG, double PIG, double RE) {
-  return rt::Div(rt::Chk(EWG * PIG * kProteinEnergy), RE);
+  return Div(Chk(EWG * PIG * kProteinEnergy), RE);
 }
 
 double ProteinShareFromDecay(double RE, double EWG) {
-  return rt::Chk(1.6939 * rt::Exp(rt::Div(rt::Chk(-0.5573 * RE), EWG)) + 0.0554);
+  return Chk(1.6939 * Exp(Div(Chk(-0.5573 * RE), EWG)) + 0.0554);
 }
 
 double GainEfficiency(double REp, double FatEfficiency, double ProteinEfficiency) {
-  return rt::Div(rt::Chk(ProteinEfficiency * FatEfficiency),
-                 rt::Chk((FatEfficiency - ProteinEfficiency) * REp + ProteinEfficiency));
+  return Div(Chk(ProteinEfficiency * FatEfficiency),
+                 Chk((FatEfficiency - ProteinEfficiency) * REp + ProteinEfficiency));
 }
 
 namespace {
 
-// Step A with observed weighings: the weight of day d+1 on the spline through the weighings,
-// up to the last weighing day; from that day on the weight stays.
-void GainFromWeighings(TivaronRun& run, int32_t d) {
-  const double lastDay = Math().MaxMatrix(run.ObservedDay);
-  if (!(d + 1 < lastDay)) {
-    run.SWG[d + 1] = 0;
-    return;
+// GainFromEnergy on day d, with EqSBW(d)^-0.6837 figured once for all passes of the day.
+double GainOfDay(TivaronRun& run, int32_t d) {
+  const double EqSBW = run.EqSBW[d];
+  const double EFG = run.EFG[d + 1];
+  if (!(EFG > 0 && EqSBW > 0)) return 0;
+  if (run.sizeDay != d) {
+    run.sizeFactor = Pow(EqSBW, -0.6837);
+    run.sizeDay = d;
   }
-  const int32_t n = static_cast<int32_t>(run.ObservedDay.ubound() + 1);
-  std::string failure;
-  const double weight =
-      Math().Interpolate_CubicSplineBase0(run.ObservedDay, run.ObservedSBW, n, d + 1, 0, 0,
-                                          &failure).toDouble();
-  if (failure.empty()) {
-    run.SBW[d + 1] = weight;
-    run.SWG[d + 1] = rt::Chk(run.SBW[d + 1] - run.SBW[d]);
-    return;
-  }
-  // Weighings that give no curve (one weighing, two on one day) yield the failure marker, not a
-  // weight: the weight stays, and the reason joins the other warnings once.
-  run.SWG[d + 1] = 0;
-  if (!run.weighingCurveReported) {
-    AddWarning(*run.MSG, failure);
-    run.weighingCurveReported = true;
-  }
+  return Chk(13.91 * run.sizeFactor * Pow(EFG, 0.9116));
 }
 
 }  // namespace
 
-double GainPass(TivaronRun& run, int32_t d) {
+double GainPass(TivaronRun& run, int32_t d, bool firstPass) {
   const bool next = d < run.Days;
 
   // A. Gain of day d+1.
@@ -84,27 +69,31 @@ double GainPass(TivaronRun& run, int32_t d) {
     if (run.ObservedBW)
       GainFromWeighings(run, d);
     else
-      run.SWG[d + 1] = GainFromEnergy(run.EqSBW[d], run.EFG[d + 1]);
+      run.SWG[d + 1] = GainOfDay(run, d);
   }
   // B.
-  if (next) run.SBW[d + 1] = rt::Chk(run.SBW[d] + run.SWG[d + 1]);
+  if (next) run.SBW[d + 1] = Chk(run.SBW[d] + run.SWG[d + 1]);
   // C. Dressing percent and carcass weight, on the last day too.
-  run.CWP[d] = rt::Div(rt::Chk(run.EqCW[d] * 100), run.EqSBW[d]);
-  run.CW[d] = rt::Chk(run.SBW[d] * run.CWP[d] / 100);
+  if (firstPass) {
+    run.CWP[d] = Div(Chk(run.EqCW[d] * 100), run.EqSBW[d]);
+    run.CW[d] = Chk(run.SBW[d] * run.CWP[d] / 100);
+  }
   // D. FIG keeps what an earlier pass of the day set when there is no gain.
   if (next) {
-    run.EWG[d + 1] = rt::Chk(kEmptyBodyGain * run.SWG[d + 1]);
+    run.EWG[d + 1] = Chk(kEmptyBodyGain * run.SWG[d + 1]);
     if (run.EWG[d + 1] > 0) run.FIG[d + 1] = FatInGain(run.RE[d + 1], run.EWG[d + 1]);
   }
-  // E. The fat gained on day d is what day d-1 left in EWG(d) and FIG(d).
-  if (d >= 1) {
-    double gained = rt::Chk(run.EWG[d] * run.FIG[d]);
-    if (run.EBFBias) gained = 0.85 * gained;
-    run.FAT[d] = rt::Chk(run.FAT[d - 1] + gained);
+  if (firstPass) {
+    // E. The fat gained on day d is what day d-1 left in EWG(d) and FIG(d).
+    if (d >= 1) {
+      double gained = Chk(run.EWG[d] * run.FIG[d]);
+      if (run.EBFBias) gained = 0.85 * gained;
+      run.FAT[d] = Chk(run.FAT[d - 1] + gained);
+    }
+    // F.
+    run.EBF[d] = Div(Chk(run.FAT[d] * 100), Chk(kEmptyBodyWeight * run.SBW[d]));
+    run.YG[d] = Chk(0.127 * run.EBF[d] - 0.604);
   }
-  // F.
-  run.EBF[d] = rt::Div(rt::Chk(run.FAT[d] * 100), rt::Chk(kEmptyBodyWeight * run.SBW[d]));
-  run.YG[d] = rt::Chk(0.127 * run.EBF[d] - 0.604);
   // G.
   const double previousNEg = run.NEg[d];
   // H. NEg of the day from the composition of gain; DMI(d+1) stays as predicted.
@@ -123,7 +112,7 @@ double GainPass(TivaronRun& run, int32_t d) {
       run.REp[d + 1] = EWG != 0 ? ProteinShareFromDecay(RE, EWG) : 0.0;
     }
     run.kG[d] = GainEfficiency(run.REp[d + 1], run.FatEfficiency, run.ProteinEfficiency);
-    run.NEg[d] = rt::Chk(run.kG[d] * run.ME[d]);
+    run.NEg[d] = Chk(run.kG[d] * run.ME[d]);
   }
   return previousNEg;
 }
@@ -132,8 +121,8 @@ void IterateKG(TivaronRun& run, int32_t d) {
   // The pass limit is tested before convergence, so an NEg that never settles (or one of 0 or
   // less, which no change can satisfy) costs kMaxKGPasses passes and one warning for the day.
   for (int passes = 1;; ++passes) {
-    MaintenancePass(run, d);
-    const double previousNEg = GainPass(run, d);
+    MaintenancePass(run, d, passes == 1);
+    const double previousNEg = GainPass(run, d, passes == 1);
     if (passes >= kMaxKGPasses) {
       AddWarning(*run.MSG, kKGWarning);
       return;

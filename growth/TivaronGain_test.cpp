@@ -2,7 +2,11 @@
 // pass limit and its warning, fat with the bias, and the gain taken from observed weighings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "growth/TivaronRun.h"
 #include "growth/TivaronTestArgs.h"
@@ -43,22 +47,24 @@ TEST(TivaronGain, WorkedCompositionOfGain) {
   EXPECT_NEAR(kGPIG * ME, 1.688169, 5e-6);
 }
 
-// The worked cold day of maintenance, set up as a run, with the composition option.
-TivaronRun WorkedRun(bool REpPIG) {
-  TivaronArgs a(2);
-  a.InVar(InVarIndex::SRW) = 500;
-  a.InVar(InVarIndex::AFSBW) = 500;
-  a.InVar(InVarIndex::FixedDMI) = 9;
-  a.setRow(InRow::Tc, -10);
-  a.blnSettings(Setting::EnvNEmAdjust) = true;
-  a.blnSettings(Setting::CompositionNEg) = true;
-  a.blnSettings(Setting::REpPIG) = REpPIG;
+// The worked cold day of maintenance, set up as a run, with the composition option. The run
+// reads its inputs from the arguments, which it keeps.
+struct WorkedRun {
+  TivaronArgs a{2};
   TivaronRun run;
-  ReadScalars(run, a.InVar);
-  SetUpRun(run, a.DataInArray, a.blnSettings, a.DataOutArray, a.BWMatrix);
-  run.MSG = &a.MSG;
-  return run;
-}
+  explicit WorkedRun(bool REpPIG) {
+    a.InVar(InVarIndex::SRW) = 500;
+    a.InVar(InVarIndex::AFSBW) = 500;
+    a.InVar(InVarIndex::FixedDMI) = 9;
+    a.setRow(InRow::Tc, -10);
+    a.blnSettings(Setting::EnvNEmAdjust) = true;
+    a.blnSettings(Setting::CompositionNEg) = true;
+    a.blnSettings(Setting::REpPIG) = REpPIG;
+    ReadScalars(run, a.InVar);
+    SetUpRun(run, a.DataInArray, a.blnSettings, a.DataOutArray, a.BWMatrix);
+    run.MSG = &a.MSG;
+  }
+};
 
 TEST(TivaronGain, FirstPassSetsTheDietNEgFromTheComposition) {
   struct Case {
@@ -66,7 +72,8 @@ TEST(TivaronGain, FirstPassSetsTheDietNEgFromTheComposition) {
     double NEg;
   };
   for (const Case& c : {Case{false, 1.588626}, Case{true, 1.688169}}) {
-    TivaronRun run = WorkedRun(c.REpPIG);
+    WorkedRun worked(c.REpPIG);
+    TivaronRun& run = worked.run;
     std::string msg;
     run.MSG = &msg;
     StartDay(run, 0);
@@ -82,7 +89,8 @@ TEST(TivaronGain, FirstPassSetsTheDietNEgFromTheComposition) {
 
 TEST(TivaronGain, IterationSettlesNEgWithinFivePercent) {
   for (bool REpPIG : {false, true}) {
-    TivaronRun run = WorkedRun(REpPIG);
+    WorkedRun worked(REpPIG);
+    TivaronRun& run = worked.run;
     std::string msg;
     run.MSG = &msg;
     StartDay(run, 0);
@@ -182,6 +190,54 @@ TEST(TivaronGain, WeighingsDriveTheWeightUpToTheLastWeighingDay) {
     EXPECT_EQ(a.out(OutRow::SBW, d), a.out(OutRow::SBW, 59)) << d;
   }
   EXPECT_NE(a.out(OutRow::SBW, 90), 470);
+}
+
+TEST(TivaronGain, EveryDaysWeightIsTheSplinesToTheLastBit) {
+  using Weighings = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* name;
+    long days;
+    Weighings weighings;
+  };
+  Weighings daily, many;
+  for (int d = 0; d <= 120; ++d) daily.push_back({d, 400 + 1.3 * d + 2 * std::sin(d / 3.0)});
+  for (int j = 0; j < 620; ++j) many.push_back({0.25 * j, 400 + 0.4 * j - 0.0003 * j * j});
+  const Case cases[] = {
+      {"two weighings", 50, {{0, 401}, {45, 455}}},
+      {"first weighing after day 1", 80, {{12.5, 415}, {40, 440}, {71, 472.5}}},
+      {"irregular, on and between days", 100, {{0, 398}, {7, 410}, {7.5, 409}, {33.25, 441}, {60, 470}, {99, 509}}},
+      {"before day 0 and past the run", 30, {{-10, 385}, {14, 416}, {45, 447}}},
+      {"shuffled columns", 60, {{50, 462}, {0, 400}, {25, 431}, {12, 414}}},
+      {"a weighing every day", 120, daily},
+      {"620 weighings", 150, many},
+  };
+  for (const Case& c : cases) {
+    TivaronArgs a(c.days);
+    a.blnSettings(Setting::ObservedBW) = true;
+    a.BWMatrix.redim(0, 2, 0, static_cast<long>(c.weighings.size()) - 1);
+    for (std::size_t j = 0; j < c.weighings.size(); ++j) {
+      a.BWMatrix(WeighingRow::Day, j) = c.weighings[j].first;
+      a.BWMatrix(WeighingRow::Weight, j) = c.weighings[j].second;
+    }
+    a.run();
+    EXPECT_EQ(a.MSG, "") << c.name;
+
+    Weighings sorted = c.weighings;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    rt::DoubleArray days(0, static_cast<long>(sorted.size()) - 1), weights = days;
+    for (std::size_t j = 0; j < sorted.size(); ++j) {
+      days(j) = sorted[j].first;
+      weights(j) = sorted[j].second;
+    }
+    const int32_t n = static_cast<int32_t>(sorted.size());
+    for (long d = 1; d <= c.days && d < sorted.back().first; ++d) {
+      const double spline = Math().Interpolate_CubicSplineBase0(days, weights, n, d, 0, 0).toDouble();
+      const double weight = a.out(OutRow::SBW, d);
+      EXPECT_EQ(std::memcmp(&weight, &spline, sizeof weight), 0)
+          << c.name << " day " << d << ": " << weight << " against " << spline;
+    }
+  }
 }
 
 TEST(TivaronGain, WeighingsInAnyColumnOrderKeepEachWeightWithItsDay) {

@@ -8,21 +8,21 @@
 namespace growth::tivaron_model {
 
 double EquivalentSBW(double SRW, double SBW, double AFSBW) {
-  return rt::Div(rt::Chk(SRW * SBW), AFSBW);
+  return Div(Chk(SRW * SBW), AFSBW);
 }
 
 double EquivalentCW(double EqSBW) { return (0.891 * EqSBW - 32.39) / 1.316; }
 
 double BodyFatDMIFactor(double EqSBW) {
   if (!(EqSBW > 350)) return 1;
-  return rt::Chk(0.7714 + 0.00196 * EqSBW - 3.71E-6 * (EqSBW * EqSBW));
+  return Chk(0.7714 + 0.00196 * EqSBW - 3.71E-6 * (EqSBW * EqSBW));
 }
 
 IntakeEnvironment EnvironmentDMIFactors(double Tc, double RHC, double Wind, double HRS,
                                         double Mud) {
   IntakeEnvironment f;
   const double w = Wind * 1000 / 3600;  // m/s
-  f.CETI = rt::Chk(27.88 - 0.456 * Tc + 0.010754 * (Tc * Tc) - 0.4905 * RHC +
+  f.CETI = Chk(27.88 - 0.456 * Tc + 0.010754 * (Tc * Tc) - 0.4905 * RHC +
                    0.00088 * (RHC * RHC) + 1.1507 * w - 0.126447 * (w * w) +
                    0.019876 * Tc * RHC - 0.046313 * w * Tc + 0.4167 * HRS);
   f.DMIAFN = (119.62 - 0.9708 * f.CETI) / 100;
@@ -34,22 +34,33 @@ IntakeEnvironment EnvironmentDMIFactors(double Tc, double RHC, double Wind, doub
   } else {
     f.DMIAF = 1.16;
   }
-  f.Mud1Adj = rt::Chk(1 - 0.01 * Mud);
+  f.Mud1Adj = Chk(1 - 0.01 * Mud);
   return f;
 }
 
-double CompensationIndex(double BCS) { return rt::Chk(0.8 + 0.05 * (BCS - 1)); }
+double CompensationIndex(double BCS) { return Chk(0.8 + 0.05 * (BCS - 1)); }
+
+namespace {
+
+// The intake equation with SBW^0.75 already figured.
+double IntakeOfPower(double power, double NEm, double Age, double BFAF, double DMIAF,
+                     double Mud1Adj, double ImplantDMIFactor, double HolsteinDMIFactor,
+                     double IonophoreDMIFactor, double RDMI) {
+  // Age is that of day 0, so one form serves the whole run.
+  const double c = Age <= 12 ? 0.1128 : 0.0869;
+  const double perNEm = Div(Chk(power * (0.2435 * NEm - 0.0466 * (NEm * NEm) - c)), NEm);
+  // The factors in the order written, left to right.
+  return Chk(perNEm * BFAF * DMIAF * Mud1Adj * ImplantDMIFactor * HolsteinDMIFactor *
+             IonophoreDMIFactor * RDMI / 100);
+}
+
+}  // namespace
 
 double PredictedDMI(double SBW, double NEm, double Age, double BFAF, double DMIAF,
                     double Mud1Adj, double ImplantDMIFactor, double HolsteinDMIFactor,
                     double IonophoreDMIFactor, double RDMI) {
-  // Age is that of day 0, so one form serves the whole run.
-  const double c = Age <= 12 ? 0.1128 : 0.0869;
-  const double perNEm =
-      rt::Div(rt::Chk(rt::Pow(SBW, 0.75) * (0.2435 * NEm - 0.0466 * (NEm * NEm) - c)), NEm);
-  // The factors in the order written, left to right.
-  return rt::Chk(perNEm * BFAF * DMIAF * Mud1Adj * ImplantDMIFactor * HolsteinDMIFactor *
-                 IonophoreDMIFactor * RDMI / 100);
+  return IntakeOfPower(Pow(SBW, 0.75), NEm, Age, BFAF, DMIAF, Mud1Adj, ImplantDMIFactor,
+                       HolsteinDMIFactor, IonophoreDMIFactor, RDMI);
 }
 
 void StartDay(TivaronRun& run, int32_t d) {
@@ -75,10 +86,10 @@ void StartDay(TivaronRun& run, int32_t d) {
   if (d < run.Days) {
     run.DMI[d + 1] = run.FixedDMI != 0
                          ? run.FixedDMI
-                         : PredictedDMI(run.SBW[d], run.NEm[d], run.Age, run.BFAF[d],
-                                        run.DMIAF[d], run.Mud1Adj[d], run.ImplantDMIFactor,
-                                        run.HolsteinDMIFactor, run.IonophoreDMIFactor,
-                                        run.RDMI[d]);
+                         : IntakeOfPower(SBWPower(run, d), run.NEm[d], run.Age, run.BFAF[d],
+                                         run.DMIAF[d], run.Mud1Adj[d], run.ImplantDMIFactor,
+                                         run.HolsteinDMIFactor, run.IonophoreDMIFactor,
+                                         run.RDMI[d]);
   }
 }
 

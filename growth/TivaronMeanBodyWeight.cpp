@@ -31,8 +31,8 @@ double MeanColdStress(const TivaronRun& run, double DMI, double NEmReq, double N
   const double EI = ExternalInsulation(Wind, Hair, Mud2Adj, HideAdj);
   const double TI = TissueInsulation(BCS);
   const double RE =
-      rt::Chk((DMI - rt::Div(NEmReq, run.IonophoreNEmFactor * NEm)) * NEg);
-  const double HE = rt::Div(rt::Chk(DMI * ME - RE), SA);
+      Chk((DMI - Div(NEmReq, run.IonophoreNEmFactor * NEm)) * NEg);
+  const double HE = Div(Chk(DMI * ME - RE), SA);
   const double IN = TotalInsulation(TI, EI);
   const double LCT = LowerCriticalTemperature(HE, IN);
   return ColdStressME(LCT, Tc, SA, IN);
@@ -42,20 +42,20 @@ ModeResult Projection(TivaronRun& run) {
   const double EqSBW = EquivalentSBW(run.SRW, run.MeanSBW, run.AFSBW);
   const double BFAF = BodyFatDMIFactor(EqSBW);
 
-  const double Tc = MeanOfDays(run.Tc);
-  const double RHC = MeanOfDays(run.RHC);
-  const double Wind = MeanOfDays(run.Wind);
-  const double HRS = MeanOfDays(run.HRS);
-  const double Mud = MeanOfDays(run.Mud);
-  const double NEm = MeanOfDays(run.NEm);
-  const double NEg = MeanOfDays(run.NEg);
-  const double ME = MeanOfDays(run.ME);
-  const double RDMI = MeanOfDays(run.RDMI);
-  const double HairCoat = MeanOfDays(run.HairCoat);
-  const double HideCode = MeanOfDays(run.HideCode);
-  const double Hair = MeanOfDays(run.Hair);
-  const double BCS = MeanOfDays(run.BCS);
-  const double Activity = MeanOfDays(run.Activity);
+  const double Tc = MeanOfDays(run, run.Tc);
+  const double RHC = MeanOfDays(run, run.RHC);
+  const double Wind = MeanOfDays(run, run.Wind);
+  const double HRS = MeanOfDays(run, run.HRS);
+  const double Mud = MeanOfDays(run, run.Mud);
+  const double NEm = MeanOfDays(run, run.NEm);
+  const double NEg = MeanOfDays(run, run.NEg);
+  const double ME = MeanOfDays(run, run.ME);
+  const double RDMI = MeanOfDays(run, run.RDMI);
+  const double HairCoat = MeanOfDays(run, run.HairCoat);
+  const double HideCode = MeanOfDays(run, run.HideCode);
+  const double Hair = MeanOfDays(run, run.Hair);
+  const double BCS = MeanOfDays(run, run.BCS);
+  const double Activity = MeanOfDays(run, run.Activity);
 
   IntakeEnvironment f;  // DMIAF and the mud factor 1
   if (run.EnvDMIAdjust) f = EnvironmentDMIFactors(Tc, RHC, Wind, HRS, Mud);
@@ -64,7 +64,7 @@ ModeResult Projection(TivaronRun& run) {
                                   run.ImplantDMIFactor, run.HolsteinDMIFactor,
                                   run.IonophoreDMIFactor, RDMI);
   // The projection's requirement holds no acclimatization term, whatever TpAcclimatization says.
-  const double NEmReq = rt::Chk(rt::Pow(run.MeanSBW, 0.75) * run.a1 * Activity * Comp);
+  const double NEmReq = Chk(Pow(run.MeanSBW, 0.75) * run.a1 * Activity * Comp);
 
   double MEcs = 0;
   if (run.EnvNEmAdjust) {
@@ -75,11 +75,11 @@ ModeResult Projection(TivaronRun& run) {
   const double NEmcs = NEmWithColdStress(NEm, ME, MEcs, NEmReq);
 
   ModeResult m;
-  m.FFM = rt::Div(NEmcs, NEm);  // no ionophore factor here: it enters only RE
-  m.FFG = rt::Chk(DMI - m.FFM);
-  m.EFG = rt::Chk(NEg * m.FFG);
+  m.FFM = Div(NEmcs, NEm);  // no ionophore factor here: it enters only RE
+  m.FFG = Chk(DMI - m.FFM);
+  m.EFG = Chk(NEg * m.FFG);
   // No guard: an EFG below 0 (a diet that does not cover maintenance) fails the call.
-  m.ADG = rt::Chk(13.91 * rt::Pow(EqSBW, -0.6837) * rt::Pow(m.EFG, 0.9116));
+  m.ADG = Chk(13.91 * Pow(EqSBW, -0.6837) * Pow(m.EFG, 0.9116));
   return m;
 }
 
@@ -87,63 +87,63 @@ ModeResult FeedRequirement(TivaronRun& run) {
   ModeResult m;
   m.ADG = run.ObservedADG;
   const int32_t last = run.Days;
-  run.SBW[last] = rt::Chk(run.SBW[0] + last * m.ADG);
-  run.MeanSBW = rt::Chk(run.SBW[0] + run.SBW[last]) / 2;
+  run.SBW[last] = Chk(run.SBW[0] + last * m.ADG);
+  run.MeanSBW = Chk(run.SBW[0] + run.SBW[last]) / 2;
 
-  const double NEm = MeanOfDays(run.NEm);
-  double NEg = MeanOfDays(run.NEg);
-  const double ME = MeanOfDays(run.ME);
+  const double NEm = MeanOfDays(run, run.NEm);
+  double NEg = MeanOfDays(run, run.NEg);
+  const double ME = MeanOfDays(run, run.ME);
 
-  const double EqEBW = rt::Chk(rt::Div(rt::Chk(run.SRW * run.MeanSBW), run.AFSBW) * 0.891);
-  const double EBG = rt::Chk(0.956 * m.ADG);
+  const double EqEBW = Chk(Div(Chk(run.SRW * run.MeanSBW), run.AFSBW) * 0.891);
+  const double EBG = Chk(0.956 * m.ADG);
   if (m.ADG > 0) {
-    m.EFG = rt::Chk(0.0635 * rt::Pow(EqEBW, 0.75) * rt::Pow(EBG, 1.097));
+    m.EFG = Chk(0.0635 * Pow(EqEBW, 0.75) * Pow(EBG, 1.097));
   } else {
     m.EFG = 0;
     AddWarning(*run.MSG, kNegativeADGWarning);
   }
 
   if (run.CompositionNEg) {
-    const double x = rt::Div(m.EFG, EBG);
+    const double x = Div(m.EFG, EBG);
     // Protein energy per gram here, where the daily mode takes it per kilogram.
     const double REp =
         run.REpPIG
-            ? rt::Div(rt::Chk((0.253908 - 0.0271067 * x) * EBG * 5.686 / 1000), m.EFG)
-            : rt::Chk(1.6939 * rt::Exp(rt::Chk(-0.5573 * x)) + 0.0554);
+            ? Div(Chk((0.253908 - 0.0271067 * x) * EBG * 5.686 / 1000), m.EFG)
+            : Chk(1.6939 * Exp(Chk(-0.5573 * x)) + 0.0554);
     const double kG = GainEfficiency(REp, run.FatEfficiency, run.ProteinEfficiency);
-    NEg = rt::Chk(kG * ME);
+    NEg = Chk(kG * ME);
   }
 
-  const double BCS = MeanOfDays(run.BCS);
+  const double BCS = MeanOfDays(run, run.BCS);
   const double Comp = CompensationIndex(BCS);
-  const double Activity = MeanOfDays(run.Activity);
+  const double Activity = MeanOfDays(run, run.Activity);
   double DMI = 0;
   int passes = 0;
 
-  double NEmReq = rt::Chk(rt::Pow(run.MeanSBW, 0.75) * run.a1 * Activity * Comp);
-  m.FFG = rt::Div(m.EFG, NEg);
-  m.FFM = rt::Div(NEmReq, NEm);
+  double NEmReq = Chk(Pow(run.MeanSBW, 0.75) * run.a1 * Activity * Comp);
+  m.FFG = Div(m.EFG, NEg);
+  m.FFM = Div(NEmReq, NEm);
 
   if (run.EnvNEmAdjust) {
-    const double HairCoat = MeanOfDays(run.HairCoat);
-    const double HideCode = MeanOfDays(run.HideCode);
-    const double Wind = MeanOfDays(run.Wind);
-    const double Hair = MeanOfDays(run.Hair);
-    const double Tp = MeanOfDays(run.Tp);
-    const double Tc = MeanOfDays(run.Tc);
+    const double HairCoat = MeanOfDays(run, run.HairCoat);
+    const double HideCode = MeanOfDays(run, run.HideCode);
+    const double Wind = MeanOfDays(run, run.Wind);
+    const double Hair = MeanOfDays(run, run.Hair);
+    const double Tp = MeanOfDays(run, run.Tp);
+    const double Tc = MeanOfDays(run, run.Tc);
     // Intake and cold stress depend on each other: at most five more passes, with no warning.
     for (;;) {
-      const double intake = rt::Chk(m.FFM + m.FFG);
+      const double intake = Chk(m.FFM + m.FFG);
       if (0.05 * intake >= std::fabs(intake - DMI) || passes >= 5) break;
       if (intake > 0) DMI = intake;
       const double a2 = run.TpAcclimatization ? Acclimatization(Tp) : 0.0;
       const double SA = SurfaceArea(run.MeanSBW);
-      NEmReq = rt::Chk(rt::Pow(run.MeanSBW, 0.75) * (run.a1 * Activity * Comp + a2));
+      NEmReq = Chk(Pow(run.MeanSBW, 0.75) * (run.a1 * Activity * Comp + a2));
       const double MEcs = MeanColdStress(run, DMI, NEmReq, NEm, NEg, ME, Wind, Hair, HairCoat,
                                          HideCode, BCS, Tc, SA);
       const double NEmcs = NEmWithColdStress(NEm, ME, MEcs, NEmReq);
-      m.FFG = rt::Div(m.EFG, NEg);
-      m.FFM = rt::Div(NEmcs, NEm);
+      m.FFG = Div(m.EFG, NEg);
+      m.FFM = Div(NEmcs, NEm);
       ++passes;
     }
   }
@@ -154,35 +154,35 @@ ModeResult FeedRequirement(TivaronRun& run) {
 
 void RunMeanBodyWeightMode(TivaronRun& run, rt::DoubleArray& OutVar) {
   const ModeResult m = run.MeanSBW > 0 ? Projection(run) : FeedRequirement(run);
-  const double intake = rt::Chk(m.FFM + m.FFG);
+  const double intake = Chk(m.FFM + m.FFG);
 
   // Constant gain from day 0's weight; the fat of the gain is not scaled by EBFBias here.
   for (int32_t d = 0; d <= run.Days; ++d) {
-    const double weight = rt::Chk(run.SBW[0] + d * m.ADG);
+    const double weight = Chk(run.SBW[0] + d * m.ADG);
     if (d < run.Days) {
       run.FIG[d + 1] =
-          m.ADG > 0 ? rt::Chk(rt::Div(rt::Chk(0.123212 * m.EFG), 0.956 * m.ADG) - 0.154129)
+          m.ADG > 0 ? Chk(Div(Chk(0.123212 * m.EFG), 0.956 * m.ADG) - 0.154129)
                     : 0.0;
-      run.FAT[d + 1] = rt::Chk(run.FAT[d] + 0.956 * m.ADG * run.FIG[d + 1]);
+      run.FAT[d + 1] = Chk(run.FAT[d] + 0.956 * m.ADG * run.FIG[d + 1]);
     }
-    run.EBF[d] = rt::Div(rt::Chk(run.FAT[d] * 100), rt::Chk(0.891 * weight));
-    run.YG[d] = rt::Chk(0.127 * run.EBF[d] - 0.604);
+    run.EBF[d] = Div(Chk(run.FAT[d] * 100), Chk(0.891 * weight));
+    run.YG[d] = Chk(0.127 * run.EBF[d] - 0.604);
     run.SBW[d] = weight;
     run.DMI[d] = intake;
     run.EqSBW[d] = EquivalentSBW(run.SRW, run.SBW[d], run.AFSBW);
     run.EqCW[d] = EquivalentCW(run.EqSBW[d]);
-    run.CWP[d] = rt::Div(rt::Chk(run.EqCW[d] * 100), run.EqSBW[d]);
-    run.CW[d] = rt::Chk(run.SBW[d] * run.CWP[d] / 100);
+    run.CWP[d] = Div(Chk(run.EqCW[d] * 100), run.EqSBW[d]);
+    run.CW[d] = Chk(run.SBW[d] * run.CWP[d] / 100);
   }
 
-  const double MeanDietCost = MeanOfDays(run.DietCost);
-  const double TotalDMI = rt::Chk(run.Days * intake);
+  const double MeanDietCost = MeanOfDays(run, run.DietCost);
+  const double TotalDMI = Chk(run.Days * intake);
   OutVar(OutVarIndex::ADG) = m.ADG;
   OutVar(OutVarIndex::AverageSBW) = run.MeanSBW;
   OutVar(OutVarIndex::MeanDietCost) = MeanDietCost;
   OutVar(OutVarIndex::MeanDMI) = intake;
   OutVar(OutVarIndex::TotalDMI) = TotalDMI;
-  OutVar(OutVarIndex::TotalFeedCost) = rt::Chk(MeanDietCost * TotalDMI);
+  OutVar(OutVarIndex::TotalFeedCost) = Chk(MeanDietCost * TotalDMI);
   OutVar(OutVarIndex::MeanFFM) = m.FFM;
 }
 

@@ -15,9 +15,31 @@ void AddWarning(std::string& MSG, const std::string& text) {
   MSG += text;
 }
 
-double MeanOfDays(const Series& series) {
-  // STAT_Mean reads from index 1 to the upper bound: day 0 is left out.
-  return Math().STAT_Mean(rt::DoubleArray::of(series, 0));
+namespace {
+
+// STAT_Mean's own computation with InitialValue and FinalValue 0 and no missing values, on a
+// series of days 0 to Days (Days at least 1): the values of days 1 to Days added in day order,
+// each sum checked, then divided by their count. Done here on the series where they lie, a run
+// of the mean-body-weight mode spends its time on its days rather than on copies for the
+// member.
+template <class S>
+double Mean(const TivaronRun& run, const S& series) {
+  double sum = 0;
+  for (int32_t d = 1; d <= run.Days; ++d) sum = Chk(sum + series[d]);
+  return Div(sum, run.Days);
+}
+
+}  // namespace
+
+double MeanOfDays(const TivaronRun& run, Series series) { return Mean(run, series); }
+double MeanOfDays(const TivaronRun& run, InputSeries series) { return Mean(run, series); }
+
+double SBWPower(TivaronRun& run, int32_t d) {
+  if (run.powerDay != d) {
+    run.power = Pow(run.SBW[d], 0.75);
+    run.powerDay = d;
+  }
+  return run.power;
 }
 
 namespace {
@@ -27,11 +49,11 @@ void RunDailyMode(TivaronRun& run, rt::DoubleArray& OutVar) {
   for (int32_t d = 0; d <= run.Days; ++d) {
     StartDay(run, d);
     IterateKG(run, d);
-    if (d < run.Days) run.DMISum = rt::Chk(run.DMISum + run.DMI[d + 1]);
+    if (d < run.Days) run.DMISum = Chk(run.DMISum + run.DMI[d + 1]);
     if (d >= 1) {
-      run.FeedCostDay[d] = rt::Chk(run.DietCost[d] * run.DMI[d]);
-      run.FeedCostSum = rt::Chk(run.FeedCostSum + run.FeedCostDay[d]);
-      run.DietCostSum = rt::Chk(run.DietCostSum + run.DietCost[d]);
+      run.FeedCostDay[d] = Chk(run.DietCost[d] * run.DMI[d]);
+      run.FeedCostSum = Chk(run.FeedCostSum + run.FeedCostDay[d]);
+      run.DietCostSum = Chk(run.DietCostSum + run.DietCost[d]);
     }
   }
   CalibrateDressing(run);

@@ -16,10 +16,11 @@ TivaronRun DressedRun(double DressingDay, double DressingPct) {
   run.Days = 120;
   run.DressingDay = DressingDay;
   run.DressingPct = DressingPct;
+  BindSeries(run);
   for (int d = 0; d <= 120; ++d) {
-    run.SBW.push_back(300 + d);
-    run.CWP.push_back(59.5 + 0.01 * d);
-    run.CW.push_back(0);
+    run.SBW[d] = 300 + d;
+    run.CWP[d] = 59.5 + 0.01 * d;
+    run.CW[d] = 0;
   }
   return run;
 }

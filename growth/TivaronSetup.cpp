@@ -2,6 +2,7 @@
 // the working series by day and the body state of day 0 (shrunk weight and empty-body fat).
 // Nothing of the caller's is written here, so a failure leaves every argument as it was.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -10,13 +11,6 @@
 #include "platform/runtime/Arith.h"
 
 namespace growth::tivaron_model {
-
-Series TivaronRun::* const kInputRows[16] = {
-    &TivaronRun::BCS,     &TivaronRun::Wind,     &TivaronRun::Tc,     &TivaronRun::RHC,
-    &TivaronRun::HRS,     &TivaronRun::Mud,      &TivaronRun::ME,     &TivaronRun::NEm,
-    &TivaronRun::NEg,     &TivaronRun::RDMI,     &TivaronRun::HairCoat, &TivaronRun::Hair,
-    &TivaronRun::HideCode, &TivaronRun::Activity, &TivaronRun::DietCost, &TivaronRun::Tp,
-};
 
 Series TivaronRun::* const kOutputRows[34] = {
     &TivaronRun::SBW,     &TivaronRun::EqSBW,   &TivaronRun::BFAF,    &TivaronRun::EqCW,
@@ -49,6 +43,26 @@ void ReadScalars(TivaronRun& run, const rt::DoubleArray& InVar) {
   run.MeanSBW = InVar(InVarIndex::MeanSBW);
 }
 
+Workspace& ThreadWorkspace() {
+  thread_local Workspace workspace;
+  return workspace;
+}
+
+void BindSeries(TivaronRun& run) {
+  std::vector<double>& records = ThreadWorkspace().records;
+  const std::size_t length = (static_cast<std::size_t>(run.Days) + 1) * kRecordLength;
+  if (records.size() < length) records.resize(length);
+  run.records = records.data();
+  std::fill(run.records, run.records + length, 0.0);
+  run.NEg = Series(run.records + kRecordNEg);
+  for (std::size_t i = 0; i < std::size(kOutputRows); ++i)
+    run.*kOutputRows[i] = Series(run.records + kRecordResults + i);
+  double* composition = run.records + kRecordResults + std::size(kOutputRows);
+  run.PIG = Series(composition);
+  run.REp = Series(composition + 1);
+  run.kG = Series(composition + 2);
+}
+
 namespace {
 
 void ReadFlags(TivaronRun& run, const rt::Array<bool>& blnSettings) {
@@ -70,16 +84,30 @@ void ReadInputSeries(TivaronRun& run, const rt::DoubleArray& DataInArray) {
   DataInArray(InRow::kFirst, 0);
   DataInArray(InRow::kLast, run.Days);
 
-  const std::size_t days = static_cast<std::size_t>(run.Days) + 1;
-  for (Series TivaronRun::*row : kInputRows) (run.*row).assign(days, 0.0);
-  for (Series TivaronRun::*row : kOutputRows) (run.*row).assign(days, 0.0);
-  run.PIG.assign(days, 0.0);
-  run.REp.assign(days, 0.0);
-  run.kG.assign(days, 0.0);
+  // The corners hold, so row r of day d lies (r - 1) + d x (rows of the array) elements on
+  // from row 1 of day 0.
+  const double* first = &DataInArray(InRow::kFirst, 0);
+  const std::ptrdiff_t stride = DataInArray.ubound(1) - DataInArray.lbound(1) + 1;
+  auto row = [first, stride](long r) { return InputSeries(first + (r - InRow::kFirst), stride); };
+  run.BCS = row(InRow::BCS);
+  run.Wind = row(InRow::Wind);
+  run.Tc = row(InRow::Tc);
+  run.RHC = row(InRow::RHC);
+  run.HRS = row(InRow::HRS);
+  run.Mud = row(InRow::Mud);
+  run.ME = row(InRow::ME);
+  run.NEm = row(InRow::NEm);
+  run.RDMI = row(InRow::RDMI);
+  run.HairCoat = row(InRow::HairCoat);
+  run.Hair = row(InRow::Hair);
+  run.HideCode = row(InRow::HideCode);
+  run.Activity = row(InRow::Activity);
+  run.DietCost = row(InRow::DietCost);
+  run.Tp = row(InRow::Tp);
 
-  for (int32_t d = 0; d <= run.Days; ++d)
-    for (long r = InRow::kFirst; r <= InRow::kLast; ++r)
-      (run.*kInputRows[r - InRow::kFirst])[d] = DataInArray(r, d);
+  BindSeries(run);
+  const InputSeries NEg = row(InRow::NEg);
+  for (int32_t d = 0; d <= run.Days; ++d) run.NEg[d] = NEg[d];
 }
 
 }  // namespace
@@ -90,21 +118,21 @@ void SetUpRun(TivaronRun& run, const rt::DoubleArray& DataInArray,
   ReadFlags(run, blnSettings);
   if (!(run.SRW > 0)) run.SRW = 478;  // also when SRW does not compare
 
-  if (run.ObservedBW) ReadWeighings(BWMatrix, run.ObservedDay, run.ObservedSBW);
+  if (run.ObservedBW) ReadObservedWeighings(run, BWMatrix);
   ReadInputSeries(run, DataInArray);
   run.SBW[0] = DataOutArray(OutRow::SBW, 0);
 
   run.a1 = run.Beef ? 0.072 : run.Dairy ? 0.081 : 0.0;
 
   // Body fat of day 0, from empty-body weight; the bias factor belongs to the estimate only.
-  const double EBW0 = rt::Chk(0.891 * run.SBW[0]);
+  const double EBW0 = Chk(0.891 * run.SBW[0]);
   if (run.InitialEBF > 0) {
-    run.FAT[0] = rt::Chk(EBW0 * run.InitialEBF / 100);
+    run.FAT[0] = Chk(EBW0 * run.InitialEBF / 100);
   } else {
-    run.FAT[0] = rt::Chk(0.00054 * (EBW0 * EBW0) + 0.037 * EBW0 - 0.61);
+    run.FAT[0] = Chk(0.00054 * (EBW0 * EBW0) + 0.037 * EBW0 - 0.61);
     if (run.EBFBias) run.FAT[0] = 0.85 * run.FAT[0];
   }
-  run.EBF[0] = rt::Div(run.FAT[0] * 100, EBW0);
+  run.EBF[0] = Div(run.FAT[0] * 100, EBW0);
 }
 
 }  // namespace growth::tivaron_model

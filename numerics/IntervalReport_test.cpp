@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +227,133 @@ TEST_F(IntervalReport, Failures) {
   EXPECT_EQ(prob, 0.95);
   EXPECT_EQ(Lines(t).size(), 5u);
   EXPECT_EQ(ErrorOf([&] { m.STAT_CPI(a, b, 6, x, y, prob, t); }), 9);
+}
+
+
+
+// ---- The report held to stored texts ----
+//
+// STAT_CPI's reports for a table of data sets, compared character for character with
+// numerics/testdata/STAT_CPI_reference.txt, which this test wrote from the report as it stood
+// before its fields were formatted in place. The fields cover ties at the last decimal, values
+// that round to zero from either side, negative zero, fields too wide for their column, and
+// 4000 points of every magnitude (held as a digest). RUVX_WRITE_CPI_REFERENCE=<path> writes the
+// file afresh instead of comparing.
+
+namespace cpi_reference {
+
+struct DataSet {
+  std::string name;
+  double a = 0, b = 0, prob = 0.95;
+  std::vector<double> x, y;  // points 1 to n
+  bool digest = false;
+};
+
+std::vector<DataSet> DataSets() {
+  std::vector<DataSet> sets;
+  sets.push_back({"five points", 0.03, 1.03, 0.95, {1, 2, 3, 4, 5}, {1.2, 1.9, 3.3, 3.8, 5.4}});
+
+  DataSet mixed{"every magnitude and sign", 2, 0.5, 90, {}, {}};
+  for (int i = 1; i <= 150; ++i) {
+    const double x = ((i * 7919) % 1000 - 500) * std::pow(10.0, (i % 9) - 4);
+    mixed.x.push_back(x);
+    mixed.y.push_back(2 + 0.5 * x + ((i * 104729) % 2001 - 1000) * std::pow(10.0, (i % 7) - 6));
+  }
+  sets.push_back(mixed);
+
+  // Binary fractions that end in 5 just past the fourth decimal, values that round to zero,
+  // negative zero, and values too wide for the columns.
+  DataSet ties{"ties, zeros and wide fields", 0, 1, 0.95, {}, {}};
+  const double values[] = {0.03125,  -0.03125, 0.15625,   -0.46875,   1.00005,  0.00005,
+                           -0.00005, 0.00004,  -0.00004,  -0.0,       0.0,      1e-20,
+                           -1e-20,   12.34565, 99999.99995, 99999.9999, 1e5,     -1e5,
+                           1e9,      -123456.78, 5e-324,  0.99999995, -0.99999995, 2.5e-5};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    ties.x.push_back(values[i]);
+    ties.y.push_back(values[(i * 5 + 3) % std::size(values)]);
+  }
+  sets.push_back(ties);
+
+  sets.push_back({"points on the line", 1, -2, 0.99, {-3, -1, 0, 2, 7}, {7, 3, 1, -3, -13}});
+
+  DataSet many{"4000 points", -3.5, 0.125, 0.95, {}, {}, true};
+  for (int i = 1; i <= 4000; ++i) {
+    const double x = ((i * 7919) % 4001 - 2000) * std::pow(10.0, (i % 13) - 7);
+    many.x.push_back(x);
+    many.y.push_back(-3.5 + 0.125 * x + ((i * 15485863LL) % 3001 - 1500) * std::pow(10.0, (i % 11) - 8));
+  }
+  sets.push_back(many);
+  return sets;
+}
+
+std::string Report(const DataSet& set) {
+  DoubleArray x(0, static_cast<long>(set.x.size())), y = x;
+  for (std::size_t i = 0; i < set.x.size(); ++i) {
+    x(static_cast<long>(i) + 1) = set.x[i];
+    y(static_cast<long>(i) + 1) = set.y[i];
+  }
+  MathFunc m;
+  double prob = set.prob;
+  std::string t;
+  m.STAT_CPI(set.a, set.b, static_cast<int32_t>(set.x.size()), x, y, prob, t);
+  return t;
+}
+
+std::string Digest(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+// One block per data set: "set <name>", then the report's lines, or "digest <hex>", then "end".
+std::string Block(const DataSet& set) {
+  const std::string report = Report(set);
+  std::string block = "set " + set.name + "\n";
+  if (set.digest) {
+    block += "digest " + Digest(report) + "\n";
+  } else {
+    for (const std::string& line : Lines(report)) block += line + "\n";
+  }
+  return block + "end\n";
+}
+
+std::string ReferencePath() {
+  return std::string(RUVX_SOURCE_DIR) + "/numerics/testdata/STAT_CPI_reference.txt";
+}
+
+}  // namespace cpi_reference
+
+TEST(IntervalReportReference, ReportsMatchTheStoredTextsToTheLastCharacter) {
+  using namespace cpi_reference;
+  std::string all;
+  for (const DataSet& set : DataSets()) all += Block(set);
+  if (const char* path = std::getenv("RUVX_WRITE_CPI_REFERENCE")) {
+    std::ofstream(path, std::ios::binary) << all;
+    GTEST_SKIP() << "reference written to " << path;
+  }
+  std::ifstream in(ReferencePath(), std::ios::binary);
+  ASSERT_TRUE(in) << ReferencePath();
+  std::stringstream stored;
+  stored << in.rdbuf();
+  // Compare block by block, so that a difference names its data set and line.
+  std::istringstream expected(stored.str()), actual(all);
+  std::string e, a, set;
+  int line = 0;
+  while (std::getline(expected, e)) {
+    ASSERT_TRUE(std::getline(actual, a)) << "report ends early in " << set;
+    if (e.rfind("set ", 0) == 0) {
+      set = e.substr(4);
+      line = 0;
+    }
+    ASSERT_EQ(a, e) << set << ", line " << line;
+    ++line;
+  }
+  EXPECT_FALSE(std::getline(actual, a)) << "report longer than stored";
 }
 
 }  // namespace
