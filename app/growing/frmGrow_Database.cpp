@@ -47,7 +47,6 @@ constexpr int kDatabaseBox = 40;
 constexpr int kEnvironmentBox = 21;
 constexpr char kDatabaseFilter[] = "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB";
 constexpr char kTemplateConnection[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
-constexpr char kTemporaryCopy[] = "Temp.MDB";
 
 // Calls `handler` when the watched control loses the focus.
 class FocusLossWatcher : public QObject {
@@ -311,11 +310,16 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
     }
     // The copy lies beside the database so that it can take the database's name in one
     // rename: at every moment the name holds the whole old or the whole compacted database.
-    const fs::path database = fs::u8path(path);
-    const fs::path copy = database.parent_path() / kTemporaryCopy;
-    status.SetProgress(0.3);
+    // Its name is one no other file has, so that no file of the user's is written over.
+    fs::path copy;
     std::error_code ec;
-    fs::copy_file(database, copy, fs::copy_options::overwrite_existing, ec);
+    try {
+      copy = fs::u8path(db::NewCopyBeside(path));
+    } catch (const rt::Error&) {
+      ec = std::make_error_code(std::errc::permission_denied);
+    }
+    status.SetProgress(0.3);
+    if (!ec) fs::copy_file(fs::u8path(path), copy, fs::copy_options::overwrite_existing, ec);
     status.SetProgress(0.6);
     bool compacted = !ec && CompactDatabaseFile(copy.string(), false, true);
     if (compacted) {
@@ -326,7 +330,7 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
       }
     }
     status.SetProgress(1);
-    if (!compacted) fs::remove(copy, ec);
+    if (!compacted && !copy.empty()) fs::remove(copy, ec);
     frmStatus::Unload();
   }
   cancel = !quit;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -200,6 +202,11 @@ TEST_F(DatabaseTab, CloseAsksAndCompactsTheDatabaseWhenTicked) {
     d.execute("DELETE FROM Owner");
   }
   const auto before = std::filesystem::file_size(path.toStdString());
+  // A file of the user's beside the database keeps its contents.
+  QFile mine(home_.file("Temp.MDB"));
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("mine");
+  mine.close();
   bool cancel = false;
   ui::PromptScript script;
   script.answer(ui::Answer::No);
@@ -213,7 +220,11 @@ TEST_F(DatabaseTab, CloseAsksAndCompactsTheDatabaseWhenTicked) {
                                                      "Do you want to quit this simulation?"}));
   EXPECT_EQ(script.last().message.title, "Exit?");
   EXPECT_LT(std::filesystem::file_size(path.toStdString()), before);
-  EXPECT_FALSE(QFile::exists(home_.file("Temp.MDB")));
+  ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mine.readAll(), "mine");
+  mine.close();
+  const QDir folder(QFileInfo(path).absolutePath());
+  EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 2) << "no copy is left beside the database";
   EXPECT_TRUE(db::Database::Open(path.toStdString()).queryExists("SelectPen"));
   // The main window's close unloads the window whatever the answer.
   script.answer(ui::Answer::No);
@@ -235,7 +246,7 @@ TEST_F(DatabaseTab, AFailedCompactionOnCloseLeavesTheFileAsItWas) {
   EXPECT_FALSE(cancel);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "not a database at all");
-  EXPECT_FALSE(QFile::exists(home_.file("Temp.MDB")));
+  EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Broken.mdb"});
 }
 
 TEST_F(DatabaseTab, AMovedDatabaseIsFoundAgainWhenTheBoxLosesTheFocus) {
