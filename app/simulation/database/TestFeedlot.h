@@ -87,6 +87,7 @@ struct DatabaseRunHarness {
     std::string animalID;
     int32_t days;
     bool carcassFlag, ygFlag;
+    double purchasePrice, salePrice;
   };
   std::vector<Table> economicsTables;
   std::string runLog;
@@ -98,7 +99,7 @@ struct DatabaseRunHarness {
     window.ShowProgressText = [this](const std::string& text) { progressTexts.push_back(text); };
     window.ShowEconomics = [this](const std::string& id, int32_t days, const EconomicsArguments& a,
                                   const EconomicsResults&) {
-      economicsTables.push_back({id, days, a.ApplyCarcassDiscounts, a.ApplyYGDiscounts});
+      economicsTables.push_back({id, days, a.ApplyCarcassDiscounts, a.ApplyYGDiscounts, a.PurchasePrice, a.SalePrice});
     };
     window.ShowRunLog = [this](const std::string& text) { shownLogs.push_back(text); };
     window.ClearNeedsCalculation = [this] { ++needsCleared; };
@@ -114,6 +115,11 @@ struct DatabaseRunHarness {
   }
 
   db::Database open() const { return feedlot.open(); }
+  void execute(const std::string& sql) const { open().execute(sql); }
+  // Only this animal is left in the database.
+  void KeepOnly(int animalRecord) const {
+    execute("DELETE FROM Animal WHERE AnimalRecord <> " + std::to_string(animalRecord));
+  }
   rt::Variant value(const std::string& sql, const db::Params& params = {}) const {
     return feedlot.value(sql, params);
   }

@@ -19,3 +19,4 @@ INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oAD
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (2, 1, 45412, 444, 1, NULL, NULL, 1);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (3, 1, 45472, 516, 1, NULL, 9.5, 1);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (4, 5, 45352, 820, 0, NULL, NULL, 0);
+INSERT INTO Feed (FeedRecord, DietRecord, FeedName, DM, Price, AsFed) VALUES (1, 1, 'Corn silage', 80, 0.16, 1000);
