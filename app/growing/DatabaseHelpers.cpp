@@ -28,7 +28,13 @@ bool CheckANDExecuteDB(db::Database& database, const std::string& name) {
   return false;
 }
 
-bool SameFieldName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameFieldName(const std::string& a, const std::string& b) {
+  // Field names are plain ASCII: letters fold without the locale.
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](unsigned char x, unsigned char y) {
+           return fold(x) == fold(y);
+         });
+}
 
 rt::Variant IsItNull(const rt::Variant& value, const rt::Variant& defaultValue) {
   return value.isEmpty() ? defaultValue : value;

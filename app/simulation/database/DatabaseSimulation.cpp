@@ -96,6 +96,12 @@ db::Database& DatabaseSimulation::Db() {
   return *database_;
 }
 
+QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params) {
+  auto it = storedQueries_.find(name);
+  if (it == storedQueries_.end()) it = storedQueries_.emplace(name, StoredQuery{Db().queryText(name), nullptr}).first;
+  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout);
+}
+
 // ---- the run ----
 
 bool DatabaseSimulation::Run() {
@@ -161,7 +167,7 @@ void DatabaseSimulation::Prepare() {
 }
 
 void DatabaseSimulation::WalkPens() {
-  Step([&] { pens_ = QueryRows::Read(Db().openQuery("SelectPen")); });
+  Step([&] { pens_ = ReadStored("SelectPen"); });
   Step([&] {
     // The table the projection modes add to must be there before the first pen.
     Db().fieldNames("Projection");
@@ -182,7 +188,7 @@ void DatabaseSimulation::WalkPens() {
     Step([&] {
       // A failed open leaves no rows, as a record set already walked to its end would.
       animals_ = QueryRows();
-      animals_ = QueryRows::Read(Db().openQuery("SelectPenAnimal", db::Params().set("PenRecordID", currentPenID_)));
+      animals_ = ReadStored("SelectPenAnimal", db::Params().set("PenRecordID", currentPenID_));
     });
     penAnimalCount_ = static_cast<double>(animals_.count());
     if (window_.SetProgress) window_.SetProgress(0);
@@ -193,7 +199,10 @@ void DatabaseSimulation::WalkPens() {
       if (!ReadAnimalInputs(animal)) continue;
       if (in_.Option1 == 0) {
         ReadAnimalIdentity(animal);
-        OpenPeriods();
+        // The weighings only choose the projection period by period, which "Simulate complete
+        // period only?" rules out.
+        periods_ = QueryRows();
+        if (in_.Check8 == 0) OpenPeriods();
         ReadPenAnimalCount();
         if (periods_.count() > 0 && in_.Check8 == 0)
           ProjectPeriods();
@@ -376,8 +385,8 @@ void DatabaseSimulation::ReadAnimalIdentity(long animal) {
 void DatabaseSimulation::OpenPeriods() {
   Step([&] {
     periods_ = QueryRows();
-    periods_ = QueryRows::Read(Db().openQuery(
-        "SelectPenAnimalPeriod", db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_)));
+    periods_ = ReadStored(
+        "SelectPenAnimalPeriod", db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
   });
 }
 

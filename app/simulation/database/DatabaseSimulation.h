@@ -114,6 +114,9 @@ class DatabaseSimulation {
   [[noreturn]] void EndRun();
   [[noreturn]] void Refuse(const std::string& text);  // a critical message, then the exit clean-up
   db::Database& Db();  // the run's database; not open -> 91
+  // The rows of a stored query of the run's database; its text and its fields are looked up
+  // once a run (nothing changes the tables' fields while the run walks them).
+  QueryRows ReadStored(const std::string& name, const db::Params& params = {});
 
   // The run, in order.
   bool CheckOptions();
@@ -140,9 +143,15 @@ class DatabaseSimulation {
   void SizeSeries(int32_t lastDay);
   void FirstDietFactors();
   void FillEnvironment(int32_t lastDay);
+  // The diet columns a day reads, found once for a day pass.
+  struct DietColumns {
+    explicit DietColumns(const QueryRows& diets);
+    int Date, RDMI, BCS, Activity, HideCode, Metric, Me, DietCost, NEm, NEg, Ionophore;
+  };
   void DayPass(RunKind kind, int32_t lastDay);
-  void LoadDay(RunKind kind, int32_t day, long row);
-  void CarryDay(int32_t day, int32_t loadDay, long row);
+  void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns);
+  void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns);
+  void RepeatDay(int32_t day, int32_t loadDay);
   void BuildModelArrays(int32_t lastDay);
   void CallModel();
   void RunModel(int32_t lastDay);
@@ -166,6 +175,11 @@ class DatabaseSimulation {
   rt::DoubleArray monthlyEnvironment_{0, 12, 0, 8};
   std::optional<db::Database> database_;
   std::optional<rt::Error> lastEngineError_;
+  struct StoredQuery {
+    std::string text;
+    std::shared_ptr<const QueryRows::Layout> layout;
+  };
+  std::map<std::string, StoredQuery> storedQueries_;
   bool inTransaction_ = false;
   QueryRows pens_, animals_, periods_, diets_;
   int32_t currentPenID_ = 0;

@@ -27,7 +27,7 @@ int32_t DietDays(const QueryRows& diets) {
 void DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) {
   Step([&] {
     diets_ = QueryRows();
-    diets_ = QueryRows::Read(Db().openQuery(query, params));
+    diets_ = ReadStored(query, params);
   });
 }
 
@@ -219,10 +219,9 @@ void DatabaseSimulation::InsertRecord(const std::string& table,
   std::string names, marks;
   db::Params params;
   for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string mark = "p" + std::to_string(i);
     names += (i ? ", [" : "[") + fields[i].first + "]";
-    marks += (i ? ", :" : ":") + mark;
-    params.set(mark, fields[i].second);
+    marks += i ? ", ?" : "?";
+    params.add(fields[i].second);
   }
   Db().execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", params);
 }

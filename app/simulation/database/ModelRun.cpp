@@ -61,7 +61,8 @@ void DatabaseSimulation::FillEnvironment(int32_t lastDay) {
 // every call, so that a retried step does the same again.
 void DatabaseSimulation::DayPass(RunKind kind, int32_t lastDay) {
   const QueryRows& diets = diets_;
-  const int dateColumn = diets.column("Diet.iDate");
+  const DietColumns columns(diets);
+  const int dateColumn = columns.Date;
   const long rows = diets.count();
   int32_t loadDay = 0;
   double switchDate = dailyDate_(0) + 1;
@@ -70,7 +71,7 @@ void DatabaseSimulation::DayPass(RunKind kind, int32_t lastDay) {
     // A single diet is in force on every day of the run.
     if (rows == 1) switchDate = dailyDate_(0) + lastDay + 1;
   }
-  long row = 0;
+  long row = 0, loadedRow = -1;
   currentDiet_ = 0;
   for (int32_t d = 0; d <= lastDay; ++d) {
     if (d >= 1) dailyDate_(d) = dailyDate_(d - 1) + 1;
@@ -88,15 +89,33 @@ void DatabaseSimulation::DayPass(RunKind kind, int32_t lastDay) {
     }
     currentDiet_ = row;
     if (d >= 2 && date < switchDate) {
-      CarryDay(d, loadDay, row);
+      CarryDay(d, loadDay, row, columns);
     } else {
+      // A load day of the row the last load day read gets the same values again.
+      if (row == loadedRow)
+        RepeatDay(d, loadDay);
+      else
+        LoadDay(kind, d, row, columns);
       loadDay = d;
-      LoadDay(kind, d, row);
+      loadedRow = row;
     }
   }
 }
 
-void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row) {
+DatabaseSimulation::DietColumns::DietColumns(const QueryRows& diets)
+    : Date(diets.column("Diet.iDate")),
+      RDMI(diets.column("RDMI")),
+      BCS(diets.column("BCS")),
+      Activity(diets.column("Activity")),
+      HideCode(diets.column("HideCode")),
+      Metric(diets.column("Diet.Metric")),
+      Me(diets.column("Me")),
+      DietCost(diets.column("DietCost")),
+      NEm(diets.column("NEm")),
+      NEg(diets.column("NEg")),
+      Ionophore(diets.column("Ionophore")) {}
+
+void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row, const DietColumns& k) {
   auto& c = ctx_;
   const auto& s = in_.ModelSettings;
   const QueryRows& diets = diets_;
@@ -106,39 +125,39 @@ void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row) {
       c.DailyRelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : ToDouble(in_.Text4);
       break;
     case RunKind::PeriodProjection: {
-      const rt::Variant& rdmi = diets.value(row, "RDMI");
+      const rt::Variant& rdmi = diets.at(row, k.RDMI);
       const bool own = !rdmi.isEmpty() && rdmi.toDouble() > 0 && in_.Check23 == 0;
       c.DailyRelativeDMI(d) = own ? rdmi.toDouble() : 100.0;
       break;
     }
     case RunKind::FeedRequirement: {
-      const rt::Variant& rdmi = diets.value(row, "RDMI");
+      const rt::Variant& rdmi = diets.at(row, k.RDMI);
       c.DailyRelativeDMI(d) = !rdmi.isEmpty() && rdmi.toDouble() > 0 ? rdmi.toDouble() : 100.0;
       break;
     }
   }
-  c.DailyBCS(d) = IsItNull(diets.value(row, "BCS"), 5.0).toDouble();
-  c.DailyActivity(d) = IsItNull(diets.value(row, "Activity"), 1.0).toDouble();
-  c.DailyHideCode(d) = IsItNull(diets.value(row, "HideCode"), 1.0).toDouble();
+  c.DailyBCS(d) = IsItNull(diets.at(row, k.BCS), 5.0).toDouble();
+  c.DailyActivity(d) = IsItNull(diets.at(row, k.Activity), 1.0).toDouble();
+  c.DailyHideCode(d) = IsItNull(diets.at(row, k.HideCode), 1.0).toDouble();
 
   double me = 0;
-  if (YesNoOrNo(diets.value(row, "Diet.Metric"))) {
-    me = NumberOf(diets.value(row, "Me"));
-    c.DailyDietCost(d) = IsItNull(diets.value(row, "DietCost"), 0.0).toDouble();
-    const rt::Variant& nem = diets.value(row, "NEm");
-    const rt::Variant& neg = diets.value(row, "NEg");
+  if (YesNoOrNo(diets.at(row, k.Metric))) {
+    me = NumberOf(diets.at(row, k.Me));
+    c.DailyDietCost(d) = IsItNull(diets.at(row, k.DietCost), 0.0).toDouble();
+    const rt::Variant& nem = diets.at(row, k.NEm);
+    const rt::Variant& neg = diets.at(row, k.NEg);
     if (!nem.isEmpty()) c.DailyNEm(d) = nem.toDouble();
     if (!neg.isEmpty()) c.DailyNEg(d) = neg.toDouble();
   } else {
     // Values per pound of dry matter become values per kilogram.
-    me = UnitConv(diets.value(row, "Me"), kKilogramsToPounds, s);
-    c.DailyDietCost(d) = UnitConv(IsItNull(diets.value(row, "DietCost"), 0.0), kKilogramsToPounds, s);
-    c.DailyNEm(d) = UnitConv(diets.value(row, "NEm"), kKilogramsToPounds, s);
-    c.DailyNEg(d) = UnitConv(diets.value(row, "NEg"), kKilogramsToPounds, s);
+    me = UnitConv(diets.at(row, k.Me), kKilogramsToPounds, s);
+    c.DailyDietCost(d) = UnitConv(IsItNull(diets.at(row, k.DietCost), 0.0), kKilogramsToPounds, s);
+    c.DailyNEm(d) = UnitConv(diets.at(row, k.NEm), kKilogramsToPounds, s);
+    c.DailyNEg(d) = UnitConv(diets.at(row, k.NEg), kKilogramsToPounds, s);
   }
   c.DailyME(d) = me;
   // A diet ME decides both net energies; stored ones count only when there is no ME.
-  const double multiplier = YesNoOrNo(diets.value(row, "Ionophore")) ? s(0) : s(1);
+  const double multiplier = YesNoOrNo(diets.at(row, k.Ionophore)) ? s(0) : s(1);
   if (!(c.DailyNEm(d) > 0 && me <= 0))
     c.DailyNEm(d) = (1.37 * me - 0.138 * std::pow(me, 2) + 0.0105 * std::pow(me, 3) - 1.12) * multiplier;
   if (!(c.DailyNEg(d) > 0 && me <= 0))
@@ -146,7 +165,20 @@ void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row) {
   if (c.DailyME(d) == 0) c.DailyME(d) = MEFromNE(c.DailyNEm(d), c.DailyNEg(d));
 }
 
-void DatabaseSimulation::CarryDay(int32_t d, int32_t loadDay, long row) {
+void DatabaseSimulation::RepeatDay(int32_t d, int32_t loadDay) {
+  auto& c = ctx_;
+  c.DailyAnimals(d) = nAnimals_;
+  c.DailyRelativeDMI(d) = c.DailyRelativeDMI(loadDay);
+  c.DailyBCS(d) = c.DailyBCS(loadDay);
+  c.DailyActivity(d) = c.DailyActivity(loadDay);
+  c.DailyHideCode(d) = c.DailyHideCode(loadDay);
+  c.DailyME(d) = c.DailyME(loadDay);
+  c.DailyDietCost(d) = c.DailyDietCost(loadDay);
+  c.DailyNEm(d) = c.DailyNEm(loadDay);
+  c.DailyNEg(d) = c.DailyNEg(loadDay);
+}
+
+void DatabaseSimulation::CarryDay(int32_t d, int32_t loadDay, long row, const DietColumns& k) {
   auto& c = ctx_;
   c.DailyAnimals(d) = nAnimals_;
   c.DailyRelativeDMI(d) = c.DailyRelativeDMI(loadDay);
@@ -159,7 +191,7 @@ void DatabaseSimulation::CarryDay(int32_t d, int32_t loadDay, long row) {
   c.DailyNEg(d) = c.DailyNEg(loadDay);
   if (c.DailyME(d) == 0) {
     c.DailyME(d) = MEFromNE(c.DailyNEm(d), c.DailyNEg(d));
-    if (YesNoOrNo(diets_.value(row, "Ionophore"))) c.DailyNEm(d) = c.DailyNEm(d) * kCarriedIonophoreNEm;
+    if (YesNoOrNo(diets_.at(row, k.Ionophore))) c.DailyNEm(d) = c.DailyNEm(d) * kCarriedIonophoreNEm;
   }
 }
 
@@ -179,8 +211,14 @@ void DatabaseSimulation::BuildModelArrays(int32_t lastDay) {
       {InRow::HairCoat, &c.DailyHairCoatCode}, {InRow::Hair, &c.DailyHairDepth},
       {InRow::HideCode, &c.DailyHideCode}, {InRow::Activity, &c.DailyActivity},
       {InRow::DietCost, &c.DailyDietCost}, {InRow::Tp, &c.DailyTp}};
-  for (long d = 0; d <= lastDay; ++d)
-    for (const auto& [row, series] : rows) dataIn_(row, d) = (*series)(d);
+  // Filled in storage order (rows vary fastest): every series holds days 0 to lastDay.
+  auto& cells = dataIn_.elements();
+  const size_t height = InRow::kLast + 1;
+  for (const auto& [row, series] : rows) {
+    const auto& values = series->elements();
+    if (values.size() != static_cast<size_t>(lastDay) + 1) rt::Raise(rt::kSubscriptOutOfRange);
+    for (size_t d = 0; d < values.size(); ++d) cells[d * height + static_cast<size_t>(row)] = values[d];
+  }
 
   settings_(Setting::Beef) = animal_.IsBeef;
   settings_(Setting::Bull) = animal_.IsBull;
@@ -234,8 +272,14 @@ void DatabaseSimulation::CopyOutputs(int32_t lastDay) {
       {SBW, &c.DailySBW}, {EqSBW, &c.DailyEqSBW}, {BFAF, &c.DailyBFAF}, {EqCW, &c.DailyEqCW},
       {DMI, &c.DailyDMI}, {FFM, &c.DailyFFM},     {SWG, &c.DailySWG},   {CWP, &c.DailyCWP},
       {CW, &c.DailyCW},   {EWG, &c.DailyEWG},     {EBF, &c.DailyEBF},   {YG, &c.DailyYG}};
-  for (long d = 0; d <= lastDay; ++d)
-    for (const auto& [row, series] : rows) (*series)(d) = dataOut_(row, d);
+  const auto& cells = dataOut_.elements();
+  const size_t height = static_cast<size_t>(dataOut_.ubound(1)) + 1;
+  if (static_cast<long>(cells.size()) < (lastDay + 1) * static_cast<long>(height)) rt::Raise(rt::kSubscriptOutOfRange);
+  for (const auto& [row, series] : rows) {
+    auto& values = series->elements();
+    if (values.size() < static_cast<size_t>(lastDay) + 1) rt::Raise(rt::kSubscriptOutOfRange);
+    for (size_t d = 0; d <= static_cast<size_t>(lastDay); ++d) values[d] = cells[d * height + static_cast<size_t>(row)];
+  }
 }
 
 // What follows the model's call of one run (the model's warnings are logged already): end

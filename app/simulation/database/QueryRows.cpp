@@ -7,20 +7,27 @@ namespace ruvx {
 
 void RaiseNoCurrentRecord() { rt::Raise(kNoCurrentRecord, db::kErrorSource, "No current record."); }
 
-QueryRows QueryRows::Read(db::RecordSet records) {
+QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* known) {
   QueryRows rows;
   const int n = records.fieldCount();
-  rows.columns_.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    Column c;
-    c.name = records.fieldName(i);
-    c.table = records.fieldTable(i);
-    c.bare = c.name;
-    if (!c.table.empty() && c.name.size() > c.table.size() && c.name[c.table.size()] == '.' &&
-        SameFieldName(c.name.substr(0, c.table.size()), c.table))
-      c.bare = c.name.substr(c.table.size() + 1);
-    c.type = records.fieldType(i);
-    rows.columns_.push_back(std::move(c));
+  if (known && *known && static_cast<int>((*known)->size()) == n) {
+    rows.layout_ = *known;
+  } else {
+    auto layout = std::make_shared<Layout>();
+    layout->reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      Column c;
+      c.name = records.fieldName(i);
+      c.table = records.fieldTable(i);
+      c.bare = c.name;
+      if (!c.table.empty() && c.name.size() > c.table.size() && c.name[c.table.size()] == '.' &&
+          SameFieldName(c.name.substr(0, c.table.size()), c.table))
+        c.bare = c.name.substr(c.table.size() + 1);
+      c.type = records.fieldType(i);
+      layout->push_back(std::move(c));
+    }
+    rows.layout_ = layout;
+    if (known) *known = rows.layout_;
   }
   for (; !records.eof(); records.moveNext()) {
     std::vector<rt::Variant> values;
@@ -32,6 +39,7 @@ QueryRows QueryRows::Read(db::RecordSet records) {
 }
 
 int QueryRows::column(const std::string& name) const {
+  const Layout& columns_ = columns();
   for (size_t i = 0; i < columns_.size(); ++i)
     if (SameFieldName(columns_[i].name, name)) return static_cast<int>(i);
   const size_t dot = name.find('.');
@@ -45,7 +53,7 @@ int QueryRows::column(const std::string& name) const {
 
 const rt::Variant& QueryRows::at(long row, int column) const {
   if (row < 0 || row >= count()) RaiseNoCurrentRecord();
-  if (column < 0 || column >= static_cast<int>(columns_.size()))
+  if (column < 0 || column >= static_cast<int>(columns().size()))
     rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
   return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }

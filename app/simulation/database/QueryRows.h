@@ -8,6 +8,7 @@
 // case is not told apart.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,18 @@ namespace ruvx {
 class QueryRows {
  public:
   QueryRows() = default;
-  // Every row of the record set, from its current row to its end.
-  static QueryRows Read(db::RecordSet records);
+  // The names, tables and types of a query's fields.
+  struct Column {
+    std::string name;   // as the record set names it
+    std::string table;  // the table it comes from, "" for a computed column
+    std::string bare;   // the name without a table in front
+    db::FieldType type = db::FieldType::Other;
+  };
+  using Layout = std::vector<Column>;
+  // Every row of the record set, from its current row to its end. A layout kept from an earlier
+  // reading of the same query (`known`, when it has as many fields) is taken instead of naming
+  // the fields again; `known` receives the layout used.
+  static QueryRows Read(db::RecordSet records, std::shared_ptr<const Layout>* known = nullptr);
 
   long count() const { return static_cast<long>(rows_.size()); }
   bool empty() const { return rows_.empty(); }
@@ -36,9 +47,9 @@ class QueryRows {
   class Row {
    public:
     Row(const QueryRows& rows, long index) : rows_(rows), index_(index) {}
-    int fieldCount() const { return static_cast<int>(rows_.columns_.size()); }
-    std::string fieldName(int index) const { return rows_.columns_.at(static_cast<size_t>(index)).name; }
-    db::FieldType fieldType(int index) const { return rows_.columns_.at(static_cast<size_t>(index)).type; }
+    int fieldCount() const { return static_cast<int>(rows_.columns().size()); }
+    std::string fieldName(int index) const { return rows_.columns().at(static_cast<size_t>(index)).name; }
+    db::FieldType fieldType(int index) const { return rows_.columns().at(static_cast<size_t>(index)).type; }
     const rt::Variant& field(int index) const { return rows_.at(index_, index); }
     const rt::Variant& field(const std::string& name) const { return rows_.value(index_, name); }
 
@@ -49,13 +60,8 @@ class QueryRows {
   Row row(long index) const { return Row(*this, index); }
 
  private:
-  struct Column {
-    std::string name;   // as the record set names it
-    std::string table;  // the table it comes from, "" for a computed column
-    std::string bare;   // the name without a table in front
-    db::FieldType type = db::FieldType::Other;
-  };
-  std::vector<Column> columns_;
+  std::shared_ptr<const Layout> layout_ = std::make_shared<const Layout>();
+  const Layout& columns() const { return *layout_; }
   std::vector<std::vector<rt::Variant>> rows_;
 };
 
