@@ -244,6 +244,14 @@ FieldType FieldTypeOfDeclaration(const std::string& declaredType) {
 
 RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
     : connection_(std::move(connection)), statement_(statement), eof_(false) {
+  try {
+    step();
+  } catch (...) {
+    connection_->release(statement_);
+    statement_ = nullptr;
+    throw;
+  }
+  // Named after the first step: a kept statement whose tables changed is prepared again there.
   int count = sqlite3_column_count(statement_);
   const std::vector<std::string>* known = connection_->fieldNames(statement_);
   if (known && static_cast<int>(known->size()) == count) {  // the checked names of a kept statement
@@ -251,13 +259,6 @@ RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* state
   } else {
     nameFields();
     connection_->rememberFieldNames(statement_, names_);
-  }
-  try {
-    step();
-  } catch (...) {
-    connection_->release(statement_);
-    statement_ = nullptr;
-    throw;
   }
 }
 
