@@ -28,15 +28,12 @@ bool CheckANDExecuteDB(db::Database& database, const std::string& name) {
   return false;
 }
 
-rt::Variant CheckOn(const db::RecordSet& records, const std::string& fieldName, const rt::Variant& defaultValue) {
-  const std::string wanted = Upper(fieldName);
-  for (int i = 0; i < records.fieldCount(); ++i) {
-    if (Upper(records.fieldName(i)) != wanted) continue;
-    rt::Variant value = records.field(i);
-    if (!value.isEmpty()) return value;
-    return records.fieldType(i) == db::FieldType::Double ? rt::Variant(0.0) : rt::Variant("");
-  }
-  return defaultValue;
+bool SameFieldName(const std::string& a, const std::string& b) {
+  // Field names are plain ASCII: letters fold without the locale.
+  auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](unsigned char x, unsigned char y) {
+           return fold(x) == fold(y);
+         });
 }
 
 rt::Variant IsItNull(const rt::Variant& value, const rt::Variant& defaultValue) {

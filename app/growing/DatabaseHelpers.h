@@ -16,10 +16,24 @@ namespace ruvx {
 // when it ran. A failing query changes nothing and raises its error to the caller.
 bool CheckANDExecuteDB(db::Database& database, const std::string& name);
 
+// Field names compared without regard to letter case.
+bool SameFieldName(const std::string& a, const std::string& b);
+
 // The value of the record set's field `fieldName` (letter case not told apart) in its current
 // row: a Null reads as 0 from a double field and as "" from any other; a record set without
-// that field gives `defaultValue`. Record-set errors reach the caller.
-rt::Variant CheckOn(const db::RecordSet& records, const std::string& fieldName, const rt::Variant& defaultValue);
+// that field gives `defaultValue`. Record-set errors reach the caller. Any record with the
+// members fieldCount, fieldName, fieldType and field of db::RecordSet will do (the database
+// run reads its rows into memory first).
+template <class Record>
+rt::Variant CheckOn(const Record& records, const std::string& fieldName, const rt::Variant& defaultValue) {
+  for (int i = 0; i < records.fieldCount(); ++i) {
+    if (!SameFieldName(records.fieldName(i), fieldName)) continue;
+    rt::Variant value = records.field(i);
+    if (!value.isEmpty()) return value;
+    return records.fieldType(i) == db::FieldType::Double ? rt::Variant(0.0) : rt::Variant("");
+  }
+  return defaultValue;
+}
 
 // `defaultValue` when `value` is Null (empty), else `value`.
 rt::Variant IsItNull(const rt::Variant& value, const rt::Variant& defaultValue);

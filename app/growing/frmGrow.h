@@ -36,6 +36,7 @@ namespace ruvx {
 
 class frmRUVX;
 class frmInfo;
+struct DatabaseRunInputs;
 
 class frmGrow : public QWidget {
   Q_OBJECT
@@ -274,6 +275,9 @@ class frmGrow : public QWidget {
   void BindResultGrid(const QString& path);
   void closeEvent(QCloseEvent* event) override;
   bool MainWindowClosing = false;  // set while the main window closes its document windows
+  // Calculate (Command5): the database run on a snapshot of the window (frmGrow_DatabaseRun.cpp).
+  void CalculateDatabase();
+  DatabaseRunInputs DatabaseRunSnapshot() const;
   // @members:database
 
   // ---- afsbw ----

@@ -115,6 +115,7 @@ void frmGrow::ConnectDatabaseCommands() {
   connect(Compact, &QPushButton::clicked, this, &frmGrow::CompactOpenDatabase);
   connect(Command22, &QPushButton::clicked, this, &frmGrow::OpenModelEvaluation);
   connect(Command7, &QToolButton::clicked, this, &frmGrow::OpenImportExport);
+  connect(Command5, &QToolButton::clicked, this, &frmGrow::CalculateDatabase);
   for (int index : {kDatabaseBox, kEnvironmentBox})
     InputCell(index)->installEventFilter(new FocusLossWatcher(this, [this, index] { CheckInputFilePath(index); }));
   main_.installEventFilter(new MainCloseWatcher(this));

@@ -215,14 +215,14 @@ SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID;
 -- @query SelectPenAnimal
 PARAMETERS PenRecordID Long; SELECT * FROM Animal WHERE PenID = [PenRecordID] ORDER BY AnimalRecord;
 
--- The weighings of an animal in date order.
+-- The weighings of an animal in date order, with the animal's identity, start and units.
 -- @query SelectPenAnimalPeriod
-PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.*, Period.* FROM Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] ORDER BY Period.PerDate;
+PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Period.* FROM Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] ORDER BY Period.PerDate;
 
 -- The diets of the animal's pen that are fed on or after its start, in date order, with the
--- date of its last weighing (PerDate).
+-- animal's identity, start and units and the date of its last weighing (PerDate).
 -- @query SelectPenAnimalDiet
-PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.*, Diet.*, (SELECT Max(Period.PerDate) FROM Period WHERE Period.AnimalRecord = Animal.AnimalRecord) AS PerDate FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND (Animal.iDate IS NULL OR DateAdd('d', Nz(Diet.Days, 0), Diet.iDate) > Animal.iDate) ORDER BY Diet.iDate;
+PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, (SELECT Max(Period.PerDate) FROM Period WHERE Period.AnimalRecord = Animal.AnimalRecord) AS PerDate FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND (Animal.iDate IS NULL OR DateAdd('d', Nz(Diet.Days, 0), Diet.iDate) > Animal.iDate) ORDER BY Diet.iDate;
 
 -- The diets fed to the animal from its start to the weighing dated PeriodDate, with that
 -- weighing; HCW is the weighing's carcass weight, else the animal's.

@@ -220,6 +220,13 @@ CREATE TABLE Projection (
   cFeedCost DOUBLE -- Feed cost allocated from the pen's feed cost, $
 );
 
+-- Indexes for the calculation's stored queries, which look up one pen's animals and diets and
+-- one animal's weighings at a time.
+CREATE INDEX AnimalByPen ON Animal (PenID);
+CREATE INDEX DietByPen ON Diet (PenRecord, iDate);
+CREATE INDEX PeriodByAnimal ON Period (AnimalRecord, PerDate);
+CREATE INDEX PenByID ON Pen (PenID);
+
 -- The marbling degrees, scored as the carcass equations read them.
 INSERT INTO Marbling (Degree, Score, IMF, QualityGrade) VALUES ('Practically Devoid', 2, 0.0, 'Standard');
 INSERT INTO Marbling (Degree, Score, IMF, QualityGrade) VALUES ('Traces', 3, 1.8, 'Standard');

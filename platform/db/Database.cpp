@@ -81,6 +81,7 @@ class Connection {
     ++OpenFiles()[key_];
   }
   ~Connection() {
+    for (auto& [text, statement] : idle_) sqlite3_finalize(statement);
     sqlite3_close_v2(handle_);
     std::lock_guard lock(gOpenMutex);
     auto it = OpenFiles().find(key_);
@@ -105,8 +106,25 @@ class Connection {
     Connection& c_;
   };
 
-  // Prepares exactly one statement and binds `params` to it; the caller finalizes it.
+  // Prepares exactly one statement and binds `params` to it; the caller hands it back with
+  // release(). A statement of the same text that was released before is taken again, reset,
+  // instead of being translated and prepared anew: the database run opens the same few
+  // statements once for every animal.
   sqlite3_stmt* prepare(const std::string& text, const Params& params) {
+    // The layer's own statements were allowed more than a statement from the file: they are
+    // never kept, so no later caller of the same text can step one.
+    if (auto it = trusted_ ? idle_.end() : idle_.find(text); it != idle_.end()) {
+      sqlite3_stmt* statement = it->second;
+      idle_.erase(it);
+      sqlite3_clear_bindings(statement);
+      try {
+        bind(statement, params);
+      } catch (...) {
+        release(statement);
+        throw;
+      }
+      return statement;
+    }
     std::string sql = TranslateJetSql(text).sql;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
@@ -124,10 +142,57 @@ class Connection {
       sqlite3_finalize(statement);
       throw;
     }
+    if (!trusted_) texts_[statement] = text;
     return statement;
   }
 
+  // A statement of prepare() is done with: reset and kept for its text, or finalized when one
+  // of that text is kept already.
+  void release(sqlite3_stmt* statement) {
+    auto text = texts_.find(statement);
+    if (text == texts_.end()) {
+      sqlite3_finalize(statement);
+      return;
+    }
+    sqlite3_reset(statement);
+    if (idle_.size() < kIdleStatements && idle_.emplace(text->second, statement).second) return;
+    texts_.erase(text);
+    fieldNames_.erase(statement);
+    sqlite3_finalize(statement);
+  }
+
+  // The field names a record set gave a kept statement, for the next record set of it, as long
+  // as the statement's columns are still the same (a table made anew may change them).
+  const std::vector<std::string>* fieldNames(sqlite3_stmt* statement) const {
+    auto it = fieldNames_.find(statement);
+    if (it == fieldNames_.end()) return nullptr;
+    const FieldNames& f = it->second;
+    const int count = sqlite3_column_count(statement);
+    if (static_cast<int>(f.columns.size()) != count) return nullptr;
+    for (int i = 0; i < count; ++i) {
+      const char* name = sqlite3_column_name(statement, i);
+      const char* table = sqlite3_column_table_name(statement, i);
+      if (!name || f.columns[static_cast<size_t>(i)] != name || f.tables[static_cast<size_t>(i)] != (table ? table : ""))
+        return nullptr;
+    }
+    return &f.named;
+  }
+  void rememberFieldNames(sqlite3_stmt* statement, const std::vector<std::string>& names) {
+    if (!texts_.count(statement)) return;
+    FieldNames& f = fieldNames_[statement];
+    f.columns.clear();
+    f.tables.clear();
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+      const char* name = sqlite3_column_name(statement, i);
+      const char* table = sqlite3_column_table_name(statement, i);
+      f.columns.emplace_back(name ? name : "");
+      f.tables.emplace_back(table ? table : "");
+    }
+    f.named = names;
+  }
+
  private:
+  static constexpr size_t kIdleStatements = 64;
   void bindValue(sqlite3_stmt* statement, int index, const rt::Variant& value) {
     int rc;
     if (value.isEmpty()) {
@@ -200,6 +265,12 @@ class Connection {
   std::string key_;
   sqlite3* handle_ = nullptr;
   bool trusted_ = false;
+  std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made
+  std::map<std::string, sqlite3_stmt*> idle_;           // released statements, by text
+  struct FieldNames {
+    std::vector<std::string> columns, tables, named;
+  };
+  std::map<sqlite3_stmt*, FieldNames> fieldNames_;
 };
 
 bool IsOpenInThisProgram(const std::string& path) {
@@ -227,26 +298,38 @@ FieldType FieldTypeOfDeclaration(const std::string& declaredType) {
 
 RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
     : connection_(std::move(connection)), statement_(statement), eof_(false) {
-  int count = sqlite3_column_count(statement_);
-  for (int i = 0; i < count; ++i) names_.push_back(sqlite3_column_name(statement_, i));
-  // A name two fields share is given each field with its table in front.
-  std::vector<std::string> qualified = names_;
-  for (int i = 0; i < count; ++i) {
-    const char* table = sqlite3_column_table_name(statement_, i);
-    if (!table) continue;
-    for (int j = 0; j < count; ++j)
-      if (j != i && SameName(names_[i], names_[j])) {
-        qualified[i] = std::string(table) + "." + names_[i];
-        break;
-      }
-  }
-  names_ = std::move(qualified);
   try {
     step();
   } catch (...) {
-    sqlite3_finalize(statement_);
+    connection_->release(statement_);
     statement_ = nullptr;
     throw;
+  }
+  // Named after the first step: a kept statement whose tables changed is prepared again there.
+  int count = sqlite3_column_count(statement_);
+  const std::vector<std::string>* known = connection_->fieldNames(statement_);
+  if (known && static_cast<int>(known->size()) == count) {  // the checked names of a kept statement
+    names_ = *known;
+  } else {
+    nameFields();
+    connection_->rememberFieldNames(statement_, names_);
+  }
+}
+
+void RecordSet::nameFields() {
+  const int count = sqlite3_column_count(statement_);
+  names_.clear();
+  for (int i = 0; i < count; ++i) names_.push_back(sqlite3_column_name(statement_, i));
+  // A name two fields share is given each field with its table in front.
+  std::map<std::string, int> uses;
+  std::vector<std::string> folded(names_.size());
+  for (int i = 0; i < count; ++i) {
+    for (unsigned char ch : names_[i]) folded[i] += static_cast<char>(std::tolower(ch));
+    ++uses[folded[i]];
+  }
+  for (int i = 0; i < count; ++i) {
+    const char* table = sqlite3_column_table_name(statement_, i);
+    if (table && uses[folded[i]] > 1) names_[i] = std::string(table) + "." + names_[i];
   }
 }
 
@@ -273,7 +356,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
 RecordSet::~RecordSet() { close(); }
 
 void RecordSet::close() {
-  if (statement_) sqlite3_finalize(statement_);
+  if (statement_) connection_->release(statement_);
   statement_ = nullptr;
   eof_ = true;
   connection_.reset();
@@ -326,7 +409,7 @@ std::string RecordSet::fieldDescription(int index) const {
   std::string text;
   if (sqlite3_step(lookup) == SQLITE_ROW && sqlite3_column_text(lookup, 0))
     text = reinterpret_cast<const char*>(sqlite3_column_text(lookup, 0));
-  sqlite3_finalize(lookup);
+  connection_->release(lookup);
   return text;
 }
 
@@ -408,8 +491,14 @@ int64_t Database::execute(const std::string& sql, const Params& params) {
   int rc;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
   }
-  sqlite3_finalize(statement);
-  if (rc != SQLITE_DONE) RaiseEngine(c.handle(), rc);
+  if (rc != SQLITE_DONE) {
+    // The engine's text before the reset clears it.
+    const std::string text = sqlite3_errmsg(c.handle());
+    const int number = (rc & 0xff) == SQLITE_NOTADB ? kUnrecognizedFormat : kEngineError;
+    c.release(statement);
+    rt::Raise(number, kErrorSource, text);
+  }
+  c.release(statement);
   return sqlite3_changes64(c.handle());
 }
 

@@ -59,6 +59,11 @@ class Params {
     named_.emplace_back(std::move(name), std::move(value));
     return *this;
   }
+  // The next positional value.
+  Params& add(rt::Variant value) {
+    positional_.push_back(std::move(value));
+    return *this;
+  }
   const std::vector<rt::Variant>& positional() const { return positional_; }
   const std::vector<std::pair<std::string, rt::Variant>>& named() const { return named_; }
 
@@ -98,6 +103,7 @@ class RecordSet {
  private:
   friend class Database;
   RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement);
+  void nameFields();
   void step();
   int indexOf(const std::string& name) const;
 

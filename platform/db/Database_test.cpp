@@ -243,3 +243,45 @@ TEST_F(SchemaTest, StoredParameterQueriesDeclareTheirParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatabaseStatements, AStatementUsedAgainSeesTheTableAsItIsNow) {
+  const fs::path path = fs::temp_directory_path() / ("ruvxdb-kept-" + std::to_string(::getpid()) + ".db");
+  fs::remove(path);
+  {
+    db::Database d = db::Database::Create(path.string());
+    d.execute("CREATE TABLE T (a INTEGER, b TEXT)");
+    d.execute("INSERT INTO T (a, b) VALUES (1, 'x')");
+    const std::string query = "SELECT * FROM T";
+    {
+      db::RecordSet rs = d.openRecordSet(query);
+      EXPECT_EQ(rs.fieldName(0), "a");
+      EXPECT_EQ(rs.field("b").toText(), "x");
+    }
+    // The table made anew with other fields: the kept statement names them as they now are.
+    d.execute("DROP TABLE T");
+    d.execute("CREATE TABLE T (c INTEGER, d TEXT)");
+    d.execute("INSERT INTO T (c, d) VALUES (2, 'y')");
+    db::RecordSet rs = d.openRecordSet(query);
+    EXPECT_EQ(rs.fieldName(0), "c");
+    EXPECT_EQ(rs.field("d").toText(), "y");
+    EXPECT_EQ(ErrorOf([&] { rs.field("b"); }), db::kItemNotFound);
+
+    // A failing statement reports the engine's text and leaves the next one of the same text whole.
+    d.execute("CREATE TABLE U (k INTEGER PRIMARY KEY)");
+    const std::string insert = "INSERT INTO U (k) VALUES (?)";
+    d.execute(insert, {1});
+    try {
+      d.execute(insert, {1});
+      ADD_FAILURE() << "a second key 1 was taken";
+    } catch (const rt::Error& e) {
+      EXPECT_NE(e.description().find("UNIQUE"), std::string::npos) << e.description();
+    }
+    d.execute(insert, {2});
+    EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM U").field(0).toDouble(), 2);
+  }
+  fs::remove(path);
+}
+
+}  // namespace

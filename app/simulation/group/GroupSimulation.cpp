@@ -1,6 +1,5 @@
 #include "app/simulation/group/GroupSimulation.h"
 
-#include <new>
 #include <optional>
 
 #include <QString>
@@ -9,6 +8,7 @@
 #include "app/results/ResultText.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
+#include "app/simulation/CalculationStep.h"
 #include "app/simulation/group/EndPoints.h"
 #include "growth/Tivaron.h"
 #include "growth/TivaronModel.h"
@@ -20,8 +20,6 @@
 namespace ruvx {
 
 namespace {
-
-constexpr char kModuleName[] = "RUVX";
 
 void Notice(const std::string& text, ui::Icon icon) {
   ui::MsgBox(QString::fromStdString(text), ui::Buttons::OK, icon);
@@ -49,12 +47,6 @@ std::string GroupRunInputs::Cell(int field) const {
   return it == Cells.end() ? std::string() : it->second;
 }
 
-std::string CalculationErrorText(const rt::Error& error) {
-  const std::string source = error.source().empty() ? kModuleName : error.source();
-  return "There was an error in the calculation\r\n   Code: " + rt::Str(error.number()) +
-         "\r\n   Description: " + error.description() + "\r\n   Source: " + source;
-}
-
 double DateFromText(const std::string& text) {
   const std::optional<double> date = ReadDate(text);
   if (!date) rt::Raise(rt::kTypeMismatch);
@@ -65,26 +57,10 @@ GroupSimulation::GroupSimulation(const GroupRunInputs& inputs, GroupRunWindow& w
                                  SimulationRecord& context)
     : in_(inputs), window_(window), ctx_(context) {}
 
-// One operation of the run under its error trap: an error asks Abort, Retry or Ignore. Retry
-// runs the operation again from its start; Ignore goes on after it with whatever it left.
+// One operation of the run under the calculation-error question; Abort ends the run.
 template <class F>
 void GroupSimulation::Step(F&& operation) {
-  for (;;) {
-    std::string text;
-    try {
-      operation();
-      return;
-    } catch (const rt::Error& e) {
-      text = CalculationErrorText(e);
-    } catch (const std::bad_alloc&) {
-      text = CalculationErrorText(rt::Error(rt::kOutOfMemory, rt::StandardDescription(rt::kOutOfMemory)));
-    }
-    switch (ui::MsgBox(QString::fromStdString(text), ui::Buttons::AbortRetryIgnore)) {
-      case ui::Answer::Retry: continue;
-      case ui::Answer::Ignore: return;
-      default: EndRun();
-    }
-  }
+  if (TrapCalculationStep(operation) == StepEnd::Aborted) EndRun();
 }
 
 void GroupSimulation::EndRun() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "app/simulation/CalculationStep.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Error.h"
 
@@ -63,9 +64,6 @@ struct GroupRunWindow {
   std::function<void()> SetResults, ClearReport, GrowthReport, FeedEfficiencyReport, SummaryReport,
       ShowReportTab;
 };
-
-// The text of the run's error question: headline, code, description, source.
-std::string CalculationErrorText(const rt::Error& error);
 
 // The date box's text as a date serial; raises 13 when it names no date.
 double DateFromText(const std::string& text);

@@ -1,0 +1,53 @@
+// The error question of the simulation runs. Both the group run and the database run cut their
+// work into steps and run each one under this trap: a run-time error shows "There was an error
+// in the calculation" with the error's code, description and source, and the user chooses to
+// abandon the run, repeat the step or go on after it.
+#pragma once
+
+#include <new>
+#include <string>
+
+#include <QString>
+
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+
+namespace ruvx {
+
+// The source named when an error carries none of its own.
+inline constexpr char kCalculationSource[] = "RUVX";
+
+// The text of the question: headline, code (sign-padded), description, source.
+inline std::string CalculationErrorText(const rt::Error& error) {
+  const std::string source = error.source().empty() ? kCalculationSource : error.source();
+  return "There was an error in the calculation\r\n   Code: " + rt::Str(error.number()) +
+         "\r\n   Description: " + error.description() + "\r\n   Source: " + source;
+}
+
+enum class StepEnd { Done, Ignored, Aborted };
+
+// Runs one step under the trap. Retry runs the step again from its start; Ignore goes on
+// after it with whatever it left; Abort (the default button) is returned for the caller to end
+// its run. A step must therefore be safe to start again.
+template <class F>
+StepEnd TrapCalculationStep(F&& operation) {
+  for (;;) {
+    std::string text;
+    try {
+      operation();
+      return StepEnd::Done;
+    } catch (const rt::Error& e) {
+      text = CalculationErrorText(e);
+    } catch (const std::bad_alloc&) {
+      text = CalculationErrorText(rt::Error(rt::kOutOfMemory, rt::StandardDescription(rt::kOutOfMemory)));
+    }
+    switch (ui::MsgBox(QString::fromStdString(text), ui::Buttons::AbortRetryIgnore)) {
+      case ui::Answer::Retry: continue;
+      case ui::Answer::Ignore: return StepEnd::Ignored;
+      default: return StepEnd::Aborted;
+    }
+  }
+}
+
+}  // namespace ruvx

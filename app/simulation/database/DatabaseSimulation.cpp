@@ -1,0 +1,404 @@
+// The spine of the database run: the run options, the environment, the preparation of the
+// database, the walk over pens and animals with the mode of each animal, the closing, the
+// allocation and the clean-up. The modes are in the files beside this one.
+#include "app/simulation/database/DatabaseSimulation.h"
+
+#include <cctype>
+
+#include "app/growing/DatabaseHelpers.h"
+#include "app/growing/EnvironmentSeries.h"
+#include "app/growing/UnitConv.h"
+#include "app/shell/FileLocation.h"
+#include "app/shell/Helpers.h"
+#include "app/shell/ProgramState.h"
+#include "growth/Tivaron.h"
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
+#include "sysfolder/SystemFolder.h"
+
+namespace ruvx {
+
+namespace {
+
+constexpr char kMaturityRangeMessage[] = "Maturity degree range has to be from 0 up to 1. Request aborted.";
+constexpr char kUnderConstructionMessage[] =
+    "The Environment option you selected is under construction. Please select 'Use monthly average across year "
+    "for environment information'";
+constexpr char kEnvironmentNotCorrect[] = "Environment information is not correct";
+constexpr char kEnvironmentNotUsed[] = "Environmental model is not being used";
+constexpr char kNullAFSBWNotice[] =
+    "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
+    "You may change the method of calculating AFSBW in the Simulation Setting/Options.";
+constexpr char kNAnimalsQuery[] =
+    "SELECT MAX(Animals) AS NAnimals FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?";
+
+void Notice(const std::string& text, ui::Icon icon) {
+  ui::MsgBox(QString::fromStdString(text), ui::Buttons::OK, icon);
+}
+
+}  // namespace
+
+std::string DatabaseRunInputs::Cell(int field) const {
+  const auto it = Cells.find(field);
+  return it == Cells.end() ? std::string() : it->second;
+}
+
+DatabaseSimulation::DatabaseSimulation(const DatabaseRunInputs& inputs, DatabaseRunWindow& window,
+                                       SimulationRecord& context, GrowthModelCall model)
+    : in_(inputs), window_(window), ctx_(context), model_(std::move(model)) {
+  if (!model_)
+    model_ = [](const rt::DoubleArray& InVar, const rt::DoubleArray& DataInArray, const rt::Array<bool>& blnSettings,
+                rt::DoubleArray& OutVar, rt::DoubleArray& DataOutArray, const rt::DoubleArray& BWMatrix,
+                std::string& MSG) {
+      GrowthModel().TivaronModel(InVar, DataInArray, blnSettings, OutVar, DataOutArray, BWMatrix, MSG);
+    };
+}
+
+// ---- error handling ----
+
+// Trap 1, while the database is prepared: the database engine's last error, number and
+// description, in a message of its own; the run goes on with the next step. A failure that is
+// not the engine's shows the engine's last error again, or nothing when there was none.
+template <class F>
+void DatabaseSimulation::PrepareStep(F&& operation) {
+  try {
+    operation();
+    return;
+  } catch (const rt::Error& e) {
+    if (e.source() == db::kErrorSource) lastEngineError_ = e;
+  } catch (const std::bad_alloc&) {
+  }
+  if (lastEngineError_)
+    ui::MsgBox(QString::fromStdString("Error number: " + std::to_string(lastEngineError_->number()) + "\r" +
+                                      lastEngineError_->description()));
+}
+
+void DatabaseSimulation::EndRun() {
+  // The pen in hand keeps what it stored before the end.
+  if (inTransaction_) {
+    try {
+      Db().execute("COMMIT");
+    } catch (const rt::Error&) {
+    }
+    inTransaction_ = false;
+  }
+  throw RunEnded{};
+}
+
+void DatabaseSimulation::Refuse(const std::string& text) {
+  Notice(text, ui::Icon::Critical);
+  EndRun();
+}
+
+db::Database& DatabaseSimulation::Db() {
+  if (!database_ || !database_->isOpen()) rt::Raise(rt::kObjectNotSet);
+  return *database_;
+}
+
+QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params) {
+  auto it = storedQueries_.find(name);
+  if (it == storedQueries_.end()) it = storedQueries_.emplace(name, StoredQuery{Db().queryText(name), nullptr}).first;
+  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout);
+}
+
+// ---- the run ----
+
+bool DatabaseSimulation::Run() {
+  runStart_ = rt::DateTime::Now();
+  if (!CheckOptions()) return false;
+  bool completed = false;
+  try {
+    PrepareEnvironment();
+    Prepare();
+    WalkPens();
+    Close();
+    Finish();
+    completed = true;
+  } catch (const RunEnded&) {
+  }
+  CleanUp();
+  return completed;
+}
+
+bool DatabaseSimulation::CheckOptions() {
+  discounts_ = DiscountsFromBoxes(in_.Check3 == 1, in_.Check4 == 1);
+  ObservedADGIsShrunk = in_.Check33 == 1;
+  if (in_.Check16[0] == 0 && in_.Check16[1] == 0 && in_.Check16[2] == 0 && in_.Check16[3] == 0 &&
+      window_.TickFirstSortBox)
+    window_.TickFirstSortBox();
+  beginDegree_ = rt::Val(in_.Text5);
+  endDegree_ = rt::Val(in_.Text6);
+  if (in_.Check18 == 1 && (beginDegree_ >= endDegree_ || endDegree_ > 1 || beginDegree_ > 1 || endDegree_ < 0 ||
+                           beginDegree_ < 0)) {
+    Notice(kMaturityRangeMessage, ui::Icon::Critical);
+    return false;
+  }
+  return true;
+}
+
+void DatabaseSimulation::PrepareEnvironment() {
+  const bool used = (in_.Check9 == 1 || in_.Check10 == 1) && (in_.Check12 == 1 || in_.Check13 == 1);
+  if (!used) {
+    if (in_.Check28 == 1) Notice(kEnvironmentNotUsed, ui::Icon::Information);
+    environmentOff_ = true;
+    return;
+  }
+  if (in_.Check13 != 1) Refuse(kUnderConstructionMessage);
+  std::string path = in_.Cell(21);  // a copy: the window's box keeps its text
+  std::string errText;
+  if (!FileExistsOrFind(path, true, errText)) Refuse(kEnvironmentNotCorrect);
+  ReadAllEnvironmentInfo(in_.Environment, in_.EnvironmentMetric, in_.ModelSettings, monthlyEnvironment_);
+}
+
+void DatabaseSimulation::Prepare() {
+  PrepareStep([&] { ComputeAFSBWInDatabase(in_.AdjustedFinalWeight); });
+  if (window_.SetBusyPointer) window_.SetBusyPointer(true);
+  // Opened for reading and writing, never created: a missing file is an error, not a new file.
+  PrepareStep([&] { database_ = db::Database::Open(in_.Cell(40), db::Database::Mode::ReadWrite); });
+  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost1"); });
+  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost2"); });
+  PrepareStep([&] { Db().execute("Drop Table TEMP"); });
+  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost3"); });
+  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost4"); });
+  PrepareStep([&] { CheckANDExecuteDB(Db(), in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional"); });
+  PrepareStep([&] { Db().execute("Drop Table TEMP"); });
+  if (in_.Check15[2] == 1) PrepareStep([&] { CheckANDExecuteDB(Db(), "DeleteProjection"); });
+}
+
+void DatabaseSimulation::WalkPens() {
+  Step([&] { pens_ = ReadStored("SelectPen"); });
+  Step([&] {
+    // The table the projection modes add to must be there before the first pen.
+    Db().fieldNames("Projection");
+  });
+  for (long pen = 0; pen < pens_.count(); ++pen) {
+    Step([&] {
+      if (!inTransaction_) {
+        Db().execute("BEGIN");
+        inTransaction_ = true;
+      }
+    });
+    double penID = 0;
+    Step([&] {
+      penID = NumberOf(pens_.value(pen, "PenID"));
+      currentPenID_ = rt::CLng(penID);
+    });
+    penCountRead_ = false;
+    Step([&] {
+      // A failed open leaves no rows, as a record set already walked to its end would.
+      animals_ = QueryRows();
+      animals_ = ReadStored("SelectPenAnimal", db::Params().set("PenRecordID", currentPenID_));
+    });
+    penAnimalCount_ = static_cast<double>(animals_.count());
+    if (window_.SetProgress) window_.SetProgress(0);
+    if (window_.ShowProgressText) window_.ShowProgressText("Pen:" + rt::Str(penID));
+
+    for (long animal = 0; animal < animals_.count(); ++animal) {
+      // An animal without an adjusted final weight is passed over; the pen's others go on.
+      if (!ReadAnimalInputs(animal)) continue;
+      if (in_.Option1 == 0) {
+        ReadAnimalIdentity(animal);
+        // The weighings only choose the projection period by period, which "Simulate complete
+        // period only?" rules out.
+        periods_ = QueryRows();
+        if (in_.Check8 == 0) OpenPeriods();
+        ReadPenAnimalCount();
+        if (periods_.count() > 0 && in_.Check8 == 0)
+          ProjectPeriods();
+        else
+          ProjectWholeFeeding(animal);
+      } else {
+        CalculateFeedRequirement(animal);
+      }
+    }
+    Step([&] {
+      if (inTransaction_) {
+        Db().execute("COMMIT");
+        inTransaction_ = false;
+      }
+    });
+  }
+}
+
+void DatabaseSimulation::Close() {
+  // Every failure here is passed over.
+  if (inTransaction_) {
+    try {
+      Db().execute("COMMIT");
+    } catch (const rt::Error&) {
+    }
+    inTransaction_ = false;
+  }
+  diets_ = QueryRows();
+  periods_ = QueryRows();
+  animals_ = QueryRows();
+  pens_ = QueryRows();
+  if (database_) database_->close();
+  database_.reset();
+}
+
+void DatabaseSimulation::Finish() {
+  if (!RunLog.empty() && window_.ShowRunLog) Step([&] { window_.ShowRunLog(RunLog); });
+  if (window_.ClearNeedsCalculation) window_.ClearNeedsCalculation();
+  if (window_.UpdateDataResult) Step([&] { window_.UpdateDataResult(); });
+  const rt::DateTime stop = rt::DateTime::Now();
+  if (in_.Check15[4] == 1)
+    ui::MsgBox(QString::fromStdString("Time elapsed: " + SystemFolders().ElapsedTime(runStart_, stop, false, true)));
+  if (window_.ProcessEvents) window_.ProcessEvents();
+}
+
+void DatabaseSimulation::CleanUp() {
+  if (inTransaction_) {
+    try {
+      Db().execute("COMMIT");
+    } catch (const rt::Error&) {
+    }
+    inTransaction_ = false;
+  }
+  if (database_) database_->close();
+  database_.reset();
+  if (window_.UnloadProgress) window_.UnloadProgress();
+  if (window_.SetBusyPointer) window_.SetBusyPointer(false);
+}
+
+// ---- the animal ----
+
+bool DatabaseSimulation::ReadAnimalInputs(long animal) {
+  auto& ctx = ctx_;
+  const auto& s = in_.ModelSettings;
+  const QueryRows& rows = animals_;
+  if (window_.SetProgress)
+    window_.SetProgress(static_cast<float>((animal + 1) / (penAnimalCount_ > 0 ? penAnimalCount_ : 1)));
+
+  bool metric = false;
+  Step([&] { metric = YesNoOrNo(rows.value(animal, "Metric")); });
+  Step([&] {
+    const rt::Variant& iBW = rows.value(animal, "iBW");
+    const double weight = metric ? NumberOf(iBW) : UnitConv(iBW, kPoundsToKilograms, s);
+    ctx.InitialSBW = ConvertToShrunkBW(weight, 0, YesNoOf(rows.value(animal, "IsiBWShrunk")), false, s);
+  });
+  Step([&] {
+    animal_.InitialEBF = in_.Check30 == 1 ? 0.0 : CheckOn(rows.row(animal), "iEBFo", 0.0).toDouble();
+  });
+
+  bool nullWeight = false;
+  Step([&] {
+    const rt::Variant& afsbw = rows.value(animal, "cAFSBW");
+    nullWeight = afsbw.isEmpty();
+    if (!nullWeight) ctx.CurrentAFSBW = metric ? afsbw.toDouble() : UnitConv(afsbw, kPoundsToKilograms, s);
+  });
+  if (nullWeight) {
+    if (!nullAFSBWNoticeShown_) {
+      Notice(kNullAFSBWNotice, ui::Icon::Information);
+      nullAFSBWNoticeShown_ = true;
+    }
+    return false;
+  }
+
+  // The window's values follow the window's units.
+  const bool metricWindow = in_.MetricUnits;
+  auto windowWeight = [&](int field) {
+    const double v = ToDouble(in_.Cell(field));
+    return metricWindow ? v : UnitConv(v, kPoundsToKilograms, s);
+  };
+  auto windowPrice = [&](int field) {
+    const double v = ToDouble(in_.Cell(field));
+    return metricWindow ? v : UnitConv(v, kKilogramsToPounds, s);
+  };
+  Step([&] { ctx.MinCarcassWeight = windowWeight(3); });
+  Step([&] { ctx.MaxCarcassWeight = windowWeight(4); });
+  Step([&] {
+    ctx.UnderweightDiscount = discounts_.CarcassWeight ? windowPrice(31) : 0.0;
+    ctx.OverweightDiscount = discounts_.CarcassWeight ? windowPrice(32) : 0.0;
+  });
+  Step([&] {
+    ctx.LowerYGDiscount = discounts_.YieldGrade ? windowPrice(35) : 0.0;
+    ctx.GreaterYGDiscount = discounts_.YieldGrade ? windowPrice(34) : 0.0;
+  });
+  Step([&] {
+    const rt::Variant price = IsItNull(rows.value(animal, "Purchase"), 0.0);
+    double p = metric ? price.toDouble() : UnitConv(price, kKilogramsToPounds, s);
+    if (p > 10) p = p / 100;  // a price typed in cents
+    if (p == 0) p = windowPrice(22);
+    ctx.PurchasePrice = p;
+  });
+  Step([&] {
+    const rt::Variant price = IsItNull(rows.value(animal, "SalePrice"), 0.0);
+    double p = metric ? price.toDouble() : UnitConv(price, kKilogramsToPounds, s);
+    if (p == 0) {
+      // A metric window reads its box as currency, "0" in front so that an empty box reads 0.
+      p = metricWindow ? RoundHalfEven(rt::Variant("0" + in_.Cell(36)).toDouble(), 4)
+                       : UnitConv(ToDouble(in_.Cell(36)), kKilogramsToPounds, s);
+    }
+    animal_.SalePricePerKg = p;
+  });
+  Step([&] {
+    ctx.DesiredYG = ToDouble(in_.Cell(6));
+    const double sale = ToDouble(in_.Cell(8));
+    ctx.DesiredSaleSBW = metric ? sale : UnitConv(sale, kPoundsToKilograms, s);
+    ctx.MinDesiredYG = animal_.MinDesiredYG = ToDouble(in_.Cell(56));
+    ctx.MaxDesiredYG = animal_.MaxDesiredYG = ToDouble(in_.Cell(55));
+  });
+  Step([&] {
+    const rt::Variant& age = rows.value(animal, "Age");
+    animal_.AgeMonths = !age.isEmpty() && age.toDouble() > 0 ? age.toDouble() : ToDouble(in_.Cell(48));
+  });
+  Step([&] {
+    animal_.IsBeef = YesNoOf(rows.value(animal, "Beef"));
+    animal_.IsDairy = !animal_.IsBeef;
+  });
+  Step([&] { animal_.ImplantDMIFactor = YesNoOf(rows.value(animal, "Implants")) ? s(6) : s(7); });
+  Step([&] { animal_.HolsteinDMIFactor = YesNoOf(rows.value(animal, "Holstein")) ? s(8) : s(9); });
+  Step([&] {
+    const rt::Variant& sex = rows.value(animal, "Sex");
+    if (sex.isEmpty()) rt::Raise(kInvalidUseOfNull);
+    const std::string text = sex.toText();
+    animal_.IsBull = !text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == 'B';
+  });
+  ctx.BiasAdjustInitialEBF = in_.Check6[2] == 1;
+  Step([&] {
+    animal_.VetMedCost = IsItNull(rows.value(animal, "VetMed"), 0.0).toDouble();
+    animal_.OtherCosts = IsItNull(rows.value(animal, "Other"), 0.0).toDouble();
+    ctx.SaleCost = IsItNull(rows.value(animal, "FreightSale"), 0.0).toDouble();
+  });
+  ctx.ProcessingCost = ToDouble(in_.Cell(24));
+  ctx.TruckingCost = 0;  // the window's in-trucking cost is the group run's alone
+  ctx.CattleInterestRate = static_cast<float>(ToDouble(in_.Cell(25)));
+  ctx.FeedInterestRate = static_cast<float>(ToDouble(in_.Cell(26)));
+  ctx.YardageCharge = ToDouble(in_.Cell(27));
+  ctx.DeathLossPercent = static_cast<float>(ToDouble(in_.Cell(29)));
+  Step([&] { ctx.DeathLossDays = rt::CLng(ToDouble(in_.Cell(33))); });
+  return true;
+}
+
+void DatabaseSimulation::ReadAnimalIdentity(long animal) {
+  Step([&] { animalRecord_ = rt::CLng(NumberOf(animals_.value(animal, "AnimalRecord"))); });
+  Step([&] { animalID_ = animals_.value(animal, "AnimalID").toText(); });
+  Step([&] {
+    // A database without the field, or with the field empty, shows no table.
+    const rt::Variant flag = CheckOn(animals_.row(animal), "Flag1", 0.0);
+    flag1_ = flag.isNumber() && flag.toDouble() != 0;
+  });
+}
+
+void DatabaseSimulation::OpenPeriods() {
+  Step([&] {
+    periods_ = QueryRows();
+    periods_ = ReadStored(
+        "SelectPenAnimalPeriod", db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
+  });
+}
+
+void DatabaseSimulation::ReadPenAnimalCount() {
+  // The largest diet head count of the pen; the diets do not change during the run, so the
+  // count is read once per pen.
+  if (penCountRead_) return;
+  Step([&] {
+    db::RecordSet count = Db().openRecordSet(kNAnimalsQuery, {currentPenID_});
+    nAnimals_ = rt::CLng(IsItNull(count.field("NAnimals"), 1.0).toDouble());
+    penCountRead_ = true;
+  });
+}
+
+}  // namespace ruvx

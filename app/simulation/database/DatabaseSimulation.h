@@ -1,0 +1,230 @@
+// The individual-management calculation: every animal of every pen of an allocation database
+// run through the growth model, in one of three modes the window chooses (projection over the
+// whole feeding, projection period by period, feed requirement with known gain), the results
+// written to Projection or back into the Period records, and the feed allocation at the end.
+//
+// No widgets here. The window hands the run a snapshot of its options and input boxes (the run
+// processes no window events, so the snapshot stays true to the window) and answers the few
+// requests of DatabaseRunWindow; every question goes through the prompt service. The run talks
+// to the database only through bound parameters and the database's own stored queries, reads
+// each query's rows into memory, and keeps one transaction per pen: a run that is killed
+// leaves the database as it was after its last finished pen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/growing/AdjustedFinalWeight.h"
+#include "app/growing/EnvironmentFile.h"
+#include "app/shell/Economics.h"
+#include "app/simulation/CalculationStep.h"
+#include "app/simulation/database/AnimalEconomics.h"
+#include "app/simulation/database/MaturityDegree.h"
+#include "app/simulation/database/QueryRows.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Array.h"
+#include "platform/runtime/DateTime.h"
+
+namespace ruvx {
+
+struct SimulationRecord;
+
+// What the run reads of its window. Check boxes hold 0 clear, 1 ticked, 2 greyed (only 1 counts
+// as ticked); an option group holds the index of its selected button, -1 when none is. The
+// window's own units and the environment grid's units are the window's, never the program's.
+struct DatabaseRunInputs {
+  std::map<int, std::string> Cells;  // InputCell texts by field number
+  std::string Cell(int field) const;
+  std::string Text1, Text2, Text3, Text4, Text5, Text6, Text7;
+
+  int Check2 = 0, Check3 = 0, Check4 = 0, Check8 = 0, Check9 = 0, Check10 = 0, Check11 = 0, Check12 = 0,
+      Check13 = 0, Check18 = 0, Check19 = 0, Check20 = 0, Check21 = 0, Check22 = 0, Check23 = 0, Check24 = 0,
+      Check25 = 0, Check28 = 0, Check30 = 0, Check33 = 0;
+  int Check6[6] = {};   // (1) CI for the yield grade, (2) bias adjustment of the initial EBF
+  int Check15[5] = {};  // (2) delete earlier projections, (4) show the time elapsed
+  int Check16[4] = {};  // sort by animal, pen, owner, sex
+  int Option1 = -1;     // gain projection, feed requirement
+  int Option2 = -1;     // by mean body weight, by converging ADG
+  int Option3 = -1;     // Lagrange, Barycentric, Newton, Cubic spline, Linear
+  int Option7 = -1;     // confidence 80 %, 90 %, 95 %
+  int Option8 = -1;     // dressing basis: Select, Choice-, Live BW
+  int Option11 = -1;    // record day: Select, low Choice, YG, Bkgnd d, Live BW
+  int Option12 = -1;    // (0) REp = f(RE, PIG)
+
+  bool MetricUnits = true;       // the window's Unit(0)
+  bool EnvironmentMetric = true; // the environment grid's Option5(0)
+  EnvironmentCells Environment;  // the monthly environment grid's cells
+  rt::DoubleArray ModelSettings{0, 18};
+  AFSBWOptions AdjustedFinalWeight;  // the window's method of computing cAFSBW
+};
+
+// The growth model's call, argument for argument (the contract of Tivaron::TivaronModel).
+using GrowthModelCall = std::function<void(const rt::DoubleArray& InVar, const rt::DoubleArray& DataInArray,
+                                           const rt::Array<bool>& blnSettings, rt::DoubleArray& OutVar,
+                                           rt::DoubleArray& DataOutArray, const rt::DoubleArray& BWMatrix,
+                                           std::string& MSG)>;
+
+// What the run asks of its window, each in the order the run asks. Any left empty is skipped.
+struct DatabaseRunWindow {
+  std::function<void()> TickFirstSortBox;  // Check16(0) := 1
+  std::function<void(bool hourglass)> SetBusyPointer;
+  // The progress window: its text line, its bar (0 to 1), the picture of a running search
+  // (image 2) or of none (image 1), and its unloading at the end.
+  std::function<void(const std::string& text)> ShowProgressText;
+  std::function<void(double fraction)> SetProgress;
+  std::function<void(int image)> ShowSearchPicture;
+  std::function<void()> UnloadProgress;
+  // The daily economics table of a flagged animal, in a new window.
+  std::function<void(const std::string& animalID, int32_t dayCount, const EconomicsArguments& in,
+                     const EconomicsResults& out)>
+      ShowEconomics;
+  // The run's log, shown in a new information window at the end of a completed run.
+  std::function<void(const std::string& text)> ShowRunLog;
+  std::function<void()> ClearNeedsCalculation;
+  std::function<void()> UpdateDataResult;  // the feed allocation; its errors reach the run
+  std::function<void()> ProcessEvents;
+};
+
+class DatabaseSimulation {
+ public:
+  // `model` empty: the program's growth model.
+  DatabaseSimulation(const DatabaseRunInputs& inputs, DatabaseRunWindow& window, SimulationRecord& context,
+                     GrowthModelCall model = {});
+
+  // CalculateDatabase: the whole run. True when it reached its end (the allocation ran);
+  // false after a refusal, an environment failure or Abort.
+  bool Run();
+
+  // Left after the run, for the window and for tests.
+  std::string RunLog;       // the text of the run's log window
+  long ModelRuns = 0;       // growth-model calls made
+  long PeriodsCalculated = 0;  // periods run in feed-requirement mode
+
+ private:
+  struct RunEnded {};
+  enum class RunKind { WholeFeeding, PeriodProjection, FeedRequirement };
+
+  template <class F> void Step(F&& operation);
+  template <class F> void PrepareStep(F&& operation);
+  [[noreturn]] void EndRun();
+  [[noreturn]] void Refuse(const std::string& text);  // a critical message, then the exit clean-up
+  db::Database& Db();  // the run's database; not open -> 91
+  // The rows of a stored query of the run's database; its text and its fields are looked up
+  // once a run (nothing changes the tables' fields while the run walks them).
+  QueryRows ReadStored(const std::string& name, const db::Params& params = {});
+
+  // The run, in order.
+  bool CheckOptions();
+  void PrepareEnvironment();
+  void Prepare();
+  void WalkPens();
+  void Close();
+  void Finish();
+  void CleanUp();
+
+  // The animal.
+  bool ReadAnimalInputs(long animal);
+  void ReadAnimalIdentity(long animal);
+  void OpenPeriods();
+  void ReadPenAnimalCount();
+
+  // The modes.
+  void ProjectWholeFeeding(long animal);
+  void ProjectPeriods();
+  void CalculateFeedRequirement(long animal);
+
+  // Stages of one run of the model.
+  void OpenDiets(const char* query, const db::Params& params);
+  void SizeSeries(int32_t lastDay);
+  void FirstDietFactors();
+  void FillEnvironment(int32_t lastDay);
+  // The diet columns a day reads, found once for a day pass.
+  struct DietColumns {
+    explicit DietColumns(const QueryRows& diets);
+    int Date, RDMI, BCS, Activity, HideCode, Metric, Me, DietCost, NEm, NEg, Ionophore;
+  };
+  void DayPass(RunKind kind, int32_t lastDay);
+  void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns);
+  void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns);
+  void RepeatDay(int32_t day, int32_t loadDay);
+  void BuildModelArrays(int32_t lastDay);
+  void CallModel();
+  void RunModel(int32_t lastDay);
+  void LogWarnings(const std::string& msg);
+  void CopyOutputs(int32_t lastDay);
+  void FinishRun(int32_t lastDay, int32_t tableDays, double observedHCW,
+                 const std::function<int32_t()>& backgroundDay);
+  int RecordEndPoint() const;
+  void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);
+  void InsertRecord(const std::string& table, const std::vector<std::pair<std::string, rt::Variant>>& fields);
+
+  const DatabaseRunInputs& in_;
+  DatabaseRunWindow& window_;
+  SimulationRecord& ctx_;
+  GrowthModelCall model_;
+
+  // Run state.
+  rt::DateTime runStart_;
+  DiscountsAsked discounts_;
+  bool environmentOff_ = false;
+  rt::DoubleArray monthlyEnvironment_{0, 12, 0, 8};
+  std::optional<db::Database> database_;
+  std::optional<rt::Error> lastEngineError_;
+  struct StoredQuery {
+    std::string text;
+    std::shared_ptr<const QueryRows::Layout> layout;
+  };
+  std::map<std::string, StoredQuery> storedQueries_;
+  bool inTransaction_ = false;
+  QueryRows pens_, animals_, periods_, diets_;
+  int32_t currentPenID_ = 0;
+  double penAnimalCount_ = 0;
+  bool penCountRead_ = false;
+  int32_t nAnimals_ = 0;
+  int32_t animalRecord_ = 0;
+  std::string animalID_;
+  bool flag1_ = false;
+  bool nullAFSBWNoticeShown_ = false;
+  double beginDegree_ = 0, endDegree_ = 0;
+
+  // The animal's inputs that are not the simulation context's.
+  struct AnimalInputs {
+    double InitialEBF = 0, SalePricePerKg = 0, AgeMonths = 0;
+    bool IsBeef = false, IsDairy = false, IsBull = false;
+    double ImplantDMIFactor = 0, HolsteinDMIFactor = 0, VetMedCost = 0, OtherCosts = 0;
+    double MinDesiredYG = 0, MaxDesiredYG = 0;  // as read, before a confidence shift
+  } animal_;
+
+  // One run of the model.
+  float rdmiOverride_ = 0;
+  double ionophoreDMIFactor_ = 0, ionophoreNEmFactor_ = 0;
+  rt::DoubleArray dailyDate_;
+  long currentDiet_ = 0;  // the diet row in force on the run's last day
+  int32_t growthDays_ = 0;
+  double fixedDMI_ = 0, observedADG_ = 0;
+  bool meanBodyWeight_ = false, observedWeights_ = false;
+  rt::DoubleArray inVar_{0, 15}, outVar_{0, 7}, dataIn_, dataOut_, bwMatrix_;
+  rt::Array<bool> settings_{0, 10};
+  std::string msg_;
+
+  // Results of the run.
+  double adg_ = 0, meanFFM_ = 0, meanDMI_ = 0, totalDMI_ = 0, totalFeedCost_ = 0;
+  double fatThreshold_ = 0;
+  EconomicsResults economics_;
+  MaturityDegreeResults maturity_;
+  double b_ = 0;
+};
+
+// Trap 2: the calculation-error question over one step of the run. Abort ends the run; the
+// records of the pen in hand are kept, as everything stored before the failure is.
+template <class F>
+void DatabaseSimulation::Step(F&& operation) {
+  if (TrapCalculationStep(operation) == StepEnd::Aborted) EndRun();
+}
+
+}  // namespace ruvx

@@ -1,0 +1,290 @@
+// The database run from the Calculate click to the allocation, on the small feedlot with the
+// stand-in growth model: options, environment, preparation, the walk, the error question, the
+// end of the run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <QTemporaryDir>
+
+#include "app/simulation/database/TestFeedlot.h"
+
+namespace ruvx {
+namespace {
+
+using ui::Answer;
+
+TEST(DatabaseRun, WholeFeedingGivesOneProjectionPerAnimalThatReachesItsEndPoint) {
+  DatabaseRunHarness h;
+  ASSERT_TRUE(h.Run());
+  // N-2's relative intake is its Other, 0.95 read as 9.5 %: it never reaches low Choice. N-3 has
+  // no adjusted final weight and is passed over with one notice.
+  auto db = h.open();
+  std::vector<std::pair<long, long>> records;
+  for (auto rs = db.openRecordSet("SELECT AnimalRecord, DOF FROM Projection ORDER BY ProjectionRecord"); !rs.eof();
+       rs.moveNext())
+    records.emplace_back(static_cast<long>(rs.field(0).toDouble()), static_cast<long>(rs.field(1).toDouble()));
+  // Days to low Choice at 1.2 kg/d from 0.96 of the initial weight (English animals in kg).
+  const std::vector<std::pair<long, long>> expected = {{1, 219}, {4, 219}, {5, 200}, {6, 180}};
+  EXPECT_EQ(records, expected);
+  EXPECT_EQ(h.model.Calls.size(), 5u);
+  ASSERT_EQ(h.prompts.messages().size(), 1u);
+  EXPECT_EQ(h.prompts.messages()[0],
+            "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
+            "You may change the method of calculating AFSBW in the Simulation Setting/Options.");
+  EXPECT_EQ(h.allocations, 1);
+  EXPECT_EQ(h.needsCleared, 1);
+  EXPECT_TRUE(h.shownLogs.empty());
+  EXPECT_EQ(h.progressTexts, (std::vector<std::string>{"Pen: 10", "Pen: 20"}));
+}
+
+TEST(DatabaseRun, MaturityRangeIsCheckedBeforeAnythingIsTouched) {
+  const struct {
+    int check18;
+    const char *begin, *end;
+    bool refused;
+  } cases[] = {{1, "0.9", "0.9", true}, {1, "0.9", "0.7", true}, {1, "-0.1", "0.5", true}, {1, "0.2", "1.5", true},
+               {1, "0", "1", false},    {1, "abc", "0.5", false}, {0, "5", "0.5", false}};
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.in.Check18 = c.check18;
+    h.in.Text5 = c.begin;
+    h.in.Text6 = c.end;
+    h.in.Check16[0] = 0;  // every sort box clear: the first is ticked, refused or not
+    h.in.Check33 = 1;
+    ObservedADGIsShrunk = false;
+    EXPECT_EQ(h.Run(), !c.refused) << c.begin << " " << c.end;
+    EXPECT_EQ(h.sortBoxTicked, 1);
+    EXPECT_TRUE(ObservedADGIsShrunk);
+    if (c.refused) {
+      EXPECT_EQ(h.prompts.messages(),
+                (std::vector<QString>{"Maturity degree range has to be from 0 up to 1. Request aborted."}));
+      EXPECT_EQ(h.prompts.last().message.icon, ui::Icon::Critical);
+      // Not even the adjusted final weights were computed.
+      EXPECT_EQ(h.count("SELECT Count(*) FROM Animal WHERE cAFSBW IS NULL"), 6);
+      EXPECT_EQ(h.allocations, 0);
+    }
+  }
+}
+
+TEST(DatabaseRun, EnvironmentChoices) {
+  QTemporaryDir folder;
+  const std::string file = folder.filePath("Monthly.Dat").toStdString();
+  std::ofstream(file) << "#TRUE#\n";
+  const struct {
+    int check9, check10, check12, check13, check28;
+    std::string path;
+    const char* message;  // nullptr: none
+    bool runs;
+  } cases[] = {
+      {0, 0, 1, 1, 1, file, "Environmental model is not being used", true},
+      {0, 0, 1, 1, 0, file, nullptr, true},
+      {0, 1, 1, 0, 0, file,
+       "The Environment option you selected is under construction. Please select 'Use monthly average across year "
+       "for environment information'",
+       false},
+      {1, 0, 0, 1, 0, folder.filePath("Missing.Dat").toStdString(), "Environment information is not correct", false},
+      {1, 1, 0, 1, 0, file, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.in.Check9 = c.check9;
+    h.in.Check10 = c.check10;
+    h.in.Check12 = c.check12;
+    h.in.Check13 = c.check13;
+    h.in.Check28 = c.check28;
+    h.in.Cells[21] = c.path;
+    for (int m = 0; m < 12; ++m) h.in.Environment[static_cast<size_t>(m)][0] = std::to_string(m + 1);
+    h.open().execute("UPDATE Animal SET cAFSBW = 1, FinalBW = NULL WHERE AnimalRecord = 3");
+    EXPECT_EQ(h.Run(), c.runs) << (c.message ? c.message : "");
+    const std::vector<QString> messages = h.prompts.messages();
+    if (c.message) {
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.front(), c.message);
+    }
+    if (!c.runs) {
+      // Refused before the database was touched.
+      EXPECT_EQ(h.count("SELECT Count(*) FROM Animal WHERE cAFSBW IS NULL"), 5);
+      EXPECT_TRUE(h.model.Calls.empty());
+    } else {
+      ASSERT_FALSE(h.model.Calls.empty());
+      const auto& tc = h.model.Calls[0].Tc;
+      const bool used = c.check9 || c.check10;
+      // Day 0 is 1 January, day 31 is 1 February: each day takes its month's values.
+      EXPECT_EQ(tc[0], used ? 1 : 0);
+      EXPECT_EQ(tc[30], used ? 1 : 0);
+      EXPECT_EQ(tc[31], used ? 2 : 0);
+    }
+  }
+}
+
+TEST(DatabaseRun, MissingDatabaseShowsTheEngineErrorAtEachPreparationStepAndCreatesNoFile) {
+  DatabaseRunHarness h;
+  QTemporaryDir folder;
+  const std::string missing = folder.filePath("Gone.mdb").toStdString();
+  h.in.Cells[40] = missing;
+  h.in.AdjustedFinalWeight.databasePath = missing;
+  h.prompts.answer(Answer::OK);
+  EXPECT_FALSE(h.Run());
+  const std::vector<QString> messages = h.prompts.messages();
+  const QString engine = QString::fromStdString("Error number: 3024\rCould not find file '" + missing + "'.");
+  // The open, then the seven diet-cost steps, each showing the engine's last error again.
+  ASSERT_EQ(messages.size(), 9u);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(messages[i], engine) << i;
+  EXPECT_TRUE(messages[8].startsWith("There was an error in the calculation\r\n   Code:  91\r\n"));
+  EXPECT_EQ(h.prompts.last().message.buttons, ui::Buttons::AbortRetryIgnore);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(h.allocations, 0);
+  EXPECT_EQ(h.needsCleared, 0);
+}
+
+TEST(DatabaseRun, DietCostsFromTheFeeds) {
+  for (int check2 : {0, 1}) {
+    DatabaseRunHarness h;
+    h.in.Check2 = check2;
+    ASSERT_TRUE(h.Run());
+    // Diet 1 has a cost of its own: only "Always compute diet cost from feed costs?" replaces it.
+    EXPECT_DOUBLE_EQ(h.value("SELECT DietCost FROM Diet WHERE DietRecord = 1").toDouble(), check2 ? 0.2 : 0.25);
+    EXPECT_DOUBLE_EQ(h.value("SELECT FeedFed FROM Diet WHERE DietRecord = 1").toDouble(), 800);
+    EXPECT_FALSE(h.open().tableExists("TEMP"));
+    EXPECT_TRUE(h.prompts.messages().size() == 1);  // the null cAFSBW notice alone
+  }
+}
+
+TEST(DatabaseRun, MissingDietCostQueryIsPassedOverAndTheFailedDropReported) {
+  DatabaseRunHarness h;
+  h.open().deleteQuery("ComputeDietCost1");
+  h.prompts.answer(Answer::OK);
+  ASSERT_TRUE(h.Run());
+  const std::vector<QString> messages = h.prompts.messages();
+  ASSERT_GE(messages.size(), 1u);
+  // No TEMP to drop after the missing query: the engine's error, and the run goes on.
+  EXPECT_TRUE(messages[0].startsWith("Error number: 3000\r")) << messages[0].toStdString();
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 4);
+}
+
+TEST(DatabaseRun, ProjectionsAccumulateUnlessDeleted) {
+  for (int deleteFirst : {0, 1}) {
+    DatabaseRunHarness h;
+    h.in.Check15[2] = deleteFirst;
+    ASSERT_TRUE(h.Run());
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), deleteFirst ? 4 : 8);
+  }
+}
+
+TEST(DatabaseRun, AbortInTheMiddleOfAPenKeepsTheRecordsBefore) {
+  DatabaseRunHarness h;
+  // The third run is N-4's, after N-1 (recorded) and N-2 (no end point) of the same pen.
+  h.model.BeforeRun = [](long call) {
+    if (call == 3) rt::Raise(rt::kOverflow);
+  };
+  h.prompts.answer(Answer::OK).answer(Answer::Abort);
+  EXPECT_FALSE(h.Run());
+  EXPECT_EQ(h.prompts.messages().back(),
+            "There was an error in the calculation\r\n   Code:  6\r\n   Description: Overflow\r\n   Source: RUVX");
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 1);
+  EXPECT_EQ(h.count("SELECT AnimalRecord FROM Projection"), 1);
+  EXPECT_EQ(h.allocations, 0);
+  EXPECT_EQ(h.needsCleared, 0);
+  EXPECT_EQ(h.model.Calls.size(), 2u);
+  // Nothing of the run is left open.
+  EXPECT_FALSE(db::IsOpenInThisProgram(h.feedlot.path()));
+}
+
+TEST(DatabaseRun, RetryAndIgnoreOfAFailedModelRun) {
+  for (Answer answer : {Answer::Retry, Answer::Ignore}) {
+    DatabaseRunHarness h;
+    bool failed = false;
+    h.model.BeforeRun = [&failed](long call) {
+      if (call == 1 && !failed) {
+        failed = true;
+        rt::Raise(rt::kDivisionByZero);
+      }
+    };
+    h.prompts.answer(answer);
+    ASSERT_TRUE(h.Run());
+    // Retry runs N-1 again; Ignore leaves it without outputs, so without an end point.
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), answer == Answer::Retry ? 1 : 0);
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), answer == Answer::Retry ? 4 : 3);
+    EXPECT_EQ(h.allocations, 1);
+  }
+}
+
+TEST(DatabaseRun, ModelWarningsGoToTheRunLogUnderTheAnimalRecord) {
+  DatabaseRunHarness h;
+  h.model.Warning = ". RE cannot be computed with negative ADG: RE set to zero";
+  ASSERT_TRUE(h.Run());
+  const std::string entry = "\r\n. RE cannot be computed with negative ADG: RE set to zero\r\n";
+  EXPECT_EQ(h.runLog, "Animal:  1" + entry + "Animal:  2" + entry + "Animal:  4" + entry + "Animal:  5" + entry +
+                          "Animal:  6" + entry);
+  EXPECT_EQ(h.shownLogs, std::vector<std::string>{h.runLog});
+}
+
+TEST(DatabaseRun, NullAdjustedFinalWeightsGiveOneNoticeAndSkipOnlyThoseAnimals) {
+  DatabaseRunHarness h;
+  h.open().execute("UPDATE Animal SET FinalBW = NULL WHERE AnimalRecord IN (1, 3)");
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.prompts.messages().size(), 1u);
+  // N-4 follows the two skipped animals in its pen and is still calculated.
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 4"), 1);
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord IN (1, 3)"), 0);
+}
+
+TEST(DatabaseRun, DatabaseWithoutAnimalsStillEndsWithTheAllocation) {
+  DatabaseRunHarness h;
+  h.open().execute("DELETE FROM Animal");
+  ASSERT_TRUE(h.Run());
+  EXPECT_TRUE(h.model.Calls.empty());
+  EXPECT_EQ(h.allocations, 1);
+  EXPECT_EQ(h.needsCleared, 1);
+}
+
+TEST(DatabaseRun, ElapsedTimeWhenAsked) {
+  DatabaseRunHarness h;
+  h.in.Check15[4] = 1;
+  ASSERT_TRUE(h.Run());
+  const QString last = h.prompts.messages().back();
+  EXPECT_TRUE(last.startsWith("Time elapsed: ")) << last.toStdString();
+  EXPECT_EQ(h.prompts.last().message.icon, ui::Icon::None);
+}
+
+TEST(DatabaseRun, EachDiscountBoxSwitchesItsOwnDiscount) {
+  const struct {
+    int check3, check4;
+  } cases[] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.in.Check3 = c.check3;
+    h.in.Check4 = c.check4;
+    // Every carcass is below the minimum weight and every yield grade above the maximum.
+    h.in.Cells[3] = "1000";
+    h.in.Cells[4] = "2000";
+    h.in.Cells[55] = "-10";
+    h.in.Cells[56] = "-20";
+    h.in.Cells[34] = "10";
+    ASSERT_TRUE(h.Run());
+    const double carcass = h.value("SELECT CarcassDisc FROM Projection WHERE AnimalRecord = 1").toDouble();
+    const double yieldGrade = h.value("SELECT YGDisc FROM Projection WHERE AnimalRecord = 1").toDouble();
+    EXPECT_EQ(carcass != 0, c.check3 == 1) << c.check3 << c.check4;
+    EXPECT_EQ(yieldGrade != 0, c.check4 == 1) << c.check3 << c.check4;
+  }
+}
+
+TEST(DatabaseRun, FlaggedAnimalGetsItsEconomicsTable) {
+  DatabaseRunHarness h;
+  h.open().execute("UPDATE Animal SET Flag1 = 1 WHERE AnimalRecord = 1");
+  h.in.Check3 = 0;
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.economicsTables.size(), 1u);
+  EXPECT_EQ(h.economicsTables[0].animalID, "N-1");
+  EXPECT_EQ(h.economicsTables[0].days, 500);
+  // The table shows both discounts whatever the boxes say.
+  EXPECT_TRUE(h.economicsTables[0].carcassFlag);
+  EXPECT_TRUE(h.economicsTables[0].ygFlag);
+}
+
+}  // namespace
+}  // namespace ruvx

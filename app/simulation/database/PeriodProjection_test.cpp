@@ -1,0 +1,160 @@
+// The projection period by period: one run per weighing period, each from the animal's start
+// with the period's diets, and its Projection record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/simulation/database/TestFeedlot.h"
+#include "app/simulation/group/EndPoints.h"
+#include "growth/TivaronModel.h"
+
+namespace ruvx {
+namespace {
+
+using namespace growth;
+
+// N-1 alone, projected period by period: weighings on days 60, 120 and 180.
+DatabaseRunHarness& PeriodByPeriod(DatabaseRunHarness& h, const char* text3 = "") {
+  h.KeepOnly(1);
+  h.in.Check8 = 0;
+  h.in.Text3 = text3;
+  return h;
+}
+
+TEST(PeriodProjection, OneRunPerPeriodFromTheStart) {
+  const struct {
+    const char* text3;
+    std::vector<double> days;
+  } cases[] = {{"", {90, 190, 190}}, {"500", {500, 500, 500}}, {"100.5", {100, 190, 190}}};
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    ASSERT_TRUE(PeriodByPeriod(h, c.text3).Run());
+    ASSERT_EQ(h.model.Calls.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(h.model.Calls[i].InVar(InVarIndex::Days), c.days[i]) << c.text3 << " period " << i;
+      EXPECT_EQ(h.model.Calls[i].InitialSBW, 288);
+    }
+  }
+  // An animal without weighings gets the whole feeding in the same run.
+  DatabaseRunHarness h;
+  h.execute("DELETE FROM Animal WHERE AnimalRecord NOT IN (1, 4)");
+  h.in.Check8 = 0;
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.model.Calls.size(), 4u);
+  // "Simulate complete period only?" greyed counts as ticked here: the whole feeding.
+  DatabaseRunHarness g;
+  g.KeepOnly(1);
+  g.in.Check8 = 2;
+  ASSERT_TRUE(g.Run());
+  EXPECT_EQ(g.model.Calls.size(), 1u);
+}
+
+TEST(PeriodProjection, RelativeIntakeOfTheDietsUnlessForced) {
+  for (int force : {0, 1}) {
+    DatabaseRunHarness h;
+    PeriodByPeriod(h).in.Check23 = force;
+    h.in.Text4 = "50";  // not read in this mode
+    ASSERT_TRUE(h.Run());
+    const auto& rdmi = h.model.Calls.at(1).RDMI;
+    EXPECT_EQ(rdmi[0], force ? 100 : 90);
+    EXPECT_EQ(rdmi[29], force ? 100 : 90);
+    EXPECT_EQ(rdmi[30], force ? 100 : 95);
+    EXPECT_EQ(rdmi[90], force ? 100 : 100);
+    EXPECT_EQ(rdmi[190], force ? 100 : 100);
+  }
+  // A diet without a relative intake of its own is fed at 100 %.
+  DatabaseRunHarness h;
+  PeriodByPeriod(h).execute("UPDATE Diet SET RDMI = NULL WHERE DietRecord = 1");
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.model.Calls.at(0).RDMI[0], 100);
+}
+
+TEST(PeriodProjection, FixedIntakeFromTheObservedIntake) {
+  for (int fixed : {0, 1}) {
+    DatabaseRunHarness h;
+    h.execute("DELETE FROM Animal WHERE AnimalRecord NOT IN (1, 5)");
+    h.execute("UPDATE Period SET oDMI = 20 WHERE PeriodRecord = 4");  // pounds
+    h.in.Check8 = 0;
+    h.in.Check24 = fixed;
+    ASSERT_TRUE(h.Run());
+    ASSERT_EQ(h.model.Calls.size(), 4u);
+    const double expected[] = {0, 0, fixed ? 9.5 : 0, fixed ? 20 * 0.4536 : 0};
+    for (size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(h.model.Calls[i].InVar(InVarIndex::FixedDMI), expected[i]) << i;
+  }
+}
+
+TEST(PeriodProjection, RecordsOnThePeriodDatesWithGrowthDays) {
+  DatabaseRunHarness h;
+  PeriodByPeriod(h).in.Check22 = 1;
+  ASSERT_TRUE(h.Run());
+  std::vector<double> dof, end;
+  for (auto rs = h.open().openRecordSet("SELECT DOF, EndBW, StartBW FROM Projection ORDER BY ProjectionRecord");
+       !rs.eof(); rs.moveNext()) {
+    dof.push_back(rs.field(0).toDouble());
+    end.push_back(rs.field(1).toDouble());
+    EXPECT_EQ(rs.field(2).toDouble(), 288);
+  }
+  EXPECT_EQ(dof, (std::vector<double>{60, 120, 180}));
+  // Days 1 to 29 at 90 % and 30 to 60 at 95 % of 1.2 kg.
+  ASSERT_EQ(end.size(), 3u);
+  EXPECT_NEAR(end[0], 288 + 29 * 1.08 + 31 * 1.14, 1e-9);
+  // Without growth days the end point must fall within the run: the short runs reach none.
+  DatabaseRunHarness g;
+  ASSERT_TRUE(PeriodByPeriod(g).Run());
+  EXPECT_EQ(g.count("SELECT Count(*) FROM Projection"), 0);
+  EXPECT_EQ(g.model.Calls.size(), 3u);
+}
+
+TEST(PeriodProjection, IdentityOfTheRecordFromThePeriodRows) {
+  DatabaseRunHarness h;
+  h.KeepOnly(5);
+  h.in.Check8 = 0;
+  h.in.Check22 = 1;
+  ASSERT_TRUE(h.Run());
+  auto rs = h.open().openRecordSet("SELECT Metric, Sex, OwnerRecord, StartBW, DOF FROM Projection");
+  ASSERT_FALSE(rs.eof());
+  EXPECT_EQ(rs.field(0).toDouble(), 0);
+  EXPECT_EQ(rs.field(1).toText(), "S");
+  EXPECT_EQ(rs.field(2).toDouble(), 1);
+  EXPECT_NEAR(rs.field(3).toDouble(), 700 * 0.96, 1e-9);
+  EXPECT_EQ(rs.field(4).toDouble(), 60);
+}
+
+TEST(PeriodProjection, EconomicsTablePerPeriodOverItsGrowthDays) {
+  DatabaseRunHarness h;
+  PeriodByPeriod(h).execute("UPDATE Animal SET Flag1 = 1");
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.economicsTables.size(), 3u);
+  EXPECT_EQ(h.economicsTables[0].days, 60);
+  EXPECT_EQ(h.economicsTables[1].days, 120);
+  EXPECT_EQ(h.economicsTables[2].days, 180);
+}
+
+TEST(PeriodProjection, ConfidenceShiftStartsFromTheAnimalsLimitsInEveryPeriod) {
+  DatabaseRunHarness h;
+  PeriodByPeriod(h).in.Check6[1] = 1;
+  h.in.Option7 = 2;
+  ASSERT_TRUE(h.Run());
+  SimulationRecord once;
+  once.DesiredYG = 4;
+  once.MinDesiredYG = 3.2;
+  once.MaxDesiredYG = 3.9;
+  ApplyYieldGradeConfidence(once, 1.966113814);
+  EXPECT_DOUBLE_EQ(SimulationContext.MinDesiredYG, once.MinDesiredYG);
+  EXPECT_DOUBLE_EQ(SimulationContext.MaxDesiredYG, once.MaxDesiredYG);
+}
+
+TEST(PeriodProjection, PeriodWithoutDietsAsksAboutTheError) {
+  DatabaseRunHarness h;
+  PeriodByPeriod(h).execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 288, 1, 1)");
+  h.prompts.answer(ui::Answer::Abort);
+  EXPECT_FALSE(h.Run());
+  EXPECT_EQ(h.prompts.messages().back(),
+            "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current record.\r\n   "
+            "Source: Database");
+  EXPECT_TRUE(h.model.Calls.empty());
+}
+
+}  // namespace
+}  // namespace ruvx

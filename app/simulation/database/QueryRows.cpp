@@ -1,0 +1,70 @@
+#include "app/simulation/database/QueryRows.h"
+
+#include "app/growing/DatabaseHelpers.h"
+#include "platform/runtime/Error.h"
+
+namespace ruvx {
+
+void RaiseNoCurrentRecord() { rt::Raise(kNoCurrentRecord, db::kErrorSource, "No current record."); }
+
+QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* known) {
+  QueryRows rows;
+  const int n = records.fieldCount();
+  if (known && *known && static_cast<int>((*known)->size()) == n) {
+    rows.layout_ = *known;
+  } else {
+    auto layout = std::make_shared<Layout>();
+    layout->reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      Column c;
+      c.name = records.fieldName(i);
+      c.table = records.fieldTable(i);
+      c.bare = c.name;
+      if (!c.table.empty() && c.name.size() > c.table.size() && c.name[c.table.size()] == '.' &&
+          SameFieldName(c.name.substr(0, c.table.size()), c.table))
+        c.bare = c.name.substr(c.table.size() + 1);
+      c.type = records.fieldType(i);
+      layout->push_back(std::move(c));
+    }
+    rows.layout_ = layout;
+    if (known) *known = rows.layout_;
+  }
+  for (; !records.eof(); records.moveNext()) {
+    std::vector<rt::Variant> values;
+    values.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) values.push_back(records.field(i));
+    rows.rows_.push_back(std::move(values));
+  }
+  return rows;
+}
+
+int QueryRows::column(const std::string& name) const {
+  const Layout& columns_ = columns();
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (SameFieldName(columns_[i].name, name)) return static_cast<int>(i);
+  const size_t dot = name.find('.');
+  if (dot != std::string::npos) {
+    const std::string table = name.substr(0, dot), field = name.substr(dot + 1);
+    for (size_t i = 0; i < columns_.size(); ++i)
+      if (SameFieldName(columns_[i].table, table) && SameFieldName(columns_[i].bare, field)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const rt::Variant& QueryRows::at(long row, int column) const {
+  if (row < 0 || row >= count()) RaiseNoCurrentRecord();
+  if (column < 0 || column >= static_cast<int>(columns().size()))
+    rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+  return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+double NumberOf(const rt::Variant& value) {
+  if (value.isEmpty()) rt::Raise(kInvalidUseOfNull);
+  return value.toDouble();
+}
+
+bool YesNoOf(const rt::Variant& value) { return NumberOf(value) != 0; }
+
+bool YesNoOrNo(const rt::Variant& value) { return !value.isEmpty() && value.toDouble() != 0; }
+
+}  // namespace ruvx

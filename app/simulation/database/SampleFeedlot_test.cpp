@@ -1,0 +1,128 @@
+// The shipped sample feedlot with the program's own growth model: figures in the ranges a
+// feedlot sees, and Calculate pressed through the growing/finishing window.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/allocation/ResultViews.h"
+#include "app/growing/ModelSettings.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmRUVX.h"
+#include "app/shell/frmStatus.h"
+#include "app/simulation/database/TestFeedlot.h"
+
+namespace ruvx {
+namespace {
+
+constexpr char kSample[] = RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb";
+
+// A copy of the shipped sample, so that a run does not change it.
+std::string CopyOfSample(const QTemporaryDir& folder) {
+  const std::string path = folder.filePath("SampleFeedlot.mdb").toStdString();
+  std::filesystem::copy_file(kSample, path);
+  return path;
+}
+
+TEST(SampleFeedlot, ShippedFileHoldsTheSampleRows) {
+  db::Database sample = db::Database::Open(kSample, db::Database::Mode::ReadOnly);
+  const std::pair<const char*, double> counts[] = {{"Owner", 2}, {"Pen", 3}, {"Animal", 32}, {"Diet", 9},
+                                                   {"Feed", 27}, {"Period", 96}, {"Projection", 0}};
+  for (const auto& [table, count] : counts)
+    EXPECT_EQ(sample.openRecordSet(std::string("SELECT Count(*) FROM ") + table).field(0).toDouble(), count) << table;
+  EXPECT_EQ(sample.openRecordSet("SELECT Count(*) FROM Animal WHERE Metric = 0").field(0).toDouble(), 10);
+  EXPECT_EQ(sample.openRecordSet("SELECT Count(DISTINCT Sex) FROM Animal").field(0).toDouble(), 3);
+  EXPECT_TRUE(sample.queryExists("SelectPenAnimalPeriodDiet"));
+}
+
+TEST(SampleFeedlot, WholeFeedingWithTheGrowthModelGivesFeedlotFigures) {
+  QTemporaryDir folder;
+  ui::QtTestApp();
+  ui::PromptScript prompts;
+  DatabaseRunInputs in = DesignInputs(CopyOfSample(folder));
+  in.AdjustedFinalWeight.method = AFSBWMethod::CarcassTraits;
+  DatabaseRunWindow window;
+  DatabaseSimulation run(in, window, SimulationContext);
+  ASSERT_TRUE(run.Run());
+  EXPECT_TRUE(prompts.messages().empty());
+  EXPECT_EQ(run.ModelRuns, 32);
+  db::Database d = db::Database::Open(in.Cell(40));
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Projection").field(0).toDouble(), 32);
+  for (auto rs = d.openRecordSet("SELECT p.pADG, p.pDMI, p.DOF, p.StartBW, p.EndBW, p.Metric, a.AnimalID, "
+                                 "p.TotalCost, p.grosssale FROM Projection p JOIN Animal a ON a.AnimalRecord = "
+                                 "p.AnimalRecord");
+       !rs.eof(); rs.moveNext()) {
+    const double kg = rs.field(5).toDouble() != 0 ? 1 : 0.4536;
+    const std::string id = rs.field(6).toText();
+    EXPECT_GT(rs.field(0).toDouble() * kg, 0.8) << id;
+    EXPECT_LT(rs.field(0).toDouble() * kg, 2.2) << id;
+    EXPECT_GT(rs.field(1).toDouble() * kg, 5) << id;
+    EXPECT_LT(rs.field(1).toDouble() * kg, 14) << id;
+    EXPECT_GT(rs.field(2).toDouble(), 60) << id;
+    EXPECT_LT(rs.field(2).toDouble(), 400) << id;
+    EXPECT_GT(rs.field(4).toDouble() * kg, 420) << id;
+    EXPECT_LT(rs.field(4).toDouble() * kg, 650) << id;
+    EXPECT_GT(rs.field(7).toDouble(), 0) << id;
+    EXPECT_GT(rs.field(8).toDouble(), 0) << id;
+  }
+  // The last animal's carcass on its low Choice day: about 60 % of its shrunk weight.
+  const int32_t day = SimulationContext.EndPointDay(2);
+  ASSERT_GT(day, 0);
+  EXPECT_GT(SimulationContext.DailyCW(day), 250);
+  EXPECT_LT(SimulationContext.DailyCW(day), 420);
+  EXPECT_NEAR(SimulationContext.DailyCWP(day), 63, 1e-9);
+}
+
+class SampleThroughTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    SetSettingsFolder(settings_.path().toStdString());
+    std::filesystem::copy_file(RUVX_SOURCE_DIR "/data/Settings.DAT", settings_.filePath("Settings.DAT").toStdString());
+    ui::PromptScript quiet;
+    window_ = new frmGrow(main_);
+    std::filesystem::create_directories(DataFolder());
+  }
+  void TearDown() override { SetSettingsFolder(""); }
+
+  TestHome home_;
+  QTemporaryDir settings_, folder_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  frmRUVX main_;
+  frmGrow* window_ = nullptr;
+};
+
+TEST_F(SampleThroughTheWindow, CalculateProjectsEveryAnimalAndRefreshesTheResults) {
+  const std::string path = CopyOfSample(folder_);
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path));
+    window_->OpenDatabaseFile();
+  }
+  ASSERT_TRUE(window_->Command5->isEnabled());
+  window_->Option1[0]->setChecked(true);  // gain projection
+  window_->NeedsCalculation = true;
+  for (int round = 0; round < 2; ++round) {
+    ui::PromptScript script;
+    window_->Command5->click();
+    // The window's design uses no environment and says so.
+    EXPECT_EQ(script.messages(), std::vector<QString>{"Environmental model is not being used"});
+    // Earlier projections are deleted first (the window's design): one record per animal.
+    EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT Count(*) FROM Projection").field(0).toDouble(), 32);
+    EXPECT_FALSE(window_->NeedsCalculation);
+    EXPECT_EQ(window_->Adodc1->RecordSource, "ResultProjection_Individual");
+    EXPECT_EQ(window_->Adodc1->RecordCount(), 32);
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+}
+
+}  // namespace
+}  // namespace ruvx
