@@ -261,8 +261,7 @@ void DatabaseSimulation::CallModel() {
 }
 
 void DatabaseSimulation::LogWarnings(const std::string& msg) {
-  if (msg.empty()) return;
-  RunLog += "Animal: " + rt::Str(animalRecord_) + "\r\n" + msg + "\r\n";
+  if (!msg.empty()) LogEntry(msg);
 }
 
 void DatabaseSimulation::CopyOutputs(int32_t lastDay) {
