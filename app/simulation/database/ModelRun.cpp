@@ -45,6 +45,8 @@ void DatabaseSimulation::FirstDietFactors() {
 }
 
 void DatabaseSimulation::FillEnvironment(int32_t lastDay) {
+  // Without the environment the series stay as SizeSeries cleared them.
+  if (environmentOff_) return;
   auto& c = ctx_;
   std::string errText;
   bool filled = false;
