@@ -10,6 +10,8 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <cctype>
 #include <filesystem>
 #include <mutex>
@@ -200,9 +202,12 @@ int32_t SystemFolder::OpenLocation(const std::string& URL, int32_t WindowState) 
 std::string SystemFolder::ElapsedTime(const rt::DateTime& tStart, const rt::DateTime& tStop, bool ShowDays,
                                       bool ShowTime) {
   try {
-    int32_t elapsed = tStop.secondsOfDay() - tStart.secondsOfDay();
+    // The whole span between the two date-times, so that a span across midnight keeps its length.
+    const double seconds = std::nearbyint((tStop.serial() - tStart.serial()) * 86400.0);
+    if (!(std::fabs(seconds) < 2e9)) throw std::overflow_error("elapsed time");
+    const int32_t elapsed = static_cast<int32_t>(seconds);
     std::string text;
-    int32_t days = tStop.dayNumber() - tStart.dayNumber();
+    const int32_t days = elapsed / 86400;
     if (ShowDays && days > 0) text = std::to_string(days) + " d ";
     if (ShowTime) {
       // Integer division and remainder take the dividend's sign: a negative span adds nothing.

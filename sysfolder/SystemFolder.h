@@ -54,6 +54,8 @@ class SystemFolder : public rt::Object {
   // the full path found, or "".
   bool FileExistsInDirTree(const std::string& DirName, const std::string& FileName, std::string& DirLocation);
   int32_t OpenLocation(const std::string& URL, int32_t WindowState);
+  // The span from tStart to tStop as "1 d 2 hr 3 min 4 sec" (the whole days with ShowDays, the
+  // rest with ShowTime; parts of 0 left out); "" for a span under a second or a negative one.
   std::string ElapsedTime(const rt::DateTime& tStart, const rt::DateTime& tStop, bool ShowDays = false,
                           bool ShowTime = false);
   rt::Variant OpenFile(const std::string& strFileName, int32_t& lngReturn);

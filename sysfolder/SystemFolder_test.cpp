@@ -67,7 +67,9 @@ TEST(SystemFolder, ElapsedTimeTexts) {
       {at(1, 10, 0, 0), at(1, 10, 1, 0), false, true, "1 min"},
       {at(1, 10, 0, 0), at(1, 10, 0, 0), false, true, ""},
       {at(1, 10, 0, 0), at(2, 11, 0, 0), false, true, "1 hr"},
-      {at(1, 23, 59, 50), at(2, 0, 0, 10), false, true, ""},
+      {at(1, 23, 59, 50), at(2, 0, 0, 10), false, true, "20 sec"},  // across midnight
+      {at(1, 10, 0, 0), at(2, 9, 0, 0), true, true, "23 hr"},
+      {at(1, 10, 0, 0), at(1, 9, 0, 0), true, true, ""},
       {at(1, 10, 0, 0), at(2, 11, 1, 1), true, true, "1 d 1 hr 1 min 1 sec"},
       {at(1, 10, 0, 0), at(1, 11, 0, 0), true, false, ""},
   };

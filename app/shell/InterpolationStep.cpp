@@ -11,6 +11,10 @@
 
 namespace ruvx {
 
+namespace {
+constexpr double kMissingValue = 1E-99;
+}  // namespace
+
 bool InterpolateValue(double x, double y, double yTarget, double& xOut, rt::DoubleArray& X, rt::DoubleArray& Y,
                       int32_t method) {
   try {
@@ -62,8 +66,11 @@ bool InterpolateValue(double x, double y, double yTarget, double& xOut, rt::Doub
         xOut = rt::Chk(Xprev - rt::Div(Xprev - x, Yprev - y) * (Yprev - yTarget));
         break;
       default:
-        break;
+        return true;
     }
+    // The library's markers of a failed interpolation (-1E-99) and of a spline interval of no
+    // width (+1E-99) are no intake.
+    if (method != kInterpolateSecant && (xOut == -kMissingValue || xOut == kMissingValue)) return false;
     return true;
   } catch (const rt::Error&) {
     return false;

@@ -23,10 +23,10 @@ enum InterpolationMethod : int32_t {
 // x: the trial intake, y: the gain predicted for it, yTarget: the gain wanted. xOut receives
 // the next trial intake; the caller may pass the variable of x as xOut. X and Y are the history
 // (intakes, gains), grown here by the pair when x or y is above 0. Another method code leaves
-// xOut unchanged. False when a run-time error stopped the step (a division by zero in the
-// proportional or secant step, a failing library call): xOut then keeps its value, and the
-// history keeps the pair added. A failure the library reports in its own way (-1E-99) arrives
-// as xOut = -1E-99 with the result true.
+// xOut unchanged. False when the step failed: a run-time error (a division by zero in the
+// proportional or secant step, a failing library call), after which xOut keeps its value, or a
+// library result that is one of its failure markers (-1E-99 for a failed interpolation, +1E-99
+// for a spline interval of no width), which xOut then holds. The history keeps the pair added.
 bool InterpolateValue(double x, double y, double yTarget, double& xOut, rt::DoubleArray& X, rt::DoubleArray& Y,
                       int32_t method);
 

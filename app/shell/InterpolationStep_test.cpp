@@ -108,12 +108,17 @@ TEST(InterpolateValue, FailuresOfTheStepAndOfTheLibrary) {
   EXPECT_EQ(xOut, 42);
   EXPECT_EQ(first.X(0), 100);  // the pair is kept
 
-  // Two equal gains: the library reports its failure as -1E-99, which passes for a result.
-  for (int32_t method : {1, 2, 3}) {
+  // Two equal gains: the library's failure marker -1E-99 is a failed step, not an intake.
+  const struct {
+    int32_t method;
+    double marker;
+  } markers[] = {{1, -1E-99}, {2, -1E-99}, {3, -1E-99}, {4, -1E-99}};
+  for (const auto& m : markers) {
     History h({100}, {1.2});
     xOut = 42;
-    EXPECT_TRUE(InterpolateValue(125, 1.2, 1.5, xOut, h.X, h.Y, method));
-    EXPECT_EQ(xOut, -1E-99) << "method " << method;
+    EXPECT_FALSE(InterpolateValue(125, 1.2, 1.5, xOut, h.X, h.Y, m.method)) << "method " << m.method;
+    EXPECT_EQ(xOut, m.marker) << "method " << m.method;
+    EXPECT_EQ(h.X.ubound(), 1) << "the pair is kept";
   }
 
   // A history the caller never sized.

@@ -32,6 +32,7 @@ namespace {
 constexpr int kWidthTwips = 7065;
 constexpr int kHeightTwips = 7770;
 constexpr int kStartRows = 5;
+constexpr char kEstimateFailed[] = "Error";  // what a failed estimate shows
 
 QPointer<frmInterpolation>& SharedPointer() {
   static QPointer<frmInterpolation> shared;
@@ -198,7 +199,7 @@ void frmInterpolation::EstimateValues() {
     calvora::MathFunc& library = MathLibrary();
     std::vector<QString> results;
     for (double x : estimateX) {
-      std::string message;  // the library's failure shows as its -1E-99, rounded to 0
+      std::string message;  // the library's own report of a failure is not shown
       double estimate = 0;
       if (Option1[0]->isChecked()) {
         estimate = library.Interpolate_LagrangeBase0(X, Y, n, x, message);
@@ -215,6 +216,12 @@ void frmInterpolation::EstimateValues() {
         double a = 0, b = 0, siga = 0, sigb = 0, chi2 = 0, q = 0;
         library.Reg_FitXY0(X, Y, n, sig, mwt, a, b, siga, sigb, chi2, q);
         estimate = a + b * x;
+      }
+      // The library's markers of a failed interpolation (-1E-99) and of a spline interval of no
+      // width (+1E-99) are no estimate: the cell says so instead of showing them rounded to 0.
+      if (!Option1[4]->isChecked() && (estimate == -1E-99 || estimate == 1E-99)) {
+        results.push_back(kEstimateFailed);
+        continue;
       }
       int16_t align = 0;
       const std::string rounded = FormatFixedWidth(estimate, 10, 2, align);

@@ -105,10 +105,17 @@ TEST(frmInterpolation, TooFewPointsAndTextsThatAreNoNumbers) {
   EXPECT_EQ(script.messages()[1], "The value in row 2 is not a number. Computation abandoned.");
   EXPECT_EQ(CellText(w.FG2, 1, 2), "16");
 
-  // Two equal X values: the library's failure shows as 0.
+  // Two equal X values: the library's failure shows as a failure, by every interpolating method,
+  // without a message; the straight line still has an estimate.
   Points(w, {{"1", "1"}, {"1", "4"}, {"3", "9"}});
+  for (int method : {0, 1, 2, 3}) {
+    w.Option1[method]->click();
+    w.Command1->click();
+    EXPECT_EQ(CellText(w.FG2, 1, 2), "Error") << method;
+  }
+  w.Option1[4]->click();
   w.Command1->click();
-  EXPECT_EQ(CellText(w.FG2, 1, 2), "0");
+  EXPECT_NE(CellText(w.FG2, 1, 2), "Error");
   EXPECT_EQ(script.messages().size(), 2u);
 }
 

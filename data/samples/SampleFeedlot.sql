@@ -44,7 +44,7 @@ INSERT INTO Diet (DietRecord, PenRecord, iDate, Days, Animals, RDMI, BCS, Activi
 INSERT INTO Feed (FeedRecord, DietRecord, FeedName, DM, Price, AsFed) VALUES (25, 9, 'Corn silage', 35, 0.0227, 12125.2);
 INSERT INTO Feed (FeedRecord, DietRecord, FeedName, DM, Price, AsFed) VALUES (26, 9, 'Rolled corn', 86, 0.0862, 19400.4);
 INSERT INTO Feed (FeedRecord, DietRecord, FeedName, DM, Price, AsFed) VALUES (27, 9, 'Supplement', 90, 0.2041, 1697.5);
-INSERT INTO Animal (AnimalRecord, AnimalID, PenID, OwnerRecord, Sex, Beef, Holstein, Implants, Metric, Age, iDate, iBW, IsiBWShrunk, HipHeight, FinalBW, IsFinalBWShrunk, HCW, BackFat, LMA, Marbling, Purchase, SalePrice, VetMed, Other, FreightSale, Flag1) VALUES (1, '10101', 101, 1, 'S', 1, 0, 1, 1, 10, 45352, 304.4, 0, 121.9, 589.3, 0, 342.2, 1.31, 90.7, 'Small', 2.61, 2.19, 18, 0, 12, 1);
+INSERT INTO Animal (AnimalRecord, AnimalID, PenID, OwnerRecord, Sex, Beef, Holstein, Implants, Metric, Age, iDate, iBW, IsiBWShrunk, HipHeight, FinalBW, IsFinalBWShrunk, HCW, BackFat, LMA, Marbling, Purchase, SalePrice, VetMed, Other, FreightSale, Flag1) VALUES (1, '10101', 101, 1, 'S', 1, 0, 1, 1, 10, 45352, 304.4, 0, 121.9, 589.3, 0, 342.2, 1.31, 90.7, 'Small', 2.61, 2.19, 18, 0, 12, 0);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (1, 1, 45373, 330.6, 0, NULL, NULL, 1);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (2, 1, 45422, 392.1, 0, NULL, NULL, 1);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (3, 1, 45492, 486.4, 0, NULL, NULL, 1);

@@ -160,6 +160,12 @@ class DatabaseSimulation {
   void FinishRun(int32_t lastDay, int32_t tableDays, double observedHCW,
                  const std::function<int32_t()>& backgroundDay);
   int RecordEndPoint() const;
+  void LogEntry(const std::string& text);  // "Animal: " and the record, the text, line breaks
+  void ConvergeIntake(int32_t lastDay);
+  int32_t DesiredDaysOnFeed(int32_t lastDay);
+  void WritePeriod(long period, double growthConstant);
+  void UpdateRecord(const std::string& table, const std::string& keyField, double key,
+                    const std::vector<std::pair<std::string, rt::Variant>>& fields);
   void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);
   void InsertRecord(const std::string& table, const std::vector<std::pair<std::string, rt::Variant>>& fields);
 
@@ -190,6 +196,7 @@ class DatabaseSimulation {
   std::string animalID_;
   bool flag1_ = false;
   bool nullAFSBWNoticeShown_ = false;
+  bool desiredDaysUnreadable_ = false;
   double beginDegree_ = 0, endDegree_ = 0;
 
   // The animal's inputs that are not the simulation context's.

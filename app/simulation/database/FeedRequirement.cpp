@@ -1,9 +1,308 @@
-// Feed requirement: for every weighing period of an animal, the intake that explains the gain
-// the animal was seen to make, written back into the period's record.
+// Feed requirement: for every weighing period of an animal, a run of the growth model from the
+// animal's start to the period's date, with the gain observed over that span as its target;
+// on request the intake is moved until the predicted gain meets the observed one. The
+// predictions are written back into the period's own record.
+#include <cmath>
+
+#include "app/growing/AdjustedFinalWeight.h"
+#include "app/growing/UnitConv.h"
+#include "app/shell/Helpers.h"
+#include "app/shell/InterpolationStep.h"
+#include "app/shell/ProgramState.h"
 #include "app/simulation/database/DatabaseSimulation.h"
+#include "app/simulation/database/GrowthCurve.h"
+#include "growth/TivaronModel.h"
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Format.h"
 
 namespace ruvx {
 
-void DatabaseSimulation::CalculateFeedRequirement(long) {}
+namespace {
+
+constexpr char kSwitchedToSpline[] = ". Could not converge DMI to a given ADG: switched to cubic spline automatically";
+constexpr char kConvergenceFailed[] = ". Could not converge DMI to a given ADG: convergence failed";
+
+// A date as the program's texts write it: "Mar/01/2024".
+std::string DateText(double serial) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const rt::DateTime date(serial);
+  char day[3];
+  std::snprintf(day, sizeof day, "%02d", date.day());
+  return std::string(kMonths[date.month() - 1]) + "/" + day + "/" + std::to_string(date.year());
+}
+
+// A box's text read as a number; text that is no number is a type mismatch.
+double NumberOfText(const std::string& text) { return rt::Variant(text).toDouble(); }
+
+}  // namespace
+
+void DatabaseSimulation::LogEntry(const std::string& text) {
+  RunLog += "Animal: " + rt::Str(animalRecord_) + "\r\n" + text + "\r\n";
+}
+
+void DatabaseSimulation::CalculateFeedRequirement(long animal) {
+  auto& c = ctx_;
+  const auto& s = in_.ModelSettings;
+  ReadAnimalIdentity(animal);
+  OpenPeriods();
+  ReadPenAnimalCount();
+  fixedDMI_ = 0;
+  meanBodyWeight_ = in_.Option2 == 0;
+
+  for (long period = 0; period < periods_.count(); ++period) {
+    // The growth curve of all the animal's weighings, the same for each of its periods.
+    bool hasWeights = false;
+    double growthConstant = 0;
+    Step([&] {
+      bwMatrix_.redim(0, 2, 0, periods_.count());
+      GrowthCurveAnalysis(c.InitialSBW, NumberOf(animals_.value(animal, "iDate")), periods_, s, bwMatrix_, hasWeights,
+                          growthConstant);
+    });
+    observedWeights_ = hasWeights && in_.Check19 == 1;
+
+    double periodDate = 0;
+    Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
+    OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
+                                               .set("PenRecordID", currentPenID_)
+                                               .set("AnimalRecordID", animalRecord_)
+                                               .set("PeriodDate", periodDate));
+    Step([&] {
+      const long last = diets_.count() - 1;
+      growthDays_ = rt::CLng(NumberOf(diets_.value(last, "PerDate")) - NumberOf(diets_.value(last, "Animal.iDate")));
+    });
+    // A weighing before the start cannot be simulated, nor a gain over no day: the period is
+    // passed over with a line in the log, and the animal's other periods go on.
+    bool weighed = false;
+    Step([&] {
+      const rt::Variant& bw = diets_.value(0, "PerBW");
+      const rt::Variant& hcw = diets_.value(0, "HCW");
+      weighed = (!bw.isEmpty() && bw.toDouble() > 0) || (!hcw.isEmpty() && hcw.toDouble() > 0);
+    });
+    if (growthDays_ < 0 || (growthDays_ == 0 && weighed)) {
+      LogEntry(". Period of " + DateText(periodDate) + " skipped: " +
+               (growthDays_ < 0 ? "it is dated before the animal's start" : "it is weighed on the animal's start"));
+      continue;
+    }
+    ++PeriodsCalculated;
+    const int32_t lastDay = growthDays_;
+    Step([&] { SizeSeries(lastDay); });
+    Step([&] { dailyDate_(0) = NumberOf(diets_.value(0, "Animal.iDate")); });
+    Step([&] { FirstDietFactors(); });
+    FillEnvironment(lastDay);
+    Step([&] { DayPass(RunKind::FeedRequirement, lastDay); });
+
+    // What the period observed, in kg of shrunk weight.
+    double endSBW = 0, observedHCW = 0;
+    Step([&] {
+      const long row = currentDiet_;
+      const rt::Variant& bw = diets_.value(row, "PerBW");
+      const rt::Variant& hcw = diets_.value(row, "HCW");
+      const bool periodMetric = YesNoOrNo(diets_.value(row, "Period.Metric"));
+      const bool animalMetric = YesNoOrNo(diets_.value(row, "animal.metric"));
+      const double carcass = hcw.isEmpty() || !(hcw.toDouble() > 0)
+                                 ? 0.0
+                                 : animalMetric ? hcw.toDouble() : UnitConv(hcw, kPoundsToKilograms, s);
+      if (!bw.isEmpty() && bw.toDouble() > 0) {
+        endSBW = ConvertToShrunkBW(bw.toDouble(), 0, YesNoOf(diets_.value(row, "IspBWShrunk")), false, s);
+        if (!periodMetric) endSBW = UnitConv(endSBW, kPoundsToKilograms, s);
+      } else {
+        endSBW = carcass > 0 ? ConvertToShrunkBW(0, carcass, false, true, s) : 0.0;
+      }
+      observedHCW = carcass;
+      const rt::Variant& oADG = diets_.value(row, "oADG");
+      if (!oADG.isEmpty() && oADG.toDouble() > 0 && !(endSBW > 0)) {
+        double gain = ObservedADGIsShrunk ? oADG.toDouble() : oADG.toDouble() * s(13);
+        if (!periodMetric) gain = UnitConv(gain, kPoundsToKilograms, s);
+        observedADG_ = gain;
+      } else if (endSBW > 0) {
+        observedADG_ = rt::Div(endSBW - c.InitialSBW, lastDay);
+      } else {
+        observedADG_ = 0;
+      }
+    });
+
+    ConvergeIntake(lastDay);
+
+    Step([&] { meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM); });
+    if (window_.ShowSearchPicture) window_.ShowSearchPicture(1);
+    FinishRun(lastDay, lastDay, observedHCW, [&] { return DesiredDaysOnFeed(lastDay); });
+    WritePeriod(period, growthConstant);
+  }
+  observedADG_ = 0;
+  observedWeights_ = meanBodyWeight_ = false;
+  bwMatrix_.erase();
+}
+
+// "Desired days on feed" (InputCell 38): the backgrounding day of a period, or the period's last
+// day when the box asks for more. An empty box reads 0; a text that is no number is a type
+// mismatch, asked about once in a run.
+int32_t DatabaseSimulation::DesiredDaysOnFeed(int32_t lastDay) {
+  if (desiredDaysUnreadable_) return ctx_.EndPointDay(4);
+  const std::string text = in_.Cell(38);
+  double days = 0;
+  if (!text.empty() && !rt::ParseNumber(text, days)) {
+    desiredDaysUnreadable_ = true;
+    rt::Raise(rt::kTypeMismatch);
+  }
+  const int32_t whole = rt::CLng(days);
+  return whole < lastDay ? whole : lastDay;
+}
+
+// The model's runs of one period: the first with the diets' relative intake, then, when asked,
+// one common relative intake moved by the interpolation step until the predicted gain is within
+// the tolerance of the observed one.
+void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
+  using namespace growth;
+  Step([&] { BuildModelArrays(lastDay); });
+  CallModel();
+  if (!msg_.empty()) LogEntry(msg_);
+  Step([&] {
+    adg_ = outVar_(OutVarIndex::ADG);
+    meanDMI_ = outVar_(OutVarIndex::MeanDMI);
+  });
+
+  const bool search = in_.Option2 == 1 && !in_.Text1.empty() && !in_.Text2.empty() && observedADG_ > 0;
+  if (search) {
+    rt::DoubleArray rdmiHistory(0, 0), adgHistory(0, 0);
+    if (window_.ShowSearchPicture) window_.ShowSearchPicture(2);
+    int32_t method = in_.Option3 >= 0 && in_.Option3 <= 3 ? in_.Option3 + 1 : kInterpolateSecant;
+    double trial = 100;
+    int32_t count = 0;
+    for (;;) {
+      double tolerance = 0, maximum = 0;
+      bool converged = false;
+      Step([&] {
+        tolerance = NumberOfText(in_.Text1);
+        converged = std::fabs(observedADG_ - adg_) <= tolerance;
+      });
+      if (converged) break;
+      Step([&] { maximum = NumberOfText(in_.Text2); });
+      const bool exceeded = count > maximum;
+      bool stepped = false;
+      Step([&] { stepped = InterpolateValue(trial, adg_, observedADG_, trial, rdmiHistory, adgHistory, method); });
+      if (!stepped || exceeded) {
+        if (method == kInterpolateCubicSpline) {
+          LogEntry(kConvergenceFailed);
+          break;
+        }
+        method = kInterpolateCubicSpline;
+        count = 0;
+        trial = 100;
+        rdmiHistory.redim(0, 0);
+        adgHistory.redim(0, 0);
+        LogEntry(kSwitchedToSpline);
+      }
+      ++count;
+      Step([&] {
+        for (int32_t d = 0; d <= lastDay; ++d) {
+          ctx_.DailyRelativeDMI(d) = trial;
+          dataIn_(InRow::RDMI, d) = trial;
+        }
+      });
+      // The model appends to its warnings of the period's earlier runs.
+      CallModel();
+      if (!msg_.empty()) LogEntry(msg_);
+      Step([&] {
+        adg_ = outVar_(OutVarIndex::ADG);
+        meanDMI_ = outVar_(OutVarIndex::MeanDMI);
+      });
+    }
+  }
+  Step([&] {
+    adg_ = outVar_(OutVarIndex::ADG);
+    meanDMI_ = outVar_(OutVarIndex::MeanDMI);
+    totalDMI_ = outVar_(OutVarIndex::TotalDMI);
+    totalFeedCost_ = outVar_(OutVarIndex::TotalFeedCost);
+  });
+}
+
+// The period's predictions into its own record; fields a pass does not write keep their values.
+void DatabaseSimulation::WritePeriod(long period, double growthConstant) {
+  auto& c = ctx_;
+  const auto& e = economics_;
+  const auto& s = in_.ModelSettings;
+  const int32_t n = growthDays_;
+  double key = 0;
+  bool metric = false;
+  Step([&] {
+    key = NumberOf(periods_.value(period, "PeriodRecord"));
+    db::RecordSet record = Db().openRecordSet("SELECT Metric FROM Period WHERE PeriodRecord = ?", {key});
+    if (record.eof()) RaiseNoCurrentRecord();
+    metric = YesNoOrNo(record.field(0));
+  });
+  auto conv = [&](double kg) { return metric ? kg : UnitConv(kg, kKilogramsToPounds, s); };
+  std::vector<std::pair<std::string, rt::Variant>> fields;
+  auto set = [&](const char* name, auto&& value) {
+    Step([&] { fields.emplace_back(name, rt::Variant(static_cast<double>(value()))); });
+  };
+  set("iEBF", [&] { return c.DailyEBF(0); });
+  set("fEBF", [&] { return c.DailyEBF(n); });
+  set("PredYG", [&] { return c.DailyYG(n); });
+  set("pDMI", [&] { return conv(meanDMI_); });
+  set("pFFM", [&] { return conv(meanFFM_); });
+  set("pTotalDMI", [&] { return conv(totalDMI_); });
+  set("pADG", [&] { return conv(adg_); });
+  set("StartBW", [&] { return conv(c.DailySBW(0)); });
+  set("EndBW", [&] { return conv(c.DailySBW(n)); });
+  if (in_.Check18 == 1) {
+    set("SRu Body ADG", [&] { return conv(maturity_.Gain(0)); });
+    set("SRu Carcass ADG", [&] { return conv(maturity_.Gain(1)); });
+    set("SRu pDMI", [&] { return conv(maturity_.MeanDMI); });
+    set("SRu Body feed efficiency", [&] { return maturity_.FeedEfficiency(0); });
+    set("SRu Carcass feed efficiency", [&] { return maturity_.FeedEfficiency(1); });
+    set("SRu StartBW", [&] { return conv(maturity_.DegreeWeights(1, 0)); });
+    set("SRu EndBW", [&] { return conv(maturity_.DegreeWeights(0, 0)); });
+    set("b", [&] { return b_; });
+  }
+  if (adg_ > 0)
+    set("pFeedEff", [&] {
+      return in_.Check11 == 1 && meanDMI_ > 0 ? 1000 * adg_ / meanDMI_ : meanDMI_ / adg_;
+    });
+  set("pKR", [&] { return rt::Div(1000 * adg_, rt::Pow((c.DailySBW(0) + c.DailySBW(n)) / 2, 0.75)); });
+  set("SRu KR", [&] { return maturity_.KleiberRatio; });
+  set("k", [&] { return growthConstant; });
+  set("pFeedCost", [&] { return in_.Option2 == 0 ? totalFeedCost_ : e.CumulativeFeedCost(n); });
+  fields.emplace_back("DOF", rt::Variant(n));
+  set("PurchaseCost", [&] { return e.PurchaseCost; });
+  set("VetMedProcCost", [&] { return animal_.VetMedCost + c.ProcessingCost; });
+  set("OtherCost", [&] { return animal_.OtherCosts; });
+  set("FreightSaleCost", [&] { return c.SaleCost; });
+  set("YardageCost", [&] { return e.Yardage(n); });
+  set("IntAnimal", [&] { return e.CattleInterest(n); });
+  set("IntFeed", [&] { return e.FeedInterest(n); });
+  set("TotalCost", [&] { return e.TotalCost(n); });
+  set("CarcassDisc", [&] { return e.CarcassWeightDiscount(n); });
+  set("YGDisc", [&] { return e.YGDiscount(n); });
+  set("grosssale", [&] { return e.GrossSaleValue(n); });
+  set("NetReturn", [&] { return e.NetReturn(n); });
+  double gain = 0;
+  Step([&] { gain = c.DailySBW(n) - c.DailySBW(0); });
+  if (gain > 0) {
+    const double g = conv(gain);
+    set("FeedCostperGain", [&] { return e.CumulativeFeedCost(n) / g; });
+    set("TotalCostperGain", [&] { return (e.TotalCost(n) - e.PurchaseCost) / g; });
+  }
+  fields.emplace_back("BrkEven", rt::Variant(e.BreakEvenDay));
+  set("SaleBrkEven", [&] { return rt::Div(e.TotalCost(n) * 100, c.DailySBW(n)); });
+  set("PurchaseBrkEven",
+      [&] { return rt::Div((e.GrossSaleValue(n) - (e.TotalCost(n) - e.PurchaseCost)) * 100, c.InitialSBW); });
+  Step([&] { UpdateRecord("Period", "PeriodRecord", key, fields); });
+}
+
+void DatabaseSimulation::UpdateRecord(const std::string& table, const std::string& keyField, double key,
+                                      const std::vector<std::pair<std::string, rt::Variant>>& fields) {
+  std::string assignments;
+  db::Params params;
+  for (const auto& [name, value] : fields) {
+    assignments += (assignments.empty() ? "[" : ", [") + name + "] = ?";
+    params.add(value);
+  }
+  params.add(key);
+  // A record deleted since the run read it.
+  if (Db().execute("UPDATE " + table + " SET " + assignments + " WHERE [" + keyField + "] = ?", params) == 0)
+    RaiseNoCurrentRecord();
+}
 
 }  // namespace ruvx

@@ -45,6 +45,8 @@ void DatabaseSimulation::FirstDietFactors() {
 }
 
 void DatabaseSimulation::FillEnvironment(int32_t lastDay) {
+  // Without the environment the series stay as SizeSeries cleared them.
+  if (environmentOff_) return;
   auto& c = ctx_;
   std::string errText;
   bool filled = false;
@@ -261,8 +263,7 @@ void DatabaseSimulation::CallModel() {
 }
 
 void DatabaseSimulation::LogWarnings(const std::string& msg) {
-  if (msg.empty()) return;
-  RunLog += "Animal: " + rt::Str(animalRecord_) + "\r\n" + msg + "\r\n";
+  if (!msg.empty()) LogEntry(msg);
 }
 
 void DatabaseSimulation::CopyOutputs(int32_t lastDay) {

@@ -124,5 +124,40 @@ TEST_F(SampleThroughTheWindow, CalculateProjectsEveryAnimalAndRefreshesTheResult
   }
 }
 
+TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) {
+  const std::string path = CopyOfSample(folder_);
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path));
+    window_->OpenDatabaseFile();
+  }
+  ASSERT_TRUE(window_->Option1[1]->isChecked());  // the window's design
+  window_->Option2[1]->setChecked(true);           // by converging the gain
+  {
+    ui::PromptScript script;
+    window_->Command5->click();
+    EXPECT_EQ(script.messages(), std::vector<QString>{"Environmental model is not being used"});
+  }
+  db::Database d = db::Database::Open(path);
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Period WHERE PerBW > 0 AND (pDMI IS NULL OR pADG IS NULL OR "
+                            "DOF IS NULL)")
+                .field(0)
+                .toDouble(),
+            0);
+  for (auto rs = d.openRecordSet("SELECT pDMI, pADG, DOF, Metric, PerBW, PeriodRecord FROM Period"); !rs.eof();
+       rs.moveNext()) {
+    const double kg = rs.field(3).toDouble() != 0 ? 1 : 0.4536;
+    const std::string id = rs.field(5).toText();
+    EXPECT_GT(rs.field(0).toDouble() * kg, 4) << id;
+    EXPECT_LT(rs.field(0).toDouble() * kg, 14) << id;
+    EXPECT_GT(rs.field(1).toDouble() * kg, 0.8) << id;
+    EXPECT_LT(rs.field(1).toDouble() * kg, 2.2) << id;
+    EXPECT_TRUE(rs.field(2).toDouble() == 21 || rs.field(2).toDouble() == 70 || rs.field(2).toDouble() == 140) << id;
+  }
+  EXPECT_FALSE(window_->NeedsCalculation);
+  EXPECT_EQ(window_->Adodc1->RecordSource, "ResultPerformance_Individual");
+  EXPECT_EQ(window_->Adodc1->RecordCount(), 32);
+}
+
 }  // namespace
 }  // namespace ruvx

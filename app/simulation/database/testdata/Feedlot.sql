@@ -17,6 +17,6 @@ INSERT INTO Animal (AnimalRecord, AnimalID, PenID, OwnerRecord, Sex, Beef, Holst
 INSERT INTO Animal (AnimalRecord, AnimalID, PenID, OwnerRecord, Sex, Beef, Holstein, Implants, Metric, Age, iDate, iBW, IsiBWShrunk, FinalBW, IsFinalBWShrunk, Purchase, SalePrice, VetMed, Other, FreightSale, Flag1) VALUES (6, 'S-2', 20, 1, 'H', 1, 0, 0, 0, 12, 45292, 650, 0, 1100, 1, 1.1, 0.95, 20, 0, 8, 0);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (1, 1, 45352, 372, 1, NULL, NULL, 1);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (2, 1, 45412, 444, 1, NULL, NULL, 1);
-INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (3, 1, 45472, 516, 1, NULL, 9.5, 1);
+INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (3, 1, 45472, 500, 1, NULL, 9.5, 1);
 INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, oDMI, Metric) VALUES (4, 5, 45352, 820, 0, NULL, NULL, 0);
 INSERT INTO Feed (FeedRecord, DietRecord, FeedName, DM, Price, AsFed) VALUES (1, 1, 'Corn silage', 80, 0.16, 1000);

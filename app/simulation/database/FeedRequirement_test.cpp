@@ -1,0 +1,342 @@
+// The feed requirement: each weighing period of an animal run from the start to the period's
+// date, the intake moved until the predicted gain meets the observed one, and the results
+// written back into the period's record. The stand-in model gains 1.25 kg a day at 100 %
+// relative intake, so its gain is linear in the intake and the runs of a search can be counted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/simulation/database/TestFeedlot.h"
+#include "growth/TivaronModel.h"
+
+namespace ruvx {
+namespace {
+
+using namespace growth;
+using ui::Answer;
+
+const std::string kSwitched =
+    "Animal:  1\r\n. Could not converge DMI to a given ADG: switched to cubic spline automatically\r\n";
+const std::string kFailed = "Animal:  1\r\n. Could not converge DMI to a given ADG: convergence failed\r\n";
+
+// N-1 alone in feed-requirement mode with one weighing: 378 kg shrunk on day 60, an observed
+// gain of 1.5 kg/d from 288 kg; its diets at 100 %.
+DatabaseRunHarness& OnePeriod(DatabaseRunHarness& h) {
+  h.KeepOnly(1);
+  h.execute("DELETE FROM Period WHERE PeriodRecord <> 1");
+  h.execute("UPDATE Period SET PerBW = 378");
+  h.execute("UPDATE Diet SET RDMI = 100");
+  h.in.Option1 = 1;
+  h.in.Option2 = 1;
+  h.model.GainAtFullIntake = 1.25;
+  return h;
+}
+
+TEST(FeedRequirement, RunsOfTheSearch) {
+  const struct {
+    const char* name;
+    const char *text1, *text2;
+    int option3;
+    double gain;  // the stand-in's gain at 100 %
+    long runs;
+    std::string log;
+  } cases[] = {
+      // The first run, at the diets' intake, is within the tolerance.
+      {"tolerance wider than the gap", "1", "100", 0, 1.25, 1, ""},
+      {"gap equal to the tolerance", "0.25", "100", 0, 1.25, 1, ""},
+      // One proportional step meets the line exactly: 120 %.
+      {"one step", "0.01", "100", 0, 1.25, 2, ""},
+      // Never converged: the steps repeat the same gain until the library fails on the equal
+      // gains, once with Lagrange and once with the cubic spline that replaces it.
+      {"negative tolerance", "-1", "100", 0, 1.25, 6, kSwitched + kFailed},
+      {"cubic spline chosen", "-1", "100", 3, 1.25, 3, kFailed},
+      // A limit of 0: one run of the chosen method, one of the cubic spline.
+      {"limit 0", "-1", "0", 0, 1.25, 3, kSwitched + kFailed},
+      {"negative limit", "-1", "-1", 0, 1.25, 2, kSwitched + kFailed},
+      // No gain at all: the proportional step divides by 0, twice.
+      {"no gain", "0.01", "100", 0, 0, 2, kSwitched + kFailed},
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    OnePeriod(h);
+    h.in.Text1 = c.text1;
+    h.in.Text2 = c.text2;
+    h.in.Option3 = c.option3;
+    h.model.GainAtFullIntake = c.gain;
+    std::vector<int> shown;
+    h.window.ShowSearchPicture = [&shown](int image) { shown.push_back(image); };
+    ASSERT_TRUE(h.Run()) << c.name;
+    EXPECT_EQ(h.modelRuns, c.runs) << c.name;
+    EXPECT_EQ(h.runLog, c.log) << c.name;
+    EXPECT_TRUE(h.prompts.messages().empty()) << c.name;
+    // The picture of a running search, then the window's own again after the period.
+    EXPECT_EQ(shown, (std::vector<int>{2, 1})) << c.name;
+  }
+  // The runs at the intakes the steps chose.
+  DatabaseRunHarness h;
+  OnePeriod(h).in.Text1 = "0.01";
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.model.Calls.size(), 2u);
+  EXPECT_EQ(h.model.Calls[0].RDMI, std::vector<double>(61, 100));
+  EXPECT_EQ(h.model.Calls[1].RDMI, std::vector<double>(61, 120));
+  EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 1").toDouble(), 1.5, 1e-12);
+}
+
+TEST(FeedRequirement, TheBoundOfASearch) {
+  // A model whose gain drifts a little from run to run never repeats a gain, so no step fails:
+  // each method runs into the limit L, and a period costs 2 L + 3 runs.
+  for (const char* limit : {"3", "10", "100"}) {
+    DatabaseRunHarness h;
+    OnePeriod(h);
+    h.in.Text1 = "-1";
+    h.in.Text2 = limit;
+    h.in.Option3 = 4;  // the straight line through the last two runs
+    h.model.BeforeRun = [&h](long call) { h.model.GainAtFullIntake = 1.25 + 1e-4 * call; };
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(h.modelRuns, 2 * std::stol(limit) + 3) << limit;
+    EXPECT_EQ(h.runLog, kSwitched + kFailed) << limit;
+  }
+}
+
+TEST(FeedRequirement, NoSearch) {
+  const struct {
+    const char* name;
+    int option2;
+    const char *text1, *text2, *perBW;
+  } cases[] = {{"by mean body weight", 0, "0.01", "100", "378"},
+               {"no tolerance", 1, "", "100", "378"},
+               {"no limit", 1, "0.01", "", "378"},
+               {"no observed gain", 1, "0.01", "100", "NULL"}};
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    OnePeriod(h);
+    h.execute(std::string("UPDATE Period SET PerBW = ") + c.perBW);
+    h.execute("UPDATE Diet SET RDMI = 80");
+    h.in.Option2 = c.option2;
+    h.in.Text1 = c.text1;
+    h.in.Text2 = c.text2;
+    ASSERT_TRUE(h.Run()) << c.name;
+    EXPECT_EQ(h.modelRuns, 1) << c.name;
+    const auto& call = h.model.Calls.at(0);
+    EXPECT_EQ(call.Settings(Setting::MeanBWModel), c.option2 == 0) << c.name;
+    EXPECT_EQ(call.RDMI, std::vector<double>(61, 80)) << c.name;  // the diets' own intake
+  }
+}
+
+TEST(FeedRequirement, WarningsOfEarlierRunsComeAgain) {
+  DatabaseRunHarness h;
+  OnePeriod(h).in.Text1 = "0.01";
+  h.model.BeforeRun = [&h](long call) { h.model.Warning = call == 1 ? ". A warning" : ""; };
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.runLog, "Animal:  1\r\n. A warning\r\nAnimal:  1\r\n. A warning\r\n");
+}
+
+TEST(FeedRequirement, InputsOfEachPeriod) {
+  DatabaseRunHarness h;
+  h.KeepOnly(1);
+  h.in.Option1 = 1;
+  h.in.Check19 = 1;
+  h.in.Text4 = "50";  // not read in this mode
+  h.execute("UPDATE Animal SET Other = 0.5");
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.model.Calls.size(), 3u);
+  const double days[] = {60, 120, 180};
+  // Shrunk weighings of 372, 444 and 500 kg from 288 kg.
+  const double gains[] = {84.0 / 60, 156.0 / 120, 212.0 / 180};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& call = h.model.Calls[i];
+    EXPECT_EQ(call.InVar(InVarIndex::Days), days[i]) << i;
+    EXPECT_DOUBLE_EQ(call.InVar(InVarIndex::ObservedADG), gains[i]) << i;
+    EXPECT_EQ(call.InitialSBW, 288) << i;
+    EXPECT_TRUE(call.Settings(Setting::MeanBWModel)) << i;
+    EXPECT_TRUE(call.Settings(Setting::ObservedBW)) << i;
+    // Every period gets all the animal's weighings.
+    ASSERT_EQ(call.BWMatrix.ubound(2), 3) << i;
+    EXPECT_EQ(call.BWMatrix(1, 3), 180) << i;
+    EXPECT_EQ(call.BWMatrix(2, 3), 500) << i;
+    // The diets' own relative intakes: 90 % to day 29, 95 % from day 30.
+    EXPECT_EQ(call.RDMI[0], 90) << i;
+    EXPECT_EQ(call.RDMI[30], 95) << i;
+  }
+  // Without "Interpolate BW data using cubic spline method?" the weighings do not drive the run.
+  DatabaseRunHarness g;
+  g.KeepOnly(1);
+  g.in.Option1 = 1;
+  ASSERT_TRUE(g.Run());
+  EXPECT_FALSE(g.model.Calls.at(0).Settings(Setting::ObservedBW));
+}
+
+TEST(FeedRequirement, ObservedGainOfAPeriod) {
+  const struct {
+    const char* name;
+    const char* update;  // SET clause of period 1
+    double gain;
+  } cases[] = {
+      {"weight wins over a recorded gain", "PerBW = 372, oADG = 3", 84.0 / 60},
+      {"full weight", "PerBW = 400, IspBWShrunk = 0", (400 * 0.96 - 288) / 60},
+      {"carcass weight", "PerBW = NULL, HCW = 250", ((1.36 * 250 + 30.26) / 0.891 - 288) / 60},
+      {"English recorded gain", "PerBW = NULL, oADG = 2.2, Metric = 0", 2.2 * 0.96 * 0.4536},
+      {"nothing observed", "PerBW = NULL", 0},
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    h.execute("DELETE FROM Period WHERE PeriodRecord <> 1");
+    h.execute(std::string("UPDATE Period SET ") + c.update);
+    h.in.Option1 = 1;
+    ASSERT_TRUE(h.Run()) << c.name;
+    EXPECT_NEAR(h.model.Calls.at(0).InVar(InVarIndex::ObservedADG), c.gain, 1e-12) << c.name;
+  }
+}
+
+TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
+  DatabaseRunHarness h;
+  h.KeepOnly(1);
+  // A weighing on the start date, one before it, and the three of the fixture.
+  h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 288, 1, 1)");
+  h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45282, 280, 1, 1)");
+  h.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Ionophore, Metric) "
+            "VALUES (1, 45270, 40, 5, 100, 2.8, 0, 1)");
+  h.in.Option1 = 1;
+  ASSERT_TRUE(h.Run());
+  EXPECT_TRUE(h.prompts.messages().empty());
+  EXPECT_EQ(h.runLog,
+            "Animal:  1\r\n. Period of Dec/22/2023 skipped: it is dated before the animal's start\r\n"
+            "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is weighed on the animal's start\r\n");
+  EXPECT_EQ(h.model.Calls.size(), 3u);
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 3);
+}
+
+TEST(FeedRequirement, DesiredDaysOnFeed) {
+  const struct {
+    const char* text;
+    int32_t day;  // the backgrounding day of the last period (180 days)
+    size_t prompts;
+  } cases[] = {{"100", 100, 0}, {"200", 180, 0}, {"99.5", 100, 0}, {"", 0, 0}, {"abc", 0, 1}};
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    h.in.Option1 = 1;
+    h.in.Cells[38] = c.text;
+    h.prompts.answer(Answer::Ignore);
+    ASSERT_TRUE(h.Run()) << c.text;
+    EXPECT_EQ(SimulationContext.EndPointDay(4), c.day) << c.text;
+    // A box that is no number is asked about once in a run, not once a period.
+    EXPECT_EQ(h.prompts.messages().size(), c.prompts) << c.text;
+    if (c.prompts) EXPECT_TRUE(h.prompts.messages()[0].contains("Type mismatch"));
+  }
+}
+
+TEST(FeedRequirement, WriteBackOfAMetricPeriod) {
+  DatabaseRunHarness h;
+  OnePeriod(h).in.Text1 = "0.01";
+  h.execute("UPDATE Period SET [SRu StartBW] = 5, b = 5, pFeedCost = 5");
+  ASSERT_TRUE(h.Run());
+  auto rs = h.open().openRecordSet("SELECT * FROM Period WHERE PeriodRecord = 1");
+  auto f = [&rs](const char* name) { return rs.field(name); };
+  // The last run, at 120 %: 1.5 kg/d from 288 kg, intake 2 % of the weight times 1.2.
+  double total = 0;
+  for (int d = 0; d <= 60; ++d) total += 0.02 * (288 + 1.5 * d) * 1.2;
+  EXPECT_EQ(f("DOF").toDouble(), 60);
+  EXPECT_NEAR(f("pADG").toDouble(), 1.5, 1e-12);
+  EXPECT_NEAR(f("StartBW").toDouble(), 288, 1e-12);
+  EXPECT_NEAR(f("EndBW").toDouble(), 378, 1e-12);
+  EXPECT_NEAR(f("pTotalDMI").toDouble(), total, 1e-9);
+  EXPECT_NEAR(f("pDMI").toDouble(), total / 61, 1e-9);
+  EXPECT_NEAR(f("pFeedEff").toDouble(), total / 61 / 1.5, 1e-9);
+  EXPECT_NEAR(f("pKR").toDouble(), 1500 / std::pow((288 + 378) / 2.0, 0.75), 1e-9);
+  EXPECT_EQ(f("k").toDouble(), 1E-99);  // one weighing: no curve
+  EXPECT_EQ(f("SRu KR").toDouble(), 0);
+  // Not asked for: the maturity fields keep what they held.
+  EXPECT_EQ(f("SRu StartBW").toDouble(), 5);
+  EXPECT_EQ(f("b").toDouble(), 5);
+  // The converging search's feed cost is the economics' cumulative cost on the last day.
+  EXPECT_NE(f("pFeedCost").toDouble(), 5);
+  EXPECT_NEAR(f("FeedCostperGain").toDouble(), f("pFeedCost").toDouble() / 90, 1e-9);
+  EXPECT_NEAR(f("SaleBrkEven").toDouble(), f("TotalCost").toDouble() * 100 / 378, 1e-9);
+  EXPECT_NEAR(f("PurchaseBrkEven").toDouble(),
+              (f("grosssale").toDouble() - (f("TotalCost").toDouble() - f("PurchaseCost").toDouble())) * 100 / 288,
+              1e-9);
+  // The observed fields are never written.
+  EXPECT_EQ(f("PerBW").toDouble(), 378);
+  EXPECT_TRUE(f("oADG").isEmpty());
+}
+
+TEST(FeedRequirement, WriteBackOfAnEnglishPeriod) {
+  for (const char* metric : {"0", "NULL"}) {
+    DatabaseRunHarness h;
+    h.KeepOnly(5);
+    h.execute(std::string("UPDATE Period SET Metric = ") + metric);
+    h.in.Option1 = 1;
+    h.in.Option2 = 0;
+    // An empty unit flag of the first weighing stops the growth curve (its error is passed
+    // over here); the record is then written as an English one.
+    h.prompts.answer(Answer::Ignore);
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(h.prompts.messages().size(), std::string(metric) == "NULL" ? 1u : 0u);
+    auto rs = h.open().openRecordSet("SELECT * FROM Period WHERE PeriodRecord = 4");
+    auto f = [&rs](const char* name) { return rs.field(name).toDouble(); };
+    const double start = 700 * 0.4536 * 0.96, lb = 0.4536;
+    const auto& call = h.model.Calls.at(0);
+    const double adg = 1.2;  // the stand-in at the diet's 100 %
+    EXPECT_NEAR(f("StartBW"), start / lb, 1e-9) << metric;
+    EXPECT_NEAR(f("EndBW"), (start + 60 * adg) / lb, 1e-9) << metric;
+    EXPECT_NEAR(f("pADG"), adg / lb, 1e-9) << metric;
+    // Ratios and break-evens stay metric; the cost per gain is per pound.
+    EXPECT_NEAR(f("pKR"), 1000 * adg / std::pow((2 * start + 60 * adg) / 2, 0.75), 1e-9) << metric;
+    EXPECT_NEAR(f("SaleBrkEven"), f("TotalCost") * 100 / (start + 60 * adg), 1e-9) << metric;
+    EXPECT_NEAR(f("FeedCostperGain"), f("pFeedCost") / (60 * adg / lb), 1e-9) << metric;
+    // By mean body weight the feed cost is the model's own total.
+    EXPECT_GT(f("pFeedCost"), 0) << metric;
+    EXPECT_DOUBLE_EQ(call.InVar(InVarIndex::ObservedADG), (820 * 0.96 * lb - start) / 60) << metric;
+  }
+}
+
+TEST(FeedRequirement, FieldsKeptWhenTheirConditionFails) {
+  DatabaseRunHarness h;
+  OnePeriod(h).in.Option2 = 0;
+  h.model.GainAtFullIntake = 0;  // no gain
+  h.execute("UPDATE Period SET pFeedEff = 7, FeedCostperGain = 8, TotalCostperGain = 9");
+  ASSERT_TRUE(h.Run());
+  auto rs = h.open().openRecordSet("SELECT pFeedEff, FeedCostperGain, TotalCostperGain, pKR, BrkEven FROM Period");
+  EXPECT_EQ(rs.field(0).toDouble(), 7);
+  EXPECT_EQ(rs.field(1).toDouble(), 8);
+  EXPECT_EQ(rs.field(2).toDouble(), 9);
+  EXPECT_EQ(rs.field(3).toDouble(), 0);
+  EXPECT_FALSE(rs.field(4).isEmpty());
+}
+
+TEST(FeedRequirement, ASecondRunOverwritesWhatItWrites) {
+  DatabaseRunHarness h;
+  OnePeriod(h).in.Option2 = 0;
+  ASSERT_TRUE(h.Run());
+  const double first = h.value("SELECT pADG FROM Period").toDouble();
+  h.model.GainAtFullIntake = 1.0;
+  ASSERT_TRUE(h.Run());
+  EXPECT_NEAR(first, 1.25, 1e-12);
+  EXPECT_NEAR(h.value("SELECT pADG FROM Period").toDouble(), 1.0, 1e-12);
+  EXPECT_NEAR(h.value("SELECT EndBW FROM Period").toDouble(), 348, 1e-12);
+}
+
+TEST(FeedRequirement, APeriodDeletedDuringTheRunHasNoCurrentRecord) {
+  DatabaseRunHarness h;
+  h.KeepOnly(1);
+  h.in.Option1 = 1;
+  // Writing the first period deletes the second, as another user might have.
+  h.execute("CREATE TRIGGER DeleteSecond AFTER UPDATE ON Period WHEN NEW.PeriodRecord = 1 "
+            "BEGIN DELETE FROM Period WHERE PeriodRecord = 2; END");
+  for (int i = 0; i < 20; ++i) h.prompts.answer(Answer::Ignore);
+  ASSERT_TRUE(h.Run());
+  // Every step of the second period that needs its record asks; Ignore goes on with the third.
+  ASSERT_FALSE(h.prompts.messages().empty());
+  for (const QString& m : h.prompts.messages())
+    EXPECT_EQ(m, "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current "
+                 "record.\r\n   Source: Database");
+  EXPECT_EQ(h.value("SELECT DOF FROM Period WHERE PeriodRecord = 3").toDouble(), 180);
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE AnimalRecord = 1"), 2);
+}
+
+}  // namespace
+}  // namespace ruvx
