@@ -167,9 +167,11 @@ ExportOptions frmImpExp::Options() const {
   return options;
 }
 
-std::string frmImpExp::ChooseFile(const QString& title, const QString& filter) {
+std::string frmImpExp::ChooseFile(ui::FileRequest::Kind kind, const QString& title, const QString& filter) {
   ui::FileRequest request;
-  request.kind = ui::FileRequest::Kind::Open;
+  // The exports name a file that may not exist yet: a save dialog, which asks nothing about an
+  // existing file (each branch asks in its own words).
+  request.kind = kind;
   request.title = title;
   request.filter = filter;
   request.filterIndex = 2;
@@ -187,7 +189,7 @@ void frmImpExp::ExportTemplate() {
 
 void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, bool& done) {
   db::Database database = db::Database::Open(Label2->text().toStdString());
-  path = ChooseFile("Export Individual Management Database to Excel File",
+  path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Excel File",
                     "All Files (*.*)|*.*|Excel Files(*.XLSX)|*.XLSX");
   if (path.empty()) return;
   if (std::filesystem::exists(path)) {
@@ -205,7 +207,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, bo
 }
 
 void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, bool& done) {
-  path = ChooseFile("Export Individual Management Database to Text File", "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT");
+  path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Text File", "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT");
   if (path.empty()) return;
   if (std::filesystem::exists(path)) {
     const QString question = "File '" + QString::fromStdString(path) + "' already exists. Delete it?";
@@ -245,7 +247,7 @@ void frmImpExp::ImportDatabase() {
     ui::MsgBox("Import only from an Excel file", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
-  const std::string path = ChooseFile("Import Individual Management Database from Excel File",
+  const std::string path = ChooseFile(ui::FileRequest::Kind::Open, "Import Individual Management Database from Excel File",
                                       "All Files (*.*)|*.*|Excel Files (*.XLSX)|*.XLSX");
   if (path.empty()) return;
   if (ui::MsgBox("The information in the spreadsheet will be APPENDED into the current database file. Do you want to "

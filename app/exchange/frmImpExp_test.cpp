@@ -109,6 +109,36 @@ TEST(ImportExportWindow, TemplateTextExportAndCancel) {
   window.close();
 }
 
+// The exports ask for a name in a save dialog, so a name typed for a file that does not exist
+// yet is taken and the file is made; the import picks an existing workbook.
+TEST(ImportExportWindow, ExportToATypedNewFileNameCreatesIt) {
+  ui::QtTestApp();
+  TestDatabase fixture;
+  AddAnimals(fixture, 2);
+  QTemporaryDir dir;
+  frmImpExp& window = frmImpExp::Open(fixture.path(), false);
+  window.Check4->click();
+  for (int type : {0, 1}) {
+    window.TypeImpExp[type]->click();
+    const QString path = dir.filePath(type == 0 ? "New herd.xlsx" : "New herd.txt");
+    ui::PromptScript prompts;
+    prompts.choose(path);
+    window.Export->click();
+    ASSERT_EQ(prompts.asked().front().kind, ui::PromptScript::Kind::File);
+    EXPECT_EQ(prompts.asked().front().file.kind, ui::FileRequest::Kind::Save) << type;
+    EXPECT_TRUE(std::filesystem::exists(path.toStdString())) << type;
+    ASSERT_EQ(prompts.messages().size(), 1u) << "no overwrite question for a new file";
+    EXPECT_TRUE(prompts.messages()[0].contains("Animals:  2")) << prompts.messages()[0].toStdString();
+  }
+  {
+    ui::PromptScript prompts;
+    window.TypeImpExp[0]->click();
+    window.Import->click();
+    EXPECT_EQ(prompts.asked().front().file.kind, ui::FileRequest::Kind::Open);
+  }
+  window.close();
+}
+
 TEST(ImportExportWindow, ImportQuestionsAndSummary) {
   ui::QtTestApp();
   TestDatabase source;
