@@ -61,8 +61,8 @@ class frmImpExp : public QWidget {
   void TypeImpExp_Click();
   // The chosen file's path; "" when the dialog was cancelled.
   std::string ChooseFile(ui::FileRequest::Kind kind, const QString& title, const QString& filter);
-  void ExportWorkbookBranch(std::string& path, ExportCounts& counts, bool& done);
-  void ExportTextBranch(std::string& path, ExportCounts& counts, bool& done);
+  void ExportWorkbookBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done);
+  void ExportTextBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done);
 
   bool busy_ = false;
 };
