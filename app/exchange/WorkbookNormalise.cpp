@@ -165,8 +165,9 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
         formula = true;
         tags.seek(xml::ElementEnd(xml, child));
       } else if (child.is("v") && child.kind == xml::Tag::Kind::Start) {
-        hasValue = true;
         value = xml::Unescape(TextAfter(xml, child));
+        // An empty value element is what writers leave where they computed nothing.
+        hasValue = !value.empty();
       } else if (child.is("is") && child.opens()) {
         hasInline = true;
       } else if (child.is("rPh")) {
