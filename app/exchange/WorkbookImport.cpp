@@ -11,6 +11,8 @@
 #include <orcus/spreadsheet/styles.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <cctype>
 #include <map>
@@ -134,10 +136,16 @@ WorkbookCell Workbook::cell(const std::string& sheetName, int row, int column) c
   const ixion::model_context& context = impl_->document->get_model_context();
   const ixion::cell_access access = context.get_cell_access(ixion::abs_address_t(at, row - 1, column - 1));
   switch (access.get_value_type()) {
-    case ixion::cell_value_t::numeric:
-      cell.value = access.get_numeric_value();
+    case ixion::cell_value_t::numeric: {
+      double number = access.get_numeric_value();
+      // The largest numbers, written to 16 digits, read back just past the largest double:
+      // a spreadsheet shows them as its largest number. Not-a-number shows nothing.
+      if (std::isnan(number)) break;
+      if (std::isinf(number)) number = std::copysign(std::numeric_limits<double>::max(), number);
+      cell.value = number;
       cell.isDate = impl_->isDate(*impl_->document->get_sheet(at), row - 1, column - 1);
       break;
+    }
     case ixion::cell_value_t::string: cell.value = std::string(access.get_string_value()); break;
     case ixion::cell_value_t::boolean:
       cell.value = access.get_boolean_value() ? 1.0 : 0.0;

@@ -18,6 +18,7 @@
 #include "app/exchange/TextExport.h"
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
+#include "app/exchange/WorkbookPackage.h"
 #include "app/growing/TestDatabase.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
@@ -191,6 +192,132 @@ TEST(OtherProgramsWorkbooks, WorkbooksThatCannotTakeTheSheetsAreLeftAsTheyWere) 
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), original);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path().toStdString()), {}), 3) << "no scratch file left";
+}
+
+// What the database holds comes back as it was: Unicode, Nulls, several lines, control
+// characters, a text that looks like an escape, dates with times, tiny and huge numbers (to the
+// writer's 16 significant digits; the largest double, so written, reads back as itself, and the
+// reader takes numbers below about 1E-300 as 0).
+TEST(OtherProgramsWorkbooks, RoundTripKeepsAwkwardValues) {
+  TestDatabase source;
+  db::Database database = source.open();
+  struct Row {
+    rt::Variant id, sex, date, weight, age, marbling;
+  };
+  const std::vector<Row> rows{
+      {"Ñandú-ü 牛", "S", Date(2010, 3, 5, 14, 30), 1e-300, 1.7976931348623157e308, "two\r\nlines\nand a tab\t"},
+      {"ctrl\x01\x1f end", rt::Variant(), Date(1999, 12, 31, 23, 59), -0.1 - 0.2, 12345678901234567.0, "_x0041_ stays"},
+      {" blanks around ", "H", rt::Variant(), -3.5e-300, -1e300, rt::Variant()},
+  };
+  for (const Row& row : rows)
+    database.execute("INSERT INTO Animal (AnimalID, Sex, iDate, iBW, Age, Marbling) VALUES (?, ?, ?, ?, ?, ?)",
+                     {row.id, row.sex, row.date, row.weight, row.age, row.marbling});
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Round trip.xlsx").toStdString();
+  ExportOptions options;
+  options.noResults = true;
+  ExportWorkbook(database, path, options, {});
+
+  TestDatabase target;
+  db::Database back = target.open();
+  ImportCounts counts{};
+  ImportWorkbook(Workbook::Read(path), back, true, {}, counts);
+  ASSERT_EQ(counts[0], 3);
+  db::RecordSet records = back.openRecordSet("SELECT AnimalID, Sex, iDate, iBW, Age, Marbling, Beef FROM Animal ORDER BY AnimalRecord");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id.toText());
+    EXPECT_EQ(records.field(0), row.id);
+    EXPECT_EQ(records.field(1), row.sex);
+    EXPECT_EQ(records.field(5), row.marbling);
+    EXPECT_EQ(records.field(6), rt::Variant(1.0)) << "a default the export wrote comes back";
+    if (row.date.isEmpty()) EXPECT_TRUE(records.field(2).isEmpty());
+    else EXPECT_NEAR(records.field(2).toDouble(), row.date.toDouble(), 1.0 / 86400 / 10);
+    for (int i : {3, 4}) {
+      const double want = (i == 3 ? row.weight : row.age).toDouble();
+      EXPECT_NEAR(records.field(i).toDouble() / want, 1.0, 1e-15) << "field " << i;
+    }
+    records.moveNext();
+  }
+}
+
+TEST(OtherProgramsWorkbooks, HostileWorkbooksAreRefusedQuicklyAndInBoundedMemory) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  for (const Case& c : {Case{"hostile-size.xlsx", "MB once unpacked"}, Case{"not-a-zip.xlsx", "is no .xlsx package"},
+                        Case{"hostile-reference.xlsx", "is not a valid cell address"}}) {
+    SCOPED_TRACE(c.file);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      Workbook::Read(kFixtures + c.file);
+      ADD_FAILURE() << "refused";
+    } catch (const rt::Error& error) {
+      EXPECT_EQ(error.number(), kWorkbookError);
+      EXPECT_NE(error.description().find(c.message), std::string::npos) << error.description();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kilobytes more at the peak";
+  }
+  // A directory that understates a part: the part is refused while it is read, not trusted.
+  QTemporaryDir dir;
+  const std::string path = Copy("plain.xlsx", dir);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+      const std::string name = bytes.substr(at + 46, 24);
+      if (name != "xl/worksheets/sheet1.xml") continue;
+      file.seekp(static_cast<std::streamoff>(at + 24));
+      const char small[4] = {16, 0, 0, 0};
+      file.write(small, 4);
+    }
+  }
+  EXPECT_THROW(Workbook::Read(path), rt::Error);
+}
+
+// Nothing read is never a successful import.
+TEST(OtherProgramsWorkbooks, NothingReadIsReported) {
+  TestDatabase target;
+  db::Database database = target.open();
+  QTemporaryDir dir;
+  const std::string other = dir.filePath("Other.xlsx").toStdString();
+  lxw_workbook* book = workbook_new(other.c_str());
+  worksheet_write_string(workbook_add_worksheet(book, "Herd"), 0, 0, "Tag", nullptr);
+  workbook_close(book);
+  ImportCounts counts{};
+  try {
+    ImportWorkbook(Workbook::Read(other), database, true, {}, counts);
+    ADD_FAILURE() << "refused";
+  } catch (const rt::Error& error) {
+    EXPECT_EQ(error.description(),
+              "The workbook has none of the sheets Animal, Period, Feed, Diet, Owner and Pen: nothing was imported.");
+  }
+  // A value a field refuses names the sheet, the row and the column; what was stored stays.
+  const std::string bad = dir.filePath("Bad.xlsx").toStdString();
+  book = workbook_new(bad.c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Animal");
+  for (int row = 0; row < 214; ++row) {
+    worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 0, row == 0 ? "AnimalRecord" : "x", nullptr);
+    worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 11, row == 212 ? "ninety" : "300", nullptr);
+  }
+  workbook_close(book);
+  ImportCallbacks callbacks;
+  callbacks.askTable = [](const std::string& table) { return table == "Animal"; };
+  try {
+    ImportWorkbook(Workbook::Read(bad), database, false, callbacks, counts);
+    ADD_FAILURE() << "refused";
+  } catch (const rt::Error& error) {
+    EXPECT_EQ(error.description(), "Animal, row 213, column iBW: 'ninety' is not a number");
+    EXPECT_EQ(ImportFailure(error.description(), counts),
+              "Animal, row 213, column iBW: 'ninety' is not a number\r\n\r\nStored before the error:\r\nAnimals:  211"
+              "\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  0\r\nPens:  0");
+  }
+  EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(211.0)) << "committed when the error is reported";
 }
 
 }  // namespace
