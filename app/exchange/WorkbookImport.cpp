@@ -64,6 +64,15 @@ bool IsBuiltInDateFormat(size_t id) { return (id >= 14 && id <= 22) || (id >= 27
 struct Workbook::Impl {
   std::unique_ptr<ss::document> document;
   mutable std::map<size_t, bool> dateFormats;  // by cell format (xf) index
+  mutable std::map<ss::sheet_t, ixion::abs_range_t> ranges;  // what each sheet holds
+
+  const ixion::abs_range_t& range(ss::sheet_t at) const {
+    auto found = ranges.find(at);
+    if (found != ranges.end()) return found->second;
+    const ss::sheet* sheet = document->get_sheet(at);
+    if (!sheet) rt::Raise(rt::kSubscriptOutOfRange, "RUVX", "The workbook has no such sheet.");
+    return ranges.emplace(at, sheet->get_data_range()).first->second;
+  }
 
   ss::sheet_t index(const std::string& name) const {
     const ss::sheet_t at = document->get_sheet_index(name);
@@ -126,13 +135,18 @@ bool Workbook::sheetHasCells(const std::string& name) const {
   return impl_->document->get_sheet(impl_->index(name))->get_data_range().valid();
 }
 
+int Workbook::sheetIndex(const std::string& sheet) const { return impl_->index(sheet); }
+
 WorkbookCell Workbook::cell(const std::string& sheetName, int row, int column) const {
-  const ss::sheet_t at = impl_->index(sheetName);
+  return cell(impl_->index(sheetName), row, column, true);
+}
+
+WorkbookCell Workbook::cell(int at, int row, int column, bool withFormat) const {
   WorkbookCell cell;
   cell.row = row;
   cell.column = column;
-  const ss::range_size_t size = impl_->document->get_sheet_size();
-  if (row < 1 || column < 1 || row > size.rows || column > size.columns) return cell;
+  const ixion::abs_range_t& range = impl_->range(at);
+  if (!range.valid() || row < 1 || column < 1 || row - 1 > range.last.row || column - 1 > range.last.column) return cell;
   const ixion::model_context& context = impl_->document->get_model_context();
   const ixion::cell_access access = context.get_cell_access(ixion::abs_address_t(at, row - 1, column - 1));
   switch (access.get_value_type()) {
@@ -143,7 +157,7 @@ WorkbookCell Workbook::cell(const std::string& sheetName, int row, int column) c
       if (std::isnan(number)) break;
       if (std::isinf(number)) number = std::copysign(std::numeric_limits<double>::max(), number);
       cell.value = number;
-      cell.isDate = impl_->isDate(*impl_->document->get_sheet(at), row - 1, column - 1);
+      if (withFormat) cell.isDate = impl_->isDate(*impl_->document->get_sheet(at), row - 1, column - 1);
       break;
     }
     case ixion::cell_value_t::string: cell.value = std::string(access.get_string_value()); break;
@@ -195,6 +209,14 @@ std::string CellText(const WorkbookCell& cell) {
   return rt::NumberText(cell.value.toDouble());
 }
 
+// Whether the cell shows nothing: empty, or a text of blanks only. (A number always shows.)
+bool IsBlank(const WorkbookCell& cell) {
+  if (cell.value.isEmpty()) return true;
+  if (!cell.value.isText()) return false;
+  const std::string text = cell.value.toText();
+  return text.find_first_not_of(' ') == std::string::npos;
+}
+
 // Writers escape the characters XML cannot hold as _xHHHH_ (and a literal "_x" that looks like
 // one as _x005F_): the text the user typed.
 std::string DecodeEscapes(const std::string& text) {
@@ -241,6 +263,8 @@ struct Place {
 rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place& place) {
   using T = db::FieldType;
   if (type == T::Text || type == T::Other) return rt::Variant(cell.value.isText() ? DecodeEscapes(cell.value.toText()) : CellText(cell));
+  // (A text field needs to know whether a number is shown as a date: the caller reads the cell
+  // with its format for text fields only.)
   double number = 0;
   if (cell.value.isNumber()) {
     number = cell.value.toDouble();
@@ -306,6 +330,7 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
       if (!book.sheetHasCells(table.name))
         rt::Raise(rt::kSubscriptOutOfRange, "RUVX",
                   std::string("The sheet '") + table.name + "' of the workbook holds no cells: it cannot be read.");
+      const int sheet = book.sheetIndex(table.name);
       db::RecordSet records = database.openRecordSet(table.source);
       const int fields = records.fieldCount();
       std::vector<std::string> names;
@@ -315,23 +340,31 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
         types.push_back(records.fieldType(k));
       }
       records.close();
+      std::map<std::string, db::Statement> statements;
       if (callbacks.showStatus) callbacks.showStatus();
       int row = 2;
-      while (!CellText(book.cell(table.name, row, 1)).empty()) {
+      // The first row whose column A is empty (or the empty text) ends the table.
+      for (;;) {
+        const WorkbookCell first = book.cell(sheet, row, 1, false);
+        if (first.value.isEmpty() || (first.value.isText() && first.value.toText().empty())) break;
         std::string columns = Bracketed(names[0]);
         std::string values = "NULL";
         db::Params params;
+        // Rows that fill the same fields share one statement, read once.
         for (int k = 1; k < fields; ++k) {
-          const WorkbookCell cell = book.cell(table.name, row, k + 1);
-          if (Trimmed(CellText(cell)).empty()) continue;
-          const std::string parameter = "p" + std::to_string(k);
+          const bool text = types[k] == db::FieldType::Text || types[k] == db::FieldType::Other;
+          const WorkbookCell cell = book.cell(sheet, row, k + 1, text);
+          if (IsBlank(cell)) continue;
           columns += ", " + Bracketed(names[k]);
-          values += ", :" + parameter;
-          params.set(parameter, FieldValue(cell, types[k], Place{table.name, row, names[k]}));
+          values += ", ?";
+          params.add(FieldValue(cell, types[k], Place{table.name, row, names[k]}));
         }
         if (callbacks.status) callbacks.status(std::string(table.name) + " row: " + rt::Str(row));
         try {
-          database.execute("INSERT INTO " + Bracketed(table.name) + " (" + columns + ") VALUES (" + values + ")", params);
+          const std::string sql = "INSERT INTO " + Bracketed(table.name) + " (" + columns + ") VALUES (" + values + ")";
+          auto found = statements.find(sql);
+          if (found == statements.end()) found = statements.emplace(sql, database.prepare(sql)).first;
+          found->second.run(params);
         } catch (const rt::Error& error) {
           rt::Raise(error.number(), error.source(), std::string(table.name) + ", row " + std::to_string(row) + ": " + error.description());
         }

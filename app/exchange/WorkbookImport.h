@@ -42,6 +42,10 @@ class Workbook {
   bool sheetHasCells(const std::string& sheet) const;
   // Row and column from 1, as the sheet shows them; an unknown sheet raises 9.
   WorkbookCell cell(const std::string& sheet, int row, int column) const;
+  // The same by the sheet's position (sheetIndex), for reading many cells; `withFormat` false
+  // leaves isDate unread.
+  int sheetIndex(const std::string& sheet) const;
+  WorkbookCell cell(int sheet, int row, int column, bool withFormat) const;
 
  private:
   struct Impl;

@@ -56,6 +56,11 @@ class Params {
     named_.emplace_back(std::move(name), std::move(value));
     return *this;
   }
+  // The next positional value.
+  Params& add(rt::Variant value) {
+    positional_.push_back(std::move(value));
+    return *this;
+  }
   const std::vector<rt::Variant>& positional() const { return positional_; }
   const std::vector<std::pair<std::string, rt::Variant>>& named() const { return named_; }
 
@@ -104,6 +109,26 @@ class RecordSet {
   std::vector<std::string> names_;
 };
 
+// A statement read once and run many times with new values, for appending many records: the
+// text is translated and checked once. The database stays open while the statement lives.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(Statement&&) noexcept;
+  Statement& operator=(Statement&&) noexcept;
+  ~Statement();
+  // Binds `params` (every parameter must get a value), runs the statement to its end and
+  // readies it for the next run; the result is the number of rows it changed.
+  int64_t run(const Params& params);
+
+ private:
+  friend class Database;
+  Statement(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
+      : connection_(std::move(connection)), statement_(statement) {}
+  std::shared_ptr<Connection> connection_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
 class Database {
  public:
   enum class Mode { ReadWrite, ReadOnly };
@@ -124,6 +149,8 @@ class Database {
 
   // Runs one statement; the result is the number of rows it changed.
   int64_t execute(const std::string& sql, const Params& params = {});
+  // Reads one statement to be run many times (Statement::run).
+  Statement prepare(const std::string& sql);
   RecordSet openRecordSet(const std::string& sql, const Params& params = {});
   bool tableExists(const std::string& name);
   // The tables of the data, in the order they were made; the layer's own tables are left out.
