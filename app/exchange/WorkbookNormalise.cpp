@@ -144,16 +144,19 @@ bool IsoDateSerial(std::string_view text, double& serial) {
 std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& strings, size_t base) {
   if (!NeedsNormalising(xml)) return {};
   std::string out;
+  out.reserve(xml.size());
   size_t copied = 0;
+  std::string lastPrefix, c, v;
   xml::Tags tags(xml);
   xml::Tag tag;
   while (tags.next(tag)) {
     if (tag.kind != xml::Tag::Kind::Start || !tag.is("c")) continue;
     const std::string_view prefix = tag.prefix();
     const std::string_view attributes = tag.attributes;
-    const std::string type(xml::RawAttribute(attributes, "t").value_or("n"));
+    const std::string_view type = xml::RawAttribute(attributes, "t").value_or("n");
     bool formula = false, hasValue = false, hasInline = false, phonetic = false;
-    std::string value, inlineText;
+    std::string_view rawValue;
+    std::string inlineText;
     size_t cellEnd = std::string_view::npos;
     xml::Tag child;
     while (tags.next(child)) {
@@ -165,9 +168,9 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
         formula = true;
         tags.seek(xml::ElementEnd(xml, child));
       } else if (child.is("v") && child.kind == xml::Tag::Kind::Start) {
-        value = xml::Unescape(TextAfter(xml, child));
+        rawValue = TextAfter(xml, child);
         // An empty value element is what writers leave where they computed nothing.
-        hasValue = !value.empty();
+        hasValue = !rawValue.empty();
       } else if (child.is("is") && child.opens()) {
         hasInline = true;
       } else if (child.is("rPh")) {
@@ -177,18 +180,20 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
       }
     }
     if (cellEnd == std::string_view::npos) throw xml::SyntaxError{"a cell that is never closed"};
+    // Most cells (numbers, shared strings, Yes/No values) are handed over as they stand.
+    if (!formula && type != "inlineStr" && type != "str" && type != "e" && type != "d") continue;
+    const std::string value = xml::Unescape(rawValue);
 
     std::optional<std::string> newType;  // the cell's new type attribute ("" drops it)
     std::string content;                 // its new value text, written escaped
-    bool rewrite = true;
-    auto asString = [&](const std::string& text) {
+    auto asString = [&](std::string text) {
       newType = "s";
       content = std::to_string(base + strings.size());
-      strings.push_back(text);
+      strings.push_back(std::move(text));
     };
     double serial = 0;
     if (type == "inlineStr") {
-      asString(hasInline ? inlineText : value);
+      asString(hasInline ? std::move(inlineText) : value);
     } else if (type == "str" || type == "e") {
       if (hasValue) asString(value);
       else newType = "";
@@ -196,20 +201,35 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
       if (!hasValue) newType = "";
       else if (IsoDateSerial(value, serial)) newType = "", content = SerialText(serial);
       else asString(value);
-    } else if (formula) {
+    } else {
       // A formula cell: what it shows is its cached result; without one it shows nothing here.
       if (hasValue) content = xml::Escape(value);
       else newType = "";
-    } else {
-      rewrite = false;
     }
-    if (!rewrite) continue;
     std::string cellAttributes(attributes);
     if (newType) cellAttributes = xml::WithAttribute(cellAttributes, "t", newType->empty() ? std::nullopt : std::optional<std::string_view>(*newType));
     out.append(xml.substr(copied, tag.begin - copied));
-    const std::string c = Qualified(prefix, "c"), v = Qualified(prefix, "v");
-    if (content.empty() && newType && newType->empty()) out += "<" + c + cellAttributes + "/>";
-    else out += "<" + c + cellAttributes + "><" + v + ">" + content + "</" + v + "></" + c + ">";
+    if (prefix != lastPrefix || c.empty()) {
+      lastPrefix = std::string(prefix);
+      c = Qualified(prefix, "c");
+      v = Qualified(prefix, "v");
+    }
+    out += '<';
+    out += c;
+    out += cellAttributes;
+    if (content.empty() && newType && newType->empty()) {
+      out += "/>";
+    } else {
+      out += "><";
+      out += v;
+      out += '>';
+      out += content;
+      out += "</";
+      out += v;
+      out += "></";
+      out += c;
+      out += '>';
+    }
     copied = cellEnd;
   }
   if (copied == 0) return {};
