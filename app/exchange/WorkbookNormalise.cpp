@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "app/exchange/XmlTags.h"
 #include "platform/runtime/DateTime.h"
@@ -299,12 +300,29 @@ std::string PrepareWorkbookForReading(const Package& package) {
     }
   }
   std::vector<std::string> strings;
+  std::set<std::string> checked;
   for (const std::string& sheet : sheets) {
     try {
-      std::string normalised = NormaliseWorksheet(package.read(sheet), strings, base);
+      const std::string text = package.read(sheet);
+      // The normalising pass reads every tag of the sheets it changes.
+      if (NeedsNormalising(text)) xml::CheckReferences(text);
+      else xml::CheckReadable(text);
+      std::string normalised = NormaliseWorksheet(text, strings, base);
       if (!normalised.empty()) changes.replaced[sheet] = std::move(normalised);
+      checked.insert(sheet);
     } catch (const xml::SyntaxError& error) {
       rt::Raise(kWorkbookError, kSource, Reading(package, sheet, error.what));
+    }
+  }
+  // The reader's own XML parser reads past the end of a part that leaves a tag or a quoted
+  // value open: every other part it may read is checked first.
+  for (const std::string& name : package.names()) {
+    if (checked.count(name) || !(EndsWith(name, ".xml") || EndsWith(name, ".rels"))) continue;
+    try {
+      auto replaced = changes.replaced.find(name);
+      xml::CheckReadable(replaced != changes.replaced.end() ? replaced->second : package.read(name));
+    } catch (const xml::SyntaxError& error) {
+      rt::Raise(kWorkbookError, kSource, Reading(package, name, error.what));
     }
   }
   if (!strings.empty()) {

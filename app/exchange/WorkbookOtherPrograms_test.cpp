@@ -246,7 +246,10 @@ TEST(OtherProgramsWorkbooks, HostileWorkbooksAreRefusedQuicklyAndInBoundedMemory
     const char* message;
   };
   for (const Case& c : {Case{"hostile-size.xlsx", "MB once unpacked"}, Case{"not-a-zip.xlsx", "is no .xlsx package"},
-                        Case{"hostile-reference.xlsx", "is not a valid cell address"}}) {
+                        Case{"hostile-reference.xlsx", "is not a valid cell address"},
+                        // Found by the fuzz target: the workbook part ends inside a quoted value,
+                        // which the spreadsheet reader's parser would read past.
+                        Case{"hostile-open-attribute.xlsx", "The part 'xl/workbook.xml' of the workbook"}}) {
     SCOPED_TRACE(c.file);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);

@@ -235,6 +235,24 @@ size_t ElementEnd(std::string_view text, const Tag& open) {
   throw SyntaxError{"an element that is never closed"};
 }
 
+void CheckReadable(std::string_view text) {
+  Tags tags(text);
+  Tag tag;
+  while (tags.next(tag)) {
+  }
+  CheckReferences(text);
+}
+
+void CheckReferences(std::string_view text) {
+  for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    const size_t semi = text.find(';', at);
+    if (semi == std::string_view::npos || semi - at > 12) throw SyntaxError{"an unfinished entity"};
+    // Inside comments and CDATA an ampersand is text, but a reference that reads is harmless
+    // there too; only what cannot be read is refused.
+    (void)Unescape(text.substr(at, semi - at + 1));
+  }
+}
+
 std::optional<std::string> PrefixOf(std::string_view attributes, std::string_view uri) {
   size_t at = 0;
   RawAttr attr;

@@ -65,6 +65,13 @@ std::string Escape(std::string_view text);
 // name counted), one past its '>'.
 size_t ElementEnd(std::string_view text, const Tag& open);
 
+// Checks what a reader must not be handed: a tag, attribute value, comment or CDATA section left
+// open, a document type declaration, or an entity or character reference that names nothing.
+// Raises SyntaxError.
+void CheckReadable(std::string_view text);
+// The references alone (for text whose tags are read in full anyway).
+void CheckReferences(std::string_view text);
+
 // The prefix ("r") bound to namespace `uri` in the attributes of a tag, if any.
 std::optional<std::string> PrefixOf(std::string_view attributes, std::string_view uri);
 

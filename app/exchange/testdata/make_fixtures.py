@@ -173,3 +173,15 @@ for signature, offset in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
     data[at + offset:at + offset + 4] = (0xFFFFFFF0).to_bytes(4, "little")
 open("hostile-size.xlsx", "wb").write(bytes(data))
 open("not-a-zip.xlsx", "w").write("Name,Weight\nA-101,300\n")
+
+
+# Found by the fuzz target: a workbook part that ends inside a quoted attribute value, which the
+# spreadsheet reader's XML parser reads past.
+def open_attribute(name, text, added):
+    text = relative_only(name, text, added)
+    if name == "xl/workbook.xml":
+        text = text[:text.index('activeTab="') + len('activeTab="0')]
+    return text
+
+
+rewrite("plain.xlsx", "hostile-open-attribute.xlsx", open_attribute)
