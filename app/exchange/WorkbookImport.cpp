@@ -113,8 +113,7 @@ Workbook Workbook::Read(const std::string& path) {
     // The import reads what the spreadsheet shows: nothing is recalculated.
     factory.set_recalc_formula_cells(false);
     orcus::orcus_xlsx filter(&factory);
-    if (prepared.empty()) filter.read_file(path);
-    else filter.read_stream(prepared);
+    filter.read_stream(prepared);
   } catch (const std::exception& error) {
     rt::Raise(kWorkbookError, "RUVX Workbook",
               "The file '" + path + "' is not a workbook that can be read: " + std::string(error.what()));

@@ -360,7 +360,8 @@ std::string PrepareWorkbookForReading(const Package& package) {
       else changes.added.emplace_back(part, text);
     }
   }
-  if (changes.replaced.empty() && changes.added.empty()) return {};
+  // The reader always gets the package as written here: its directory is the one checked, so
+  // no second directory or local header of the file can tell the reader other sizes.
   return package.writeToMemory(changes);
 }
 

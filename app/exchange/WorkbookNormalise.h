@@ -23,8 +23,9 @@ namespace ruvx {
 // texts that become shared strings are appended to `strings` and numbered from `base`.
 std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& strings, size_t base);
 
-// The package as the reader should get it, as a zip archive in memory, or "" when the file can
-// be read as it stands. Raises kWorkbookError for a package that is no spreadsheet workbook.
+// The package as the reader should get it, as a zip archive in memory: the parts copied as
+// checked, those above changed. Raises kWorkbookError for a package that is no spreadsheet
+// workbook or that holds a part the reader must not be handed.
 std::string PrepareWorkbookForReading(const Package& package);
 
 // "2010-03-05", "2010-03-05T14:30:00", "14:30" ... as a date serial number; false when the text

@@ -175,7 +175,7 @@ TEST(OtherProgramsWorkbooks, WorkbooksThatCannotTakeTheSheetsAreLeftAsTheyWere) 
     std::string message;
   };
   for (const Case& c : std::vector<Case>{{"not-a-zip.xlsx", "is no .xlsx package"},
-                                         {"hostile-size.xlsx", "MB once unpacked"},
+                                         {"hostile-size.xlsx", "claims a size its packed data cannot hold"},
                                          {"lowercase.xlsx", "its sheet 'pen' differs from this program's sheet of that name only in letter case"}}) {
     SCOPED_TRACE(c.file);
     const std::string path = c.file == "lowercase.xlsx" ? dir.filePath("lowercase.xlsx").toStdString() : Copy(c.file, dir);
@@ -245,7 +245,7 @@ TEST(OtherProgramsWorkbooks, HostileWorkbooksAreRefusedQuicklyAndInBoundedMemory
     const char* file;
     const char* message;
   };
-  for (const Case& c : {Case{"hostile-size.xlsx", "MB once unpacked"}, Case{"not-a-zip.xlsx", "is no .xlsx package"},
+  for (const Case& c : {Case{"hostile-size.xlsx", "claims a size its packed data cannot hold"}, Case{"not-a-zip.xlsx", "is no .xlsx package"},
                         Case{"hostile-reference.xlsx", "is not a valid cell address"},
                         // Found by the fuzz target: the workbook part ends inside a quoted value,
                         // which the spreadsheet reader's parser would read past.

@@ -103,7 +103,12 @@ Package Package::Open(const std::string& path) {
       package.fail("its part '" + name + "' is encrypted");
     if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
       package.fail("its part '" + name + "' is compressed in a way this program does not read");
-    // Sizes are checked as declared, before anything is inflated.
+    // Sizes are checked as declared, before anything is inflated. Deflate packs at most about
+    // 1032 bytes into one: a part that claims more than that of its packed size is lying.
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_COMP_METHOD) &&
+        ((stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size) ||
+         (stat.comp_method == ZIP_CM_DEFLATE && stat.size / 1032 > stat.comp_size + 1)))
+      package.fail("its part '" + name + "' claims a size its packed data cannot hold");
     if (stat.size > kMaxPackageBytes || total + stat.size > kMaxPackageBytes)
       package.fail("its parts would take more than " + std::to_string(kMaxPackageBytes >> 20) + " MB once unpacked");
     total += stat.size;

@@ -4,9 +4,10 @@
 // part is copied as it stands, compressed data and all.
 //
 // The checks keep a hostile file cheap to refuse: a directory that declares more than
-// kMaxPackageBytes in all, or more than kMaxPackageEntries entries, an encrypted entry, a
-// compression other than stored or deflated, or two entries of one name are refused before any
-// entry is inflated; an entry that inflates to more than it declared is refused while it is read.
+// kMaxPackageBytes in all, or more than kMaxPackageEntries entries, an entry that declares more
+// than its packed data can hold, an encrypted entry, a compression other than stored or
+// deflated, or two entries of one name are refused before any entry is inflated; an entry that
+// inflates to more than it declared is refused while it is read.
 #pragma once
 
 #include <cstdint>
