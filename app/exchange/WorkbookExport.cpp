@@ -52,6 +52,19 @@ std::string EscapedText(const std::string& text) {
   return out;
 }
 
+// About the characters a number takes as text, without writing it: whole numbers and those of
+// one or two decimals by their digits, anything else the widest column a number gets.
+double NumberWidth(double number) {
+  const double magnitude = std::fabs(number);
+  if (magnitude >= 1e9) return 12;
+  const double cents = magnitude * 100;
+  if (cents != std::floor(cents)) return 12;
+  int digits = 1;
+  for (double whole = std::floor(magnitude); whole >= 10; whole /= 10) ++digits;
+  const bool fraction = magnitude != std::floor(magnitude);
+  return digits + (fraction ? 3 : 0) + (number < 0 ? 1 : 0);
+}
+
 // One sheet being written: its fields, and the widths its values need so far.
 struct SheetPlan {
   int table = -1;
@@ -118,7 +131,7 @@ class Writer {
         width = std::max(width, time ? 19.0 : 10.0);
       } else {
         Check(worksheet_write_number(plan.sheet, row, col, number, format(false, output, 0)), plan.name);
-        if (width < 12) width = std::max(width, static_cast<double>(rt::NumberText(number).size()));
+        if (width < 12) width = std::max(width, NumberWidth(number));
       }
     }
   }
@@ -205,14 +218,19 @@ ExportCounts WriteSheets(db::Database& database, const std::string& scratch, con
       // Animal, Feed, Diet, Owner and Result bring the status window back before their records.
       if (plan.table != 1 && plan.table != 5) progress.reshow();
       int64_t k = 0;
-      for (; !plan.records->eof(); plan.records->moveNext()) {
-        ++k;
-        writer.row(plan, static_cast<lxw_row_t>(k));
+      auto show = [&] {
         progress.setProgress(static_cast<float>(static_cast<double>(k) / static_cast<double>(std::max(total, k))));
         progress.setStatus(spec.statusLabel + rt::Str(static_cast<double>(k)));
         progress.processMessages();
+      };
+      for (; !plan.records->eof(); plan.records->moveNext()) {
+        ++k;
+        writer.row(plan, static_cast<lxw_row_t>(k));
+        // The display moves by a few hundred records at a time; the last record always shows.
+        if (k % 256 == 1) show();
         counts[plan.table] = k;
       }
+      show();
     } else {
       progress.setProgress(spec.mark);
     }
