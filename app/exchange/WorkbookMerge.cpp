@@ -231,7 +231,7 @@ StylesMerge MergeStyles(const std::string& target, const std::string& ours) {
   }
 
   Splice splice;
-  auto append = [&](const Container& container, const std::string& name, const std::string& added, size_t count) {
+  auto append = [&](const Container& container, const std::string& added, size_t count) {
     if (added.empty()) return;
     const std::string total = std::to_string(container.children.size() + count);
     const std::string attributes = xml::WithAttribute(container.open.attributes, "count", total);
@@ -242,11 +242,10 @@ StylesMerge MergeStyles(const std::string& target, const std::string& ours) {
       splice.replace(container.open.begin, container.open.end, Rewritten(container.open, attributes));
       splice.insert(container.close, added);
     }
-    (void)name;
   };
   if (!newFormats.empty()) {
     if (formats.found) {
-      append(formats, "numFmts", newFormats, ourFormats.children.size());
+      append(formats, newFormats, ourFormats.children.size());
     } else {
       // The list of number formats comes first in a styles part.
       xml::Tags tags(target);
@@ -258,10 +257,10 @@ StylesMerge MergeStyles(const std::string& target, const std::string& ours) {
       splice.insert(root.end, "<" + list + " count=\"" + std::to_string(ourFormats.children.size()) + "\">" + newFormats + "</" + list + ">");
     }
   }
-  append(fonts, "fonts", fontList.added, fontList.map.size());
-  append(fills, "fills", fillList.added, fillList.map.size());
-  append(borders, "borders", borderList.added, borderList.map.size());
-  append(xfs, "cellXfs", newXfs, ourXfs.children.size() - 1);
+  append(fonts, fontList.added, fontList.map.size());
+  append(fills, fillList.added, fillList.map.size());
+  append(borders, borderList.added, borderList.map.size());
+  append(xfs, newXfs, ourXfs.children.size() - 1);
   merged.text = splice.apply(target);
   return merged;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <deque>
 #include <filesystem>
 
 #include "app/exchange/XmlTags.h"
@@ -144,7 +143,7 @@ std::string Package::read(const std::string& name) const {
   return data;
 }
 
-void Package::copyInto(zip_t* target, const Changes& changes, std::vector<std::string>& keep) const {
+void Package::copyInto(zip_t* target, const Changes& changes) const {
   auto add = [&](const std::string& name, zip_source_t* source, bool changed) {
     if (!source) fail("its part '" + name + "' cannot be copied");
     const zip_int64_t at = zip_file_add(target, name.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -173,16 +172,14 @@ void Package::copyInto(zip_t* target, const Changes& changes, std::vector<std::s
     add(name, zip_source_zip(target, zip_, static_cast<zip_uint64_t>(index_.at(key)), ZIP_FL_COMPRESSED, 0, -1), false);
   }
   for (const auto& [name, data] : changes.added) add(name, zip_source_buffer(target, data.data(), data.size(), 0), true);
-  (void)keep;
 }
 
 void Package::write(const std::string& path, const Changes& changes) const {
   int code = 0;
   zip_t* target = zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
   if (!target) rt::Raise(kWorkbookError, kSource, "The workbook '" + path + "' cannot be written: " + ZipErrorText(code) + ".");
-  std::vector<std::string> keep;
   try {
-    copyInto(target, changes, keep);
+    copyInto(target, changes);
   } catch (...) {
     zip_discard(target);
     throw;
@@ -207,9 +204,8 @@ std::string Package::writeToMemory(const Changes& changes) const {
     fail("it cannot be prepared for reading");
   }
   zip_source_keep(buffer);
-  std::vector<std::string> keep;
   try {
-    copyInto(target, changes, keep);
+    copyInto(target, changes);
   } catch (...) {
     zip_discard(target);
     zip_source_free(buffer);

@@ -63,7 +63,7 @@ class Package {
  private:
   Package() = default;
   void fail(const std::string& why) const;
-  void copyInto(struct zip* target, const Changes& changes, std::vector<std::string>& keep) const;
+  void copyInto(struct zip* target, const Changes& changes) const;
 
   std::string path_;
   struct zip* zip_ = nullptr;
