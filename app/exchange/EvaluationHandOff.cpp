@@ -163,21 +163,35 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
 
   const std::string folder = DataFolder();
   const std::string dataFile = EvaluationFileName(folder, EvaluationFileNumber(folder, choice.saveFiles));
+  bool written = false;
   {
-    // A file that cannot be written leaves its lines unwritten; the run goes on.
     std::ofstream out(dataFile, std::ios::binary | std::ios::trunc);
     if (choice.program == EvaluationProgram::Quandor) out << "1,0,35\r\n" << recordCount << "\r\n";
     else out << "2,0,0\r\nN=" << rt::Str(recordCount) << "\r\nData:\r\n";
     for (const auto& [predicted, observed] : pairs) out << DataLine(predicted, observed) << "\r\n";
+    out.close();
+    written = !out.fail();
+  }
+  // The outside program would find no data, or wrong data: say so and hand nothing over.
+  if (!written) {
+    ui::MsgBox(QString::fromStdString("The evaluation data file '" + dataFile +
+                                      "' could not be written: nothing was handed to the evaluation program."),
+               ui::Buttons::OK, ui::Icon::Critical);
+    return;
   }
   const int count = static_cast<int>(pairs.size());
   if (count <= 3) {
     ui::MsgBox(kNotEnough, ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
+  // Started first, so that the user is told it will evaluate only when it runs.
+  if (!StartProgram(QString::fromStdString(program), EvaluationArguments(choice, dataFile, folder))) {
+    ui::MsgBox(QString::fromStdString("The evaluation program '" + program + "' could not be started."), ui::Buttons::OK,
+               ui::Icon::Critical);
+    return;
+  }
   ui::MsgBox(QString::fromStdString("Model Evaluation software will evaluate " + rt::Str(count) + " data points"),
              ui::Buttons::OK, ui::Icon::Information);
-  StartProgram(QString::fromStdString(program), EvaluationArguments(choice, dataFile, folder));
   QCoreApplication::processEvents();
 }
 

@@ -32,12 +32,12 @@ struct Started {
 // Every program start goes to `started` for the life of the scope.
 class ScriptedStarter {
  public:
-  ScriptedStarter() {
-    previous_ = SetProgramStarter([this](const QString& program, const QStringList& arguments) {
+  explicit ScriptedStarter(bool starts = true) {
+    previous_ = SetProgramStarter([this, starts](const QString& program, const QStringList& arguments) {
       started.program = program;
       started.arguments = arguments;
       ++started.count;
-      return true;
+      return starts;
     });
   }
   ~ScriptedStarter() { SetProgramStarter(previous_); }
@@ -168,6 +168,39 @@ TEST(EvaluationHandOff, TooFewRecordsOrPairsAndProgramLookUp) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(starter.started.count, 0);
   }
+}
+
+// The user is told the program will evaluate the points only when the data file was written and
+// the program started.
+TEST(EvaluationHandOff, UnwrittenFileOrUnstartedProgramIsReported) {
+  ui::QtTestApp();
+  TestHome home;
+  QDir().mkpath(home.dataFolder());
+  TestDatabase fixture;
+  AddPeriods(*std::make_unique<db::Database>(fixture.open()), {{8, 7, 1, 1}, {8, 7, 1, 1}, {8, 7, 1, 1}, {8, 7, 1, 1}});
+  SetEvaluationProgramPath("/no/such/quandor");
+  EvaluationChoice choice;
+  choice.saveFiles = false;
+  {
+    ScriptedStarter starter(false);
+    ui::PromptScript prompts;
+    RunModelEvaluation(fixture.path(), choice);
+    EXPECT_EQ(prompts.messages(), (std::vector<QString>{"The evaluation program '/no/such/quandor' could not be started."}));
+    EXPECT_EQ(prompts.asked()[0].message.icon, ui::Icon::Critical);
+  }
+  {
+    // A folder where the data file should go: the file cannot be written.
+    std::filesystem::remove(EvaluationFileName(DataFolder(), 0));
+    std::filesystem::create_directory(EvaluationFileName(DataFolder(), 0));
+    ScriptedStarter starter;
+    ui::PromptScript prompts;
+    RunModelEvaluation(fixture.path(), choice);
+    EXPECT_EQ(prompts.messages(), (std::vector<QString>{QString::fromStdString(
+                                      "The evaluation data file '" + EvaluationFileName(DataFolder(), 0) +
+                                      "' could not be written: nothing was handed to the evaluation program.")}));
+    EXPECT_EQ(starter.started.count, 0);
+  }
+  SetEvaluationProgramPath("");
 }
 
 TEST(EvaluationWindow, OptionsAndOpening) {

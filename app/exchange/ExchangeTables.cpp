@@ -25,16 +25,31 @@ db::RecordSet OpenExportSource(db::Database& database, int table, const ExportOp
   return database.openRecordSet(ExportTables()[table].source);
 }
 
-void CheckRecordCounter(int next, int limit) {
-  if (next > limit) rt::Raise(rt::kOverflow, "RUVX");
+std::optional<db::RecordSet> OpenResultSource(db::Database& database, const ExportOptions& options, std::string& note) {
+  // The result views read the scratch table that a calculation fills; before the first
+  // calculation there is nothing to show, which is no reason to fail the export.
+  if (!database.tableExists("ResultTemp")) {
+    note = "The database has no calculated results yet: the results were left out.";
+    return std::nullopt;
+  }
+  return OpenExportSource(database, kResultTable, options);
 }
 
-std::string ExportSummary(const std::string& path, const ExportCounts& counts) {
+int64_t ExportRecordCount(db::Database& database, int table, const ExportOptions& options) {
+  if (table != kResultTable)
+    return static_cast<int64_t>(database.openRecordSet(std::string("SELECT COUNT(*) FROM ") + ExportTables()[table].name).field(0).toDouble());
+  int64_t count = 0;
+  for (db::RecordSet records = OpenExportSource(database, table, options); !records.eof(); records.moveNext()) ++count;
+  return count;
+}
+
+std::string ExportSummary(const std::string& path, const ExportCounts& counts, const std::string& note) {
   std::string text = "The following data have been successfully exported to: \r\n" + path + "\r\n\r\n";
   for (int i = 0; i < kExportTableCount; ++i) {
     if (i > 0) text += "\r\n";
-    text += ExportTables()[i].summaryLabel + rt::Str(counts[i]);
+    text += ExportTables()[i].summaryLabel + rt::Str(static_cast<double>(counts[i]));
   }
+  if (!note.empty()) text += "\r\n\r\n" + note;
   return text;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,16 +50,17 @@ struct ExportProgress {
   void processMessages() const { if (pump) pump(); }
 };
 
-using ExportCounts = std::array<int, kExportTableCount>;
+using ExportCounts = std::array<int64_t, kExportTableCount>;
 
 // The record set of an exported table: its SQL, or the stored result view by name.
 db::RecordSet OpenExportSource(db::Database& database, int table, const ExportOptions& options);
+// The same for the result view of a database that has not been calculated yet (its results'
+// scratch table does not exist): none, with the note the summary shows. Other failures raise.
+std::optional<db::RecordSet> OpenResultSource(db::Database& database, const ExportOptions& options, std::string& note);
+// The number of records of a table's source.
+int64_t ExportRecordCount(db::Database& database, int table, const ExportOptions& options);
 
-// Record counters are 16-bit, as the exchange files have always been written: one more record
-// than `limit` raises the overflow error.
-void CheckRecordCounter(int next, int limit);
-
-// "The following data have been successfully exported to: " ... "Results:  0".
-std::string ExportSummary(const std::string& path, const ExportCounts& counts);
+// "The following data have been successfully exported to: " ... "Results:  0", then the note.
+std::string ExportSummary(const std::string& path, const ExportCounts& counts, const std::string& note = {});
 
 }  // namespace ruvx

@@ -146,11 +146,33 @@ TEST(WorkbookExport, FailuresLeaveTheFileAsItWas) {
   std::string kept;
   std::getline(in, kept);
   EXPECT_EQ(kept, "plain text");
-  // No result view yet (nothing simulated): the export fails and writes nothing.
+  // A database with a stored view that is missing: the export fails and writes nothing.
+  database.executeQuery("CreatePerformanceResultTemp");
+  database.deleteQuery("ResultPerformance_Individual");
   const std::string fresh = dir.filePath("Fresh.xlsx").toStdString();
   EXPECT_THROW(ExportWorkbook(database, fresh, {}, {}), rt::Error);
   EXPECT_FALSE(std::filesystem::exists(fresh));
-  EXPECT_FALSE(std::filesystem::exists(fresh + ".writing"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 1) << "no scratch file left";
+}
+
+// Before the first calculation there are no results: the export with the default options
+// leaves the Result sheet (and text section) out and says so.
+TEST(WorkbookExport, DatabaseWithoutCalculationLeavesResultsOut) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  QTemporaryDir dir;
+  const std::string book = dir.filePath("Herd.xlsx").toStdString();
+  std::string note;
+  EXPECT_EQ(ExportWorkbook(database, book, {}, {}, &note), (ExportCounts{3, 2, 0, 0, 2, 1, 0}));
+  EXPECT_FALSE(Workbook::Read(book).hasSheet("Result"));
+  EXPECT_EQ(note, "The database has no calculated results yet: the results were left out.");
+  EXPECT_TRUE(ExportSummary(book, {}, note).ends_with("Results:  0\r\n\r\n" + note));
+  const std::string text = dir.filePath("Herd.txt").toStdString();
+  note.clear();
+  ExportText(database, text, {}, {}, &note);
+  EXPECT_EQ(Lines(text).back(), "1,7,\"North\",1,40,") << "the Pen section ends the file";
+  EXPECT_FALSE(note.empty());
 }
 
 TEST(TextExport, ItemsByType) {
@@ -215,7 +237,8 @@ TEST(TextExport, SectionsHeadersAndRecordLines) {
 // An exchange workbook as a user fills it: Owner and Pen rows, an empty Animal sheet.
 void WriteImportBook(const std::string& path, const char* capacity) {
   lxw_workbook* book = workbook_new(path.c_str());
-  for (const char* name : {"Animal", "Period", "Feed", "Diet"}) workbook_add_worksheet(book, name);
+  for (const char* name : {"Animal", "Period", "Feed", "Diet"})
+    worksheet_write_string(workbook_add_worksheet(book, name), 0, 0, "Record", nullptr);
   lxw_worksheet* owner = workbook_add_worksheet(book, "Owner");
   worksheet_write_string(owner, 0, 0, "OwnerRecord", nullptr);
   worksheet_write_number(owner, 1, 0, 99, nullptr);

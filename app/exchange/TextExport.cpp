@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/runtime/DateTime.h"
@@ -56,7 +58,7 @@ std::string TextItem(const rt::Variant& value, db::FieldType type) {
 }
 
 ExportCounts ExportText(db::Database& database, const std::string& path, const ExportOptions& options,
-                        const ExportProgress& progress) {
+                        const ExportProgress& progress, std::string* note) {
   ExportCounts counts{};
   TextFile file(path);
   double start = 0;
@@ -66,8 +68,16 @@ ExportCounts ExportText(db::Database& database, const std::string& path, const E
       start = table.mark;
       continue;
     }
+    std::optional<db::RecordSet> source;
+    if (t == kResultTable) {
+      std::string text;
+      source = OpenResultSource(database, options, text);
+      if (note) *note = text;
+      if (!source) continue;
+    }
     file.line(std::string("\"***** ") + table.name + " *****\"");
-    db::RecordSet records = OpenExportSource(database, t, options);
+    if (!source) source = OpenExportSource(database, t, options);
+    db::RecordSet& records = *source;
     if (t == 0 || t == 2 || t == 3 || t == 4) progress.reshow();
     const int fields = records.fieldCount();
     std::vector<db::FieldType> types;
@@ -78,24 +88,17 @@ ExportCounts ExportText(db::Database& database, const std::string& path, const E
     }
     file.line(header);
     if (!options.headersOnly && !records.eof()) {
-      // The share of each record needs the count first, as the records are moved through twice.
-      std::vector<std::vector<rt::Variant>> rows;
-      while (!records.eof()) {
-        std::vector<rt::Variant> row;
-        for (int i = 0; i < fields; ++i) row.push_back(records.field(i));
-        rows.push_back(std::move(row));
-        records.moveNext();
-      }
-      const double total = static_cast<double>(rows.size());
-      for (size_t k = 1; k <= rows.size(); ++k) {
+      // Each record's share of the bar needs the count first.
+      const double total = static_cast<double>(ExportRecordCount(database, t, options));
+      int64_t k = 0;
+      for (; !records.eof(); records.moveNext()) {
+        ++k;
         std::string text;
-        for (int i = 0; i < fields; ++i) text += TextItem(rows[k - 1][i], types[i]) + ",";
+        for (int i = 0; i < fields; ++i) text += TextItem(records.field(i), types[i]) + ",";
         file.line(text);
-        progress.setProgress(static_cast<float>(start + 0.14 * static_cast<double>(k) / total));
+        progress.setProgress(static_cast<float>(start + 0.14 * static_cast<double>(k) / std::max(total, static_cast<double>(k))));
         progress.processMessages();
-        counts[t] = static_cast<int>(k);
-        // The record counter is 16-bit: the record after 32767 overflows it.
-        CheckRecordCounter(static_cast<int>(k) + 1, 32767);
+        counts[t] = k;
       }
     } else {
       progress.setProgress(table.mark);

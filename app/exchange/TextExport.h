@@ -16,8 +16,9 @@ namespace ruvx {
 std::string TextItem(const rt::Variant& value, db::FieldType type);
 
 // Writes the file at `path` (created anew) from the open database; the records written per
-// table. Failures raise rt::Error; the lines written before the failure stay in the file.
+// table. A database without calculated results leaves the Result section out and says so in
+// `note`. Failures raise rt::Error; the lines written before the failure stay in the file.
 ExportCounts ExportText(db::Database& database, const std::string& path, const ExportOptions& options,
-                        const ExportProgress& progress);
+                        const ExportProgress& progress, std::string* note = nullptr);
 
 }  // namespace ruvx

@@ -1,176 +1,171 @@
-// Writing the exchange workbook with libxlsxwriter; an existing workbook is read with liborcus
-// so that its other sheets survive.
+// Writing the exchange workbook with libxlsxwriter. The records are streamed from the database
+// into the sheets (libxlsxwriter's constant-memory mode keeps one row at a time), so the size of
+// the herd does not decide the memory the export takes.
 #include "app/exchange/WorkbookExport.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
-#include <set>
+#include <optional>
+#include <unistd.h>
 
-#include "app/exchange/WorkbookImport.h"
+#include "app/exchange/WorkbookMerge.h"
+#include "app/exchange/WorkbookPackage.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 
 namespace ruvx {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr char kSource[] = "RUVX Export";
 constexpr lxw_color_t kOutputColour = 0x969696;  // colour 48 of the classic palette
 constexpr double kMaxWidth = 50;
 
-struct Sheet {
+void Check(lxw_error error, const std::string& what) {
+  if (error != LXW_NO_ERROR) rt::Raise(kWorkbookError, kSource, what + ": " + lxw_strerror(error));
+}
+
+// A scratch name beside `path` that no other export of this or another process takes.
+std::string ScratchBeside(const std::string& path, const char* purpose) {
+  static std::atomic<int> counter{0};
+  return path + "." + purpose + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+// A literal "_x" followed by four hex digits and "_" would be read back as an escaped character:
+// the spreadsheet convention escapes its underscore.
+std::string EscapedText(const std::string& text) {
+  if (text.find("_x") == std::string::npos) return text;
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
+        std::all_of(text.begin() + static_cast<long>(i) + 2, text.begin() + static_cast<long>(i) + 6,
+                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+      out += "_x005F";
+    out += text[i];
+  }
+  return out;
+}
+
+// About the characters a number takes as text, without writing it: whole numbers and those of
+// one or two decimals by their digits, anything else the widest column a number gets.
+double NumberWidth(double number) {
+  const double magnitude = std::fabs(number);
+  if (magnitude >= 1e9) return 12;
+  const double cents = magnitude * 100;
+  if (cents != std::floor(cents)) return 12;
+  int digits = 1;
+  for (double whole = std::floor(magnitude); whole >= 10; whole /= 10) ++digits;
+  const bool fraction = magnitude != std::floor(magnitude);
+  return digits + (fraction ? 3 : 0) + (number < 0 ? 1 : 0);
+}
+
+// One sheet being written: its fields, and the widths its values need so far.
+struct SheetPlan {
+  int table = -1;
   std::string name;
-  int table = -1;  // -1: a sheet kept from the existing workbook
+  lxw_worksheet* sheet = nullptr;
+  std::optional<db::RecordSet> records;
   std::vector<std::string> names;
   std::vector<std::string> descriptions;
   std::vector<db::FieldType> types;
-  std::vector<std::vector<rt::Variant>> rows;
-  std::vector<WorkbookCell> keptCells;
+  std::vector<double> widths;
 };
-
-void Check(lxw_error error, const std::string& what) {
-  if (error != LXW_NO_ERROR) rt::Raise(1004, kSource, what + ": " + lxw_strerror(error));
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-// Reads one table's source into memory, driving the status display as records are read.
-Sheet ReadTable(db::Database& database, int table, const ExportOptions& options, const ExportProgress& progress,
-                int& count) {
-  const ExportTable& spec = ExportTables()[table];
-  Sheet sheet;
-  sheet.name = spec.name;
-  sheet.table = table;
-  db::RecordSet records = OpenExportSource(database, table, options);
-  const int fields = records.fieldCount();
-  for (int i = 0; i < fields; ++i) {
-    sheet.names.push_back(records.fieldName(i));
-    sheet.types.push_back(records.fieldType(i));
-    if (table != kResultTable) {
-      std::string description = records.fieldDescription(i);
-      // Every field of the six tables must carry its description: it becomes the comment.
-      if (description.empty()) rt::Raise(3270, "DAO.Field", "Property not found.");
-      sheet.descriptions.push_back(std::move(description));
-    }
-  }
-  if (!options.headersOnly && !records.eof()) {
-    while (!records.eof()) {
-      std::vector<rt::Variant> row;
-      row.reserve(fields);
-      for (int j = 0; j < fields; ++j) row.push_back(records.field(j));
-      sheet.rows.push_back(std::move(row));
-      records.moveNext();
-    }
-    // Animal, Feed, Diet, Owner and Result bring the status window back before their records.
-    if (table != 1 && table != 5) progress.reshow();
-    const double total = static_cast<double>(sheet.rows.size());
-    for (int k = 1; k <= static_cast<int>(sheet.rows.size()); ++k) {
-      // The row counter is 16-bit: row 32767 is the last one it can pass.
-      CheckRecordCounter(k + 2, 32767);
-      progress.setProgress(static_cast<float>(k / total));
-      progress.setStatus(spec.statusLabel + rt::Str(k));
-      progress.processMessages();
-      count = k;
-    }
-  } else {
-    progress.setProgress(spec.mark);
-  }
-  records.close();
-  return sheet;
-}
 
 class Writer {
  public:
   Writer(const std::string& path, const ExportOptions& options) : options_(options) {
-    book_ = workbook_new(path.c_str());
-    if (!book_) rt::Raise(1004, kSource, "The workbook '" + path + "' cannot be written.");
+    lxw_workbook_options settings{};
+    settings.constant_memory = LXW_TRUE;
+    book_ = workbook_new_opt(path.c_str(), &settings);
+    if (!book_) rt::Raise(kWorkbookError, kSource, "The workbook '" + path + "' cannot be written.");
   }
   ~Writer() {
-    // A workbook never closed is one that failed: free it without leaving a half file.
+    // A workbook never closed is one that failed: free it; the caller removes the scratch file.
     if (book_) workbook_close(book_);
   }
-  void write(const Sheet& sheet, bool active) {
-    lxw_worksheet* ws = workbook_add_worksheet(book_, sheet.name.c_str());
-    if (!ws) rt::Raise(1004, kSource, "The sheet '" + sheet.name + "' cannot be added to the workbook.");
-    if (active) worksheet_activate(ws);
-    if (sheet.table < 0) {
-      writeKept(ws, sheet);
-      return;
-    }
-    std::vector<double> widths(sheet.names.size(), 0);
-    for (size_t i = 0; i < sheet.names.size(); ++i) {
+  lxw_worksheet* add(const std::string& name) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book_, name.c_str());
+    if (!sheet) rt::Raise(kWorkbookError, kSource, "The sheet '" + name + "' cannot be added to the workbook.");
+    return sheet;
+  }
+  void header(SheetPlan& plan) {
+    plan.widths.assign(plan.names.size(), 0);
+    for (size_t i = 0; i < plan.names.size(); ++i) {
       const auto col = static_cast<lxw_col_t>(i);
-      const bool output = IsOutputField(sheet.table, static_cast<int>(i));
-      Check(worksheet_write_string(ws, 0, col, sheet.names[i].c_str(), format(true, output, false)), sheet.name);
-      if (!sheet.descriptions.empty())
-        Check(worksheet_write_comment(ws, 0, col, sheet.descriptions[i].c_str()), sheet.name);
-      widths[i] = static_cast<double>(sheet.names[i].size());
+      const bool output = IsOutputField(plan.table, static_cast<int>(i));
+      Check(worksheet_write_string(plan.sheet, 0, col, EscapedText(plan.names[i]).c_str(), format(true, output, 0)), plan.name);
+      if (!plan.descriptions.empty())
+        Check(worksheet_write_comment(plan.sheet, 0, col, plan.descriptions[i].c_str()), plan.name);
+      plan.widths[i] = static_cast<double>(plan.names[i].size());
     }
-    for (size_t r = 0; r < sheet.rows.size(); ++r) {
-      const auto row = static_cast<lxw_row_t>(r + 1);
-      for (size_t i = 0; i < sheet.rows[r].size(); ++i) {
-        const rt::Variant& value = sheet.rows[r][i];
-        if (value.isEmpty()) continue;
-        const auto col = static_cast<lxw_col_t>(i);
-        const bool output = IsOutputField(sheet.table, static_cast<int>(i));
-        if (value.isText()) {
-          Check(worksheet_write_string(ws, row, col, value.toText().c_str(), format(false, output, false)), sheet.name);
-          widths[i] = std::max(widths[i], static_cast<double>(value.toText().size()));
-        } else if (sheet.types[i] == db::FieldType::Boolean) {
-          Check(worksheet_write_boolean(ws, row, col, value.toDouble() != 0, format(false, output, false)), sheet.name);
-          widths[i] = std::max(widths[i], 5.0);
-        } else {
-          const bool date = sheet.types[i] == db::FieldType::Date;
-          Check(worksheet_write_number(ws, row, col, value.toDouble(), format(false, output, date)), sheet.name);
-          widths[i] = std::max(widths[i], date ? 10.0 : static_cast<double>(rt::NumberText(value.toDouble()).size()));
-        }
+  }
+  void row(SheetPlan& plan, lxw_row_t row) {
+    const db::RecordSet& records = *plan.records;
+    for (size_t i = 0; i < plan.names.size(); ++i) {
+      const rt::Variant value = records.field(static_cast<int>(i));
+      if (value.isEmpty()) continue;
+      const auto col = static_cast<lxw_col_t>(i);
+      const bool output = IsOutputField(plan.table, static_cast<int>(i));
+      double& width = plan.widths[i];
+      if (value.isText()) {
+        const std::string text = EscapedText(value.toText());
+        Check(worksheet_write_string(plan.sheet, row, col, text.c_str(), format(false, output, 0)), plan.name);
+        width = std::max(width, static_cast<double>(std::min<size_t>(text.size(), 200)));
+        continue;
+      }
+      const double number = value.toDouble();
+      // A stored infinity or NaN has no cell value in a workbook: the cell stays empty.
+      if (!std::isfinite(number)) continue;
+      if (plan.types[i] == db::FieldType::Boolean) {
+        Check(worksheet_write_boolean(plan.sheet, row, col, number != 0, format(false, output, 0)), plan.name);
+        width = std::max(width, 5.0);
+      } else if (plan.types[i] == db::FieldType::Date) {
+        const bool time = number != std::floor(number);
+        Check(worksheet_write_number(plan.sheet, row, col, number, format(false, output, time ? 2 : 1)), plan.name);
+        width = std::max(width, time ? 19.0 : 10.0);
+      } else {
+        Check(worksheet_write_number(plan.sheet, row, col, number, format(false, output, 0)), plan.name);
+        if (width < 12) width = std::max(width, NumberWidth(number));
       }
     }
-    for (size_t i = 0; i < sheet.names.size(); ++i) {
-      const bool output = IsOutputField(sheet.table, static_cast<int>(i));
+  }
+  void finish(const SheetPlan& plan) {
+    for (size_t i = 0; i < plan.names.size(); ++i) {
+      const bool output = IsOutputField(plan.table, static_cast<int>(i));
       lxw_row_col_options hidden{};
       hidden.hidden = output && options_.hideOutput ? 1 : 0;
-      const double width = options_.autoFormat ? std::min(widths[i] + 2, kMaxWidth) : LXW_DEF_COL_WIDTH;
+      const double width = options_.autoFormat ? std::min(plan.widths[i] + 2, kMaxWidth) : LXW_DEF_COL_WIDTH;
       const auto col = static_cast<lxw_col_t>(i);
-      Check(worksheet_set_column_opt(ws, col, col, width, format(false, output, false), &hidden), sheet.name);
+      Check(worksheet_set_column_opt(plan.sheet, col, col, width, format(false, output, 0), &hidden), plan.name);
     }
-    if (options_.autoFormat) worksheet_freeze_panes(ws, 1, static_cast<lxw_col_t>(FreezeColumn(sheet.table)));
+    if (options_.autoFormat) worksheet_freeze_panes(plan.sheet, 1, static_cast<lxw_col_t>(FreezeColumn(plan.table)));
   }
   void close(const std::string& path) {
     lxw_error error = workbook_close(book_);
     book_ = nullptr;
-    Check(error, path);
+    Check(error, "The workbook '" + path + "' cannot be written");
   }
 
  private:
-  void writeKept(lxw_worksheet* ws, const Sheet& sheet) {
-    for (const WorkbookCell& cell : sheet.keptCells) {
-      const auto row = static_cast<lxw_row_t>(cell.row);
-      const auto col = static_cast<lxw_col_t>(cell.column);
-      if (cell.value.isText()) Check(worksheet_write_string(ws, row, col, cell.value.toText().c_str(), nullptr), sheet.name);
-      else if (cell.isBoolean) Check(worksheet_write_boolean(ws, row, col, cell.value.toDouble() != 0, nullptr), sheet.name);
-      else if (cell.value.isNumber()) Check(worksheet_write_number(ws, row, col, cell.value.toDouble(), nullptr), sheet.name);
-    }
-  }
   // One format per combination in use: header row (bordered when formatted), output colour,
-  // date display.
-  lxw_format* format(bool header, bool output, bool date) {
+  // date display (1 a date, 2 a date with its time).
+  lxw_format* format(bool header, bool output, int date) {
     const bool colour = output && options_.colourOutput;
     const bool border = header && options_.autoFormat;
     if (!colour && !border && !date) return nullptr;
-    const int key = (colour ? 1 : 0) | (border ? 2 : 0) | (date ? 4 : 0);
+    const int key = (colour ? 1 : 0) | (border ? 2 : 0) | (date << 2);
     auto found = formats_.find(key);
     if (found != formats_.end()) return found->second;
     lxw_format* f = workbook_add_format(book_);
     if (colour) format_set_font_color(f, kOutputColour);
     if (border) format_set_bottom(f, LXW_BORDER_THIN);
-    if (date) format_set_num_format(f, "yyyy-mm-dd");
+    if (date) format_set_num_format(f, date == 2 ? "yyyy-mm-dd hh:mm:ss" : "yyyy-mm-dd");
     formats_[key] = f;
     return f;
   }
@@ -180,7 +175,98 @@ class Writer {
   std::map<int, lxw_format*> formats_;
 };
 
+// Writes the sheets of the tables into a new workbook at `scratch`; with `blankSheet` the
+// workbook also gets the blank sheet a new workbook has.
+ExportCounts WriteSheets(db::Database& database, const std::string& scratch, const ExportOptions& options,
+                         const ExportProgress& progress, bool blankSheet, std::string& note) {
+  ExportCounts counts{};
+  std::vector<SheetPlan> plans;
+  for (int t = 0; t < kExportTableCount; ++t) {
+    if (options.leftOut(t)) continue;
+    SheetPlan plan;
+    plan.table = t;
+    plan.name = ExportTables()[t].name;
+    if (t == kResultTable) {
+      plan.records = OpenResultSource(database, options, note);
+      if (!plan.records) continue;
+    } else {
+      plan.records = OpenExportSource(database, t, options);
+    }
+    const int fields = plan.records->fieldCount();
+    for (int i = 0; i < fields; ++i) {
+      plan.names.push_back(plan.records->fieldName(i));
+      plan.types.push_back(plan.records->fieldType(i));
+      if (t != kResultTable) {
+        std::string description = plan.records->fieldDescription(i);
+        // Every field of the six tables must carry its description: it becomes the comment.
+        if (description.empty()) rt::Raise(3270, "DAO.Field", "Property not found.");
+        plan.descriptions.push_back(std::move(description));
+      }
+    }
+    plans.push_back(std::move(plan));
+  }
+
+  Writer writer(scratch, options);
+  // Each sheet goes in front of the one written before it: the last written stands first.
+  for (auto it = plans.rbegin(); it != plans.rend(); ++it) it->sheet = writer.add(it->name);
+  if (blankSheet) writer.add("Sheet1");
+  for (SheetPlan& plan : plans) {
+    const ExportTable& spec = ExportTables()[plan.table];
+    writer.header(plan);
+    if (!options.headersOnly && !plan.records->eof()) {
+      const int64_t total = ExportRecordCount(database, plan.table, options);
+      // Animal, Feed, Diet, Owner and Result bring the status window back before their records.
+      if (plan.table != 1 && plan.table != 5) progress.reshow();
+      int64_t k = 0;
+      auto show = [&] {
+        progress.setProgress(static_cast<float>(static_cast<double>(k) / static_cast<double>(std::max(total, k))));
+        progress.setStatus(spec.statusLabel + rt::Str(static_cast<double>(k)));
+        progress.processMessages();
+      };
+      for (; !plan.records->eof(); plan.records->moveNext()) {
+        ++k;
+        writer.row(plan, static_cast<lxw_row_t>(k));
+        // The display moves by a few hundred records at a time; the last record always shows.
+        if (k % 256 == 1) show();
+        counts[plan.table] = k;
+      }
+      show();
+    } else {
+      progress.setProgress(spec.mark);
+    }
+    plan.records->close();
+    writer.finish(plan);
+  }
+  writer.close(scratch);
+  return counts;
+}
+
+// Removes a scratch file on every way out.
+class Scratch {
+ public:
+  explicit Scratch(std::string path) : path_(std::move(path)) {}
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void MoveIntoPlace(const std::string& from, const std::string& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  if (error) rt::Raise(kWorkbookError, kSource, "The workbook '" + to + "' cannot be written: " + error.message() + ".");
+}
+
 }  // namespace
+
+const std::vector<std::string>& ExchangeSheetNames() {
+  static const std::vector<std::string> names{"Animal", "Pen", "Diet", "Period", "Feed", "Owner", "Result"};
+  return names;
+}
 
 bool IsOutputField(int table, int field) {
   switch (table) {
@@ -200,58 +286,26 @@ int FreezeColumn(int table) {
 }
 
 ExportCounts ExportWorkbook(db::Database& database, const std::string& path, const ExportOptions& options,
-                            const ExportProgress& progress) {
-  namespace fs = std::filesystem;
+                            const ExportProgress& progress, std::string* note) {
+  std::string noteText;
   ExportCounts counts{};
-  std::vector<Sheet> kept;
-  const bool existed = fs::exists(fs::path(path));
-  if (existed) {
-    Workbook old = Workbook::Read(path);
+  std::error_code ignored;
+  if (fs::exists(fs::path(path), ignored)) {
+    // Everything that could refuse the workbook is checked before a record is read.
+    const WorkbookMerge merge(path, ExchangeSheetNames());
     progress.setStatus("Deleting old worksheets...");
-    static const std::set<std::string> replaced{"Animal", "Pen", "Diet", "Period", "Feed", "Owner", "Result"};
-    for (const std::string& name : old.sheetNames()) {
-      if (replaced.count(name)) continue;
-      Sheet sheet;
-      sheet.name = name;
-      sheet.keptCells = old.cells(name);
-      kept.push_back(std::move(sheet));
-    }
-  }
-
-  std::vector<Sheet> written;
-  for (int t = 0; t < kExportTableCount; ++t) {
-    if (options.leftOut(t)) continue;
-    Sheet sheet = ReadTable(database, t, options, progress, counts[t]);
-    for (const Sheet& other : kept)
-      if (SameIgnoringCase(other.name, sheet.name))
-        rt::Raise(1004, kSource, "The workbook already has a sheet named '" + other.name + "'.");
-    written.push_back(std::move(sheet));
-  }
-  // A new workbook has one blank sheet of its own behind the written ones.
-  if (!existed) {
-    Sheet blank;
-    blank.name = "Sheet1";
-    kept.push_back(std::move(blank));
-  }
-
-  // Each sheet goes in front of the one written before it: the last written stands first.
-  const std::string scratch = path + ".writing";
-  std::error_code error;
-  try {
-    Writer writer(scratch, options);
-    for (auto it = written.rbegin(); it != written.rend(); ++it) writer.write(*it, it == written.rbegin());
-    for (const Sheet& sheet : kept) writer.write(sheet, written.empty() && &sheet == &kept.front());
-    writer.close(scratch);
-  } catch (...) {
-    fs::remove(scratch, error);
-    throw;
-  }
-  fs::rename(scratch, path, error);
-  if (error) {
-    fs::remove(scratch, error);
-    rt::Raise(1004, kSource, "The workbook '" + path + "' cannot be written.");
+    const Scratch sheets(ScratchBeside(path, "sheets"));
+    counts = WriteSheets(database, sheets.path(), options, progress, false, noteText);
+    const Scratch merged(ScratchBeside(path, "writing"));
+    merge.write(sheets.path(), merged.path());
+    MoveIntoPlace(merged.path(), path);
+  } else {
+    const Scratch scratch(ScratchBeside(path, "writing"));
+    counts = WriteSheets(database, scratch.path(), options, progress, true, noteText);
+    MoveIntoPlace(scratch.path(), path);
   }
   progress.setProgress(1.0);
+  if (note) *note = noteText;
   return counts;
 }
 

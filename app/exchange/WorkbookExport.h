@@ -4,9 +4,9 @@
 // frozen and a plain table format. The workbook import reads it back.
 //
 // The file is written whole into a scratch file beside it and only moved over the chosen path
-// once complete, so a failing export leaves an existing workbook as it was. An existing
-// workbook keeps its other sheets (their values; formatting is not carried over) behind the
-// written ones; its sheets of the seven names are replaced.
+// once complete, so a failing export leaves an existing workbook as it was. In an existing
+// workbook only the sheets of the seven names are replaced; every other part of it stays byte
+// for byte (WorkbookMerge.h). A file that is no workbook is refused and left as it is.
 #pragma once
 
 #include <string>
@@ -22,10 +22,14 @@ bool IsOutputField(int table, int field);
 // The freeze cell's column, from 0 (row 2 is always the first scrolling row).
 int FreezeColumn(int table);
 
-// Writes the workbook at `path` from the open database; the records written per table.
-// Failures raise rt::Error (database, file, a field without a description, an overflowing
-// record counter) and leave `path` untouched.
+// The sheet names this program owns in a workbook, replaced by every export.
+const std::vector<std::string>& ExchangeSheetNames();
+
+// Writes the workbook at `path` from the open database; the records written per table. A
+// database without calculated results leaves the Result sheet out and says so in `note`.
+// Failures raise rt::Error (database, file, a field without a description, a workbook that
+// cannot take the sheets) and leave `path` untouched.
 ExportCounts ExportWorkbook(db::Database& database, const std::string& path, const ExportOptions& options,
-                            const ExportProgress& progress);
+                            const ExportProgress& progress, std::string* note = nullptr);
 
 }  // namespace ruvx

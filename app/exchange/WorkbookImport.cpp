@@ -1,15 +1,25 @@
 // Reading workbooks with liborcus's spreadsheet model, and the import of exchange workbooks.
 #include "app/exchange/WorkbookImport.h"
 
+#include <ixion/address.hpp>
+#include <ixion/cell_access.hpp>
+#include <ixion/model_context.hpp>
 #include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
+#include <orcus/spreadsheet/sheet.hpp>
+#include <orcus/spreadsheet/styles.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <cctype>
 #include <map>
 #include <stdexcept>
 
+#include "app/exchange/WorkbookNormalise.h"
+#include "app/exchange/WorkbookPackage.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
@@ -19,147 +29,73 @@ namespace ruvx {
 
 namespace {
 
-namespace iface = orcus::spreadsheet::iface;
 namespace ss = orcus::spreadsheet;
 
-// The cells of one sheet by (row, column), both from 0.
-using CellMap = std::map<std::pair<int, int>, WorkbookCell>;
-
-// What the reader keeps of a workbook: the sheets' names and cell values. Formats, comments and
-// everything else carry no data for this program and are not kept.
-class StringStore : public iface::import_shared_strings {
- public:
-  std::vector<std::string> strings;
-  size_t append(std::string_view s) override {
-    strings.emplace_back(s);
-    return strings.size() - 1;
-  }
-  size_t add(std::string_view s) override {
-    auto found = std::find(strings.begin(), strings.end(), s);
-    return found != strings.end() ? static_cast<size_t>(found - strings.begin()) : append(s);
-  }
-  void set_segment_font(size_t) override {}
-  void set_segment_bold(bool) override {}
-  void set_segment_italic(bool) override {}
-  void set_segment_font_name(std::string_view) override {}
-  void set_segment_font_size(double) override {}
-  void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-  void append_segment(std::string_view s) override { segments_ += s; }
-  size_t commit_segments() override {
-    const size_t index = append(segments_);
-    segments_.clear();
-    return index;
-  }
-
- private:
-  std::string segments_;
-};
-
-class SheetReader : public iface::import_sheet {
- public:
-  SheetReader(const StringStore& strings, CellMap& cells) : strings_(strings), cells_(cells) {}
-  void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { put(row, col, std::string(s)); }
-  void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override {
-    put(row, col, index < strings_.strings.size() ? strings_.strings[index] : std::string());
-  }
-  void set_value(ss::row_t row, ss::col_t col, double value) override { put(row, col, value); }
-  void set_bool(ss::row_t row, ss::col_t col, bool value) override { put(row, col, value ? 1.0 : 0.0, true); }
-  void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
-                     double second) override {
-    put(row, col, rt::DateTime::FromParts(year, month, day, hour, minute, static_cast<int>(second)).serial());
-  }
-  void set_format(ss::row_t, ss::col_t, size_t) override {}
-  void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
-  void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t size) override {
-    auto found = cells_.find({row, col});
-    if (found == cells_.end()) return;
-    for (ss::row_t r = 1; r <= size; ++r) {
-      WorkbookCell copy = found->second;
-      copy.row = row + r;
-      cells_[{row + r, col}] = copy;
+// Number formats that show dates or times: the built-in ones by number, the others by the
+// letters of their code outside quoted texts, escapes and colour or locale brackets.
+bool IsDateFormatCode(std::string_view code) {
+  bool quoted = false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+    if (quoted) {
+      quoted = c != '"';
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;
+    } else if (c == '[') {
+      const size_t close = code.find(']', i);
+      if (close == std::string_view::npos) return false;
+      const std::string_view inside = code.substr(i + 1, close - i - 1);
+      // [h], [mm], [ss]: elapsed time; anything else ([Red], [$-409]) is no part of the pattern.
+      if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos) return true;
+      i = close;
+    } else if (c == 'd' || c == 'm' || c == 'y' || c == 'h' || c == 's') {
+      return code.substr(0, 7) != "General";
     }
   }
-  ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+  return false;
+}
 
- private:
-  void put(int row, int col, rt::Variant value, bool isBoolean = false) {
-    WorkbookCell& cell = cells_[{row, col}];
-    cell.row = row;
-    cell.column = col;
-    cell.value = std::move(value);
-    cell.isBoolean = isBoolean;
-  }
-  const StringStore& strings_;
-  CellMap& cells_;
-};
-
-// "B12" -> row 11, column 1; "A1:C3" -> both corners. The reader needs the cell references of
-// the sheet files resolved; anything it cannot read raises, which the reader reports.
-class ReferenceResolver : public iface::import_reference_resolver {
- public:
-  ss::src_address_t resolve_address(std::string_view address) override {
-    ss::src_address_t at{0, 0, 0};
-    size_t i = 0;
-    while (i < address.size() && address[i] == '$') ++i;
-    int column = 0;
-    for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])); ++i)
-      column = column * 26 + (std::toupper(static_cast<unsigned char>(address[i])) - 'A' + 1);
-    while (i < address.size() && address[i] == '$') ++i;
-    int row = 0;
-    for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])); ++i) row = row * 10 + (address[i] - '0');
-    if (column == 0 || row == 0 || i != address.size()) throw std::invalid_argument("cell reference");
-    at.row = row - 1;
-    at.column = column - 1;
-    return at;
-  }
-  ss::src_range_t resolve_range(std::string_view range) override {
-    const size_t colon = range.find(':');
-    if (colon == std::string_view::npos) {
-      const ss::src_address_t at = resolve_address(range);
-      return {at, at};
-    }
-    return {resolve_address(range.substr(0, colon)), resolve_address(range.substr(colon + 1))};
-  }
-};
-
-class Factory : public iface::import_factory {
- public:
-  std::vector<std::string> names;
-  std::vector<std::unique_ptr<CellMap>> cells;
-  std::vector<std::unique_ptr<SheetReader>> readers;
-
-  iface::import_shared_strings* get_shared_strings() override { return &strings_; }
-  iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override { return &resolver_; }
-  iface::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override {
-    names.emplace_back(name);
-    cells.push_back(std::make_unique<CellMap>());
-    readers.push_back(std::make_unique<SheetReader>(strings_, *cells.back()));
-    return readers.back().get();
-  }
-  iface::import_sheet* get_sheet(std::string_view name) override {
-    auto found = std::find(names.begin(), names.end(), name);
-    return found == names.end() ? nullptr : readers[found - names.begin()].get();
-  }
-  iface::import_sheet* get_sheet(ss::sheet_t index) override {
-    return index >= 0 && static_cast<size_t>(index) < readers.size() ? readers[index].get() : nullptr;
-  }
-  void finalize() override {}
-
- private:
-  StringStore strings_;
-  ReferenceResolver resolver_;
-};
+bool IsBuiltInDateFormat(size_t id) { return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58); }
 
 }  // namespace
 
 struct Workbook::Impl {
-  std::vector<std::string> names;
-  std::vector<std::unique_ptr<CellMap>> cells;
+  std::unique_ptr<ss::document> document;
+  mutable std::map<size_t, bool> dateFormats;  // by cell format (xf) index
+  mutable std::map<ss::sheet_t, ixion::abs_range_t> ranges;  // what each sheet holds
 
-  const CellMap& sheet(const std::string& name) const {
-    auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end()) rt::Raise(9, "RUVX", "Subscript out of range");
-    return *cells[found - names.begin()];
+  const ixion::abs_range_t& range(ss::sheet_t at) const {
+    auto found = ranges.find(at);
+    if (found != ranges.end()) return found->second;
+    const ss::sheet* sheet = document->get_sheet(at);
+    if (!sheet) rt::Raise(rt::kSubscriptOutOfRange, "RUVX", "The workbook has no such sheet.");
+    return ranges.emplace(at, sheet->get_data_range()).first->second;
+  }
+
+  ss::sheet_t index(const std::string& name) const {
+    const ss::sheet_t at = document->get_sheet_index(name);
+    if (at < 0) rt::Raise(rt::kSubscriptOutOfRange, "RUVX", "The workbook has no sheet named '" + name + "'.");
+    return at;
+  }
+  bool isDate(const ss::sheet& sheet, int row, int column) const {
+    const size_t xf = sheet.get_cell_format(row, column);
+    auto found = dateFormats.find(xf);
+    if (found != dateFormats.end()) return found->second;
+    bool date = false;
+    const ss::styles& styles = document->get_styles();
+    if (const ss::cell_format_t* format = styles.get_cell_format(xf)) {
+      // The cell format names its number format by its identifier.
+      const size_t id = format->number_format;
+      date = IsBuiltInDateFormat(id);
+      if (!date && id >= 164)
+        for (size_t i = 0; i < styles.get_number_format_count(); ++i)
+          if (const ss::number_format_t* number = styles.get_number_format(i); number && number->identifier == id)
+            date = IsDateFormatCode(number->format_string);
+    }
+    dateFormats[xf] = date;
+    return date;
   }
 };
 
@@ -168,41 +104,69 @@ Workbook::Workbook(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
 Workbook Workbook::Read(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path))
-    rt::Raise(1004, "RUVX", "The workbook '" + path + "' could not be found.");
-  Factory factory;
-  try {
-    orcus::orcus_xlsx filter(&factory);
-    filter.read_file(path);
-  } catch (const std::exception&) {
-    rt::Raise(1004, "RUVX", "The file '" + path + "' is not a workbook that can be read.");
-  }
+  const Package package = Package::Open(path);
+  const std::string prepared = PrepareWorkbookForReading(package);
   auto impl = std::make_unique<Impl>();
-  impl->names = std::move(factory.names);
-  impl->cells = std::move(factory.cells);
+  impl->document = std::make_unique<ss::document>(ss::range_size_t{1048576, 16384});
+  try {
+    ss::import_factory factory(*impl->document);
+    // The import reads what the spreadsheet shows: nothing is recalculated.
+    factory.set_recalc_formula_cells(false);
+    orcus::orcus_xlsx filter(&factory);
+    filter.read_stream(prepared);
+  } catch (const std::exception& error) {
+    rt::Raise(kWorkbookError, "RUVX Workbook",
+              "The file '" + path + "' is not a workbook that can be read: " + std::string(error.what()));
+  }
   return Workbook(std::move(impl));
 }
 
-std::vector<std::string> Workbook::sheetNames() const { return impl_->names; }
-
-bool Workbook::hasSheet(const std::string& name) const {
-  return std::find(impl_->names.begin(), impl_->names.end(), name) != impl_->names.end();
+std::vector<std::string> Workbook::sheetNames() const {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < impl_->document->get_sheet_count(); ++i)
+    names.emplace_back(impl_->document->get_sheet_name(static_cast<ss::sheet_t>(i)));
+  return names;
 }
 
-WorkbookCell Workbook::cell(const std::string& sheet, int row, int column) const {
-  const CellMap& cells = impl_->sheet(sheet);
-  auto found = cells.find({row - 1, column - 1});
-  WorkbookCell cell = found == cells.end() ? WorkbookCell{} : found->second;
+bool Workbook::hasSheet(const std::string& name) const { return impl_->document->get_sheet_index(name) >= 0; }
+
+bool Workbook::sheetHasCells(const std::string& name) const {
+  return impl_->document->get_sheet(impl_->index(name))->get_data_range().valid();
+}
+
+int Workbook::sheetIndex(const std::string& sheet) const { return impl_->index(sheet); }
+
+WorkbookCell Workbook::cell(const std::string& sheetName, int row, int column) const {
+  return cell(impl_->index(sheetName), row, column, true);
+}
+
+WorkbookCell Workbook::cell(int at, int row, int column, bool withFormat) const {
+  WorkbookCell cell;
   cell.row = row;
   cell.column = column;
+  const ixion::abs_range_t& range = impl_->range(at);
+  if (!range.valid() || row < 1 || column < 1 || row - 1 > range.last.row || column - 1 > range.last.column) return cell;
+  const ixion::model_context& context = impl_->document->get_model_context();
+  const ixion::cell_access access = context.get_cell_access(ixion::abs_address_t(at, row - 1, column - 1));
+  switch (access.get_value_type()) {
+    case ixion::cell_value_t::numeric: {
+      double number = access.get_numeric_value();
+      // The largest numbers, written to 16 digits, read back just past the largest double:
+      // a spreadsheet shows them as its largest number. Not-a-number shows nothing.
+      if (std::isnan(number)) break;
+      if (std::isinf(number)) number = std::copysign(std::numeric_limits<double>::max(), number);
+      cell.value = number;
+      if (withFormat) cell.isDate = impl_->isDate(*impl_->document->get_sheet(at), row - 1, column - 1);
+      break;
+    }
+    case ixion::cell_value_t::string: cell.value = std::string(access.get_string_value()); break;
+    case ixion::cell_value_t::boolean:
+      cell.value = access.get_boolean_value() ? 1.0 : 0.0;
+      cell.isBoolean = true;
+      break;
+    default: break;
+  }
   return cell;
-}
-
-std::vector<WorkbookCell> Workbook::cells(const std::string& sheet) const {
-  std::vector<WorkbookCell> found;
-  for (const auto& [at, cell] : impl_->sheet(sheet))
-    if (!cell.value.isEmpty()) found.push_back(cell);
-  return found;
 }
 
 const std::array<ImportTable, kImportTableCount>& ImportTables() {
@@ -225,77 +189,187 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+std::string DateText(double serial) {
+  const rt::DateTime value(serial);
+  std::string text = std::to_string(value.year()) + "-" + TwoDigits(value.month()) + "-" + TwoDigits(value.day());
+  const int seconds = value.secondsOfDay();
+  if (seconds != 0)
+    text += " " + TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+  return text;
+}
+
 std::string CellText(const WorkbookCell& cell) {
   if (cell.value.isEmpty()) return {};
   if (cell.isBoolean) return cell.value.toDouble() != 0 ? "True" : "False";
   if (cell.value.isText()) return cell.value.toText();
+  if (cell.isDate) return DateText(cell.value.toDouble());
   return rt::NumberText(cell.value.toDouble());
 }
 
-[[noreturn]] void ConversionError() { rt::Raise(3421, db::kErrorSource, "Data type conversion error."); }
+// Whether the cell shows nothing: empty, or a text of blanks only. (A number always shows.)
+bool IsBlank(const WorkbookCell& cell) {
+  if (cell.value.isEmpty()) return true;
+  if (!cell.value.isText()) return false;
+  const std::string text = cell.value.toText();
+  return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Writers escape the characters XML cannot hold as _xHHHH_ (and a literal "_x" that looks like
+// one as _x005F_): the text the user typed.
+std::string DecodeEscapes(const std::string& text) {
+  if (text.find("_x") == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2])) && std::isxdigit(static_cast<unsigned char>(text[i + 3])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 4])) && std::isxdigit(static_cast<unsigned char>(text[i + 5]))) {
+      const unsigned code = static_cast<unsigned>(std::stoul(text.substr(i + 2, 4), nullptr, 16));
+      if (code < 0x80) {
+        out += static_cast<char>(code);
+      } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      }
+      i += 6;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Where a value was refused: "Animal, row 214, column iBW".
+struct Place {
+  const char* sheet;
+  int row;
+  std::string field;
+  std::string text() const { return std::string(sheet) + ", row " + std::to_string(row) + ", column " + field; }
+};
+
+[[noreturn]] void Refused(int number, const Place& place, const std::string& why) {
+  rt::Raise(number, db::kErrorSource, place.text() + ": " + why);
+}
 
 // The cell's value as the field takes it, converted as the database engine converts on
-// assignment; a value the field cannot hold raises the engine's conversion error.
-rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type) {
+// assignment; a value the field cannot hold raises the engine's conversion error, naming where.
+rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place& place) {
   using T = db::FieldType;
-  if (type == T::Text || type == T::Other) return cell.value.isText() ? cell.value : rt::Variant(CellText(cell));
+  if (type == T::Text || type == T::Other) return rt::Variant(cell.value.isText() ? DecodeEscapes(cell.value.toText()) : CellText(cell));
+  // (A text field needs to know whether a number is shown as a date: the caller reads the cell
+  // with its format for text fields only.)
   double number = 0;
   if (cell.value.isNumber()) {
     number = cell.value.toDouble();
   } else {
-    const std::string text = Trimmed(cell.value.toText());
+    const std::string shown = cell.value.toText();
+    const std::string text = Trimmed(shown);
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (type == T::Boolean && (lower == "true" || lower == "yes")) number = 1;
     else if (type == T::Boolean && (lower == "false" || lower == "no")) number = 0;
-    else if (!rt::ParseNumber(text, number)) ConversionError();
+    else if (type == T::Date && IsoDateSerial(text, number)) {}
+    else if (!rt::ParseNumber(text, number))
+      Refused(3421, place, "'" + shown + "' is not " + (type == T::Boolean ? "Yes or No" : type == T::Date ? "a date" : "a number"));
   }
-  switch (type) {
-    case T::Boolean: return number != 0 ? 1.0 : 0.0;
-    case T::Integer: return static_cast<double>(rt::CInt(number));
-    case T::Long: return static_cast<double>(rt::CLng(number));
-    case T::Single: return static_cast<double>(rt::CSng(number));
-    default: return number;
+  try {
+    switch (type) {
+      case T::Boolean: return number != 0 ? 1.0 : 0.0;
+      case T::Integer: return static_cast<double>(rt::CInt(number));
+      case T::Long: return static_cast<double>(rt::CLng(number));
+      case T::Single: return static_cast<double>(rt::CSng(number));
+      default: return number;
+    }
+  } catch (const rt::Error&) {
+    Refused(rt::kOverflow, place, "'" + CellText(cell) + "' does not fit the field");
   }
 }
 
 std::string Bracketed(const std::string& name) { return "[" + name + "]"; }
+
+// The rows of a failed import stay: what was stored is committed when the error is reported.
+class Transaction {
+ public:
+  explicit Transaction(db::Database& database) : database_(database) { database_.execute("BEGIN"); }
+  ~Transaction() {
+    try {
+      database_.execute("COMMIT");
+    } catch (...) {
+    }
+  }
+
+ private:
+  db::Database& database_;
+};
 
 }  // namespace
 
 void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables, const ImportCallbacks& callbacks,
                     ImportCounts& counts) {
   counts.fill(0);
+  bool anySheet = false;
+  for (const ImportTable& table : ImportTables()) anySheet = anySheet || book.hasSheet(table.name);
+  if (!anySheet)
+    rt::Raise(kWorkbookError, "RUVX",
+              "The workbook has none of the sheets Animal, Period, Feed, Diet, Owner and Pen: nothing was imported.");
+  Transaction transaction(database);
   for (int t = 0; t < kImportTableCount; ++t) {
     const ImportTable& table = ImportTables()[t];
     if (callbacks.beforeTable) callbacks.beforeTable();
     const bool take = allTables || (callbacks.askTable && callbacks.askTable(table.name));
     if (take) {
-      if (!book.hasSheet(table.name)) rt::Raise(9, "RUVX", "Subscript out of range");
+      if (!book.hasSheet(table.name))
+        rt::Raise(rt::kSubscriptOutOfRange, "RUVX", std::string("The workbook has no sheet named '") + table.name + "'.");
+      if (!book.sheetHasCells(table.name))
+        rt::Raise(rt::kSubscriptOutOfRange, "RUVX",
+                  std::string("The sheet '") + table.name + "' of the workbook holds no cells: it cannot be read.");
+      const int sheet = book.sheetIndex(table.name);
       db::RecordSet records = database.openRecordSet(table.source);
+      const int fields = records.fieldCount();
+      std::vector<std::string> names;
+      std::vector<db::FieldType> types;
+      for (int k = 0; k < fields; ++k) {
+        names.push_back(records.fieldName(k));
+        types.push_back(records.fieldType(k));
+      }
+      records.close();
+      std::map<std::string, db::Statement> statements;
       if (callbacks.showStatus) callbacks.showStatus();
       int row = 2;
-      while (!CellText(book.cell(table.name, row, 1)).empty()) {
-        const int fields = records.fieldCount();
-        std::string names = Bracketed(records.fieldName(0));
+      // The first row whose column A is empty (or the empty text) ends the table.
+      for (;;) {
+        const WorkbookCell first = book.cell(sheet, row, 1, false);
+        if (first.value.isEmpty() || (first.value.isText() && first.value.toText().empty())) break;
+        std::string columns = Bracketed(names[0]);
         std::string values = "NULL";
         db::Params params;
+        // Rows that fill the same fields share one statement, read once.
         for (int k = 1; k < fields; ++k) {
-          const WorkbookCell cell = book.cell(table.name, row, k + 1);
-          if (Trimmed(CellText(cell)).empty()) continue;
-          const std::string parameter = "p" + std::to_string(k);
-          names += ", " + Bracketed(records.fieldName(k));
-          values += ", :" + parameter;
-          params.set(parameter, FieldValue(cell, records.fieldType(k)));
+          const bool text = types[k] == db::FieldType::Text || types[k] == db::FieldType::Other;
+          const WorkbookCell cell = book.cell(sheet, row, k + 1, text);
+          if (IsBlank(cell)) continue;
+          columns += ", " + Bracketed(names[k]);
+          values += ", ?";
+          params.add(FieldValue(cell, types[k], Place{table.name, row, names[k]}));
         }
         if (callbacks.status) callbacks.status(std::string(table.name) + " row: " + rt::Str(row));
-        // The row number is 16-bit: the row that would move it past 32767 is not stored.
-        if (row >= 32767) rt::Raise(rt::kOverflow, "RUVX");
-        database.execute("INSERT INTO " + Bracketed(table.name) + " (" + names + ") VALUES (" + values + ")", params);
+        try {
+          const std::string sql = "INSERT INTO " + Bracketed(table.name) + " (" + columns + ") VALUES (" + values + ")";
+          auto found = statements.find(sql);
+          if (found == statements.end()) found = statements.emplace(sql, database.prepare(sql)).first;
+          found->second.run(params);
+        } catch (const rt::Error& error) {
+          rt::Raise(error.number(), error.source(), std::string(table.name) + ", row " + std::to_string(row) + ": " + error.description());
+        }
         ++row;
         counts[t] = row - 2;
       }
-      records.close();
     }
     if (callbacks.progress) callbacks.progress(table.fraction);
   }
@@ -307,6 +381,12 @@ std::string ImportSummary(const std::string& path, const ImportCounts& counts) {
     if (i > 0) text += "\r\n";
     text += ImportTables()[i].summaryLabel + rt::Str(counts[i]);
   }
+  return text;
+}
+
+std::string ImportFailure(const std::string& description, const ImportCounts& counts) {
+  std::string text = description + "\r\n\r\nStored before the error:";
+  for (int i = 0; i < kImportTableCount; ++i) text += "\r\n" + (ImportTables()[i].summaryLabel + rt::Str(counts[i]));
   return text;
 }
 

@@ -10,7 +10,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QElapsedTimer>
 #include <QScreen>
+
+#include <cctype>
+#include <memory>
+#include <optional>
 
 #include <filesystem>
 
@@ -43,12 +48,54 @@ QCheckBox* Box(QWidget* parent, const char* caption, bool ticked, int left, int 
   return box;
 }
 
-ExportProgress StatusProgress() {
+// The status window of a long command, repainted at most a few times a second: a herd of a
+// hundred thousand animals would otherwise spend its time painting. A table's last value and
+// every text that is not a row count are always shown.
+class StatusDisplay {
+ public:
+  StatusDisplay() { clock_.start(); }
+  void progress(double value, bool always = false) {
+    pendingValue_ = value;
+    if (always || due()) flush();
+  }
+  void status(const std::string& text, bool always = false) {
+    pendingText_ = text;
+    if (always || due()) flush();
+  }
+  void pump() {
+    if (clock_.elapsed() - lastPump_ >= kInterval) {
+      lastPump_ = clock_.elapsed();
+      QCoreApplication::processEvents();
+    }
+  }
+  void flush() {
+    if (pendingValue_) frmStatus::Shared().SetProgress(*pendingValue_);
+    if (pendingText_) frmStatus::Shared().ShowStep(QString::fromStdString(*pendingText_));
+    pendingValue_.reset();
+    pendingText_.reset();
+    last_ = clock_.elapsed();
+  }
+
+ private:
+  static constexpr qint64 kInterval = 200;  // milliseconds
+  bool due() const { return clock_.elapsed() - last_ >= kInterval; }
+  QElapsedTimer clock_;
+  qint64 last_ = -kInterval;
+  qint64 lastPump_ = 0;
+  std::optional<double> pendingValue_;
+  std::optional<std::string> pendingText_;
+};
+
+ExportProgress StatusProgress(const std::shared_ptr<StatusDisplay>& display) {
   ExportProgress progress;
-  progress.progress = [](double value) { frmStatus::Shared().SetProgress(value); };
-  progress.status = [](const std::string& text) { frmStatus::Shared().ShowStep(QString::fromStdString(text)); };
+  progress.progress = [display](double value) { display->progress(value, value >= 1.0); };
+  progress.status = [display](const std::string& text) {
+    // Row counts come by the thousand; any other text is a step the user should see.
+    const bool count = !text.empty() && std::isdigit(static_cast<unsigned char>(text.back()));
+    display->status(text, !count);
+  };
   progress.showAgain = [] { frmStatus::Shared().ShowWindow(); };
-  progress.pump = [] { QCoreApplication::processEvents(); };
+  progress.pump = [display] { display->pump(); };
   return progress;
 }
 
@@ -167,9 +214,11 @@ ExportOptions frmImpExp::Options() const {
   return options;
 }
 
-std::string frmImpExp::ChooseFile(const QString& title, const QString& filter) {
+std::string frmImpExp::ChooseFile(ui::FileRequest::Kind kind, const QString& title, const QString& filter) {
   ui::FileRequest request;
-  request.kind = ui::FileRequest::Kind::Open;
+  // The exports name a file that may not exist yet: a save dialog, which asks nothing about an
+  // existing file (each branch asks in its own words).
+  request.kind = kind;
   request.title = title;
   request.filter = filter;
   request.filterIndex = 2;
@@ -185,9 +234,9 @@ void frmImpExp::ExportTemplate() {
   ExportDatabase();
 }
 
-void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, bool& done) {
+void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done) {
   db::Database database = db::Database::Open(Label2->text().toStdString());
-  path = ChooseFile("Export Individual Management Database to Excel File",
+  path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Excel File",
                     "All Files (*.*)|*.*|Excel Files(*.XLSX)|*.XLSX");
   if (path.empty()) return;
   if (std::filesystem::exists(path)) {
@@ -195,7 +244,9 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, bo
                              "' already exists. Original RUVX tables will be overwritten.\r\n\r\nDo you want to proceed?";
     if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
   }
-  counts = ExportWorkbook(database, path, Options(), StatusProgress());
+  auto display = std::make_shared<StatusDisplay>();
+  counts = ExportWorkbook(database, path, Options(), StatusProgress(display), &note);
+  display->flush();
   QCoreApplication::processEvents();
   frmStatus::Unload();
   // The file route: the workbook is shown by whatever the desktop opens workbooks with.
@@ -204,8 +255,8 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, bo
   done = true;
 }
 
-void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, bool& done) {
-  path = ChooseFile("Export Individual Management Database to Text File", "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT");
+void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done) {
+  path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Text File", "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT");
   if (path.empty()) return;
   if (std::filesystem::exists(path)) {
     const QString question = "File '" + QString::fromStdString(path) + "' already exists. Delete it?";
@@ -213,7 +264,9 @@ void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, bool& 
     std::filesystem::remove(path);
   }
   db::Database database = db::Database::Open(Label2->text().toStdString());
-  counts = ExportText(database, path, Options(), StatusProgress());
+  auto display = std::make_shared<StatusDisplay>();
+  counts = ExportText(database, path, Options(), StatusProgress(display), &note);
+  display->flush();
   QCoreApplication::processEvents();
   frmStatus::Unload();
   if (Check1->isChecked()) ShowInTextEditor(path);
@@ -224,19 +277,20 @@ void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, bool& 
 void frmImpExp::ExportDatabase() {
   if (busy_) return;
   CommandScope scope(busy_);
-  std::string path;
+  std::string path, note;
   ExportCounts counts{};
   bool done = false;
   try {
     frmStatus::Shared();
     ui::WaitCursor wait;
-    if (TypeImpExp[0]->isChecked()) ExportWorkbookBranch(path, counts, done);
-    else ExportTextBranch(path, counts, done);
+    if (TypeImpExp[0]->isChecked()) ExportWorkbookBranch(path, counts, note, done);
+    else ExportTextBranch(path, counts, note, done);
   } catch (const std::exception& error) {
     ui::MsgBox(QString::fromStdString(error.what()), ui::Buttons::OK);
     return;
   }
-  if (done) ui::MsgBox(QString::fromStdString(ExportSummary(path, counts)), ui::Buttons::OK, ui::Icon::Information);
+  if (done)
+    ui::MsgBox(QString::fromStdString(ExportSummary(path, counts, note)), ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmImpExp::ImportDatabase() {
@@ -245,7 +299,7 @@ void frmImpExp::ImportDatabase() {
     ui::MsgBox("Import only from an Excel file", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
-  const std::string path = ChooseFile("Import Individual Management Database from Excel File",
+  const std::string path = ChooseFile(ui::FileRequest::Kind::Open, "Import Individual Management Database from Excel File",
                                       "All Files (*.*)|*.*|Excel Files (*.XLSX)|*.XLSX");
   if (path.empty()) return;
   if (ui::MsgBox("The information in the spreadsheet will be APPENDED into the current database file. Do you want to "
@@ -256,6 +310,7 @@ void frmImpExp::ImportDatabase() {
 
   CommandScope scope(busy_);
   ImportCounts counts{};
+  bool importing = false;
   try {
     ui::WaitCursor wait;
     Workbook book = Workbook::Read(path);
@@ -265,14 +320,21 @@ void frmImpExp::ImportDatabase() {
       return ui::MsgBox(QString::fromStdString("Do you want to import '" + table + "' table?"), ui::Buttons::YesNo) ==
              ui::Answer::Yes;
     };
-    callbacks.beforeTable = [] { QCoreApplication::processEvents(); };
+    callbacks.beforeTable = [&importing] {
+      importing = true;
+      QCoreApplication::processEvents();
+    };
+    auto display = std::make_shared<StatusDisplay>();
     callbacks.showStatus = [] { frmStatus::Shared().ShowWindow(); };
-    callbacks.status = [](const std::string& text) { frmStatus::Shared().ShowStep(QString::fromStdString(text)); };
-    callbacks.progress = [](double value) { frmStatus::Shared().SetProgress(value); };
+    callbacks.status = [display](const std::string& text) { display->status(text); };
+    callbacks.progress = [display](double value) { display->progress(value, true); };
     ImportWorkbook(book, database, allTables, callbacks, counts);
+    display->flush();
     database.close();
   } catch (const std::exception& error) {
-    ui::MsgBox(QString::fromStdString(error.what()), ui::Buttons::OK);
+    // The rows stored before the failure stay, and the user is told how many.
+    ui::MsgBox(QString::fromStdString(importing ? ImportFailure(error.what(), counts) : std::string(error.what())),
+               ui::Buttons::OK);
     return;
   }
   ui::MsgBox(QString::fromStdString(ImportSummary(path, counts)), ui::Buttons::OK, ui::Icon::Information);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/exchange/ExchangeTables.h"
+#include "platform/ui/Prompt.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -59,9 +60,9 @@ class frmImpExp : public QWidget {
   frmImpExp();
   void TypeImpExp_Click();
   // The chosen file's path; "" when the dialog was cancelled.
-  std::string ChooseFile(const QString& title, const QString& filter);
-  void ExportWorkbookBranch(std::string& path, ExportCounts& counts, bool& done);
-  void ExportTextBranch(std::string& path, ExportCounts& counts, bool& done);
+  std::string ChooseFile(ui::FileRequest::Kind kind, const QString& title, const QString& filter);
+  void ExportWorkbookBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done);
+  void ExportTextBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done);
 
   bool busy_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <xlsxwriter.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,36 @@ TEST(ImportExportWindow, TemplateTextExportAndCancel) {
   window.close();
 }
 
+// The exports ask for a name in a save dialog, so a name typed for a file that does not exist
+// yet is taken and the file is made; the import picks an existing workbook.
+TEST(ImportExportWindow, ExportToATypedNewFileNameCreatesIt) {
+  ui::QtTestApp();
+  TestDatabase fixture;
+  AddAnimals(fixture, 2);
+  QTemporaryDir dir;
+  frmImpExp& window = frmImpExp::Open(fixture.path(), false);
+  window.Check4->click();
+  for (int type : {0, 1}) {
+    window.TypeImpExp[type]->click();
+    const QString path = dir.filePath(type == 0 ? "New herd.xlsx" : "New herd.txt");
+    ui::PromptScript prompts;
+    prompts.choose(path);
+    window.Export->click();
+    ASSERT_EQ(prompts.asked().front().kind, ui::PromptScript::Kind::File);
+    EXPECT_EQ(prompts.asked().front().file.kind, ui::FileRequest::Kind::Save) << type;
+    EXPECT_TRUE(std::filesystem::exists(path.toStdString())) << type;
+    ASSERT_EQ(prompts.messages().size(), 1u) << "no overwrite question for a new file";
+    EXPECT_TRUE(prompts.messages()[0].contains("Animals:  2")) << prompts.messages()[0].toStdString();
+  }
+  {
+    ui::PromptScript prompts;
+    window.TypeImpExp[0]->click();
+    window.Import->click();
+    EXPECT_EQ(prompts.asked().front().file.kind, ui::FileRequest::Kind::Open);
+  }
+  window.close();
+}
+
 TEST(ImportExportWindow, ImportQuestionsAndSummary) {
   ui::QtTestApp();
   TestDatabase source;
@@ -145,6 +176,48 @@ TEST(ImportExportWindow, ImportQuestionsAndSummary) {
     EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(2.0));
     EXPECT_EQ(target.value("SELECT AnimalID FROM Animal WHERE AnimalRecord = 2"), rt::Variant("1"));
     EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  window.close();
+}
+
+// A failing import says where and what it stored before the failure; a file that is no
+// workbook says only that.
+TEST(ImportExportWindow, ImportFailureNamesThePlaceAndWhatWasStored) {
+  ui::QtTestApp();
+  TestDatabase target;
+  QTemporaryDir dir;
+  const QString book = dir.filePath("Herd.xlsx");
+  {
+    lxw_workbook* workbook = workbook_new(book.toStdString().c_str());
+    lxw_worksheet* animal = workbook_add_worksheet(workbook, "Animal");
+    for (int row = 0; row < 4; ++row) {
+      worksheet_write_string(animal, static_cast<lxw_row_t>(row), 0, row ? "x" : "AnimalRecord", nullptr);
+      worksheet_write_string(animal, static_cast<lxw_row_t>(row), 9, row == 3 ? "old" : "12", nullptr);
+    }
+    workbook_close(workbook);
+  }
+  frmImpExp& window = frmImpExp::Open(target.path(), false);
+  {
+    ui::PromptScript prompts;
+    prompts.choose(book).answer(ui::Answer::Yes).answer(ui::Answer::No).answer(ui::Answer::Yes);
+    for (int i = 0; i < 5; ++i) prompts.answer(ui::Answer::No);
+    window.Import->click();
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_EQ(prompts.messages().back(),
+              "Animal, row 4, column Age: 'old' is not a number\r\n\r\nStored before the error:\r\nAnimals:  2\r\n"
+              "Periods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  0\r\nPens:  0");
+    EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(2.0));
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  {
+    const QString text = dir.filePath("Herd.csv.xlsx");
+    std::ofstream(text.toStdString()) << "Tag,Weight\n";
+    ui::PromptScript prompts;
+    prompts.choose(text).answer(ui::Answer::Yes).answer(ui::Answer::Yes);
+    window.Import->click();
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_TRUE(prompts.messages().back().endsWith("is not a workbook that can be used: it is no .xlsx package (Not a zip archive)."))
+        << prompts.messages().back().toStdString();
   }
   window.close();
 }

@@ -125,6 +125,26 @@ class Connection {
       }
       return statement;
     }
+    sqlite3_stmt* statement = compile(text);
+    try {
+      bind(statement, params);
+    } catch (...) {
+      sqlite3_finalize(statement);
+      throw;
+    }
+    if (!trusted_) texts_[statement] = text;
+    return statement;
+  }
+
+  // Binds `params` afresh to a statement that has run.
+  void rebind(sqlite3_stmt* statement, const Params& params) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    bind(statement, params);
+  }
+
+  // Prepares exactly one statement, binding nothing; the caller finalizes it.
+  sqlite3_stmt* compile(const std::string& text) {
     std::string sql = TranslateJetSql(text).sql;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
@@ -136,13 +156,6 @@ class Connection {
       sqlite3_finalize(statement);
       rt::Raise(kEngineError, kErrorSource, "Only one statement may be run at a time");
     }
-    try {
-      bind(statement, params);
-    } catch (...) {
-      sqlite3_finalize(statement);
-      throw;
-    }
-    if (!trusted_) texts_[statement] = text;
     return statement;
   }
 
@@ -508,6 +521,49 @@ void Database::executeOwn(const std::string& sql, const Params& params) {
 }
 
 void Database::compactInto(const std::string& copy) { executeOwn("VACUUM INTO ?", {copy}); }
+
+Statement Database::prepare(const std::string& sql) {
+  Connection& c = connection();
+  return Statement(connection_, c.compile(sql));
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : connection_(std::move(other.connection_)), statement_(other.statement_) {
+  other.statement_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+  if (this != &other) {
+    if (statement_) sqlite3_finalize(statement_);
+    connection_ = std::move(other.connection_);
+    statement_ = other.statement_;
+    other.statement_ = nullptr;
+  }
+  return *this;
+}
+
+Statement::~Statement() {
+  if (statement_) sqlite3_finalize(statement_);
+}
+
+int64_t Statement::run(const Params& params) {
+  if (!statement_) rt::Raise(rt::kObjectNotSet, kErrorSource);
+  connection_->rebind(statement_, params);
+  int rc;
+  while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    // The engine's text is read before the reset, which would replace it.
+    try {
+      RaiseEngine(connection_->handle(), rc);
+    } catch (...) {
+      sqlite3_reset(statement_);
+      throw;
+    }
+  }
+  sqlite3_reset(statement_);
+  return sqlite3_changes64(connection_->handle());
+}
 
 RecordSet Database::openRecordSet(const std::string& sql, const Params& params) {
   sqlite3_stmt* statement = connection().prepare(sql, params);

@@ -113,6 +113,26 @@ class RecordSet {
   std::vector<std::string> names_;
 };
 
+// A statement read once and run many times with new values, for appending many records: the
+// text is translated and checked once. The database stays open while the statement lives.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(Statement&&) noexcept;
+  Statement& operator=(Statement&&) noexcept;
+  ~Statement();
+  // Binds `params` (every parameter must get a value), runs the statement to its end and
+  // readies it for the next run; the result is the number of rows it changed.
+  int64_t run(const Params& params);
+
+ private:
+  friend class Database;
+  Statement(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
+      : connection_(std::move(connection)), statement_(statement) {}
+  std::shared_ptr<Connection> connection_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
 class Database {
  public:
   enum class Mode { ReadWrite, ReadOnly };
@@ -136,6 +156,8 @@ class Database {
   int64_t execute(const std::string& sql, const Params& params = {});
   // Writes a compacted copy of the database to `copy` (a new or an empty file).
   void compactInto(const std::string& copy);
+  // Reads one statement to be run many times (Statement::run).
+  Statement prepare(const std::string& sql);
   RecordSet openRecordSet(const std::string& sql, const Params& params = {});
   bool tableExists(const std::string& name);
   // The tables of the data, in the order they were made; the layer's own tables are left out.

@@ -81,6 +81,20 @@ TEST_F(DatabaseTest, ValuesTravelOnlyAsBoundParameters) {
   EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 3.0);
 }
 
+// A statement read once runs again with new values; a refused run raises the engine's error and
+// leaves the statement usable.
+TEST_F(DatabaseTest, PreparedStatementRunsManyTimes) {
+  db::Database d = db::Database::Open(MakePens("pens.db", 1));
+  db::Statement insert = d.prepare("INSERT INTO Pen (PenID, Name) VALUES (?, ?)");
+  EXPECT_EQ(insert.run(db::Params().add(2).add("Two")), 1);
+  EXPECT_EQ(insert.run(db::Params().add(3).add(rt::Variant())), 1);
+  EXPECT_EQ(ErrorOf([&] { insert.run(db::Params().add(2).add("again")); }), db::kEngineError);
+  EXPECT_EQ(ErrorOf([&] { insert.run(db::Params().add(4)); }), db::kTooFewParameters);
+  EXPECT_EQ(insert.run(db::Params().add(4).add("Four")), 1);
+  EXPECT_EQ(d.openRecordSet("SELECT group_concat(Name, '/') FROM Pen").field(0).toText(), "Pen 1/Two/Four");
+  EXPECT_EQ(ErrorOf([&] { d.prepare("DELETE FROM Pen; DROP TABLE Pen"); }), db::kEngineError);
+}
+
 TEST_F(DatabaseTest, StoredQueriesAreFoundByNameInAnyCase) {
   db::Database d = db::Database::Open(MakePens("pens.db", 4));
   EXPECT_TRUE(d.queryExists("pensfrom"));

@@ -1,0 +1,41 @@
+// Export into an existing workbook: this program's sheets ("Animal" ... "Result") are replaced
+// inside the workbook's own package, and every other part (the user's sheets with their values,
+// formulas, formats and comments, charts, drawings, pictures, macros, names and properties) is
+// copied byte for byte. Only the parts that list the sheets change: the workbook part, its
+// relationships and the content types; the styles part gains the few formats of the new sheets;
+// a calculation chain that named a replaced sheet is left out (spreadsheet programs rebuild it).
+//
+// The written sheets stand together in front of the sheet that was active, in the order of the
+// package this program wrote them into. The sheet that was active stays the one shown, so no
+// sheet of the user's is touched to move the selection; when it was one of the replaced sheets,
+// the first written sheet is shown.
+//
+// A workbook that cannot be merged safely is refused before anything is written, with the
+// reason: a file that is no workbook package, a binary or strict-form workbook, a workbook whose
+// structure is protected, a sheet whose name differs from one of the seven only in letter case.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ruvx {
+
+class WorkbookMerge {
+ public:
+  // Reads and checks the workbook at `path`; raises kWorkbookError with the reason when it
+  // cannot be merged. `replaced`: the names of the sheets this program owns there.
+  WorkbookMerge(const std::string& path, const std::vector<std::string>& replaced);
+  ~WorkbookMerge();
+
+  // Writes at `out` (a new file) the workbook with its sheets of the replaced names removed and
+  // the sheets of `sheetsPackage` (a workbook this program wrote that holds only its new sheets)
+  // put in their place.
+  void write(const std::string& sheetsPackage, const std::string& out) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ruvx

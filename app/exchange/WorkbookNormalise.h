@@ -1,0 +1,35 @@
+// Brings a workbook package that another program wrote into the form the spreadsheet reader
+// (liborcus's xlsx filter) reads in full. Spreadsheet programs write things the reader passes
+// over without a word: parts named by absolute paths ("/xl/worksheets/sheet1.xml"), inline
+// strings, dates as ISO 8601 texts, and formula cells whose cached results it reads only for
+// some result types. So, before it reads:
+//   - absolute relationship targets become relative ones;
+//   - in each worksheet, an inline string, a formula's text result and an error value become
+//     entries of the shared strings; an ISO 8601 date becomes its date serial number; a
+//     formula cell keeps its cached result and loses its formula (the import reads what the
+//     spreadsheet shows, never recalculates).
+// Everything else is handed over as it stands.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/exchange/WorkbookPackage.h"
+
+namespace ruvx {
+
+// The worksheet text with its cells in the reader's form, or "" when it needs no change. The
+// texts that become shared strings are appended to `strings` and numbered from `base`.
+std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& strings, size_t base);
+
+// The package as the reader should get it, as a zip archive in memory: the parts copied as
+// checked, those above changed. Raises kWorkbookError for a package that is no spreadsheet
+// workbook or that holds a part the reader must not be handed.
+std::string PrepareWorkbookForReading(const Package& package);
+
+// "2010-03-05", "2010-03-05T14:30:00", "14:30" ... as a date serial number; false when the text
+// is no ISO 8601 date or time.
+bool IsoDateSerial(std::string_view text, double& serial);
+
+}  // namespace ruvx
