@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/OutsidePrograms.h"
@@ -12,6 +11,7 @@
 #include "app/shell/UserSettings.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -165,12 +165,15 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
   const std::string dataFile = EvaluationFileName(folder, EvaluationFileNumber(folder, choice.saveFiles));
   bool written = false;
   {
-    std::ofstream out(dataFile, std::ios::binary | std::ios::trunc);
-    if (choice.program == EvaluationProgram::Quandor) out << "1,0,35\r\n" << recordCount << "\r\n";
-    else out << "2,0,0\r\nN=" << rt::Str(recordCount) << "\r\nData:\r\n";
-    for (const auto& [predicted, observed] : pairs) out << DataLine(predicted, observed) << "\r\n";
-    out.close();
-    written = !out.fail();
+    std::string text;
+    if (choice.program == EvaluationProgram::Quandor) text = "1,0,35\r\n" + std::to_string(recordCount) + "\r\n";
+    else text = "2,0,0\r\nN=" + rt::Str(recordCount) + "\r\nData:\r\n";
+    for (const auto& [predicted, observed] : pairs) text += DataLine(predicted, observed) + "\r\n";
+    try {
+      rt::WriteFileSafely(dataFile, text);
+      written = true;
+    } catch (const rt::Error&) {
+    }
   }
   // The outside program would find no data, or wrong data: say so and hand nothing over.
   if (!written) {

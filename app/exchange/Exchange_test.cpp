@@ -234,6 +234,26 @@ TEST(TextExport, SectionsHeadersAndRecordLines) {
   EXPECT_EQ(only[1].substr(0, 30), "\"RecordID\",\"AnimalRecord\",\"Per");
 }
 
+// A text export that fails (a result view is missing) leaves the earlier export whole.
+TEST(TextExport, AFailureLeavesTheEarlierFile) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.txt").toStdString();
+  ExportOptions options;
+  options.noResults = true;
+  ExportText(database, path, options, {});
+  const std::vector<std::string> before = Lines(path);
+  database.executeQuery("CreatePerformanceResultTemp");
+  database.deleteQuery("ResultPerformance_Individual");
+  ExportOptions resultsOnly;
+  resultsOnly.resultsOnly = true;
+  EXPECT_THROW(ExportText(database, path, resultsOnly, {}), rt::Error);
+  EXPECT_EQ(Lines(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 1) << "no scratch file left";
+}
+
 // An exchange workbook as a user fills it: Owner and Pen rows, an empty Animal sheet.
 void WriteImportBook(const std::string& path, const char* capacity) {
   lxw_workbook* book = workbook_new(path.c_str());

@@ -5,13 +5,13 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace ruvx {
 namespace {
@@ -28,18 +28,19 @@ std::string UniversalDate(double serial) {
   return "#" + date + " " + time + "#";
 }
 
+// The export goes to a file beside the chosen one that takes its name only when complete: a
+// failed export leaves the chosen file as it was.
 class TextFile {
  public:
-  explicit TextFile(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {
-    if (!out_) rt::Raise(75, "RUVX", "Path/File access error");
-  }
+  explicit TextFile(const std::string& path) : out_(path) {}
   void line(const std::string& text) {
-    out_ << text << "\r\n";
-    if (!out_) rt::Raise(57, "RUVX", "Device I/O error");
+    out_.write(text);
+    out_.write("\r\n");
   }
+  void commit() { out_.commit(); }
 
  private:
-  std::ofstream out_;
+  rt::SafeFile out_;
 };
 
 }  // namespace
@@ -106,6 +107,7 @@ ExportCounts ExportText(db::Database& database, const std::string& path, const E
     records.close();
     start = table.mark;
   }
+  file.commit();
   progress.setProgress(1.0);
   return counts;
 }
