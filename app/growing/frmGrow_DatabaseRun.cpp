@@ -46,7 +46,8 @@ constexpr int kRunFields[] = {3,  4,  6,  7,  8,  21, 22, 24, 25, 26, 27, 29, 31
 
 DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
   DatabaseRunInputs in;
-  for (int field : kRunFields) in.Cells[field] = InputCell(field)->text().toStdString();
+  // Whole values, not the rounded ones a unit switch shows.
+  for (int field : kRunFields) in.Cells[field] = InputValueText(field);
   in.Text1 = Text1->text().toStdString();
   in.Text2 = Text2->text().toStdString();
   in.Text3 = Text3->text().toStdString();
@@ -85,7 +86,7 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
   in.Option11 = Selected(Option11);
   in.Option12 = Selected(Option12);
   // The window's own units, whatever another window chose.
-  in.MetricUnits = Unit[0]->isChecked();
+  in.MetricUnits = OwnFlags().MetricUnits;
   in.EnvironmentMetric = Option5[0]->isChecked();
   in.Environment = EnvironmentGridCells();
   in.ModelSettings = ModelSettings;
