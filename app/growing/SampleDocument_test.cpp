@@ -93,6 +93,8 @@ void FillSampleGroup(frmGrow& w) {
   w.InputCell(31)->setText("15");
   w.InputCell(32)->setText("20");
   w.Option1[0]->setChecked(true);
+  // The sample feedlot beside it, for the Individual Management tab.
+  w.InputCell(40)->setText("SampleFeedlot.mdb");
 }
 
 class SampleDocument : public ::testing::Test {
@@ -102,6 +104,10 @@ class SampleDocument : public ::testing::Test {
     ruvx::PendingFilePath.clear();
     frmGrow::ShowImplantStrategies = nullptr;
     ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+    // The samples are opened from a copy, as a user's own folder: loading the document refreshes
+    // the results from its database, which writes to the database.
+    for (const char* name : {"Sample.RVX", "Sample.Dat", "Sample.Lst", "SampleFeedlot.mdb"})
+      ASSERT_TRUE(QFile::copy(kSamples + "/" + name, samples_.filePath(name))) << name;
   }
   void TearDown() override {
     ruvx::SetSettingsFolder("");
@@ -110,7 +116,7 @@ class SampleDocument : public ::testing::Test {
   // The shipped sample in a new window; a question asked while it loads fails the test.
   frmGrow* OpenSample() {
     ui::PromptScript script;
-    auto* w = new frmGrow(main_, kSamples + "/Sample.RVX");
+    auto* w = new frmGrow(main_, samples_.filePath("Sample.RVX"));
     EXPECT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
     return w;
   }
@@ -136,7 +142,7 @@ class SampleDocument : public ::testing::Test {
   }
 
   ruvx::TestHome home_;
-  QTemporaryDir dir_;
+  QTemporaryDir dir_, samples_;
   struct App {
     App() { ui::QtTestApp(); }
   } app_;
@@ -172,10 +178,11 @@ TEST_F(SampleDocument, IsCurrentAndLoadsWithTheFilesBesideIt) {
   frmGrow* v = OpenSample();
   EXPECT_EQ(v->InputCell(9)->text(), "Steers, pen 12");
   // The ration-information and environment files are found beside the document.
-  EXPECT_EQ(QString::fromStdString(v->QORDAFileName), QDir(kSamples).absoluteFilePath("Sample.Lst"));
+  EXPECT_EQ(QString::fromStdString(v->QORDAFileName), samples_.filePath("Sample.Lst"));
   ASSERT_EQ(v->QORDAList->count(), 3);
   EXPECT_EQ(v->QORDAList->item(2)->text(), "Finisher");
-  EXPECT_EQ(v->InputCell(21)->text(), QDir(kSamples).absoluteFilePath("Sample.Dat"));
+  EXPECT_EQ(v->InputCell(21)->text(), samples_.filePath("Sample.Dat"));
+  EXPECT_EQ(v->InputCell(40)->text(), samples_.filePath("SampleFeedlot.mdb"));
   EXPECT_TRUE(v->Option5[0]->isChecked());
   EXPECT_EQ(v->FG2->TextMatrix(1, 1), "-4");
   EXPECT_EQ(v->FG2->TextMatrix(12, 8), "2");
