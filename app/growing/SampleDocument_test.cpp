@@ -17,6 +17,7 @@
 
 #include "app/growing/ModelSettings.h"
 #include "app/growing/PeriodGrid.h"
+#include "app/growing/TestSamples.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
@@ -104,10 +105,6 @@ class SampleDocument : public ::testing::Test {
     ruvx::PendingFilePath.clear();
     frmGrow::ShowImplantStrategies = nullptr;
     ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
-    // The samples are opened from a copy, as a user's own folder: loading the document refreshes
-    // the results from its database, which writes to the database.
-    for (const char* name : {"Sample.RVX", "Sample.Dat", "Sample.Lst", "SampleFeedlot.mdb"})
-      ASSERT_TRUE(QFile::copy(kSamples + "/" + name, samples_.filePath(name))) << name;
   }
   void TearDown() override {
     ruvx::SetSettingsFolder("");
@@ -142,7 +139,8 @@ class SampleDocument : public ::testing::Test {
   }
 
   ruvx::TestHome home_;
-  QTemporaryDir dir_, samples_;
+  QTemporaryDir dir_;
+  ruvx::TestSamples samples_;
   struct App {
     App() { ui::QtTestApp(); }
   } app_;
