@@ -11,6 +11,7 @@
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/UnitConv.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -304,29 +305,6 @@ bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptio
   return true;
 }
 
-// The whole allocation is one transaction: a failure anywhere undoes every pen.
-class Transaction {
- public:
-  explicit Transaction(db::Database& database) : database_(database) { database_.execute("BEGIN"); }
-  ~Transaction() {
-    if (open_) {
-      try {
-        database_.execute("ROLLBACK");
-      } catch (const rt::Error&) {
-        // The engine may have ended the transaction itself with the failure.
-      }
-    }
-  }
-  void commit() {
-    database_.execute("COMMIT");
-    open_ = false;
-  }
-
- private:
-  db::Database& database_;
-  bool open_ = true;
-};
-
 int Allocate(db::Database& database, const AllocationOptions& options, const AllocationHooks& hooks) {
   for (const std::string& table : database.tableNames()) {
     if (table != "ResultTemp") continue;
@@ -369,7 +347,8 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {
     db::Database database = db::Database::Open(databasePath);
-    Transaction transaction(database);
+    // The whole allocation is one transaction: a failure anywhere undoes every pen.
+    db::Transaction transaction(database);
     const int pens = Allocate(database, options, hooks);
     transaction.commit();
     return pens;

@@ -20,6 +20,7 @@
 
 #include "app/exchange/WorkbookNormalise.h"
 #include "app/exchange/WorkbookPackage.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
@@ -293,21 +294,6 @@ rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place
 
 std::string Bracketed(const std::string& name) { return "[" + name + "]"; }
 
-// The rows of a failed import stay: what was stored is committed when the error is reported.
-class Transaction {
- public:
-  explicit Transaction(db::Database& database) : database_(database) { database_.execute("BEGIN"); }
-  ~Transaction() {
-    try {
-      database_.execute("COMMIT");
-    } catch (...) {
-    }
-  }
-
- private:
-  db::Database& database_;
-};
-
 }  // namespace
 
 void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables, const ImportCallbacks& callbacks,
@@ -318,7 +304,8 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
   if (!anySheet)
     rt::Raise(kWorkbookError, "RUVX",
               "The workbook has none of the sheets Animal, Period, Feed, Diet, Owner and Pen: nothing was imported.");
-  Transaction transaction(database);
+  // The rows of a failed import stay: what was stored is committed when the error is reported.
+  db::Transaction transaction(database, db::Transaction::Unwind::Commit);
   for (int t = 0; t < kImportTableCount; ++t) {
     const ImportTable& table = ImportTables()[t];
     if (callbacks.beforeTable) callbacks.beforeTable();
@@ -373,6 +360,7 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
     }
     if (callbacks.progress) callbacks.progress(table.fraction);
   }
+  transaction.commit();
 }
 
 std::string ImportSummary(const std::string& path, const ImportCounts& counts) {
