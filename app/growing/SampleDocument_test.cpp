@@ -17,6 +17,7 @@
 
 #include "app/growing/ModelSettings.h"
 #include "app/growing/PeriodGrid.h"
+#include "app/growing/TestSamples.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
@@ -104,10 +105,7 @@ class SampleDocument : public ::testing::Test {
     ruvx::PendingFilePath.clear();
     frmGrow::ShowImplantStrategies = nullptr;
     ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
-    // The samples are opened from a copy, as a user's own folder: loading the document refreshes
-    // the results from its database, which writes to the database.
-    for (const char* name : {"Sample.RVX", "Sample.Dat", "Sample.Lst", "SampleFeedlot.mdb"})
-      ASSERT_TRUE(QFile::copy(kSamples + "/" + name, samples_.filePath(name))) << name;
+    ASSERT_TRUE(samples_.ready());
   }
   void TearDown() override {
     ruvx::SetSettingsFolder("");
@@ -116,7 +114,7 @@ class SampleDocument : public ::testing::Test {
   // The shipped sample in a new window; a question asked while it loads fails the test.
   frmGrow* OpenSample() {
     ui::PromptScript script;
-    auto* w = new frmGrow(main_, samples_.filePath("Sample.RVX"));
+    auto* w = new frmGrow(main_, samples_.document());
     EXPECT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
     return w;
   }
@@ -142,7 +140,8 @@ class SampleDocument : public ::testing::Test {
   }
 
   ruvx::TestHome home_;
-  QTemporaryDir dir_, samples_;
+  QTemporaryDir dir_;
+  ruvx::TestSamples samples_;
   struct App {
     App() { ui::QtTestApp(); }
   } app_;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestSamples.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -188,10 +189,12 @@ TEST_F(Printing, QuickSummaryWritesItsHeadOnceIntoTheSharedWindow) {
 // for a row to stay on one line.
 TEST_F(Printing, TheGridPrintoutFitsItsPagesWithAHeaderOnEach) {
   ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  const ruvx::TestSamples samples;
+  ASSERT_TRUE(samples.ready());
   frmGrow* w;
   {
     ui::PromptScript script;
-    w = new frmGrow(main_, RUVX_SOURCE_DIR "/data/samples/Sample.RVX");
+    w = new frmGrow(main_, samples.document());
     w->Calculate->click();
     ASSERT_TRUE(script.messages().empty());
   }

@@ -33,6 +33,7 @@
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
 #include "app/growing/TemplateDatabase.h"
+#include "app/growing/TestSamples.h"
 #include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/DatabaseCommands.h"
@@ -274,7 +275,9 @@ TEST_F(LegibleWindows, TheDocumentAndTableWindowsShowTheirTexts) {
   main.PlaceCentred();
   main.show();
   // A document's values, then the same in English units, whose figures are longer.
-  ruvx::PendingFilePath = RUVX_SOURCE_DIR "/data/samples/Sample.RVX";
+  const ruvx::TestSamples samples;
+  ASSERT_TRUE(samples.ready());
+  ruvx::PendingFilePath = samples.document().toStdString();
   auto* document = new ruvx::frmGrow(main);
   ExpectLegible(*document, &main);
   document->Unit[1]->click();
