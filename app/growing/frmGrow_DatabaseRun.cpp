@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
@@ -22,21 +23,6 @@
 namespace ruvx {
 
 namespace {
-
-int Value(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-  }
-}
-
-template <size_t N>
-int Selected(const std::array<QRadioButton*, N>& options) {
-  for (size_t i = 0; i < N; ++i)
-    if (options[i]->isChecked()) return static_cast<int>(i);
-  return -1;
-}
 
 // Input boxes the run reads.
 constexpr int kRunFields[] = {3,  4,  6,  7,  8,  21, 22, 24, 25, 26, 27, 29, 31,
@@ -55,45 +41,45 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
   in.Text5 = Text5->text().toStdString();
   in.Text6 = Text6->text().toStdString();
   in.Text7 = Text7->text().toStdString();
-  in.Check2 = Value(Check2);
-  in.Check3 = Value(Check3);
-  in.Check4 = Value(Check4);
-  in.Check8 = Value(Check8);
-  in.Check9 = Value(Check9);
-  in.Check10 = Value(Check10);
-  in.Check11 = Value(Check11);
-  in.Check12 = Value(Check12);
-  in.Check13 = Value(Check13);
-  in.Check18 = Value(Check18);
-  in.Check19 = Value(Check19);
-  in.Check20 = Value(Check20);
-  in.Check21 = Value(Check21);
-  in.Check22 = Value(Check22);
-  in.Check23 = Value(Check23);
-  in.Check24 = Value(Check24);
-  in.Check25 = Value(Check25);
-  in.Check28 = Value(Check28);
-  in.Check30 = Value(Check30);
-  in.Check33 = Value(Check33);
-  for (size_t i = 0; i < 6; ++i) in.Check6[i] = Value(Check6[i]);
-  for (size_t i = 0; i < 5; ++i) in.Check15[i] = Value(Check15[i]);
-  for (size_t i = 0; i < 4; ++i) in.Check16[i] = Value(Check16[i]);
-  in.Option1 = Selected(Option1);
-  in.Option2 = Selected(Option2);
-  in.Option3 = Selected(Option3);
-  in.Option7 = Selected(Option7);
-  in.Option8 = Selected(Option8);
-  in.Option11 = Selected(Option11);
-  in.Option12 = Selected(Option12);
+  in.Check2 = CheckValue(Check2);
+  in.Check3 = CheckValue(Check3);
+  in.Check4 = CheckValue(Check4);
+  in.Check8 = CheckValue(Check8);
+  in.Check9 = CheckValue(Check9);
+  in.Check10 = CheckValue(Check10);
+  in.Check11 = CheckValue(Check11);
+  in.Check12 = CheckValue(Check12);
+  in.Check13 = CheckValue(Check13);
+  in.Check18 = CheckValue(Check18);
+  in.Check19 = CheckValue(Check19);
+  in.Check20 = CheckValue(Check20);
+  in.Check21 = CheckValue(Check21);
+  in.Check22 = CheckValue(Check22);
+  in.Check23 = CheckValue(Check23);
+  in.Check24 = CheckValue(Check24);
+  in.Check25 = CheckValue(Check25);
+  in.Check28 = CheckValue(Check28);
+  in.Check30 = CheckValue(Check30);
+  in.Check33 = CheckValue(Check33);
+  for (size_t i = 0; i < 6; ++i) in.Check6[i] = CheckValue(Check6[i]);
+  for (size_t i = 0; i < 5; ++i) in.Check15[i] = CheckValue(Check15[i]);
+  for (size_t i = 0; i < 4; ++i) in.Check16[i] = CheckValue(Check16[i]);
+  in.Option1 = SelectedOption(Option1);
+  in.Option2 = SelectedOption(Option2);
+  in.Option3 = SelectedOption(Option3);
+  in.Option7 = SelectedOption(Option7);
+  in.Option8 = SelectedOption(Option8);
+  in.Option11 = SelectedOption(Option11);
+  in.Option12 = SelectedOption(Option12);
   // The window's own units, whatever another window chose.
   in.MetricUnits = OwnFlags().MetricUnits;
   in.EnvironmentMetric = Option5[0]->isChecked();
   in.Environment = EnvironmentGridCells();
   in.ModelSettings = ModelSettings;
   in.AdjustedFinalWeight.databasePath = in.Cell(40);
-  in.AdjustedFinalWeight.method = static_cast<AFSBWMethod>(Selected(Option10));
-  in.AdjustedFinalWeight.ordered = Value(Check29) == 1;
-  in.AdjustedFinalWeight.ribFat = Value(Check34) == 1;
+  in.AdjustedFinalWeight.method = static_cast<AFSBWMethod>(SelectedOption(Option10));
+  in.AdjustedFinalWeight.ordered = CheckValue(Check29) == 1;
+  in.AdjustedFinalWeight.ribFat = CheckValue(Check34) == 1;
   in.AdjustedFinalWeight.factorText = Text8->text().toStdString();
   return in;
 }
