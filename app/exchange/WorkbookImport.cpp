@@ -116,7 +116,7 @@ Workbook Workbook::Read(const std::string& path) {
     orcus::orcus_xlsx filter(&factory);
     filter.read_stream(prepared);
   } catch (const std::exception& error) {
-    rt::Raise(kWorkbookError, "RUVX Workbook",
+    rt::Raise(kWorkbookError, kWorkbookErrorSource,
               "The file '" + path + "' is not a workbook that can be read: " + std::string(error.what()));
   }
   return Workbook(std::move(impl));
@@ -271,8 +271,7 @@ rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place
   } else {
     const std::string shown = cell.value.toText();
     const std::string text = Trimmed(shown);
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = LowerCase(text);
     if (type == T::Boolean && (lower == "true" || lower == "yes")) number = 1;
     else if (type == T::Boolean && (lower == "false" || lower == "no")) number = 0;
     else if (type == T::Date && IsoDateSerial(text, number)) {}
