@@ -112,17 +112,7 @@ void frmGrow::CalculateDatabase() {
   window.UnloadProgress = [] { frmStatus::Unload(); };
   window.ShowEconomics = [this](const std::string& animalID, int32_t days, const EconomicsArguments& a,
                                 const EconomicsResults& e) {
-    ShowEconomicsProc(animalID, days, *a.DressingPercent, *a.SBW, *a.Animals, *a.DMI, a.DeathLossPercent,
-                      a.DeathLossDays, *a.DietCost, a.PurchasePrice, a.YardageCharge, a.FeedInterestRate,
-                      a.CattleInterestRate, a.TruckingCost, a.ProcessingCost, a.MedicineCost, a.OtherCost, a.SaleCost,
-                      a.ApplyCarcassDiscounts, a.MinCarcassWeight, a.MaxCarcassWeight, a.UnderweightDiscount,
-                      a.OverweightDiscount, a.ApplyYGDiscounts, a.MinDesiredYG, a.MaxDesiredYG, a.LowerYGDiscount,
-                      a.GreaterYGDiscount, a.SalePrice, a.CarcassBasis, e.CumulativeDMI, e.CumulativeDMIAll,
-                      e.CumulativeFeedCost, e.CumulativeFeedCostAll, e.Gain, e.FeedEfficiency,
-                      e.CarcassFeedEfficiency, e.ADG, e.CarcassADG, e.DeadFeedCost, e.DeadYardage,
-                      e.DeadFeedInterest, e.PurchaseCost, e.Yardage, e.CattleInterest, e.FeedInterest,
-                      e.DeathLossCost, e.CarcassWeightDiscount, e.YGDiscount, e.TotalCost, e.GrossSaleValue,
-                      e.NetReturn, e.BreakEvenDay);
+    ForwardEconomics(a, e, [&](const auto&... rest) { ShowEconomicsProc(animalID, days, *a.DressingPercent, rest...); });
   };
   window.ShowRunLog = [this](const std::string& text) {
     // Each run has a log window of its own, which stays open after the run.
