@@ -1,39 +1,29 @@
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <stdexcept>
 
+#include "platform/db/TestFolder.h"
 #include "platform/runtime/Error.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class TransactionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("ruvxtransaction-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    d_ = db::Database::Create((folder_ / "pens.db").string());
+    d_ = db::Database::Create(folder_.file("pens.db"));
     d_.execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY)");
     // A key checked at COMMIT, so that a commit can fail.
     d_.execute("CREATE TABLE Animal (AnimalID INTEGER PRIMARY KEY, PenID INTEGER REFERENCES Pen (PenID) "
                "DEFERRABLE INITIALLY DEFERRED)");
   }
-  void TearDown() override {
-    d_.close();
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { d_.close(); }
   int rows(const std::string& table) {
     return static_cast<int>(d_.openRecordSet("SELECT COUNT(*) FROM " + table).field(0).toDouble());
   }
 
-  fs::path folder_;
+  db::TestFolder folder_{"ruvxtransaction"};
   db::Database d_;
 };
 
