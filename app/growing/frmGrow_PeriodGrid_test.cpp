@@ -12,6 +12,7 @@
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestSettings.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/CellEditor.h"
 #include "app/shell/ProgramState.h"
@@ -27,20 +28,12 @@ namespace {
 using ruvx::frmFeeds;
 using ruvx::frmGrow;
 
-constexpr char kDefaults[] =
-    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
-
 class GrowPeriods : public ::testing::Test {
  protected:
   void SetUp() override {
     ruvx::PendingFilePath.clear();
     frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(dir_.path().toStdString());
-    QFile f(dir_.filePath("Settings.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDefaults);
-    f.close();
+    ASSERT_TRUE(settings_.ready());
     ui::PromptScript script;
     w = new frmGrow(main_);
   }
@@ -51,12 +44,11 @@ class GrowPeriods : public ::testing::Test {
       ui::PromptScript script;  // closing asks whether to quit the simulation
       w->SubWindow()->close();
     }
-    ruvx::SetSettingsFolder("");
   }
   void Periods(const QString& text) { w->InputCell(5)->setText(text); }
 
   ruvx::TestHome home_;
-  QTemporaryDir dir_;
+  ruvx::TestSettingsFolder settings_;
   struct App {
     App() { ui::QtTestApp(); }
   } app_;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestSettings.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -25,19 +26,12 @@ class GroupCalculate : public ::testing::Test {
   void SetUp() override {
     ruvx::PendingFilePath.clear();
     frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(settingsDir_.path().toStdString());
-    QFile f(settingsDir_.filePath("Settings.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(" 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-            " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n");
-    f.close();
+    ASSERT_TRUE(settings_.ready());
     ui::PromptScript quiet;
     w_ = new frmGrow(main_);
   }
-  void TearDown() override { ruvx::SetSettingsFolder(""); }
-
   ruvx::TestHome home_;
-  QTemporaryDir settingsDir_;
+  ruvx::TestSettingsFolder settings_;
   struct App {
     App() { ui::QtTestApp(); }
   } app_;
