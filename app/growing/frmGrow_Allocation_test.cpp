@@ -20,7 +20,7 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestDatabase.h"
-#include "app/growing/TestSettings.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -46,19 +46,8 @@ class AnsweringScript : public ui::PromptScript {
   }
 };
 
-class AllocationWindow : public ::testing::Test {
+class AllocationWindow : public GrowWindowTest {
  protected:
-  void SetUp() override {
-    PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ASSERT_TRUE(settings_.ready());
-    ui::PromptScript quiet;
-    window_ = new frmGrow(main_);
-    std::filesystem::create_directories(DataFolder());
-  }
-  void TearDown() override {
-    frmGrow::ShowImplantStrategies = nullptr;
-  }
   // A working database made through the window's own command, holding the two-pen feedlot.
   std::string CreateFeedlot(bool projection) {
     ui::PromptScript script;
@@ -73,14 +62,6 @@ class AllocationWindow : public ::testing::Test {
     db::Database d = db::Database::Open(path);
     return AllocatedFigures(d, true);
   }
-
-  TestHome home_;
-  TestSettingsFolder settings_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  frmRUVX main_;
-  frmGrow* window_ = nullptr;
 };
 
 // A failure in the second pen, on a database allocated before: Abort and Ignore leave every

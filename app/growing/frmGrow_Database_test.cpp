@@ -23,7 +23,7 @@
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
 #include "app/growing/ModelSettings.h"
-#include "app/growing/TestSettings.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -38,19 +38,8 @@
 namespace ruvx {
 namespace {
 
-class DatabaseTab : public ::testing::Test {
+class DatabaseTab : public GrowWindowTest {
  protected:
-  void SetUp() override {
-    PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ASSERT_TRUE(settings_.ready());
-    ui::PromptScript quiet;
-    window_ = new frmGrow(main_);
-    std::filesystem::create_directories(DataFolder());
-  }
-  void TearDown() override {
-    frmGrow::ShowImplantStrategies = nullptr;
-  }
   // Creates a working database through the window's own command.
   QString Create(const QString& name = "Lot.mdb") {
     ui::PromptScript script;
@@ -61,14 +50,6 @@ class DatabaseTab : public ::testing::Test {
     return path;
   }
   bool ControlsEnabled() const { return window_->SSTab3->isEnabled() && window_->Command10->isEnabled(); }
-
-  TestHome home_;
-  TestSettingsFolder settings_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  frmRUVX main_;
-  frmGrow* window_ = nullptr;
 };
 
 TEST_F(DatabaseTab, CreateCopiesTheTemplateAndBindsTheResultGrid) {
