@@ -90,6 +90,18 @@ struct Economics {
   rt::Variant brkEven;
 };
 
+// The economics fields of a record: a result record and its kept base name them alike.
+Economics ReadEconomics(const db::RecordSet& record) {
+  Economics economics;
+  economics.intFeed = Read(record, "IntFeed");
+  economics.totalCost = Read(record, "TotalCost");
+  economics.netReturn = Read(record, "NetReturn");
+  economics.feedCostPerGain = Read(record, "FeedCostperGain");
+  economics.totalCostPerGain = Read(record, "TotalCostperGain");
+  economics.brkEven = record.field("BrkEven");
+  return economics;
+}
+
 void MakeBaseTable(db::Database& database) {
   database.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kBaseTable +
                    " (TableName TEXT NOT NULL, RecordKey INTEGER NOT NULL, IntFeed DOUBLE, TotalCost DOUBLE,"
@@ -111,14 +123,7 @@ Economics BaseEconomics(db::Database& database, const std::string& table, double
   if (Read(kept, "AdjustedIntFeed") != present.intFeed || Read(kept, "AdjustedTotalCost") != present.totalCost ||
       Read(kept, "AdjustedNetReturn") != present.netReturn)
     return present;
-  Economics base;
-  base.intFeed = Read(kept, "IntFeed");
-  base.totalCost = Read(kept, "TotalCost");
-  base.netReturn = Read(kept, "NetReturn");
-  base.feedCostPerGain = Read(kept, "FeedCostperGain");
-  base.totalCostPerGain = Read(kept, "TotalCostperGain");
-  base.brkEven = kept.field("BrkEven");
-  return base;
+  return ReadEconomics(kept);
 }
 
 void KeepBaseEconomics(db::Database& database, const std::string& table, double key, const Economics& base,
@@ -148,13 +153,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     db::RecordSet record =
         database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
     const Nullable pFeedCost = Read(record, "pFeedCost");
-    Economics present;
-    present.intFeed = Read(record, "IntFeed");
-    present.totalCost = Read(record, "TotalCost");
-    present.netReturn = Read(record, "NetReturn");
-    present.feedCostPerGain = Read(record, "FeedCostperGain");
-    present.totalCostPerGain = Read(record, "TotalCostperGain");
-    present.brkEven = record.field("BrkEven");
+    const Economics present = ReadEconomics(record);
     const Nullable startBW = Read(record, "StartBW");
     const Nullable endBW = Read(record, "EndBW");
     const Nullable purchaseCost = Read(record, "PurchaseCost");
