@@ -4,8 +4,6 @@
 // allocation; the run itself is in app/simulation/database.
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,6 +17,7 @@
 #include "app/shell/frmStatus.h"
 #include "app/simulation/database/DatabaseSimulation.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace ruvx {
 
@@ -86,14 +85,10 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
 
 void frmGrow::CalculateDatabase() {
   const DatabaseRunInputs in = DatabaseRunSnapshot();
-  bool hourglass = false;
+  ui::BusyPointer pointer;
   DatabaseRunWindow window;
   window.TickFirstSortBox = [this] { Check16[0]->setCheckState(Qt::Checked); };
-  window.SetBusyPointer = [&hourglass](bool on) {
-    if (on && !hourglass) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    if (!on && hourglass) QGuiApplication::restoreOverrideCursor();
-    hourglass = on;
-  };
+  window.SetBusyPointer = [&pointer](bool on) { pointer.set(on); };
   window.ShowProgressText = [](const std::string& text) {
     frmStatus& status = frmStatus::Shared();
     status.ShowStep(QString::fromStdString(text));

@@ -2,8 +2,6 @@
 // as a plain record and answers the run's requests with its controls; the run itself is in
 // app/simulation/group.
 #include <QCheckBox>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,11 +74,7 @@ void frmGrow::RunGroupSimulation() {
   in.ModelSettings = ModelSettings;
 
   // The run's pointer is one state, as the screen's was: hourglass or default.
-  auto setPointer = [this](bool hourglass) {
-    if (hourglass && !GroupRunHourglass) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    if (!hourglass && GroupRunHourglass) QGuiApplication::restoreOverrideCursor();
-    GroupRunHourglass = hourglass;
-  };
+  auto setPointer = [this](bool hourglass) { GroupRunPointer.set(hourglass); };
 
   GroupRunWindow window;
   GroupSimulation run(in, window, SimulationContext);
