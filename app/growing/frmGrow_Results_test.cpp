@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
-#include "app/growing/TestSettings.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/growing/frmGrow_Results.h"
 #include "app/results/ResultFixture.h"
@@ -28,14 +28,10 @@ namespace {
 
 using ruvx::frmGrow;
 
-class GrowResults : public ::testing::Test {
+class GrowResults : public ruvx::GrowWindowTest {
  protected:
   void SetUp() override {
-    ruvx::PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ASSERT_TRUE(settings_.ready());
-    ui::PromptScript script;
-    window_ = new frmGrow(main_);
+    GrowWindowTest::SetUp();
     ruvx::SimulationContext = ruvx::fixture::SteadyRecord(3);
     QGuiApplication::clipboard()->setText("before");
   }
@@ -44,14 +40,6 @@ class GrowResults : public ::testing::Test {
     ruvx::SimulationContext = {};
   }
   static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
-
-  ruvx::TestHome home_;
-  ruvx::TestSettingsFolder settings_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  ruvx::frmRUVX main_;
-  frmGrow* window_ = nullptr;
 };
 
 TEST_F(GrowResults, SetResultsFillsTheGridAndTheEndPointLines) {
