@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "growth/Tivaron.h"
 #include "growth/TivaronModel.h"
@@ -47,7 +49,7 @@ struct TivaronArgs {
   }
 
   // Weighings as (day, weight) pairs, one column each from 0.
-  void setWeighings(std::initializer_list<std::pair<double, double>> weighings) {
+  void setWeighings(const std::vector<std::pair<double, double>>& weighings) {
     BWMatrix.redim(0, 2, 0, static_cast<long>(weighings.size()) - 1);
     long j = 0;
     for (const auto& [day, weight] : weighings) {
@@ -60,9 +62,12 @@ struct TivaronArgs {
 
   double out(long row, long day) const { return DataOutArray(row, day); }
 
+  void run(Tivaron& model) {
+    model.TivaronModel(InVar, DataInArray, blnSettings, OutVar, DataOutArray, BWMatrix, MSG);
+  }
   void run() {
     Tivaron model;
-    model.TivaronModel(InVar, DataInArray, blnSettings, OutVar, DataOutArray, BWMatrix, MSG);
+    run(model);
   }
 };
 

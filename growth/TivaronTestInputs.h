@@ -3,38 +3,23 @@
 // warms again, in one of four modes; with weighings, one every weighingInterval days from day 0.
 #pragma once
 
-#include <string>
+#include <utility>
+#include <vector>
 
-#include "growth/Tivaron.h"
-#include "growth/TivaronModel.h"
+#include "growth/TivaronTestArgs.h"
 
 namespace growth::testing {
 
 enum BenchVariant { kPlain, kEnvironmentAndComposition, kWeighings, kMeanBodyWeight };
 
-struct BenchArguments {
-  rt::DoubleArray InVar{0, 15};
-  rt::DoubleArray DataInArray;
-  rt::Array<bool> blnSettings{0, 10};
-  rt::DoubleArray OutVar{0, 7};
-  rt::DoubleArray DataOutArray;
-  rt::DoubleArray BWMatrix;
-  std::string MSG;
-
-  BenchArguments(long days, BenchVariant variant, long weighingInterval = 28) {
-    InVar(InVarIndex::Days) = days;
+struct BenchArguments : TivaronArgs {
+  BenchArguments(long days, BenchVariant variant, long weighingInterval = 28) : TivaronArgs(days) {
+    // Where this steer differs from the worked one.
     InVar(InVarIndex::Age) = 14;
     InVar(InVarIndex::ImplantDMIFactor) = 1.04;
-    InVar(InVarIndex::HolsteinDMIFactor) = 1;
     InVar(InVarIndex::IonophoreDMIFactor) = 0.96;
-    InVar(InVarIndex::SRW) = 478;
     InVar(InVarIndex::AFSBW) = 560;
     InVar(InVarIndex::IonophoreNEmFactor) = 1.12;
-    InVar(InVarIndex::FatEfficiency) = 0.75;
-    InVar(InVarIndex::ProteinEfficiency) = 0.2;
-    blnSettings(Setting::Beef) = true;
-    DataInArray.redim(0, 16, 0, days);
-    DataOutArray.redim(0, 34, 0, days);
     DataOutArray(OutRow::SBW, 0) = 300;
     for (long d = 0; d <= days; ++d) {
       // A season that cools and warms again, so that cold stress comes and goes.
@@ -52,14 +37,12 @@ struct BenchArguments {
         blnSettings(Setting::CompositionNEg) = true;
         break;
       case kWeighings: {
-        blnSettings(Setting::ObservedBW) = true;
-        const long weighings = days / weighingInterval + 1;
-        BWMatrix.redim(0, 2, 0, weighings - 1);
-        for (long j = 0; j < weighings; ++j) {
+        std::vector<std::pair<double, double>> weighings;
+        for (long j = 0; j <= days / weighingInterval; ++j) {
           const double day = static_cast<double>(weighingInterval * j);
-          BWMatrix(1, j) = day;
-          BWMatrix(2, j) = 300 + 1.5 * day - 0.001 * day * day;
+          weighings.emplace_back(day, 300 + 1.5 * day - 0.001 * day * day);
         }
+        setWeighings(weighings);
         break;
       }
       case kMeanBodyWeight:
@@ -69,10 +52,6 @@ struct BenchArguments {
         blnSettings(Setting::EnvNEmAdjust) = true;
         break;
     }
-  }
-
-  void run(Tivaron& model) {
-    model.TivaronModel(InVar, DataInArray, blnSettings, OutVar, DataOutArray, BWMatrix, MSG);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/UnitConv.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -89,6 +90,18 @@ struct Economics {
   rt::Variant brkEven;
 };
 
+// The economics fields of a record: a result record and its kept base name them alike.
+Economics ReadEconomics(const db::RecordSet& record) {
+  Economics economics;
+  economics.intFeed = Read(record, "IntFeed");
+  economics.totalCost = Read(record, "TotalCost");
+  economics.netReturn = Read(record, "NetReturn");
+  economics.feedCostPerGain = Read(record, "FeedCostperGain");
+  economics.totalCostPerGain = Read(record, "TotalCostperGain");
+  economics.brkEven = record.field("BrkEven");
+  return economics;
+}
+
 void MakeBaseTable(db::Database& database) {
   database.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kBaseTable +
                    " (TableName TEXT NOT NULL, RecordKey INTEGER NOT NULL, IntFeed DOUBLE, TotalCost DOUBLE,"
@@ -110,14 +123,7 @@ Economics BaseEconomics(db::Database& database, const std::string& table, double
   if (Read(kept, "AdjustedIntFeed") != present.intFeed || Read(kept, "AdjustedTotalCost") != present.totalCost ||
       Read(kept, "AdjustedNetReturn") != present.netReturn)
     return present;
-  Economics base;
-  base.intFeed = Read(kept, "IntFeed");
-  base.totalCost = Read(kept, "TotalCost");
-  base.netReturn = Read(kept, "NetReturn");
-  base.feedCostPerGain = Read(kept, "FeedCostperGain");
-  base.totalCostPerGain = Read(kept, "TotalCostperGain");
-  base.brkEven = kept.field("BrkEven");
-  return base;
+  return ReadEconomics(kept);
 }
 
 void KeepBaseEconomics(db::Database& database, const std::string& table, double key, const Economics& base,
@@ -147,13 +153,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     db::RecordSet record =
         database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
     const Nullable pFeedCost = Read(record, "pFeedCost");
-    Economics present;
-    present.intFeed = Read(record, "IntFeed");
-    present.totalCost = Read(record, "TotalCost");
-    present.netReturn = Read(record, "NetReturn");
-    present.feedCostPerGain = Read(record, "FeedCostperGain");
-    present.totalCostPerGain = Read(record, "TotalCostperGain");
-    present.brkEven = record.field("BrkEven");
+    const Economics present = ReadEconomics(record);
     const Nullable startBW = Read(record, "StartBW");
     const Nullable endBW = Read(record, "EndBW");
     const Nullable purchaseCost = Read(record, "PurchaseCost");
@@ -304,29 +304,6 @@ bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptio
   return true;
 }
 
-// The whole allocation is one transaction: a failure anywhere undoes every pen.
-class Transaction {
- public:
-  explicit Transaction(db::Database& database) : database_(database) { database_.execute("BEGIN"); }
-  ~Transaction() {
-    if (open_) {
-      try {
-        database_.execute("ROLLBACK");
-      } catch (const rt::Error&) {
-        // The engine may have ended the transaction itself with the failure.
-      }
-    }
-  }
-  void commit() {
-    database_.execute("COMMIT");
-    open_ = false;
-  }
-
- private:
-  db::Database& database_;
-  bool open_ = true;
-};
-
 int Allocate(db::Database& database, const AllocationOptions& options, const AllocationHooks& hooks) {
   for (const std::string& table : database.tableNames()) {
     if (table != "ResultTemp") continue;
@@ -369,7 +346,8 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {
     db::Database database = db::Database::Open(databasePath);
-    Transaction transaction(database);
+    // The whole allocation is one transaction: a failure anywhere undoes every pen.
+    db::Transaction transaction(database);
     const int pens = Allocate(database, options, hooks);
     transaction.commit();
     return pens;

@@ -405,12 +405,13 @@ TEST(FeedlotAllocation, EveryResultViewShowsThisRunsFigures) {
             }
             totals[f] += mean ? shown * rs.field("Animals").toDouble() : shown;
           }
-          if (perRecord)
+          if (perRecord) {
             EXPECT_DOUBLE_EQ(rs.field("pPercentDMI").toDouble(),
                              d.openRecordSet("SELECT pPercentDMI FROM " + table + " WHERE " + key + " = ?",
                                              {rs.field("RecordID")})
                                  .field(0)
                                  .toDouble());
+          }
         }
         EXPECT_GT(rows, 0);
         for (int f = 0; f < 4; ++f)

@@ -20,6 +20,7 @@
 
 #include "app/exchange/WorkbookNormalise.h"
 #include "app/exchange/WorkbookPackage.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
@@ -115,7 +116,7 @@ Workbook Workbook::Read(const std::string& path) {
     orcus::orcus_xlsx filter(&factory);
     filter.read_stream(prepared);
   } catch (const std::exception& error) {
-    rt::Raise(kWorkbookError, "RUVX Workbook",
+    rt::Raise(kWorkbookError, kWorkbookErrorSource,
               "The file '" + path + "' is not a workbook that can be read: " + std::string(error.what()));
   }
   return Workbook(std::move(impl));
@@ -270,8 +271,7 @@ rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place
   } else {
     const std::string shown = cell.value.toText();
     const std::string text = Trimmed(shown);
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = LowerCase(text);
     if (type == T::Boolean && (lower == "true" || lower == "yes")) number = 1;
     else if (type == T::Boolean && (lower == "false" || lower == "no")) number = 0;
     else if (type == T::Date && IsoDateSerial(text, number)) {}
@@ -293,21 +293,6 @@ rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place
 
 std::string Bracketed(const std::string& name) { return "[" + name + "]"; }
 
-// The rows of a failed import stay: what was stored is committed when the error is reported.
-class Transaction {
- public:
-  explicit Transaction(db::Database& database) : database_(database) { database_.execute("BEGIN"); }
-  ~Transaction() {
-    try {
-      database_.execute("COMMIT");
-    } catch (...) {
-    }
-  }
-
- private:
-  db::Database& database_;
-};
-
 }  // namespace
 
 void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables, const ImportCallbacks& callbacks,
@@ -318,7 +303,8 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
   if (!anySheet)
     rt::Raise(kWorkbookError, "RUVX",
               "The workbook has none of the sheets Animal, Period, Feed, Diet, Owner and Pen: nothing was imported.");
-  Transaction transaction(database);
+  // The rows of a failed import stay: what was stored is committed when the error is reported.
+  db::Transaction transaction(database, db::Transaction::Unwind::Commit);
   for (int t = 0; t < kImportTableCount; ++t) {
     const ImportTable& table = ImportTables()[t];
     if (callbacks.beforeTable) callbacks.beforeTable();
@@ -373,6 +359,7 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
     }
     if (callbacks.progress) callbacks.progress(table.fraction);
   }
+  transaction.commit();
 }
 
 std::string ImportSummary(const std::string& path, const ImportCounts& counts) {

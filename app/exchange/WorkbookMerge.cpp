@@ -15,10 +15,7 @@
 namespace ruvx {
 namespace {
 
-constexpr char kSource[] = "RUVX Workbook";
-constexpr char kOfficeDocument[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr char kRelationshipsUri[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr char kPackageRelationships[] = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr char kWorksheetType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
 constexpr char kStylesType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr char kWorksheetContent[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
@@ -31,24 +28,6 @@ constexpr const char* kWorkbookContents[] = {
     "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml",
     "application/vnd.ms-excel.template.macroEnabled.main+xml",
 };
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-std::string FolderOf(const std::string& part) {
-  const size_t slash = part.rfind('/');
-  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
-std::string Qualified(std::string_view prefix, std::string_view local) {
-  return prefix.empty() ? std::string(local) : std::string(prefix) + ":" + std::string(local);
-}
 
 long Number(const std::optional<std::string>& text, long fallback) {
   if (!text || text->empty() || text->size() > 9 || text->find_first_not_of("0123456789") != std::string::npos) return fallback;
@@ -253,7 +232,7 @@ StylesMerge MergeStyles(const std::string& target, const std::string& ours) {
       while (tags.next(root) && !root.is("styleSheet")) {
       }
       if (!root.is("styleSheet") || root.kind != xml::Tag::Kind::Start) throw xml::SyntaxError{"a styles part without its root"};
-      const std::string list = Qualified(prefix, "numFmts");
+      const std::string list = xml::Qualified(prefix, "numFmts");
       splice.insert(root.end, "<" + list + " count=\"" + std::to_string(ourFormats.children.size()) + "\">" + newFormats + "</" + list + ">");
     }
   }
@@ -379,7 +358,7 @@ struct WorkbookMerge::Impl {
   std::vector<Name> names;
 
   [[noreturn]] void refuse(const std::string& why) const {
-    rt::Raise(kWorkbookError, kSource,
+    rt::Raise(kWorkbookError, kWorkbookErrorSource,
               "The workbook '" + path + "' cannot take the exported sheets: " + why + ". It is left as it was.");
   }
 };
@@ -391,14 +370,14 @@ WorkbookMerge::WorkbookMerge(const std::string& path, const std::vector<std::str
   try {
     m.package.emplace(Package::Open(path));
   } catch (const rt::Error& error) {
-    rt::Raise(kWorkbookError, kSource, error.description() + " It is left as it was.");
+    rt::Raise(kWorkbookError, kWorkbookErrorSource, error.description() + " It is left as it was.");
   }
   const Package& package = *m.package;
   if (!package.has("[Content_Types].xml") || !package.has("_rels/.rels")) m.refuse("it is no workbook package");
   m.typesXml = package.read("[Content_Types].xml");
   const ContentTypes types(m.typesXml);
   for (const Relationship& rel : ReadRelationships(package.read("_rels/.rels"), "_rels/.rels"))
-    if (rel.type == kOfficeDocument) m.workbook = ResolveTarget("", rel.target);
+    if (rel.type == kOfficeDocumentRelationship) m.workbook = ResolveTarget("", rel.target);
   if (m.workbook.empty() || !package.has(m.workbook)) m.refuse("it names no workbook part in the form this program writes");
   const std::string content = types.of(m.workbook);
   if (std::none_of(std::begin(kWorkbookContents), std::end(kWorkbookContents), [&](const char* c) { return content == c; }))
@@ -410,7 +389,7 @@ WorkbookMerge::WorkbookMerge(const std::string& path, const std::vector<std::str
   m.rels = ReadRelationships(m.relsXml, m.relsPart);
 
   std::set<std::string> ourNames;
-  for (const std::string& name : replaced) ourNames.insert(Lower(name));
+  for (const std::string& name : replaced) ourNames.insert(LowerCase(name));
   try {
     xml::Tags tags(m.workbookXml);
     xml::Tag tag;
@@ -427,7 +406,7 @@ WorkbookMerge::WorkbookMerge(const std::string& path, const std::vector<std::str
         sheet.end = xml::ElementEnd(m.workbookXml, tag);
         sheet.prefix = tag.prefix();
         sheet.ours = std::find(replaced.begin(), replaced.end(), sheet.name) != replaced.end();
-        if (!sheet.ours && ourNames.count(Lower(sheet.name)))
+        if (!sheet.ours && ourNames.count(LowerCase(sheet.name)))
           m.refuse("its sheet '" + sheet.name + "' differs from this program's sheet of that name only in letter case");
         m.sheets.push_back(sheet);
         tags.seek(sheet.end);
@@ -506,21 +485,20 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
     std::string calcChain;
     if (!deletedIds.empty())
       for (const Relationship& rel : m.rels)
-        if (EndsWith(rel.type, "/calcChain")) {
+        if (rel.type.ends_with("/calcChain")) {
           deletedIds.insert(rel.id);
           calcChain = relTargets[rel.id];
         }
 
     std::map<std::string, std::vector<std::string>> links;  // part -> parts it refers to
     for (const std::string& name : package.names()) {
-      if (!EndsWith(name, ".rels")) continue;
-      const size_t marker = name.rfind("_rels/");
-      if (marker == std::string::npos) continue;
-      const std::string source = name.substr(0, marker) + name.substr(marker + 6, name.size() - marker - 6 - 5);
+      const std::optional<std::string> relsSource = SourceOfRelationships(name);
+      if (!relsSource) continue;
+      const std::string& source = *relsSource;
       for (const Relationship& rel : ReadRelationships(package.read(name), name)) {
         if (rel.external) continue;
         if (source == m.workbook && deletedIds.count(rel.id)) continue;
-        links[Lower(source)].push_back(ResolveTarget(source, rel.target));
+        links[LowerCase(source)].push_back(ResolveTarget(source, rel.target));
       }
     }
     auto reach = [&](const std::vector<std::string>& from) {
@@ -529,8 +507,8 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
       while (!todo.empty()) {
         const std::string part = todo.front();
         todo.pop_front();
-        if (!seen.insert(Lower(part)).second) continue;
-        for (const std::string& next : links[Lower(part)]) todo.push_back(next);
+        if (!seen.insert(LowerCase(part)).second) continue;
+        for (const std::string& next : links[LowerCase(part)]) todo.push_back(next);
       }
       return seen;
     };
@@ -538,27 +516,24 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
     std::set<std::string> removed;
     for (const std::string& part : reach(std::vector<std::string>(deletedParts.begin(), deletedParts.end())))
       if (!live.count(part)) removed.insert(part);
-    if (!calcChain.empty()) removed.insert(Lower(calcChain));
+    if (!calcChain.empty()) removed.insert(LowerCase(calcChain));
     std::set<std::string> removedNames;
     for (const std::string& name : package.names()) {
-      const std::string key = Lower(name);
+      const std::string key = LowerCase(name);
       if (removed.count(key)) removedNames.insert(name);
-      const size_t marker = name.rfind("_rels/");
-      if (marker != std::string::npos && EndsWith(name, ".rels")) {
-        const std::string source = name.substr(0, marker) + name.substr(marker + 6, name.size() - marker - 6 - 5);
-        if (removed.count(Lower(source))) removedNames.insert(name);
-      }
+      const std::optional<std::string> source = SourceOfRelationships(name);
+      if (source && removed.count(LowerCase(*source))) removedNames.insert(name);
     }
 
     Package::Changes changes;
     changes.level = 1;
     std::set<std::string> taken;
-    for (const std::string& name : package.names()) taken.insert(Lower(name));
-    const std::string folder = FolderOf(m.workbook);
+    for (const std::string& name : package.names()) taken.insert(LowerCase(name));
+    const std::string folder = FolderOfPart(m.workbook);
     auto freeName = [&](const std::string& stem, const std::string& extension) {
       for (int n = 1;; ++n) {
         const std::string name = folder + stem + std::to_string(n) + extension;
-        if (taken.insert(Lower(name)).second) return name;
+        if (taken.insert(LowerCase(name)).second) return name;
       }
     };
 
@@ -585,7 +560,7 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
     // Shape blocks the workbook's drawings claim.
     std::set<long> blocks{0};
     for (const std::string& name : package.names())
-      if (!removedNames.count(name) && EndsWith(Lower(name), ".vml")) ClaimedBlocks(package.read(name), blocks);
+      if (!removedNames.count(name) && LowerCase(name).ends_with(".vml")) ClaimedBlocks(package.read(name), blocks);
     long nextBlock = *blocks.rbegin();
 
     // The new sheets and the parts each refers to, renamed into free names.
@@ -599,17 +574,17 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
       const std::string ourRels = RelationshipsPartOf(sheet.source);
       if (!ours.has(ourRels)) continue;
       std::string relsText = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships xmlns=\"") +
-                             kPackageRelationships + "\">";
+                             kRelationshipsNamespace + "\">";
       for (const Relationship& rel : ReadRelationships(ours.read(ourRels), ourRels)) {
         std::string target = rel.target;
         if (!rel.external) {
           const std::string source = ResolveTarget(sheet.source, rel.target);
           std::string part;
-          if (EndsWith(rel.type, "/comments")) {
+          if (rel.type.ends_with("/comments")) {
             part = freeName("comments", ".xml");
             changes.added.emplace_back(part, ours.read(source));
             typeOverrides += "<Override PartName=\"/" + xml::Escape(part) + "\" ContentType=\"" + kCommentsContent + "\"/>";
-          } else if (EndsWith(rel.type, "/vmlDrawing")) {
+          } else if (rel.type.ends_with("/vmlDrawing")) {
             part = freeName("drawings/vmlDrawing", ".vml");
             changes.added.emplace_back(part, RemapVml(ours.read(source), ++nextBlock));
           } else {
@@ -673,7 +648,7 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
     const std::optional<std::string> relPrefix = xml::PrefixOf(m.root->attributes, kRelationshipsUri);
     std::string newEntries;
     for (size_t i = 0; i < newSheets.size(); ++i) {
-      newEntries += "<" + Qualified(sheetPrefix, "sheet") + " name=\"" + xml::Escape(newSheets[i].name) + "\" sheetId=\"" +
+      newEntries += "<" + xml::Qualified(sheetPrefix, "sheet") + " name=\"" + xml::Escape(newSheets[i].name) + "\" sheetId=\"" +
                     std::to_string(++sheetId) + "\"";
       if (relPrefix) newEntries += " " + *relPrefix + ":id=\"" + sheetIds[i] + "\"/>";
       else newEntries += " xmlns:r=\"" + std::string(kRelationshipsUri) + "\" r:id=\"" + sheetIds[i] + "\"/>";
@@ -717,7 +692,7 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
         } else if (tag.opens() && tag.is("Override")) {
           std::string part = xml::Attribute(tag.attributes, "PartName").value_or("");
           if (!part.empty() && part.front() == '/') part.erase(0, 1);
-          if (removed.count(Lower(part))) typesEdit.replace(tag.begin, xml::ElementEnd(m.typesXml, tag), "");
+          if (removed.count(LowerCase(part))) typesEdit.replace(tag.begin, xml::ElementEnd(m.typesXml, tag), "");
         }
       }
       if (close == std::string::npos) throw xml::SyntaxError{"content types without their end"};

@@ -12,28 +12,17 @@
 namespace ruvx {
 namespace {
 
-constexpr char kSource[] = "RUVX Workbook";
 constexpr char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr char kRelationshipsNamespace[] = "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr char kOfficeDocument[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr char kStrictOfficeDocument[] = "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
 constexpr char kSharedStringsType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
 constexpr char kSharedStringsContent[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr char kBinaryWorkbook[] = "application/vnd.ms-excel.sheet.binary.macroEnabled.main";
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 bool NeedsNormalising(std::string_view xml) {
   for (std::string_view marker : {"inlineStr", "t=\"d\"", "t='d'", "t=\"str\"", "t='str'", "t=\"e\"", "t='e'", "<f>",
                                   "<f ", "<f/", ":f>", ":f ", ":f/"})
     if (xml.find(marker) != std::string_view::npos) return true;
   return false;
-}
-
-std::string Qualified(std::string_view prefix, std::string_view local) {
-  return prefix.empty() ? std::string(local) : std::string(prefix) + ":" + std::string(local);
 }
 
 std::string SerialText(double serial) {
@@ -53,7 +42,7 @@ int Digits(std::string_view text, size_t at, size_t count) {
 }
 
 [[noreturn]] void Refuse(const Package& package, const std::string& why) {
-  rt::Raise(kWorkbookError, kSource, "The file '" + package.path() + "' is not a workbook that can be used: " + why + ".");
+  rt::Raise(kWorkbookError, kWorkbookErrorSource, "The file '" + package.path() + "' is not a workbook that can be used: " + why + ".");
 }
 
 std::string Reading(const Package& package, const std::string& part, const std::string& why) {
@@ -84,15 +73,6 @@ std::string RelativeTargets(const std::string& xml, const std::string& source) {
   if (copied == 0) return {};
   out.append(xml, copied, std::string::npos);
   return out;
-}
-
-// The part whose relationships `relsPart` holds ("" for the package's own).
-std::string SourceOf(const std::string& relsPart) {
-  const size_t marker = relsPart.rfind("_rels/");
-  if (marker == std::string::npos) return {};
-  std::string name = relsPart.substr(marker + 6);
-  if (EndsWith(name, ".rels")) name.resize(name.size() - 5);
-  return relsPart.substr(0, marker) + name;
 }
 
 // The text of an element's content up to the next tag.
@@ -212,8 +192,8 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
     out.append(xml.substr(copied, tag.begin - copied));
     if (prefix != lastPrefix || c.empty()) {
       lastPrefix = std::string(prefix);
-      c = Qualified(prefix, "c");
-      v = Qualified(prefix, "v");
+      c = xml::Qualified(prefix, "c");
+      v = xml::Qualified(prefix, "v");
     }
     out += '<';
     out += c;
@@ -250,8 +230,8 @@ std::string PrepareWorkbookForReading(const Package& package) {
   };
   try {
     for (const std::string& name : package.names()) {
-      if (!EndsWith(name, ".rels")) continue;
-      std::string rewritten = RelativeTargets(package.read(name), SourceOf(name));
+      if (!name.ends_with(".rels")) continue;
+      std::string rewritten = RelativeTargets(package.read(name), SourceOfRelationships(name).value_or(""));
       if (!rewritten.empty()) changes.replaced[name] = std::move(rewritten);
     }
   } catch (const xml::SyntaxError& error) {
@@ -261,7 +241,7 @@ std::string PrepareWorkbookForReading(const Package& package) {
   std::string workbook;
   for (const Relationship& rel : ReadRelationships(current("_rels/.rels"), "_rels/.rels")) {
     if (rel.type == kStrictOfficeDocument) Refuse(package, "it is saved in the strict Open XML form, which this program does not read");
-    if (rel.type == kOfficeDocument) workbook = ResolveTarget("", rel.target);
+    if (rel.type == kOfficeDocumentRelationship) workbook = ResolveTarget("", rel.target);
   }
   if (workbook.empty() || !package.has(workbook)) Refuse(package, "it names no workbook part");
   if (types.of(workbook) == kBinaryWorkbook) Refuse(package, "it is a binary workbook (.xlsb)");
@@ -274,8 +254,8 @@ std::string PrepareWorkbookForReading(const Package& package) {
   for (const Relationship& rel : rels) {
     if (rel.external) continue;
     const std::string part = ResolveTarget(workbook, rel.target);
-    if (EndsWith(rel.type, "/sharedStrings") && package.has(part)) sharedStrings = part;
-    if (EndsWith(rel.type, "/worksheet") && package.has(part)) sheets.push_back(part);
+    if (rel.type.ends_with("/sharedStrings") && package.has(part)) sharedStrings = part;
+    if (rel.type.ends_with("/worksheet") && package.has(part)) sheets.push_back(part);
   }
 
   // The shared strings come first: the new ones are numbered after them.
@@ -296,7 +276,7 @@ std::string PrepareWorkbookForReading(const Package& package) {
         }
       }
     } catch (const xml::SyntaxError& error) {
-      rt::Raise(kWorkbookError, kSource, Reading(package, sharedStrings, error.what));
+      rt::Raise(kWorkbookError, kWorkbookErrorSource, Reading(package, sharedStrings, error.what));
     }
   }
   std::vector<std::string> strings;
@@ -311,23 +291,23 @@ std::string PrepareWorkbookForReading(const Package& package) {
       if (!normalised.empty()) changes.replaced[sheet] = std::move(normalised);
       checked.insert(sheet);
     } catch (const xml::SyntaxError& error) {
-      rt::Raise(kWorkbookError, kSource, Reading(package, sheet, error.what));
+      rt::Raise(kWorkbookError, kWorkbookErrorSource, Reading(package, sheet, error.what));
     }
   }
   // The reader's own XML parser reads past the end of a part that leaves a tag or a quoted
   // value open: every other part it may read is checked first.
   for (const std::string& name : package.names()) {
-    if (checked.count(name) || !(EndsWith(name, ".xml") || EndsWith(name, ".rels"))) continue;
+    if (checked.count(name) || !(name.ends_with(".xml") || name.ends_with(".rels"))) continue;
     try {
       auto replaced = changes.replaced.find(name);
       xml::CheckReadable(replaced != changes.replaced.end() ? replaced->second : package.read(name));
     } catch (const xml::SyntaxError& error) {
-      rt::Raise(kWorkbookError, kSource, Reading(package, name, error.what));
+      rt::Raise(kWorkbookError, kWorkbookErrorSource, Reading(package, name, error.what));
     }
   }
   if (!strings.empty()) {
     std::string items;
-    const std::string si = Qualified(stringsPrefix, "si"), t = Qualified(stringsPrefix, "t");
+    const std::string si = xml::Qualified(stringsPrefix, "si"), t = xml::Qualified(stringsPrefix, "t");
     for (const std::string& text : strings)
       items += "<" + si + "><" + t + " xml:space=\"preserve\">" + xml::Escape(text) + "</" + t + "></" + si + ">";
     if (!sharedStrings.empty() && stringsEnd != std::string::npos) {

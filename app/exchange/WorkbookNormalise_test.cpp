@@ -64,6 +64,10 @@ TEST(WorkbookNormalise, IsoDatesAndPartNames) {
   EXPECT_EQ(RelativeTarget("xl/workbook.xml", "xl/worksheets/sheet1.xml"), "worksheets/sheet1.xml");
   EXPECT_EQ(RelativeTarget("", "xl/workbook.xml"), "xl/workbook.xml");
   EXPECT_EQ(RelationshipsPartOf("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
+  EXPECT_EQ(SourceOfRelationships("xl/_rels/workbook.xml.rels"), "xl/workbook.xml");
+  EXPECT_EQ(SourceOfRelationships("_rels/.rels"), "");
+  EXPECT_EQ(SourceOfRelationships("xl/workbook.xml"), std::nullopt);
+  EXPECT_EQ(SourceOfRelationships("xl/workbook.xml.rels"), std::nullopt) << "outside a _rels folder";
 }
 
 }  // namespace

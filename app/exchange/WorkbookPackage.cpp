@@ -13,24 +13,12 @@
 namespace ruvx {
 namespace {
 
-constexpr char kSource[] = "RUVX Workbook";
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 std::string ZipErrorText(int code) {
   zip_error_t error;
   zip_error_init_with_code(&error, code);
   std::string text = zip_error_strerror(&error);
   zip_error_fini(&error);
   return text;
-}
-
-std::string Folder(const std::string& part) {
-  const size_t slash = part.rfind('/');
-  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
 }
 
 // "a/b/../c/./d" -> "a/c/d"; false when it climbs above the top.
@@ -76,7 +64,7 @@ Package::~Package() {
 }
 
 void Package::fail(const std::string& why) const {
-  rt::Raise(kWorkbookError, kSource, "The file '" + path_ + "' is not a workbook that can be used: " + why + ".");
+  rt::Raise(kWorkbookError, kWorkbookErrorSource, "The file '" + path_ + "' is not a workbook that can be used: " + why + ".");
 }
 
 Package Package::Open(const std::string& path) {
@@ -84,7 +72,7 @@ Package Package::Open(const std::string& path) {
   package.path_ = path;
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored))
-    rt::Raise(kWorkbookError, kSource, "The workbook '" + path + "' could not be found.");
+    rt::Raise(kWorkbookError, kWorkbookErrorSource, "The workbook '" + path + "' could not be found.");
   int code = 0;
   package.zip_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!package.zip_) package.fail("it is no .xlsx package (" + ZipErrorText(code) + ")");
@@ -111,24 +99,24 @@ Package Package::Open(const std::string& path) {
     if (stat.size > kMaxPackageBytes || total + stat.size > kMaxPackageBytes)
       package.fail("its parts would take more than " + std::to_string(kMaxPackageBytes >> 20) + " MB once unpacked");
     total += stat.size;
-    if (!package.index_.emplace(Lower(name), i).second) package.fail("it holds two parts named '" + name + "'");
+    if (!package.index_.emplace(LowerCase(name), i).second) package.fail("it holds two parts named '" + name + "'");
     package.names_.push_back(name);
-    package.sizes_[Lower(name)] = stat.size;
+    package.sizes_[LowerCase(name)] = stat.size;
   }
   return package;
 }
 
-bool Package::has(const std::string& name) const { return index_.count(Lower(name)) != 0; }
+bool Package::has(const std::string& name) const { return index_.count(LowerCase(name)) != 0; }
 
 uint64_t Package::declaredSize(const std::string& name) const {
-  auto found = sizes_.find(Lower(name));
+  auto found = sizes_.find(LowerCase(name));
   return found == sizes_.end() ? 0 : found->second;
 }
 
 std::string Package::read(const std::string& name) const {
-  auto found = index_.find(Lower(name));
+  auto found = index_.find(LowerCase(name));
   if (found == index_.end()) fail("its part '" + name + "' is missing");
-  const uint64_t size = sizes_.at(Lower(name));
+  const uint64_t size = sizes_.at(LowerCase(name));
   zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(found->second), 0);
   if (!file) fail("its part '" + name + "' cannot be read (" + std::string(zip_strerror(zip_)) + ")");
   std::string data(size, '\0');
@@ -157,11 +145,11 @@ void Package::copyInto(zip_t* target, const Changes& changes) const {
     }
   };
   std::set<std::string> removed;
-  for (const std::string& name : changes.removed) removed.insert(Lower(name));
+  for (const std::string& name : changes.removed) removed.insert(LowerCase(name));
   std::map<std::string, const std::string*> replaced;
-  for (const auto& [name, data] : changes.replaced) replaced[Lower(name)] = &data;
+  for (const auto& [name, data] : changes.replaced) replaced[LowerCase(name)] = &data;
   for (const std::string& name : names_) {
-    const std::string key = Lower(name);
+    const std::string key = LowerCase(name);
     if (removed.count(key)) continue;
     auto swap = replaced.find(key);
     if (swap != replaced.end()) {
@@ -177,7 +165,7 @@ void Package::copyInto(zip_t* target, const Changes& changes) const {
 void Package::write(const std::string& path, const Changes& changes) const {
   int code = 0;
   zip_t* target = zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
-  if (!target) rt::Raise(kWorkbookError, kSource, "The workbook '" + path + "' cannot be written: " + ZipErrorText(code) + ".");
+  if (!target) rt::Raise(kWorkbookError, kWorkbookErrorSource, "The workbook '" + path + "' cannot be written: " + ZipErrorText(code) + ".");
   try {
     copyInto(target, changes);
   } catch (...) {
@@ -189,7 +177,7 @@ void Package::write(const std::string& path, const Changes& changes) const {
     zip_discard(target);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
-    rt::Raise(kWorkbookError, kSource, "The workbook '" + path + "' cannot be written: " + why + ".");
+    rt::Raise(kWorkbookError, kWorkbookErrorSource, "The workbook '" + path + "' cannot be written: " + why + ".");
   }
 }
 
@@ -232,9 +220,25 @@ std::string Package::writeToMemory(const Changes& changes) const {
   return out;
 }
 
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string FolderOfPart(const std::string& part) {
+  const size_t slash = part.rfind('/');
+  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
 std::string RelationshipsPartOf(const std::string& part) {
-  const std::string folder = Folder(part);
+  const std::string folder = FolderOfPart(part);
   return folder + "_rels/" + part.substr(folder.size()) + ".rels";
+}
+
+std::optional<std::string> SourceOfRelationships(const std::string& name) {
+  const size_t marker = name.rfind("_rels/");
+  if (marker == std::string::npos || !name.ends_with(".rels")) return std::nullopt;
+  return name.substr(0, marker) + name.substr(marker + 6, name.size() - marker - 6 - 5);
 }
 
 std::string ResolveTarget(const std::string& source, const std::string& target) {
@@ -242,14 +246,14 @@ std::string ResolveTarget(const std::string& source, const std::string& target) 
   std::string path = target;
   const size_t cut = path.find_first_of("#?");
   if (cut != std::string::npos) path.resize(cut);
-  std::string joined = path.front() == '/' ? path.substr(1) : Folder(source) + path;
+  std::string joined = path.front() == '/' ? path.substr(1) : FolderOfPart(source) + path;
   std::string out;
   if (!Normalise(joined, out)) return {};
   return out;
 }
 
 std::string RelativeTarget(const std::string& source, const std::string& part) {
-  const std::string from = Folder(source);
+  const std::string from = FolderOfPart(source);
   // Climb out of the source's folder as far as the two share no folder, then down.
   size_t common = 0;
   for (size_t i = 0; i < from.size() && i < part.size() && from[i] == part[i]; ++i)
@@ -275,7 +279,7 @@ std::vector<Relationship> ReadRelationships(const std::string& xml, const std::s
       found.push_back(std::move(rel));
     }
   } catch (const xml::SyntaxError& error) {
-    rt::Raise(kWorkbookError, kSource, "The part '" + partName + "' of the workbook cannot be read: " + error.what + ".");
+    rt::Raise(kWorkbookError, kWorkbookErrorSource, "The part '" + partName + "' of the workbook cannot be read: " + error.what + ".");
   }
   return found;
 }
@@ -289,26 +293,26 @@ ContentTypes::ContentTypes(const std::string& xml) {
       if (tag.is("Override")) {
         std::string part = xml::Attribute(tag.attributes, "PartName").value_or("");
         if (!part.empty() && part.front() == '/') part.erase(0, 1);
-        overrides_[Lower(part)] = xml::Attribute(tag.attributes, "ContentType").value_or("");
+        overrides_[LowerCase(part)] = xml::Attribute(tag.attributes, "ContentType").value_or("");
       } else if (tag.is("Default")) {
-        defaults_[Lower(xml::Attribute(tag.attributes, "Extension").value_or(""))] =
+        defaults_[LowerCase(xml::Attribute(tag.attributes, "Extension").value_or(""))] =
             xml::Attribute(tag.attributes, "ContentType").value_or("");
       }
     }
   } catch (const xml::SyntaxError& error) {
-    rt::Raise(kWorkbookError, kSource, "The content types of the workbook cannot be read: " + error.what + ".");
+    rt::Raise(kWorkbookError, kWorkbookErrorSource, "The content types of the workbook cannot be read: " + error.what + ".");
   }
 }
 
 std::string ContentTypes::of(const std::string& part) const {
-  auto found = overrides_.find(Lower(part));
+  auto found = overrides_.find(LowerCase(part));
   if (found != overrides_.end()) return found->second;
   const size_t dot = part.rfind('.');
   if (dot == std::string::npos) return {};
-  auto byExtension = defaults_.find(Lower(part.substr(dot + 1)));
+  auto byExtension = defaults_.find(LowerCase(part.substr(dot + 1)));
   return byExtension == defaults_.end() ? std::string() : byExtension->second;
 }
 
-bool ContentTypes::hasDefault(const std::string& extension) const { return defaults_.count(Lower(extension)) != 0; }
+bool ContentTypes::hasDefault(const std::string& extension) const { return defaults_.count(LowerCase(extension)) != 0; }
 
 }  // namespace ruvx

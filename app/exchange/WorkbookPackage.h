@@ -25,9 +25,10 @@ namespace ruvx {
 inline constexpr uint64_t kMaxPackageBytes = uint64_t{512} << 20;
 inline constexpr int64_t kMaxPackageEntries = 20000;
 
-// Errors of the package layer: rt::Error with this number and a description that names the file
-// and says why.
+// Errors of the package layer and the exchange: rt::Error with this number and source and a
+// description that names the file and says why.
 inline constexpr int kWorkbookError = 1004;
+inline constexpr char kWorkbookErrorSource[] = "RUVX Workbook";
 
 class Package {
  public:
@@ -73,6 +74,10 @@ class Package {
 };
 
 // Open Packaging Conventions: the relationships of a part and their targets.
+inline constexpr char kRelationshipsNamespace[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+inline constexpr char kOfficeDocumentRelationship[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+
 struct Relationship {
   std::string id;
   std::string type;
@@ -80,8 +85,15 @@ struct Relationship {
   bool external = false;
 };
 
+// Part names are compared without regard to case: the name in ASCII lower case.
+std::string LowerCase(std::string text);
+// "xl/worksheets/sheet1.xml" -> "xl/worksheets/"; "" for a part at the top.
+std::string FolderOfPart(const std::string& part);
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"; "" (the package) -> "_rels/.rels".
 std::string RelationshipsPartOf(const std::string& part);
+// The other way: the part whose relationships `name` holds ("" for the package's own); none when
+// `name` is no ".rels" part in a "_rels/" folder.
+std::optional<std::string> SourceOfRelationships(const std::string& name);
 // The part a target names, relative to the part `source` or absolute ("/xl/styles.xml"), as an
 // entry name ("xl/styles.xml"); "" for a target that leaves the package.
 std::string ResolveTarget(const std::string& source, const std::string& target);

@@ -253,6 +253,10 @@ void CheckReferences(std::string_view text) {
   }
 }
 
+std::string Qualified(std::string_view prefix, std::string_view local) {
+  return prefix.empty() ? std::string(local) : std::string(prefix) + ":" + std::string(local);
+}
+
 std::optional<std::string> PrefixOf(std::string_view attributes, std::string_view uri) {
   size_t at = 0;
   RawAttr attr;

@@ -72,6 +72,9 @@ void CheckReadable(std::string_view text);
 // The references alone (for text whose tags are read in full anyway).
 void CheckReferences(std::string_view text);
 
+// A name with the prefix a document binds its namespace to ("x:sheet"), or without one.
+std::string Qualified(std::string_view prefix, std::string_view local);
+
 // The prefix ("r") bound to namespace `uri` in the attributes of a tag, if any.
 std::optional<std::string> PrefixOf(std::string_view attributes, std::string_view uri);
 

@@ -152,7 +152,11 @@ TEST(DocumentFile, RecordCountFollowsPeriodsAndFeedSlots) {
     DocumentData d;
     d.setText(13, "5");
     d.setWhole(25, feedSlots);
-    for (int p = 1; p <= 5; ++p) d.periods.push_back(PeriodBlock{p});
+    for (int p = 1; p <= 5; ++p) {
+      PeriodBlock block;
+      block.number = p;
+      d.periods.push_back(block);
+    }
     EXPECT_EQ(Lines(DocumentText(d, kCurrent)).size(), feedSlots == 2 ? 175u : 180u);
   }
 }
@@ -182,7 +186,9 @@ TEST(DocumentFile, OlderVersionsHoldOnlyTheirRecords) {
     EXPECT_EQ(r.data.version, c.version);
     for (int n = 5; n <= 150; ++n) {
       EXPECT_EQ(r.data.has(n), !c.absent.count(n)) << "record " << n;
-      if (r.data.has(n)) EXPECT_EQ(r.data.text(n), d.text(n)) << "record " << n;
+      if (r.data.has(n)) {
+        EXPECT_EQ(r.data.text(n), d.text(n)) << "record " << n;
+      }
     }
     EXPECT_EQ(r.data.text(30), "C:\\Data, with comma\\Env.Dat");
     ASSERT_EQ(r.data.periods.size(), 2u);

@@ -105,6 +105,7 @@ class SampleDocument : public ::testing::Test {
     ruvx::PendingFilePath.clear();
     frmGrow::ShowImplantStrategies = nullptr;
     ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+    ASSERT_TRUE(samples_.ready());
   }
   void TearDown() override {
     ruvx::SetSettingsFolder("");
@@ -113,7 +114,7 @@ class SampleDocument : public ::testing::Test {
   // The shipped sample in a new window; a question asked while it loads fails the test.
   frmGrow* OpenSample() {
     ui::PromptScript script;
-    auto* w = new frmGrow(main_, samples_.filePath("Sample.RVX"));
+    auto* w = new frmGrow(main_, samples_.document());
     EXPECT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
     return w;
   }

@@ -16,6 +16,7 @@
 #include "app/growing/EnvironmentFile.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Variant.h"
+#include "platform/ui/WaitCursor.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -412,7 +413,7 @@ class frmGrow : public QWidget {
   void RunGroupSimulation();
   // Appends the adjusted feed-efficiency report of the last run to the report box.
   void FeedEfficiencyReportBeef();
-  bool GroupRunHourglass = false;  // the run set the hourglass and has not taken it back yet
+  ui::BusyPointer GroupRunPointer;  // the hourglass the group run sets and takes back
   // @members:simulation
 
  protected:

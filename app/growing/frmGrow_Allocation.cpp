@@ -17,6 +17,7 @@
 #include "app/allocation/EconomicsTable.h"
 #include "app/allocation/FeedAllocation.h"
 #include "app/allocation/ResultViews.h"
+#include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/frmInfo.h"
@@ -27,20 +28,6 @@
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
-
-namespace {
-
-bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
-
-int ValueOf(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-  }
-}
-
-}  // namespace
 
 void frmGrow::ConnectAllocationCommands() {
   connect(Command10, &QToolButton::clicked, this, &frmGrow::ShowAllocationResults);
@@ -69,13 +56,13 @@ void frmGrow::UpdateDataResult() {
 
 void frmGrow::BindResultView() {
   Adodc1->ConnectionString = kResultGridConnection + InputCell(40)->text().toStdString();
-  if (ValueOf(Check16[0]) == 0 && ValueOf(Check16[1]) == 0 && ValueOf(Check16[2]) == 0 && ValueOf(Check16[3]) == 0)
+  if (CheckValue(Check16[0]) == 0 && CheckValue(Check16[1]) == 0 && CheckValue(Check16[2]) == 0 && CheckValue(Check16[3]) == 0)
     Check16[0]->setChecked(true);
   ResultViewChoice choice;
-  for (size_t i = 0; i < 4; ++i) choice.sortBy[i] = ValueOf(Check16[i]);
+  for (size_t i = 0; i < 4; ++i) choice.sortBy[i] = CheckValue(Check16[i]);
   choice.gainProjection = Option1[0]->isChecked();
   choice.sum = Option9[0]->isChecked();
-  choice.completePeriodOnly = ValueOf(Check8);
+  choice.completePeriodOnly = CheckValue(Check8);
   const std::string view = ChooseResultView(choice);
   if (!view.empty()) Adodc1->RecordSource = view;
   try {
@@ -85,7 +72,7 @@ void frmGrow::BindResultView() {
   }
   DataResult->setEnabled(true);
   DataResult->viewport()->update();
-  if (ValueOf(Check15[0]) == 1) {
+  if (CheckValue(Check15[0]) == 1) {
     // Each column as wide as the wider of its caption and its first visible cell, each with
     // one letter to spare, in the window's own font.
     const QFontMetrics metrics(font());

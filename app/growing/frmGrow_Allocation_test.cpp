@@ -20,6 +20,7 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestDatabase.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -30,10 +31,6 @@
 
 namespace ruvx {
 namespace {
-
-constexpr char kDefaults[] =
-    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
 
 constexpr char kRefuseSecondPen[] =
     "CREATE TRIGGER Refuse BEFORE UPDATE ON Projection WHEN OLD.AnimalRecord = 5 "
@@ -49,24 +46,8 @@ class AnsweringScript : public ui::PromptScript {
   }
 };
 
-class AllocationWindow : public ::testing::Test {
+class AllocationWindow : public GrowWindowTest {
  protected:
-  void SetUp() override {
-    PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    SetSettingsFolder(settingsDir_.path().toStdString());
-    QFile f(settingsDir_.filePath("Settings.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDefaults);
-    f.close();
-    ui::PromptScript quiet;
-    window_ = new frmGrow(main_);
-    std::filesystem::create_directories(DataFolder());
-  }
-  void TearDown() override {
-    SetSettingsFolder("");
-    frmGrow::ShowImplantStrategies = nullptr;
-  }
   // A working database made through the window's own command, holding the two-pen feedlot.
   std::string CreateFeedlot(bool projection) {
     ui::PromptScript script;
@@ -81,14 +62,6 @@ class AllocationWindow : public ::testing::Test {
     db::Database d = db::Database::Open(path);
     return AllocatedFigures(d, true);
   }
-
-  TestHome home_;
-  QTemporaryDir settingsDir_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  frmRUVX main_;
-  frmGrow* window_ = nullptr;
 };
 
 // A failure in the second pen, on a database allocated before: Abort and Ignore leave every

@@ -4,39 +4,24 @@
 // allocation; the run itself is in app/simulation/database.
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStyle>
 
+#include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmStatus.h"
 #include "app/simulation/database/DatabaseSimulation.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace ruvx {
 
 namespace {
-
-int Value(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-  }
-}
-
-template <size_t N>
-int Selected(const std::array<QRadioButton*, N>& options) {
-  for (size_t i = 0; i < N; ++i)
-    if (options[i]->isChecked()) return static_cast<int>(i);
-  return -1;
-}
 
 // Input boxes the run reads.
 constexpr int kRunFields[] = {3,  4,  6,  7,  8,  21, 22, 24, 25, 26, 27, 29, 31,
@@ -55,59 +40,55 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
   in.Text5 = Text5->text().toStdString();
   in.Text6 = Text6->text().toStdString();
   in.Text7 = Text7->text().toStdString();
-  in.Check2 = Value(Check2);
-  in.Check3 = Value(Check3);
-  in.Check4 = Value(Check4);
-  in.Check8 = Value(Check8);
-  in.Check9 = Value(Check9);
-  in.Check10 = Value(Check10);
-  in.Check11 = Value(Check11);
-  in.Check12 = Value(Check12);
-  in.Check13 = Value(Check13);
-  in.Check18 = Value(Check18);
-  in.Check19 = Value(Check19);
-  in.Check20 = Value(Check20);
-  in.Check21 = Value(Check21);
-  in.Check22 = Value(Check22);
-  in.Check23 = Value(Check23);
-  in.Check24 = Value(Check24);
-  in.Check25 = Value(Check25);
-  in.Check28 = Value(Check28);
-  in.Check30 = Value(Check30);
-  in.Check33 = Value(Check33);
-  for (size_t i = 0; i < 6; ++i) in.Check6[i] = Value(Check6[i]);
-  for (size_t i = 0; i < 5; ++i) in.Check15[i] = Value(Check15[i]);
-  for (size_t i = 0; i < 4; ++i) in.Check16[i] = Value(Check16[i]);
-  in.Option1 = Selected(Option1);
-  in.Option2 = Selected(Option2);
-  in.Option3 = Selected(Option3);
-  in.Option7 = Selected(Option7);
-  in.Option8 = Selected(Option8);
-  in.Option11 = Selected(Option11);
-  in.Option12 = Selected(Option12);
+  in.Check2 = CheckValue(Check2);
+  in.Check3 = CheckValue(Check3);
+  in.Check4 = CheckValue(Check4);
+  in.Check8 = CheckValue(Check8);
+  in.Check9 = CheckValue(Check9);
+  in.Check10 = CheckValue(Check10);
+  in.Check11 = CheckValue(Check11);
+  in.Check12 = CheckValue(Check12);
+  in.Check13 = CheckValue(Check13);
+  in.Check18 = CheckValue(Check18);
+  in.Check19 = CheckValue(Check19);
+  in.Check20 = CheckValue(Check20);
+  in.Check21 = CheckValue(Check21);
+  in.Check22 = CheckValue(Check22);
+  in.Check23 = CheckValue(Check23);
+  in.Check24 = CheckValue(Check24);
+  in.Check25 = CheckValue(Check25);
+  in.Check28 = CheckValue(Check28);
+  in.Check30 = CheckValue(Check30);
+  in.Check33 = CheckValue(Check33);
+  for (size_t i = 0; i < 6; ++i) in.Check6[i] = CheckValue(Check6[i]);
+  for (size_t i = 0; i < 5; ++i) in.Check15[i] = CheckValue(Check15[i]);
+  for (size_t i = 0; i < 4; ++i) in.Check16[i] = CheckValue(Check16[i]);
+  in.Option1 = SelectedOption(Option1);
+  in.Option2 = SelectedOption(Option2);
+  in.Option3 = SelectedOption(Option3);
+  in.Option7 = SelectedOption(Option7);
+  in.Option8 = SelectedOption(Option8);
+  in.Option11 = SelectedOption(Option11);
+  in.Option12 = SelectedOption(Option12);
   // The window's own units, whatever another window chose.
   in.MetricUnits = OwnFlags().MetricUnits;
   in.EnvironmentMetric = Option5[0]->isChecked();
   in.Environment = EnvironmentGridCells();
   in.ModelSettings = ModelSettings;
   in.AdjustedFinalWeight.databasePath = in.Cell(40);
-  in.AdjustedFinalWeight.method = static_cast<AFSBWMethod>(Selected(Option10));
-  in.AdjustedFinalWeight.ordered = Value(Check29) == 1;
-  in.AdjustedFinalWeight.ribFat = Value(Check34) == 1;
+  in.AdjustedFinalWeight.method = static_cast<AFSBWMethod>(SelectedOption(Option10));
+  in.AdjustedFinalWeight.ordered = CheckValue(Check29) == 1;
+  in.AdjustedFinalWeight.ribFat = CheckValue(Check34) == 1;
   in.AdjustedFinalWeight.factorText = Text8->text().toStdString();
   return in;
 }
 
 void frmGrow::CalculateDatabase() {
   const DatabaseRunInputs in = DatabaseRunSnapshot();
-  bool hourglass = false;
+  ui::BusyPointer pointer;
   DatabaseRunWindow window;
   window.TickFirstSortBox = [this] { Check16[0]->setCheckState(Qt::Checked); };
-  window.SetBusyPointer = [&hourglass](bool on) {
-    if (on && !hourglass) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    if (!on && hourglass) QGuiApplication::restoreOverrideCursor();
-    hourglass = on;
-  };
+  window.SetBusyPointer = [&pointer](bool on) { pointer.set(on); };
   window.ShowProgressText = [](const std::string& text) {
     frmStatus& status = frmStatus::Shared();
     status.ShowStep(QString::fromStdString(text));
@@ -126,17 +107,7 @@ void frmGrow::CalculateDatabase() {
   window.UnloadProgress = [] { frmStatus::Unload(); };
   window.ShowEconomics = [this](const std::string& animalID, int32_t days, const EconomicsArguments& a,
                                 const EconomicsResults& e) {
-    ShowEconomicsProc(animalID, days, *a.DressingPercent, *a.SBW, *a.Animals, *a.DMI, a.DeathLossPercent,
-                      a.DeathLossDays, *a.DietCost, a.PurchasePrice, a.YardageCharge, a.FeedInterestRate,
-                      a.CattleInterestRate, a.TruckingCost, a.ProcessingCost, a.MedicineCost, a.OtherCost, a.SaleCost,
-                      a.ApplyCarcassDiscounts, a.MinCarcassWeight, a.MaxCarcassWeight, a.UnderweightDiscount,
-                      a.OverweightDiscount, a.ApplyYGDiscounts, a.MinDesiredYG, a.MaxDesiredYG, a.LowerYGDiscount,
-                      a.GreaterYGDiscount, a.SalePrice, a.CarcassBasis, e.CumulativeDMI, e.CumulativeDMIAll,
-                      e.CumulativeFeedCost, e.CumulativeFeedCostAll, e.Gain, e.FeedEfficiency,
-                      e.CarcassFeedEfficiency, e.ADG, e.CarcassADG, e.DeadFeedCost, e.DeadYardage,
-                      e.DeadFeedInterest, e.PurchaseCost, e.Yardage, e.CattleInterest, e.FeedInterest,
-                      e.DeathLossCost, e.CarcassWeightDiscount, e.YGDiscount, e.TotalCost, e.GrossSaleValue,
-                      e.NetReturn, e.BreakEvenDay);
+    ForwardEconomics(a, e, [&](const auto&... rest) { ShowEconomicsProc(animalID, days, *a.DressingPercent, rest...); });
   };
   window.ShowRunLog = [this](const std::string& text) {
     // Each run has a log window of its own, which stays open after the run.

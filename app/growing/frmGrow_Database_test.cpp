@@ -23,6 +23,7 @@
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -37,28 +38,8 @@
 namespace ruvx {
 namespace {
 
-constexpr char kDefaults[] =
-    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
-
-class DatabaseTab : public ::testing::Test {
+class DatabaseTab : public GrowWindowTest {
  protected:
-  void SetUp() override {
-    PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    SetSettingsFolder(settingsDir_.path().toStdString());
-    QFile f(settingsDir_.filePath("Settings.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDefaults);
-    f.close();
-    ui::PromptScript quiet;
-    window_ = new frmGrow(main_);
-    std::filesystem::create_directories(DataFolder());
-  }
-  void TearDown() override {
-    SetSettingsFolder("");
-    frmGrow::ShowImplantStrategies = nullptr;
-  }
   // Creates a working database through the window's own command.
   QString Create(const QString& name = "Lot.mdb") {
     ui::PromptScript script;
@@ -69,14 +50,6 @@ class DatabaseTab : public ::testing::Test {
     return path;
   }
   bool ControlsEnabled() const { return window_->SSTab3->isEnabled() && window_->Command10->isEnabled(); }
-
-  TestHome home_;
-  QTemporaryDir settingsDir_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  frmRUVX main_;
-  frmGrow* window_ = nullptr;
 };
 
 TEST_F(DatabaseTab, CreateCopiesTheTemplateAndBindsTheResultGrid) {

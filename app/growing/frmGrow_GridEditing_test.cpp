@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/CellEditor.h"
 #include "app/shell/ProgramState.h"
@@ -22,10 +23,6 @@ namespace {
 
 using ruvx::frmGrow;
 
-constexpr char kDefaults[] =
-    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
-
 void Key(QWidget* target, int key, const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(target, &press);
@@ -36,74 +33,54 @@ void FocusOut(QWidget* target) {
   QApplication::sendEvent(target, &out);
 }
 
-class GrowGridEditing : public ::testing::Test {
+class GrowGridEditing : public ruvx::GrowWindowTest {
  protected:
-  void SetUp() override {
-    ruvx::PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(dir_.path().toStdString());
-    QFile f(dir_.filePath("Settings.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDefaults);
-    f.close();
-    ui::PromptScript script;
-    w = new frmGrow(main_);
-  }
   void TearDown() override {
     {
       ui::PromptScript script;  // closing asks whether to quit the simulation
-      w->SubWindow()->close();
+      window_->SubWindow()->close();
     }
-    ruvx::SetSettingsFolder("");
   }
-
-  ruvx::TestHome home_;
-  QTemporaryDir dir_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  ruvx::frmRUVX main_;
-  frmGrow* w = nullptr;
 };
 
 TEST_F(GrowGridEditing, TypingIntoAPeriodCellAndReadingItOnFocusLoss) {
-  w->FG1->SetTextMatrix(2, 3, "12");
-  w->FG1->SetCurrentCell(2, 3);
-  Key(w->FG1, Qt::Key_7, "7");
-  EXPECT_FALSE(w->TxtEditBox->isHidden());
-  EXPECT_EQ(w->TxtEditBox->text(), "7");
-  EXPECT_EQ(w->FG1->TextMatrix(2, 3), "12");
-  Key(w->TxtEditBox, Qt::Key_Return, "\r");
-  EXPECT_TRUE(w->TxtEditBox->isHidden());
-  EXPECT_EQ(w->FG1->TextMatrix(2, 3), "7");
-  EXPECT_EQ(w->FG1->Row(), 2);
-  EXPECT_EQ(w->FG1->Col(), 4);
+  window_->FG1->SetTextMatrix(2, 3, "12");
+  window_->FG1->SetCurrentCell(2, 3);
+  Key(window_->FG1, Qt::Key_7, "7");
+  EXPECT_FALSE(window_->TxtEditBox->isHidden());
+  EXPECT_EQ(window_->TxtEditBox->text(), "7");
+  EXPECT_EQ(window_->FG1->TextMatrix(2, 3), "12");
+  Key(window_->TxtEditBox, Qt::Key_Return, "\r");
+  EXPECT_TRUE(window_->TxtEditBox->isHidden());
+  EXPECT_EQ(window_->FG1->TextMatrix(2, 3), "7");
+  EXPECT_EQ(window_->FG1->Row(), 2);
+  EXPECT_EQ(window_->FG1->Col(), 4);
   // Esc after typing leaves the cell as it was.
-  Key(w->FG1, Qt::Key_9, "9");
-  Key(w->TxtEditBox, Qt::Key_Escape);
-  EXPECT_EQ(w->FG1->TextMatrix(2, 4), "");
+  Key(window_->FG1, Qt::Key_9, "9");
+  Key(window_->TxtEditBox, Qt::Key_Escape);
+  EXPECT_EQ(window_->FG1->TextMatrix(2, 4), "");
   // Down commits and moves a row; the grid losing the focus fills the arrays.
-  Key(w->FG1, Qt::Key_Space, " ");
-  w->TxtEditBox->setText("1.3");
-  Key(w->TxtEditBox, Qt::Key_Down);
-  EXPECT_EQ(w->FG1->Row(), 3);
-  FocusOut(w->FG1);
-  EXPECT_EQ(w->PeriodBCS(2), 7);
-  EXPECT_EQ(w->PeriodActivity(2), 1.3);
-  EXPECT_EQ(w->PeriodBCS(1), 0);  // the grid is the master copy
+  Key(window_->FG1, Qt::Key_Space, " ");
+  window_->TxtEditBox->setText("1.3");
+  Key(window_->TxtEditBox, Qt::Key_Down);
+  EXPECT_EQ(window_->FG1->Row(), 3);
+  FocusOut(window_->FG1);
+  EXPECT_EQ(window_->PeriodBCS(2), 7);
+  EXPECT_EQ(window_->PeriodActivity(2), 1.3);
+  EXPECT_EQ(window_->PeriodBCS(1), 0);  // the grid is the master copy
   // Choosing another cell with the box open writes into the cell where the edit started.
-  w->FG1->SetCurrentCell(1, 5);
-  Key(w->FG1, Qt::Key_4, "4");
-  w->FG1->SetCurrentCell(1, 6);
-  EXPECT_EQ(w->FG1->TextMatrix(1, 5), "4");
-  EXPECT_EQ(w->FG1->TextMatrix(1, 6), "");
-  EXPECT_TRUE(w->TxtEditBox->isHidden());
+  window_->FG1->SetCurrentCell(1, 5);
+  Key(window_->FG1, Qt::Key_4, "4");
+  window_->FG1->SetCurrentCell(1, 6);
+  EXPECT_EQ(window_->FG1->TextMatrix(1, 5), "4");
+  EXPECT_EQ(window_->FG1->TextMatrix(1, 6), "");
+  EXPECT_TRUE(window_->TxtEditBox->isHidden());
 }
 
 TEST_F(GrowGridEditing, FocusLossWithTheGridBehindTheCountIsReported) {
   ui::PromptScript script;
-  w->InputCell(5)->setText("16");  // refused: the grid keeps 5 periods
-  FocusOut(w->FG1);
+  window_->InputCell(5)->setText("16");  // refused: the grid keeps 5 periods
+  FocusOut(window_->FG1);
   ASSERT_EQ(script.messages().size(), 2u);
   EXPECT_TRUE(script.messages()[1].startsWith("The growth periods could not be read: "));
   EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
@@ -111,23 +88,23 @@ TEST_F(GrowGridEditing, FocusLossWithTheGridBehindTheCountIsReported) {
 
 TEST_F(GrowGridEditing, EnvironmentAndSettingsGrids) {
   // The monthly grid is enabled at start.
-  w->FG2->SetCurrentCell(1, 1);
-  Key(w->FG2, Qt::Key_2, "2");
-  Key(w->TxtEdit, Qt::Key_Return, "\r");
-  EXPECT_EQ(w->FG2->TextMatrix(1, 1), "2");
-  EXPECT_EQ(w->FG2->Col(), 2);
+  window_->FG2->SetCurrentCell(1, 1);
+  Key(window_->FG2, Qt::Key_2, "2");
+  Key(window_->TxtEdit, Qt::Key_Return, "\r");
+  EXPECT_EQ(window_->FG2->TextMatrix(1, 1), "2");
+  EXPECT_EQ(window_->FG2->Col(), 2);
   // The settings grid takes no key and no double click until its changes are enabled.
-  const QString before = w->Fg3->TextMatrix(1, 1);
-  w->Fg3->SetCurrentCell(1, 1);
-  Key(w->Fg3, Qt::Key_5, "5");
-  emit w->Fg3->cellDoubleClicked(0, 1);
-  EXPECT_TRUE(w->TxtEdit2->isHidden());
-  EXPECT_EQ(w->Fg3->TextMatrix(1, 1), before);
-  w->Fg3->setEnabled(true);
-  Key(w->Fg3, Qt::Key_5, "5");
-  EXPECT_FALSE(w->TxtEdit2->isHidden());
-  Key(w->TxtEdit2, Qt::Key_Return, "\r");
-  EXPECT_EQ(w->Fg3->TextMatrix(1, 1), "5");
+  const QString before = window_->Fg3->TextMatrix(1, 1);
+  window_->Fg3->SetCurrentCell(1, 1);
+  Key(window_->Fg3, Qt::Key_5, "5");
+  emit window_->Fg3->cellDoubleClicked(0, 1);
+  EXPECT_TRUE(window_->TxtEdit2->isHidden());
+  EXPECT_EQ(window_->Fg3->TextMatrix(1, 1), before);
+  window_->Fg3->setEnabled(true);
+  Key(window_->Fg3, Qt::Key_5, "5");
+  EXPECT_FALSE(window_->TxtEdit2->isHidden());
+  Key(window_->TxtEdit2, Qt::Key_Return, "\r");
+  EXPECT_EQ(window_->Fg3->TextMatrix(1, 1), "5");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "app/growing/WindowTexts.h"
+#include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -23,7 +24,6 @@
 namespace ruvx {
 
 namespace {
-bool Ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
 
 template <size_t N, class Handler>
 void OnSelected(frmGrow* window, const std::array<QRadioButton*, N>& options, Handler handler) {

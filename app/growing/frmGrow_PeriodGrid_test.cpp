@@ -12,6 +12,7 @@
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/CellEditor.h"
 #include "app/shell/ProgramState.h"
@@ -27,41 +28,17 @@ namespace {
 using ruvx::frmFeeds;
 using ruvx::frmGrow;
 
-constexpr char kDefaults[] =
-    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
-
-class GrowPeriods : public ::testing::Test {
+class GrowPeriods : public ruvx::GrowWindowTest {
  protected:
-  void SetUp() override {
-    ruvx::PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(dir_.path().toStdString());
-    QFile f(dir_.filePath("Settings.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDefaults);
-    f.close();
-    ui::PromptScript script;
-    w = new frmGrow(main_);
-  }
   void TearDown() override {
     frmGrow::ShowFeedsDialog = [](frmFeeds& d) { return d.ShowModal(); };
     ruvx::MetricUnits = true;
     {
       ui::PromptScript script;  // closing asks whether to quit the simulation
-      w->SubWindow()->close();
+      window_->SubWindow()->close();
     }
-    ruvx::SetSettingsFolder("");
   }
-  void Periods(const QString& text) { w->InputCell(5)->setText(text); }
-
-  ruvx::TestHome home_;
-  QTemporaryDir dir_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  ruvx::frmRUVX main_;
-  frmGrow* w = nullptr;
+  void Periods(const QString& text) { window_->InputCell(5)->setText(text); }
 };
 
 TEST_F(GrowPeriods, CountBelowOneOrNotANumberBecomesOne) {
@@ -69,8 +46,8 @@ TEST_F(GrowPeriods, CountBelowOneOrNotANumberBecomesOne) {
     ui::PromptScript script;
     Periods("5");
     Periods(text);
-    EXPECT_EQ(w->InputCell(5)->text(), "1") << text;
-    EXPECT_EQ(w->FG1->Rows(), 2) << text;
+    EXPECT_EQ(window_->InputCell(5)->text(), "1") << text;
+    EXPECT_EQ(window_->FG1->Rows(), 2) << text;
     EXPECT_TRUE(script.messages().empty());
   }
 }
@@ -78,83 +55,83 @@ TEST_F(GrowPeriods, CountBelowOneOrNotANumberBecomesOne) {
 TEST_F(GrowPeriods, FifteenPeriodsAtMostAndHalvesToEven) {
   ui::PromptScript script;
   Periods("15");
-  EXPECT_EQ(w->FG1->Rows(), 16);
-  EXPECT_EQ(w->FG1->TextMatrix(15, 0), " 15");
+  EXPECT_EQ(window_->FG1->Rows(), 16);
+  EXPECT_EQ(window_->FG1->TextMatrix(15, 0), " 15");
   Periods("16");
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.messages()[0], "Feed collection cannot be resized for more than 15 periods. Operation cancelled.");
   EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
-  EXPECT_EQ(w->FG1->Rows(), 16);
-  EXPECT_EQ(w->InputCell(5)->text(), "16");
+  EXPECT_EQ(window_->FG1->Rows(), 16);
+  EXPECT_EQ(window_->InputCell(5)->text(), "16");
   Periods("2.5");
-  EXPECT_EQ(w->FG1->Rows(), 3);
+  EXPECT_EQ(window_->FG1->Rows(), 3);
   Periods("3.5");
-  EXPECT_EQ(w->FG1->Rows(), 5);
+  EXPECT_EQ(window_->FG1->Rows(), 5);
 }
 
 TEST_F(GrowPeriods, DroppedRowsComeBackEmptyAndReadAsZero) {
-  w->FG1->SetTextMatrix(4, 1, "30");
-  w->FG1->SetTextMatrix(5, 3, "6");
-  w->FG1->SetTextMatrix(1, 1, "abc");  // letters read as 0
-  w->FG1->SetTextMatrix(2, 1, "12.5");  // whole days, halves to even
-  w->FG1->SetTextMatrix(2, 2, "13.5");
+  window_->FG1->SetTextMatrix(4, 1, "30");
+  window_->FG1->SetTextMatrix(5, 3, "6");
+  window_->FG1->SetTextMatrix(1, 1, "abc");  // letters read as 0
+  window_->FG1->SetTextMatrix(2, 1, "12.5");  // whole days, halves to even
+  window_->FG1->SetTextMatrix(2, 2, "13.5");
   Periods("3");
   Periods("5");
-  EXPECT_EQ(w->FG1->TextMatrix(4, 1), "");
-  w->GetAnimalDietInfo();
-  EXPECT_EQ(w->PeriodDays.ubound(), 5);
-  EXPECT_EQ(w->PeriodDays(4), 0);
-  EXPECT_EQ(w->PeriodBCS(5), 0);
-  EXPECT_EQ(w->PeriodDays(1), 0);
-  EXPECT_EQ(w->PeriodDays(2), 12);
-  EXPECT_EQ(w->PeriodAnimals(2), 14);
+  EXPECT_EQ(window_->FG1->TextMatrix(4, 1), "");
+  window_->GetAnimalDietInfo();
+  EXPECT_EQ(window_->PeriodDays.ubound(), 5);
+  EXPECT_EQ(window_->PeriodDays(4), 0);
+  EXPECT_EQ(window_->PeriodBCS(5), 0);
+  EXPECT_EQ(window_->PeriodDays(1), 0);
+  EXPECT_EQ(window_->PeriodDays(2), 12);
+  EXPECT_EQ(window_->PeriodAnimals(2), 14);
   // Filling writes the arrays back as plain numbers.
-  w->PeriodActivity(2) = 1.25;
-  w->SetAnimalDietGrid(true);
-  EXPECT_EQ(w->FG1->TextMatrix(2, 1), "12");
-  EXPECT_EQ(w->FG1->TextMatrix(2, 4), "1.25");
+  window_->PeriodActivity(2) = 1.25;
+  window_->SetAnimalDietGrid(true);
+  EXPECT_EQ(window_->FG1->TextMatrix(2, 1), "12");
+  EXPECT_EQ(window_->FG1->TextMatrix(2, 4), "1.25");
 }
 
 TEST_F(GrowPeriods, NetEnergiesFromTheGridsME) {
   ui::PromptScript script;
-  w->FG1->SetTextMatrix(1, 7, "2.8");
-  w->FG1->SetTextMatrix(2, 7, "0.8");
-  w->FG1->SetTextMatrix(3, 7, "");
-  w->GetAnimalDietInfo();
-  EXPECT_NEAR(w->PeriodNEm(1), 1.864576, 1e-12);
-  EXPECT_NEAR(w->PeriodNEg(1), 1.2296544, 1e-12);
-  EXPECT_NEAR(w->PeriodNEm(2), -0.106944, 1e-12);
-  EXPECT_NEAR(w->PeriodNEg(2), -0.6191136, 1e-12);
-  EXPECT_EQ(w->PeriodNEm(3), 0);
-  EXPECT_EQ(w->PeriodNEg(3), 0);
-  w->Check5[2]->setChecked(true);  // ionophore: ModelSettings 0 = 1.12
-  w->GetAnimalDietInfo();
-  EXPECT_NEAR(w->PeriodNEm(1), 2.08832512, 1e-12);
-  w->Check5[2]->setChecked(false);
-  w->Flags.MetricUnits = false;  // the window counts its values as English
-  w->FG1->SetTextMatrix(1, 7, "1.27");
-  w->GetAnimalDietInfo();
-  EXPECT_NEAR(w->PeriodNEm(1), 0.8457041, 1e-7);
-  EXPECT_NEAR(w->PeriodNEg(1), 0.5577126, 1e-7);
+  window_->FG1->SetTextMatrix(1, 7, "2.8");
+  window_->FG1->SetTextMatrix(2, 7, "0.8");
+  window_->FG1->SetTextMatrix(3, 7, "");
+  window_->GetAnimalDietInfo();
+  EXPECT_NEAR(window_->PeriodNEm(1), 1.864576, 1e-12);
+  EXPECT_NEAR(window_->PeriodNEg(1), 1.2296544, 1e-12);
+  EXPECT_NEAR(window_->PeriodNEm(2), -0.106944, 1e-12);
+  EXPECT_NEAR(window_->PeriodNEg(2), -0.6191136, 1e-12);
+  EXPECT_EQ(window_->PeriodNEm(3), 0);
+  EXPECT_EQ(window_->PeriodNEg(3), 0);
+  window_->Check5[2]->setChecked(true);  // ionophore: ModelSettings 0 = 1.12
+  window_->GetAnimalDietInfo();
+  EXPECT_NEAR(window_->PeriodNEm(1), 2.08832512, 1e-12);
+  window_->Check5[2]->setChecked(false);
+  window_->Flags.MetricUnits = false;  // the window counts its values as English
+  window_->FG1->SetTextMatrix(1, 7, "1.27");
+  window_->GetAnimalDietInfo();
+  EXPECT_NEAR(window_->PeriodNEm(1), 0.8457041, 1e-7);
+  EXPECT_NEAR(window_->PeriodNEg(1), 0.5577126, 1e-7);
 }
 
 TEST_F(GrowPeriods, OtherBoxesOfTheChangeHandler) {
-  w->InputCell(36)->setText("3.10");
-  EXPECT_EQ(w->InputCell(60)->text(), "3.10");
-  w->InputCell(10)->setText("120");
-  w->InputCell(48)->setText("14");
-  const ruvx::FrameEstimate e = ruvx::ComputeFrame("120", "14", ruvx::Gender::Bull, true, w->ModelSettings);
-  EXPECT_EQ(w->LabelCell(8)->text().toStdString(), e.frameText);
-  EXPECT_EQ(w->LabelCell(9)->text().toStdString(), e.afsbwText);
-  w->InputCell(10)->setText("");
-  EXPECT_EQ(w->LabelCell(8)->text(), "N/A");
+  window_->InputCell(36)->setText("3.10");
+  EXPECT_EQ(window_->InputCell(60)->text(), "3.10");
+  window_->InputCell(10)->setText("120");
+  window_->InputCell(48)->setText("14");
+  const ruvx::FrameEstimate e = ruvx::ComputeFrame("120", "14", ruvx::Gender::Bull, true, window_->ModelSettings);
+  EXPECT_EQ(window_->LabelCell(8)->text().toStdString(), e.frameText);
+  EXPECT_EQ(window_->LabelCell(9)->text().toStdString(), e.afsbwText);
+  window_->InputCell(10)->setText("");
+  EXPECT_EQ(window_->LabelCell(8)->text(), "N/A");
 }
 
 TEST_F(GrowPeriods, RationIngredientsNeedsAPeriod) {
   ui::PromptScript script;
   bool shown = false;
   frmGrow::ShowFeedsDialog = [&](frmFeeds&) { return shown = true; };
-  w->Command1->click();  // right after the layout the title row is current
+  window_->Command1->click();  // right after the layout the title row is current
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.messages()[0], "You have to select a period");
   EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
@@ -173,10 +150,10 @@ bool Confirm(frmFeeds& d, int n, const QString& cost) {
 }
 
 TEST_F(GrowPeriods, ConfirmedFeedsGrowTheSlotsAndOfferTheDietCost) {
-  w->PeriodFeeds[3](1, 1) = "Hay";
-  w->PeriodFeeds[3](2, 1) = "100";
-  w->PeriodFeeds[3](3, 1) = "0.15";
-  w->FG1->SetCurrentCell(3, 2);
+  window_->PeriodFeeds[3](1, 1) = "Hay";
+  window_->PeriodFeeds[3](2, 1) = "100";
+  window_->PeriodFeeds[3](3, 1) = "0.15";
+  window_->FG1->SetCurrentCell(3, 2);
   QString caption, shownCost;
   frmGrow::ShowFeedsDialog = [&](frmFeeds& d) {
     caption = d.windowTitle();
@@ -185,42 +162,42 @@ TEST_F(GrowPeriods, ConfirmedFeedsGrowTheSlotsAndOfferTheDietCost) {
   };
   ui::PromptScript script;
   script.answer(ui::Answer::Yes);
-  w->Command1->click();
+  window_->Command1->click();
   EXPECT_EQ(caption, "Feeds for Period  3");
   EXPECT_EQ(shownCost, "0.15");
-  for (const auto& feeds : w->PeriodFeeds) EXPECT_EQ(feeds.ubound(2), 7);
-  EXPECT_EQ(w->PeriodFeeds[3](1, 1), "Feed 1");
-  EXPECT_EQ(w->PeriodFeeds[3](2, 1), "40");
-  EXPECT_EQ(w->PeriodFeeds[3](1, 7), "Feed 7");
-  EXPECT_EQ(w->PeriodFeeds[3](3, 7), "0.25");
+  for (const auto& feeds : window_->PeriodFeeds) EXPECT_EQ(feeds.ubound(2), 7);
+  EXPECT_EQ(window_->PeriodFeeds[3](1, 1), "Feed 1");
+  EXPECT_EQ(window_->PeriodFeeds[3](2, 1), "40");
+  EXPECT_EQ(window_->PeriodFeeds[3](1, 7), "Feed 7");
+  EXPECT_EQ(window_->PeriodFeeds[3](3, 7), "0.25");
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.messages()[0], "The diet cost entered is different from that computed. Do you want to replace it?");
   EXPECT_EQ(script.last().message.buttons, ui::Buttons::YesNo);
-  EXPECT_EQ(w->FG1->TextMatrix(3, 8), "0.25");
+  EXPECT_EQ(window_->FG1->TextMatrix(3, 8), "0.25");
 }
 
 TEST_F(GrowPeriods, EnglishCostsAndAnEqualDietCostAskNothing) {
-  w->Flags.MetricUnits = false;  // the window counts its values as English
-  w->PeriodFeeds[2](1, 1) = "Corn";
-  w->PeriodFeeds[2](2, 1) = "100";
-  w->PeriodFeeds[2](3, 1) = "2.205";
-  w->FG1->SetTextMatrix(2, 8, "1");
-  w->FG1->SetCurrentCell(2, 1);
+  window_->Flags.MetricUnits = false;  // the window counts its values as English
+  window_->PeriodFeeds[2](1, 1) = "Corn";
+  window_->PeriodFeeds[2](2, 1) = "100";
+  window_->PeriodFeeds[2](3, 1) = "2.205";
+  window_->FG1->SetTextMatrix(2, 8, "1");
+  window_->FG1->SetCurrentCell(2, 1);
   QString shownCost;
   frmGrow::ShowFeedsDialog = [&](frmFeeds& d) {
     shownCost = ruvx::CellText(d.FG2, 1, frmFeeds::kCostColumn);
     return Confirm(d, 1, "1");
   };
   ui::PromptScript script;
-  w->Command1->click();
+  window_->Command1->click();
   EXPECT_EQ(shownCost, "1.0");
-  EXPECT_EQ(w->PeriodFeeds[2](3, 1), "2.205");
+  EXPECT_EQ(window_->PeriodFeeds[2](3, 1), "2.205");
   EXPECT_TRUE(script.messages().empty());
 }
 
 TEST_F(GrowPeriods, CancelledDialogChangesNothing) {
-  w->PeriodFeeds[1](1, 1) = "Hay";
-  w->FG1->SetCurrentCell(1, 1);
+  window_->PeriodFeeds[1](1, 1) = "Hay";
+  window_->FG1->SetCurrentCell(1, 1);
   frmGrow::ShowFeedsDialog = [](frmFeeds& d) {
     ruvx::SetCellText(d.FG2, 1, frmFeeds::kNameColumn, "Straw");
     ruvx::SetCellText(d.FG2, 2, frmFeeds::kNameColumn, "Corn");
@@ -228,10 +205,10 @@ TEST_F(GrowPeriods, CancelledDialogChangesNothing) {
     return false;
   };
   ui::PromptScript script;
-  w->Command1->click();
-  EXPECT_EQ(w->PeriodFeeds[1](1, 1), "Hay");
-  EXPECT_EQ(w->PeriodFeeds[1].ubound(2), 2);
-  EXPECT_EQ(w->FG1->TextMatrix(1, 8), "");
+  window_->Command1->click();
+  EXPECT_EQ(window_->PeriodFeeds[1](1, 1), "Hay");
+  EXPECT_EQ(window_->PeriodFeeds[1].ubound(2), 2);
+  EXPECT_EQ(window_->FG1->TextMatrix(1, 8), "");
   EXPECT_TRUE(script.messages().empty());
 }
 

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <optional>
 
+#include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/results/GridPrintout.h"
 #include "app/results/IndividualReport.h"
@@ -98,14 +99,6 @@ void SendToPrinter(const Printout& out, const QFont& font, bool endJob) {
     QString text = QString::fromStdString(runs[i].Text);
     if (text.endsWith("\r\n")) text.chop(2);
     ui::PrintText(text, face, endJob && i + 1 == runs.size(), true);
-  }
-}
-
-int CheckValue(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
   }
 }
 

@@ -190,6 +190,7 @@ TEST_F(Printing, QuickSummaryWritesItsHeadOnceIntoTheSharedWindow) {
 TEST_F(Printing, TheGridPrintoutFitsItsPagesWithAHeaderOnEach) {
   ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
   const ruvx::TestSamples samples;
+  ASSERT_TRUE(samples.ready());
   frmGrow* w;
   {
     ui::PromptScript script;

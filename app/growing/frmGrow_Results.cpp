@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTemporaryFile>
 
+#include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/results/GrowthReport.h"
 #include "app/results/ProfitAnalysis.h"
@@ -25,14 +26,6 @@
 #include "platform/ui/WaitCursor.h"
 
 namespace ruvx {
-
-int CheckValue(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-  }
-}
 
 ResultInputs ResultInputsOf(const frmGrow& window) {
   ResultInputs inputs;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/growing/frmGrow_Results.h"
 #include "app/results/ResultFixture.h"
@@ -27,39 +28,18 @@ namespace {
 
 using ruvx::frmGrow;
 
-constexpr char kDefaults[] =
-    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
-
-class GrowResults : public ::testing::Test {
+class GrowResults : public ruvx::GrowWindowTest {
  protected:
   void SetUp() override {
-    ruvx::PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(settingsDir_.path().toStdString());
-    QFile f(settingsDir_.filePath("Settings.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDefaults);
-    f.close();
-    ui::PromptScript script;
-    window_ = new frmGrow(main_);
+    GrowWindowTest::SetUp();
     ruvx::SimulationContext = ruvx::fixture::SteadyRecord(3);
     QGuiApplication::clipboard()->setText("before");
   }
   void TearDown() override {
-    ruvx::SetSettingsFolder("");
     ruvx::SetProgramStarter(nullptr);
     ruvx::SimulationContext = {};
   }
   static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
-
-  ruvx::TestHome home_;
-  QTemporaryDir settingsDir_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  ruvx::frmRUVX main_;
-  frmGrow* window_ = nullptr;
 };
 
 TEST_F(GrowResults, SetResultsFillsTheGridAndTheEndPointLines) {

@@ -2,14 +2,13 @@
 // as a plain record and answers the run's requests with its controls; the run itself is in
 // app/simulation/group.
 #include <QCheckBox>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "app/growing/ControlValues.h"
 #include "app/growing/EnvironmentSeries.h"
 #include "app/growing/frmGrow.h"
 #include "app/results/ResultText.h"
@@ -28,21 +27,6 @@ namespace {
 // Fields of the window that the run reads.
 constexpr int kRunFields[] = {0,  1,  2,  3,  4,  5,  21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
                               34, 35, 36, 37, 38, 39, 48, 49, 50, 55, 56, 57, 58, 59, 60};
-
-int Value(const QCheckBox* box) {
-  switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
-  }
-}
-
-template <size_t N>
-int Selected(const std::array<QRadioButton*, N>& options) {
-  for (size_t i = 0; i < N; ++i)
-    if (options[i]->isChecked()) return static_cast<int>(i);
-  return -1;
-}
 
 // The monthly environment of a day from the environment grid (environment concern).
 bool EnvironmentOfDay(frmGrow& window, double date, DayEnvironment& env, bool zeroValues, std::string& errorText) {
@@ -66,20 +50,20 @@ void frmGrow::StartGroupSimulation() { RunGroupSimulation(); }
 void frmGrow::RunGroupSimulation() {
   GroupRunInputs in;
   for (int field : kRunFields) in.Cells[field] = InputValueText(field);
-  for (size_t i = 0; i < 5; ++i) in.Check5[i] = Value(Check5[i]);
-  for (size_t i = 0; i < 6; ++i) in.Check6[i] = Value(Check6[i]);
-  for (size_t i = 0; i < 5; ++i) in.Check7[i] = Value(Check7[i]);
-  for (size_t i = 0; i < 2; ++i) in.Check14[i] = Value(Check14[i]);
-  in.Check9 = Value(Check9);
-  in.Check10 = Value(Check10);
-  in.Check12 = Value(Check12);
-  in.Check13 = Value(Check13);
-  in.Check25 = Value(Check25);
-  in.Check27 = Value(Check27);
-  in.Check28 = Value(Check28);
-  in.Check32 = Value(Check32);
-  in.Option7 = Selected(Option7);
-  in.Option8 = Selected(Option8);
+  for (size_t i = 0; i < 5; ++i) in.Check5[i] = CheckValue(Check5[i]);
+  for (size_t i = 0; i < 6; ++i) in.Check6[i] = CheckValue(Check6[i]);
+  for (size_t i = 0; i < 5; ++i) in.Check7[i] = CheckValue(Check7[i]);
+  for (size_t i = 0; i < 2; ++i) in.Check14[i] = CheckValue(Check14[i]);
+  in.Check9 = CheckValue(Check9);
+  in.Check10 = CheckValue(Check10);
+  in.Check12 = CheckValue(Check12);
+  in.Check13 = CheckValue(Check13);
+  in.Check25 = CheckValue(Check25);
+  in.Check27 = CheckValue(Check27);
+  in.Check28 = CheckValue(Check28);
+  in.Check32 = CheckValue(Check32);
+  in.Option7 = SelectedOption(Option7);
+  in.Option8 = SelectedOption(Option8);
   // This window's own units and animal type, whatever another window set last.
   in.MetricUnits = Flags.MetricUnits;
   in.BeefCattle = Flags.BeefCattle;
@@ -90,11 +74,7 @@ void frmGrow::RunGroupSimulation() {
   in.ModelSettings = ModelSettings;
 
   // The run's pointer is one state, as the screen's was: hourglass or default.
-  auto setPointer = [this](bool hourglass) {
-    if (hourglass && !GroupRunHourglass) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    if (!hourglass && GroupRunHourglass) QGuiApplication::restoreOverrideCursor();
-    GroupRunHourglass = hourglass;
-  };
+  auto setPointer = [this](bool hourglass) { GroupRunPointer.set(hourglass); };
 
   GroupRunWindow window;
   GroupSimulation run(in, window, SimulationContext);

@@ -22,6 +22,7 @@
 #include <map>
 
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TestSettings.h"
 #include "app/growing/UnitConv.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
@@ -37,10 +38,6 @@ namespace {
 
 using ruvx::frmGrow;
 
-constexpr char kDefaults[] =
-    " 1.12 \r\n 1 \r\n 1.12 \r\n 1 \r\n .96 \r\n 1 \r\n 1.04 \r\n 1 \r\n 1.08 \r\n 1 \r\n 478 \r\n .75 \r\n"
-    " .2 \r\n .96 \r\n .891 \r\n .4536 \r\n 2.54 \r\n 1.609344 \r\n .05 \r\n";
-
 class GrowWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,20 +45,14 @@ class GrowWindow : public ::testing::Test {
     ruvx::PendingFilePath.clear();
     // The implant table is a modal window: no test may wait on it unless it asks to.
     frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(settingsDir_.path().toStdString());
-    WriteSettings(kDefaults);
+    ASSERT_TRUE(settings_.ready());
   }
   void TearDown() override {
-    ruvx::SetSettingsFolder("");
     ruvx::PendingFilePath.clear();
     frmGrow::ShowImplantStrategies = nullptr;
   }
-  void WriteSettings(const QByteArray& content) {
-    QFile f(settingsPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-  }
-  QString settingsPath() const { return settingsDir_.filePath("Settings.DAT"); }
+  void WriteSettings(const QByteArray& content) { settings_.write(content); }
+  QString settingsPath() const { return settings_.settingsFile(); }
   // A window made with no questions expected; any question asked fails the test.
   frmGrow* Open() {
     ui::PromptScript script;
@@ -81,7 +72,7 @@ class GrowWindow : public ::testing::Test {
   }
 
   ruvx::TestHome home_;
-  QTemporaryDir settingsDir_;
+  ruvx::TestSettingsFolder settings_;
   // The application comes before the main window it holds.
   struct App {
     App() { ui::QtTestApp(); }

@@ -46,10 +46,11 @@ TEST(GridPrintout, EveryPageHoldsTheRowsThatFitUnderItsHeader) {
     const std::string& t = out.Text();
     EXPECT_EQ(Count(t, "\f"), c.pages - 1);
     EXPECT_EQ(Count(t, "DOF   \r\n------\r\n"), c.pages);  // a header on every page
-    if (c.pages > 1)
+    if (c.pages > 1) {
       EXPECT_NE(t.find(std::to_string(c.perPage) + std::string(6 - std::to_string(c.perPage).size(), ' ') +
                        "\r\n\f\r\nDOF   \r\n------\r\n" + c.breakBefore),
                 std::string::npos);
+    }
   }
 }
 

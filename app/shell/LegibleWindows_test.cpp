@@ -33,8 +33,8 @@
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
 #include "app/growing/TemplateDatabase.h"
-#include "app/growing/WindowTexts.h"
 #include "app/growing/TestSamples.h"
+#include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
@@ -276,6 +276,7 @@ TEST_F(LegibleWindows, TheDocumentAndTableWindowsShowTheirTexts) {
   main.show();
   // A document's values, then the same in English units, whose figures are longer.
   const ruvx::TestSamples samples;
+  ASSERT_TRUE(samples.ready());
   ruvx::PendingFilePath = samples.document().toStdString();
   auto* document = new ruvx::frmGrow(main);
   ExpectLegible(*document, &main);

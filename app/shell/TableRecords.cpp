@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 
@@ -90,40 +91,33 @@ bool TableRecords::HasPendingChanges() const {
 void TableRecords::UpdateBatch() {
   if (!database_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
   db::Database& database = *database_;
-  database.execute("BEGIN");
-  try {
-    for (double rowid : deleted_) database.execute("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid});
-    for (const Record& record : records_) {
-      std::string columns, placeholders;
-      db::Params params;
-      for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!record.changed[i]) continue;
-        const std::string name = "v" + std::to_string(i);
-        if (record.rowid) {
-          columns += (columns.empty() ? "" : ", ") + Quoted(fields_[i]) + " = :" + name;
-        } else {
-          columns += (columns.empty() ? "" : ", ") + Quoted(fields_[i]);
-          placeholders += (placeholders.empty() ? ":" : ", :") + name;
-        }
-        params.set(name, record.values[i]);
-      }
-      // A new record that was never given a value is not written.
-      if (columns.empty()) continue;
+  // All the edits or none.
+  db::Transaction transaction(database);
+  for (double rowid : deleted_) database.execute("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid});
+  for (const Record& record : records_) {
+    std::string columns, placeholders;
+    db::Params params;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      if (!record.changed[i]) continue;
+      const std::string name = "v" + std::to_string(i);
       if (record.rowid) {
-        params.set("rowid", *record.rowid);
-        database.execute("UPDATE " + Quoted(table_) + " SET " + columns + " WHERE rowid = :rowid", params);
+        columns += (columns.empty() ? "" : ", ") + Quoted(fields_[i]) + " = :" + name;
       } else {
-        database.execute("INSERT INTO " + Quoted(table_) + " (" + columns + ") VALUES (" + placeholders + ")", params);
+        columns += (columns.empty() ? "" : ", ") + Quoted(fields_[i]);
+        placeholders += (placeholders.empty() ? ":" : ", :") + name;
       }
+      params.set(name, record.values[i]);
     }
-    database.execute("COMMIT");
-  } catch (...) {
-    try {
-      database.execute("ROLLBACK");
-    } catch (...) {
+    // A new record that was never given a value is not written.
+    if (columns.empty()) continue;
+    if (record.rowid) {
+      params.set("rowid", *record.rowid);
+      database.execute("UPDATE " + Quoted(table_) + " SET " + columns + " WHERE rowid = :rowid", params);
+    } else {
+      database.execute("INSERT INTO " + Quoted(table_) + " (" + columns + ") VALUES (" + placeholders + ")", params);
     }
-    throw;
   }
+  transaction.commit();
   Load(database, recordSource_);
 }
 

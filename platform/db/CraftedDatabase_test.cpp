@@ -3,13 +3,13 @@
 // program would write it, without this layer's checks.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestFolder.h"
 #include "platform/runtime/Error.h"
 
 namespace fs = std::filesystem;
@@ -19,10 +19,6 @@ namespace {
 class CraftedDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("ruvxcrafted-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     path_ = file("Feedlot.MDB");
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
@@ -49,8 +45,7 @@ class CraftedDatabase : public ::testing::Test {
     ASSERT_EQ(sqlite3_exec(raw, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_close(raw);
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+  std::string file(const std::string& name) const { return folder_.file(name); }
 
   // The engine's error, 3000, with its own text ("not authorized", "authorization denied",
   // "unsafe use of load_extension()"), or "ran".
@@ -63,7 +58,7 @@ class CraftedDatabase : public ::testing::Test {
     return "ran";
   }
 
-  fs::path folder_;
+  db::TestFolder folder_{"ruvxcrafted"};
   std::string path_;
 };
 

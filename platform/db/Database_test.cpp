@@ -6,6 +6,7 @@
 
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestFolder.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ErrorOf.h"
 
@@ -24,14 +25,7 @@ int ErrorOf(const std::function<void()>& f) {
 
 class DatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("ruvxdb-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string file(const std::string& name) const { return (folder_ / name).string(); }
+  std::string file(const std::string& name) const { return folder_.file(name); }
 
   // A database with one table of pens and a stored parameter query.
   std::string MakePens(const std::string& name, int rows) {
@@ -46,7 +40,7 @@ class DatabaseTest : public ::testing::Test {
     return path;
   }
 
-  fs::path folder_;
+  db::TestFolder folder_{"ruvxdb"};
 };
 
 TEST_F(DatabaseTest, OpenRefusesMissingFilesAndFilesThatAreNoDatabase) {

@@ -189,7 +189,9 @@ TEST_F(TemplateDatabase, EveryStoredQueryRunsInTheOrderOfItsRoad) {
     if (d_.tableExists("ResultTemp")) d_.execute("Drop Table ResultTemp");
     action(std::string("Create") + kind + "ResultTemp");
     for (const std::string& name : d_.queryNames())
-      if (name.rfind(std::string("Result") + kind + "_", 0) == 0) EXPECT_GE(rows(name), 1) << name;
+      if (name.rfind(std::string("Result") + kind + "_", 0) == 0) {
+        EXPECT_GE(rows(name), 1) << name;
+      }
   }
   EXPECT_EQ(rows("ResultPerformance_Individual"), 1);
   EXPECT_EQ(rows("ResultPerformance_Individual_AllPeriods"), 2);

@@ -64,4 +64,19 @@ struct EconomicsResults {
 // EconomicsCalc with these arguments and outputs (the outputs must be sized to the days).
 void CalculateEconomics(const EconomicsArguments& in, EconomicsResults& out);
 
+// Calls `call` with arguments 4 to 53 of EconomicsCalc, in their order, from `in` and `out`: the
+// routine itself and the daily table of a flagged animal take the same run of them.
+template <class Results, class Call>
+void ForwardEconomics(const EconomicsArguments& in, Results& out, Call&& call) {
+  call(*in.SBW, *in.Animals, *in.DMI, in.DeathLossPercent, in.DeathLossDays, *in.DietCost, in.PurchasePrice,
+       in.YardageCharge, in.FeedInterestRate, in.CattleInterestRate, in.TruckingCost, in.ProcessingCost,
+       in.MedicineCost, in.OtherCost, in.SaleCost, in.ApplyCarcassDiscounts, in.MinCarcassWeight,
+       in.MaxCarcassWeight, in.UnderweightDiscount, in.OverweightDiscount, in.ApplyYGDiscounts, in.MinDesiredYG,
+       in.MaxDesiredYG, in.LowerYGDiscount, in.GreaterYGDiscount, in.SalePrice, in.CarcassBasis, out.CumulativeDMI,
+       out.CumulativeDMIAll, out.CumulativeFeedCost, out.CumulativeFeedCostAll, out.Gain, out.FeedEfficiency,
+       out.CarcassFeedEfficiency, out.ADG, out.CarcassADG, out.DeadFeedCost, out.DeadYardage, out.DeadFeedInterest,
+       out.PurchaseCost, out.Yardage, out.CattleInterest, out.FeedInterest, out.DeathLossCost,
+       out.CarcassWeightDiscount, out.YGDiscount, out.TotalCost, out.GrossSaleValue, out.NetReturn, out.BreakEvenDay);
+}
+
 }  // namespace ruvx

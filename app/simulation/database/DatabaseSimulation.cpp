@@ -76,13 +76,7 @@ void DatabaseSimulation::PrepareStep(F&& operation) {
 
 void DatabaseSimulation::EndRun() {
   // The pen in hand keeps what it stored before the end.
-  if (inTransaction_) {
-    try {
-      Db().execute("COMMIT");
-    } catch (const rt::Error&) {
-    }
-    inTransaction_ = false;
-  }
+  penTransaction_.reset();
   throw RunEnded{};
 }
 
@@ -174,10 +168,7 @@ void DatabaseSimulation::WalkPens() {
   });
   for (long pen = 0; pen < pens_.count(); ++pen) {
     Step([&] {
-      if (!inTransaction_) {
-        Db().execute("BEGIN");
-        inTransaction_ = true;
-      }
+      if (!penTransaction_) penTransaction_.emplace(Db(), db::Transaction::Unwind::Commit);
     });
     double penID = 0;
     Step([&] {
@@ -213,9 +204,9 @@ void DatabaseSimulation::WalkPens() {
       }
     }
     Step([&] {
-      if (inTransaction_) {
-        Db().execute("COMMIT");
-        inTransaction_ = false;
+      if (penTransaction_) {
+        penTransaction_->commit();
+        penTransaction_.reset();
       }
     });
   }
@@ -223,13 +214,7 @@ void DatabaseSimulation::WalkPens() {
 
 void DatabaseSimulation::Close() {
   // Every failure here is passed over.
-  if (inTransaction_) {
-    try {
-      Db().execute("COMMIT");
-    } catch (const rt::Error&) {
-    }
-    inTransaction_ = false;
-  }
+  penTransaction_.reset();
   diets_ = QueryRows();
   periods_ = QueryRows();
   animals_ = QueryRows();
@@ -249,13 +234,7 @@ void DatabaseSimulation::Finish() {
 }
 
 void DatabaseSimulation::CleanUp() {
-  if (inTransaction_) {
-    try {
-      Db().execute("COMMIT");
-    } catch (const rt::Error&) {
-    }
-    inTransaction_ = false;
-  }
+  penTransaction_.reset();
   if (database_) database_->close();
   database_.reset();
   if (window_.UnloadProgress) window_.UnloadProgress();

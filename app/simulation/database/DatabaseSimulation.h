@@ -27,6 +27,7 @@
 #include "app/simulation/database/MaturityDegree.h"
 #include "app/simulation/database/QueryRows.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/DateTime.h"
 
@@ -186,7 +187,9 @@ class DatabaseSimulation {
     std::shared_ptr<const QueryRows::Layout> layout;
   };
   std::map<std::string, StoredQuery> storedQueries_;
-  bool inTransaction_ = false;
+  // The pen in hand; what it stored stays when the run ends early. Declared after the database,
+  // so that it ends first.
+  std::optional<db::Transaction> penTransaction_;
   QueryRows pens_, animals_, periods_, diets_;
   int32_t currentPenID_ = 0;
   double penAnimalCount_ = 0;

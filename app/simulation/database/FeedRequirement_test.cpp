@@ -225,7 +225,9 @@ TEST(FeedRequirement, DesiredDaysOnFeed) {
     EXPECT_EQ(SimulationContext.EndPointDay(4), c.day) << c.text;
     // A box that is no number is asked about once in a run, not once a period.
     EXPECT_EQ(h.prompts.messages().size(), c.prompts) << c.text;
-    if (c.prompts) EXPECT_TRUE(h.prompts.messages()[0].contains("Type mismatch"));
+    if (c.prompts) {
+      EXPECT_TRUE(h.prompts.messages()[0].contains("Type mismatch"));
+    }
   }
 }
 

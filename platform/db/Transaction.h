@@ -1,0 +1,31 @@
+// One transaction on a database, begun when the object is made and ended by commit(). One that
+// is left without a commit (a failure unwinding through it) ends as its owner chose: rolled back,
+// so that nothing of a failed whole stays, or committed, so that what was stored before the
+// failure stays.
+#pragma once
+
+#include "platform/db/Database.h"
+
+namespace db {
+
+class Transaction {
+ public:
+  enum class Unwind { RollBack, Commit };
+
+  explicit Transaction(Database& database, Unwind unwind = Unwind::RollBack);
+  // Ends a transaction left open as `unwind` says. A failure of that step is passed over: the
+  // engine may have ended the transaction itself with the failure that is unwinding.
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // A failed commit raises and leaves the transaction open, to be ended again.
+  void commit();
+
+ private:
+  Database& database_;
+  Unwind unwind_;
+  bool open_ = true;
+};
+
+}  // namespace db

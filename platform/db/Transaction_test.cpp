@@ -1,0 +1,86 @@
+#include "platform/db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/db/TestFolder.h"
+#include "platform/runtime/Error.h"
+
+namespace {
+
+class TransactionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d_ = db::Database::Create(folder_.file("pens.db"));
+    d_.execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY)");
+    // A key checked at COMMIT, so that a commit can fail.
+    d_.execute("CREATE TABLE Animal (AnimalID INTEGER PRIMARY KEY, PenID INTEGER REFERENCES Pen (PenID) "
+               "DEFERRABLE INITIALLY DEFERRED)");
+  }
+  void TearDown() override { d_.close(); }
+  int rows(const std::string& table) {
+    return static_cast<int>(d_.openRecordSet("SELECT COUNT(*) FROM " + table).field(0).toDouble());
+  }
+
+  db::TestFolder folder_{"ruvxtransaction"};
+  db::Database d_;
+};
+
+TEST_F(TransactionTest, AFailureEndsItAsTheOwnerChose) {
+  struct Case {
+    db::Transaction::Unwind unwind;
+    int kept;
+  };
+  for (const Case& c : {Case{db::Transaction::Unwind::RollBack, 0}, Case{db::Transaction::Unwind::Commit, 2}}) {
+    d_.execute("DELETE FROM Pen");
+    try {
+      db::Transaction transaction(d_, c.unwind);
+      d_.execute("INSERT INTO Pen VALUES (1)");
+      d_.execute("INSERT INTO Pen VALUES (2)");
+      throw std::runtime_error("failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(rows("Pen"), c.kept) << static_cast<int>(c.unwind);
+    // The transaction is over: the next one can begin.
+    EXPECT_NO_THROW(db::Transaction(d_).commit());
+  }
+}
+
+TEST_F(TransactionTest, ACommitKeepsTheRowsAndEndsIt) {
+  {
+    db::Transaction transaction(d_);
+    d_.execute("INSERT INTO Pen VALUES (1)");
+    transaction.commit();
+    // A transaction begun after the commit is not this one's to end.
+    d_.execute("BEGIN");
+    d_.execute("INSERT INTO Pen VALUES (2)");
+  }
+  d_.execute("COMMIT");
+  EXPECT_EQ(rows("Pen"), 2);
+}
+
+TEST_F(TransactionTest, AFailedCommitLeavesItOpenToBeRolledBack) {
+  {
+    db::Transaction transaction(d_, db::Transaction::Unwind::RollBack);
+    d_.execute("INSERT INTO Pen VALUES (1)");
+    d_.execute("INSERT INTO Animal VALUES (1, 99)");  // no pen 99
+    EXPECT_THROW(transaction.commit(), rt::Error);
+  }
+  EXPECT_EQ(rows("Pen"), 0);
+  EXPECT_EQ(rows("Animal"), 0);
+}
+
+TEST_F(TransactionTest, ATransactionTheEngineEndedIsLeftAlone) {
+  for (auto unwind : {db::Transaction::Unwind::RollBack, db::Transaction::Unwind::Commit}) {
+    {
+      db::Transaction transaction(d_, unwind);
+      d_.execute("INSERT INTO Pen VALUES (7)");
+      d_.execute("ROLLBACK");
+    }  // its own end finds no transaction and is passed over
+    EXPECT_EQ(rows("Pen"), 0);
+    EXPECT_NO_THROW(db::Transaction(d_).commit());
+  }
+}
+
+}  // namespace
