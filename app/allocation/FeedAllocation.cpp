@@ -4,6 +4,7 @@
 // failed run leaves none of its writes behind.
 #include "app/allocation/FeedAllocation.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -217,26 +218,96 @@ void AddSums(PenTotals& pen, const std::vector<PenRecord>& records) {
 
 double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *value / sum : 0; }
 
-// Gain projection: the projection rows of the pen's animals.
-bool ProjectionPen(db::Database& database, int32_t penID, const AllocationOptions& options,
-                   const AllocationHooks& hooks, PenTotals& pen) {
-  std::vector<PenRecord> records;
-  bool metric = false;
-  {
+// Gain projection: the projection rows of every pen's animals, read once for the run. Reading
+// them pen by pen makes the engine index the whole Projection table for each pen. The rows
+// come in the order the pen's own query gave them: by animal, and the projections of an animal
+// in the order of that index (all of the projection's other fields in table order, then the
+// record number).
+class ProjectionRows {
+ public:
+  struct Row {
+    rt::Variant key, predictedDMI, predictedCost, metric;
+  };
+
+  explicit ProjectionRows(db::Database& database) {
     db::RecordSet rows = database.openRecordSet(
         "SELECT * FROM (Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord) "
-        "INNER JOIN Pen ON Animal.PenID = Pen.PenID WHERE Animal.PenID = ? ORDER BY Animal.AnimalRecord",
-        db::Params{penID});
-    if (rows.eof()) return false;
-    metric = IsTrue(rows.field("Projection.Metric"));
+        "INNER JOIN Pen ON Animal.PenID = Pen.PenID ORDER BY Animal.PenID, Animal.AnimalRecord, " +
+        ProjectionOrder(database) + "Projection.ProjectionRecord");
+    if (rows.eof()) return;
+    const int pen = rows.fieldIndex("Animal.PenID");
+    key_ = rows.fieldIndex("ProjectionRecord");
+    predictedDMI_ = rows.fieldIndex("pTotalDMI");
+    predictedCost_ = rows.fieldIndex("pFeedCost");
+    metric_ = rows.fieldIndex("Projection.Metric");
+    auto at = [&rows](int index) { return index < 0 ? rt::Variant() : rows.field(index); };
     for (; !rows.eof(); rows.moveNext()) {
-      PenRecord r;
-      r.key = rows.field("ProjectionRecord").toDouble();
-      // Every projection row takes part in the sums: an empty prediction is an error.
-      r.predictedDMI = Required(Read(rows, "pTotalDMI"), "pTotalDMI");
-      r.predictedCost = Required(Read(rows, "pFeedCost"), "pFeedCost");
-      records.push_back(r);
+      const rt::Variant penID = at(pen);
+      // A pen is asked for by its number: a pen field that holds none matches no pen.
+      if (!penID.isNumber()) continue;
+      pens_[penID.toDouble()].push_back({at(key_), at(predictedDMI_), at(predictedCost_), at(metric_)});
     }
+  }
+
+  // The pen's rows; none when the pen has no projection.
+  const std::vector<Row>& ofPen(int32_t penID) const {
+    static const std::vector<Row> none;
+    const auto it = pens_.find(penID);
+    return it == pens_.end() ? none : it->second;
+  }
+
+  // The value of a row's field, which the table must have.
+  const rt::Variant& metric(const Row& row) const { return Present(metric_, row.metric); }
+  const rt::Variant& key(const Row& row) const { return Present(key_, row.key); }
+  const rt::Variant& predictedDMI(const Row& row) const { return Present(predictedDMI_, row.predictedDMI); }
+  const rt::Variant& predictedCost(const Row& row) const { return Present(predictedCost_, row.predictedCost); }
+
+ private:
+  // The Projection fields after the animal's in that order, by their positions among the
+  // selected fields (Projection's come first): every field but AnimalRecord and the record
+  // number when the record number is the table's row number, as in the template.
+  static std::string ProjectionOrder(db::Database& database) {
+    std::vector<std::pair<std::string, bool>> fields;  // name, whether it is the row number
+    int keys = 0;
+    for (db::RecordSet rs = database.openRecordSet("SELECT name, type, pk FROM pragma_table_info('Projection') ORDER BY cid");
+         !rs.eof(); rs.moveNext()) {
+      const bool key = rs.field(2).toDouble() > 0;
+      keys += key ? 1 : 0;
+      fields.emplace_back(rs.field(0).toText(), key && SameFieldName(rs.field(1).toText(), "INTEGER"));
+    }
+    std::string order;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (SameFieldName(fields[i].first, "AnimalRecord") || (fields[i].second && keys == 1)) continue;
+      order += std::to_string(i + 1) + ", ";
+    }
+    return order;
+  }
+
+  static const rt::Variant& Present(int index, const rt::Variant& value) {
+    if (index < 0) rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+    return value;
+  }
+
+  std::map<double, std::vector<Row>> pens_;
+  int key_ = -1, predictedDMI_ = -1, predictedCost_ = -1, metric_ = -1;
+};
+
+Nullable ValueOf(const rt::Variant& v) { return v.isEmpty() ? Nullable() : Nullable(v.toDouble()); }
+
+bool ProjectionPen(db::Database& database, int32_t penID, const ProjectionRows& projections,
+                   const AllocationOptions& options, const AllocationHooks& hooks, PenTotals& pen) {
+  const std::vector<ProjectionRows::Row>& rows = projections.ofPen(penID);
+  if (rows.empty()) return false;
+  const bool metric = IsTrue(projections.metric(rows.front()));
+  std::vector<PenRecord> records;
+  records.reserve(rows.size());
+  for (const ProjectionRows::Row& row : rows) {
+    PenRecord r;
+    r.key = projections.key(row).toDouble();
+    // Every projection row takes part in the sums: an empty prediction is an error.
+    r.predictedDMI = Required(ValueOf(projections.predictedDMI(row)), "pTotalDMI");
+    r.predictedCost = Required(ValueOf(projections.predictedCost(row)), "pFeedCost");
+    records.push_back(r);
   }
   pen.unit = metric ? " kg" : " Lb";
   AddSums(pen, records);
@@ -251,8 +322,11 @@ bool ProjectionPen(db::Database& database, int32_t penID, const AllocationOption
 
 // Feed requirement: the animal periods of the pen.
 bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptions& options,
-                    const AllocationHooks& hooks, PenTotals& pen) {
-  if (options.computeFeedFed) {
+                    const AllocationHooks& hooks, PenTotals& pen, bool& feedFedComputed) {
+  // The diets' fed totals follow from the feeds alone, which the allocation does not change:
+  // computed before the first pen, they hold for every pen.
+  if (options.computeFeedFed && !feedFedComputed) {
+    feedFedComputed = true;
     CheckANDExecuteDB(database, "UpdateFeedFedAndCost");
     CheckANDExecuteDB(database, "UpdateFeedFedCost");
     CheckANDExecuteDB(database, "UpdateFeedFed");
@@ -349,11 +423,18 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
   hooks.appendLog(std::string(kCrLf) + "Amount of feed <P>rojected and <R>equired ..." + kCrLf);
   double runFed = 0, runPredicted = 0;
   std::string lastUnit;
+  std::optional<ProjectionRows> projections;  // read with the first pen
+  bool feedFedComputed = false;
   for (size_t k = 0; k < pens.size(); ++k) {
     if (hooks.setProgress) hooks.setProgress(static_cast<double>(k + 1) / static_cast<double>(pens.size()));
     PenTotals pen;
-    const bool hadRows = options.gainProjection ? ProjectionPen(database, pens[k], options, hooks, pen)
-                                                : PerformancePen(database, pens[k], options, hooks, pen);
+    bool hadRows = false;
+    if (options.gainProjection) {
+      if (!projections) projections.emplace(database);
+      hadRows = ProjectionPen(database, pens[k], *projections, options, hooks, pen);
+    } else {
+      hadRows = PerformancePen(database, pens[k], options, hooks, pen, feedFedComputed);
+    }
     if (!hadRows) continue;
     runFed += pen.fed;
     runPredicted += pen.predictedDMI;

@@ -98,6 +98,9 @@ class RecordSet {
   // needs no table in front. No current row, or no field of that name -> 3265.
   rt::Variant field(int index) const;
   rt::Variant field(const std::string& name) const;
+  // The position of the field `field(name)` reads, -1 when there is none: looked up once, then
+  // read by position on every row.
+  int fieldIndex(const std::string& name) const { return indexOf(name); }
   void close();
 
  private:
