@@ -29,11 +29,9 @@ constexpr char kCrLf[] = "\r\n";
 // arithmetic does.
 using Nullable = std::optional<double>;
 
-Nullable Read(const db::RecordSet& records, const std::string& field) {
-  const rt::Variant v = records.field(field);
-  if (v.isEmpty()) return std::nullopt;
-  return v.toDouble();
-}
+Nullable ValueOf(const rt::Variant& v) { return v.isEmpty() ? Nullable() : Nullable(v.toDouble()); }
+
+Nullable Read(const db::RecordSet& records, const std::string& field) { return ValueOf(records.field(field)); }
 
 // A value that must take part in a sum or a whole-number conversion: empty is an error.
 double Required(const Nullable& value, const std::string& field) {
@@ -132,11 +130,44 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
                               ToField(totalCost), netReturn});
 }
 
+// The fields of a record that the economics adjustment reads, taken from the record's row as
+// it is read (also where the read only checks that the record is there). A field the table
+// lacks, or a record that is not there, raises when the field is wanted, as reading it by name
+// from the record set does.
+class RecordFields {
+ public:
+  enum Field { kPFeedCost, kIntFeed, kTotalCost, kNetReturn, kFeedCostPerGain, kTotalCostPerGain, kBrkEven,
+               kStartBW, kEndBW, kPurchaseCost, kGrossSale, kDOF, kCount };
+
+  explicit RecordFields(const db::RecordSet& record) : row_(!record.eof()) {
+    static const char* const kNames[kCount] = {"pFeedCost", "IntFeed",  "TotalCost", "NetReturn",
+                                               "FeedCostperGain", "TotalCostperGain", "BrkEven", "StartBW",
+                                               "EndBW", "PurchaseCost", "grosssale", "DOF"};
+    for (int f = 0; f < kCount; ++f) {
+      index_[f] = record.fieldIndex(kNames[f]);
+      if (row_ && index_[f] >= 0) values_[f] = record.field(index_[f]);
+    }
+  }
+
+  const rt::Variant& field(Field f) const {
+    if (index_[f] < 0) rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+    if (!row_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
+    return values_[f];
+  }
+  Nullable read(Field f) const { return ValueOf(field(f)); }
+
+ private:
+  bool row_;
+  int index_[kCount];
+  rt::Variant values_[kCount];
+};
+
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
 // the difference between the allocated and the predicted feed cost. `table` and `keyField`
-// are the program's own names.
+// are the program's own names. `fields`: the record's fields when they were read already.
 void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
-                     double share, double costShare, const PenTotals& pen, const AllocationOptions& options) {
+                     double share, double costShare, const PenTotals& pen, const AllocationOptions& options,
+                     const RecordFields* fields = nullptr) {
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
   sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
@@ -145,22 +176,26 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
   sets.emplace_back("cFeedCost", cFeedCost);
 
   if (options.adjustEconomics) {
-    db::RecordSet record =
-        database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
-    const Nullable pFeedCost = Read(record, "pFeedCost");
+    std::optional<RecordFields> read;
+    if (!fields) {
+      db::RecordSet record =
+          database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
+      fields = &read.emplace(record);
+    }
+    const RecordFields& f = *fields;
+    const Nullable pFeedCost = f.read(RecordFields::kPFeedCost);
     Economics present;
-    present.intFeed = Read(record, "IntFeed");
-    present.totalCost = Read(record, "TotalCost");
-    present.netReturn = Read(record, "NetReturn");
-    present.feedCostPerGain = Read(record, "FeedCostperGain");
-    present.totalCostPerGain = Read(record, "TotalCostperGain");
-    present.brkEven = record.field("BrkEven");
-    const Nullable startBW = Read(record, "StartBW");
-    const Nullable endBW = Read(record, "EndBW");
-    const Nullable purchaseCost = Read(record, "PurchaseCost");
-    const Nullable grossSale = Read(record, "grosssale");
-    const Nullable dof = Read(record, "DOF");
-    record.close();
+    present.intFeed = f.read(RecordFields::kIntFeed);
+    present.totalCost = f.read(RecordFields::kTotalCost);
+    present.netReturn = f.read(RecordFields::kNetReturn);
+    present.feedCostPerGain = f.read(RecordFields::kFeedCostPerGain);
+    present.totalCostPerGain = f.read(RecordFields::kTotalCostPerGain);
+    present.brkEven = f.field(RecordFields::kBrkEven);
+    const Nullable startBW = f.read(RecordFields::kStartBW);
+    const Nullable endBW = f.read(RecordFields::kEndBW);
+    const Nullable purchaseCost = f.read(RecordFields::kPurchaseCost);
+    const Nullable grossSale = f.read(RecordFields::kGrossSale);
+    const Nullable dof = f.read(RecordFields::kDOF);
     const Economics base = BaseEconomics(database, table, key, present);
 
     const double days = rt::CLng(Required(dof, "DOF"));
@@ -200,11 +235,11 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
   std::string sql = "UPDATE " + table + " SET ";
   db::Params params;
   for (size_t i = 0; i < sets.size(); ++i) {
-    sql += (i ? ", " : "") + sets[i].first + " = :v" + std::to_string(i);
-    params.set("v" + std::to_string(i), sets[i].second);
+    sql += (i ? ", " : "") + sets[i].first + " = ?";
+    params.add(sets[i].second);
   }
-  sql += " WHERE " + keyField + " = :key";
-  params.set("key", key);
+  sql += " WHERE " + keyField + " = ?";
+  params.add(key);
   database.execute(sql, params);
 }
 
@@ -292,8 +327,6 @@ class ProjectionRows {
   int key_ = -1, predictedDMI_ = -1, predictedCost_ = -1, metric_ = -1;
 };
 
-Nullable ValueOf(const rt::Variant& v) { return v.isEmpty() ? Nullable() : Nullable(v.toDouble()); }
-
 bool ProjectionPen(db::Database& database, int32_t penID, const ProjectionRows& projections,
                    const AllocationOptions& options, const AllocationHooks& hooks, PenTotals& pen) {
   const std::vector<ProjectionRows::Row>& rows = projections.ofPen(penID);
@@ -359,13 +392,18 @@ bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptio
   for (const PenRecord& r : records) {
     const double share = r.predictedDMI ? ShareOf(r.predictedDMI, pen.predictedDMI) : 0;
     const double costShare = r.predictedDMI ? ShareOf(r.predictedCost, pen.predictedCost) : 0;
+    // The record's own row, read once: to see that the period is there once, and for its
+    // economics.
     int found = 0;
+    std::optional<RecordFields> fields;
     {
       db::RecordSet period = database.openRecordSet("SELECT * FROM PERIOD WHERE PeriodRecord = ?", db::Params{r.key});
+      if (options.adjustEconomics) fields.emplace(period);
       for (; !period.eof() && found < 2; period.moveNext()) ++found;
     }
     if (found == 1) {
-      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options);
+      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options,
+                      fields ? &*fields : nullptr);
     } else if (!warned) {
       double id = 0;
       if (!rt::ParseNumber(r.animalID, id)) rt::Raise(rt::kTypeMismatch, kSource, "Type mismatch");
