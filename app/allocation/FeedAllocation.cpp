@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "app/allocation/TemplateQueries.h"
@@ -133,18 +134,26 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
 // The fields of a record that the economics adjustment reads, taken from the record's row as
 // it is read (also where the read only checks that the record is there). A field the table
 // lacks, or a record that is not there, raises when the field is wanted, as reading it by name
-// from the record set does.
+// from the record set does. The fields' positions are found once for every record of a table.
 class RecordFields {
  public:
   enum Field { kPFeedCost, kIntFeed, kTotalCost, kNetReturn, kFeedCostPerGain, kTotalCostPerGain, kBrkEven,
                kStartBW, kEndBW, kPurchaseCost, kGrossSale, kDOF, kCount };
+  struct Positions {
+    int fieldCount = -1;  // of the record set they were found in
+    int index[kCount];
+  };
 
-  explicit RecordFields(const db::RecordSet& record) : row_(!record.eof()) {
+  RecordFields(const db::RecordSet& record, Positions& positions) : row_(!record.eof()) {
     static const char* const kNames[kCount] = {"pFeedCost", "IntFeed",  "TotalCost", "NetReturn",
                                                "FeedCostperGain", "TotalCostperGain", "BrkEven", "StartBW",
                                                "EndBW", "PurchaseCost", "grosssale", "DOF"};
+    if (positions.fieldCount != record.fieldCount()) {
+      for (int f = 0; f < kCount; ++f) positions.index[f] = record.fieldIndex(kNames[f]);
+      positions.fieldCount = record.fieldCount();
+    }
     for (int f = 0; f < kCount; ++f) {
-      index_[f] = record.fieldIndex(kNames[f]);
+      index_[f] = positions.index[f];
       if (row_ && index_[f] >= 0) values_[f] = record.field(index_[f]);
     }
   }
@@ -167,7 +176,7 @@ class RecordFields {
 // are the program's own names. `fields`: the record's fields when they were read already.
 void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
                      double share, double costShare, const PenTotals& pen, const AllocationOptions& options,
-                     const RecordFields* fields = nullptr) {
+                     RecordFields::Positions& positions, const RecordFields* fields = nullptr) {
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
   sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
@@ -180,7 +189,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     if (!fields) {
       db::RecordSet record =
           database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
-      fields = &read.emplace(record);
+      fields = &read.emplace(record, positions);
     }
     const RecordFields& f = *fields;
     const Nullable pFeedCost = f.read(RecordFields::kPFeedCost);
@@ -327,8 +336,20 @@ class ProjectionRows {
   int key_ = -1, predictedDMI_ = -1, predictedCost_ = -1, metric_ = -1;
 };
 
-bool ProjectionPen(db::Database& database, int32_t penID, const ProjectionRows& projections,
-                   const AllocationOptions& options, const AllocationHooks& hooks, PenTotals& pen) {
+// What the pens of one allocation share.
+struct AllocationRun {
+  std::optional<ProjectionRows> projections;  // read with the first pen
+  std::set<int32_t> pensDone;
+  bool feedFedComputed = false;
+  RecordFields::Positions positions;
+};
+
+bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, const AllocationOptions& options,
+                   const AllocationHooks& hooks, PenTotals& pen) {
+  // A pen listed twice finds its rows as its first allocation left them.
+  const bool again = !run.pensDone.insert(penID).second;
+  if (!run.projections || again) run.projections.emplace(database);
+  const ProjectionRows& projections = *run.projections;
   const std::vector<ProjectionRows::Row>& rows = projections.ofPen(penID);
   if (rows.empty()) return false;
   const bool metric = IsTrue(projections.metric(rows.front()));
@@ -349,17 +370,17 @@ bool ProjectionPen(db::Database& database, int32_t penID, const ProjectionRows& 
   LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
   for (const PenRecord& r : records)
     WriteAllocation(database, "Projection", "ProjectionRecord", r.key, ShareOf(r.predictedDMI, pen.predictedDMI),
-                    ShareOf(r.predictedCost, pen.predictedCost), pen, options);
+                    ShareOf(r.predictedCost, pen.predictedCost), pen, options, run.positions);
   return true;
 }
 
 // Feed requirement: the animal periods of the pen.
-bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptions& options,
-                    const AllocationHooks& hooks, PenTotals& pen, bool& feedFedComputed) {
+bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, const AllocationOptions& options,
+                    const AllocationHooks& hooks, PenTotals& pen) {
   // The diets' fed totals follow from the feeds alone, which the allocation does not change:
   // computed before the first pen, they hold for every pen.
-  if (options.computeFeedFed && !feedFedComputed) {
-    feedFedComputed = true;
+  if (options.computeFeedFed && !run.feedFedComputed) {
+    run.feedFedComputed = true;
     CheckANDExecuteDB(database, "UpdateFeedFedAndCost");
     CheckANDExecuteDB(database, "UpdateFeedFedCost");
     CheckANDExecuteDB(database, "UpdateFeedFed");
@@ -398,11 +419,11 @@ bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptio
     std::optional<RecordFields> fields;
     {
       db::RecordSet period = database.openRecordSet("SELECT * FROM PERIOD WHERE PeriodRecord = ?", db::Params{r.key});
-      if (options.adjustEconomics) fields.emplace(period);
+      if (options.adjustEconomics) fields.emplace(period, run.positions);
       for (; !period.eof() && found < 2; period.moveNext()) ++found;
     }
     if (found == 1) {
-      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options,
+      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options, run.positions,
                       fields ? &*fields : nullptr);
     } else if (!warned) {
       double id = 0;
@@ -461,18 +482,12 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
   hooks.appendLog(std::string(kCrLf) + "Amount of feed <P>rojected and <R>equired ..." + kCrLf);
   double runFed = 0, runPredicted = 0;
   std::string lastUnit;
-  std::optional<ProjectionRows> projections;  // read with the first pen
-  bool feedFedComputed = false;
+  AllocationRun run;
   for (size_t k = 0; k < pens.size(); ++k) {
     if (hooks.setProgress) hooks.setProgress(static_cast<double>(k + 1) / static_cast<double>(pens.size()));
     PenTotals pen;
-    bool hadRows = false;
-    if (options.gainProjection) {
-      if (!projections) projections.emplace(database);
-      hadRows = ProjectionPen(database, pens[k], *projections, options, hooks, pen);
-    } else {
-      hadRows = PerformancePen(database, pens[k], options, hooks, pen, feedFedComputed);
-    }
+    const bool hadRows = options.gainProjection ? ProjectionPen(database, pens[k], run, options, hooks, pen)
+                                                : PerformancePen(database, pens[k], run, options, hooks, pen);
     if (!hadRows) continue;
     runFed += pen.fed;
     runPredicted += pen.predictedDMI;

@@ -134,6 +134,15 @@ Outcome RunCase(const Case& c) {
 
 const Case kCases[] = {
     {"WholeFeeding", [](DatabaseRunInputs&) {}},
+    // A pen listed twice (two pen records share its number): the pen's animals are run twice.
+    {"PeriodByPeriodTwinPen", [](DatabaseRunInputs& in) { in.Check8 = 0; },
+     [](db::Database& d) { d.execute("INSERT INTO Pen (PenID, PenName, OwnerRecord) VALUES (102, 'Twin', 1)"); }},
+    {"FeedRequirementTwinPen",
+     [](DatabaseRunInputs& in) {
+       in.Option1 = 1;
+       in.Option2 = 0;
+     },
+     [](db::Database& d) { d.execute("INSERT INTO Pen (PenID, PenName, OwnerRecord) VALUES (201, 'Twin', 1)"); }},
     // The maturity degrees, the yield grade's confidence, efficiency as gain per feed, the
     // dressing of Select, the record on the yield grade's day, flagged animals' tables.
     {"WholeFeedingMaturity",
