@@ -161,6 +161,9 @@ class DatabaseSimulation {
                  const std::function<int32_t()>& backgroundDay);
   int RecordEndPoint() const;
   void LogEntry(const std::string& text);  // "Animal: " and the record, the text, line breaks
+  // A box of the window read as a number (ToDouble), the same for every animal: read once.
+  double CellNumber(int field);
+  double TextNumber(const std::string& box);
   void ConvergeIntake(int32_t lastDay);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
   void WritePeriod(long period, double growthConstant);
@@ -186,6 +189,8 @@ class DatabaseSimulation {
     std::shared_ptr<const QueryRows::Layout> layout;
   };
   std::map<std::string, StoredQuery> storedQueries_;
+  std::map<int, double> cellNumbers_;
+  std::map<const std::string*, double> textNumbers_;
   bool inTransaction_ = false;
   QueryRows pens_, animals_, periods_, diets_;
   int32_t currentPenID_ = 0;

@@ -52,7 +52,7 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
   Step([&] {
     c.SimulationDays = 0;
     const int32_t sum = DietDays(diets_);
-    c.SimulationDays = rt::CLng(MaxOf(static_cast<double>(sum), ToDouble(in_.Text3)));
+    c.SimulationDays = rt::CLng(MaxOf(static_cast<double>(sum), TextNumber(in_.Text3)));
   });
   const int32_t lastDay = c.SimulationDays;
   Step([&] { SizeSeries(lastDay); });
@@ -69,7 +69,7 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
     meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM);
   });
   FinishRun(lastDay, lastDay, 0, [&] {
-    const double v = ToDouble(in_.Cell(7));
+    const double v = CellNumber(7);
     return v < lastDay ? rt::CLng(v) : lastDay;
   });
   int32_t recordDay = 0;
@@ -94,7 +94,7 @@ void DatabaseSimulation::ProjectPeriods() {
       growthDays_ = rt::CLng(NumberOf(diets_.value(last, "PerDate")) - NumberOf(diets_.value(last, "Animal.iDate")));
       // Every period's run reaches at least the period's date.
       c.SimulationDays = rt::CLng(
-          MaxOf(MaxOf(static_cast<double>(growthDays_) + 1, static_cast<double>(sum)), ToDouble(in_.Text3)));
+          MaxOf(MaxOf(static_cast<double>(growthDays_) + 1, static_cast<double>(sum)), TextNumber(in_.Text3)));
     });
     const int32_t lastDay = c.SimulationDays;
     Step([&] { SizeSeries(lastDay); });
@@ -118,7 +118,7 @@ void DatabaseSimulation::ProjectPeriods() {
       meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM);
     });
     FinishRun(lastDay, growthDays_, 0, [&] {
-      const int32_t v = rt::CLng(ToDouble(in_.Cell(7)));
+      const int32_t v = rt::CLng(CellNumber(7));
       return v < lastDay ? v : lastDay;
     });
     int32_t recordDay = 0;

@@ -124,7 +124,7 @@ void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row, const DietCo
   c.DailyAnimals(d) = nAnimals_;
   switch (kind) {
     case RunKind::WholeFeeding:
-      c.DailyRelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : ToDouble(in_.Text4);
+      c.DailyRelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : TextNumber(in_.Text4);
       break;
     case RunKind::PeriodProjection: {
       const rt::Variant& rdmi = diets.at(row, k.RDMI);
@@ -316,7 +316,7 @@ void DatabaseSimulation::FinishRun(int32_t lastDay, int32_t tableDays, double ob
       cell = 59;
       day = c.EndPointDay(5);
     }
-    if (cell) CalibrateDressing(c, ToDouble(in_.Cell(cell)), day);
+    if (cell) CalibrateDressing(c, CellNumber(cell), day);
   });
 
   EconomicsArguments args;
@@ -370,7 +370,7 @@ void DatabaseSimulation::FinishRun(int32_t lastDay, int32_t tableDays, double ob
     Step([&] {
       maturity_.Gain.redim(0, 2);
       maturity_.FeedEfficiency.redim(0, 2);
-      float tolerance = static_cast<float>(ToDouble(in_.Text7));
+      float tolerance = static_cast<float>(TextNumber(in_.Text7));
       FeefEfficiencySameMaturityDegree(tableDays, c.CurrentAFSBW, c.DailySBW, c.DailyCW, c.DailyDMI, c.DailyFFM,
                                        beginDegree_, endDegree_, maturity_.TotalDMI, maturity_.TotalFFM,
                                        maturity_.MeanFFM, maturity_.MeanDMI, maturity_.Gain,

@@ -5,16 +5,27 @@
 
 namespace ruvx {
 
+namespace {
+
+// A name as SameFieldName compares it: its ASCII letters in capitals.
+std::string Capitals(std::string name) {
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+}  // namespace
+
 void RaiseNoCurrentRecord() { rt::Raise(kNoCurrentRecord, db::kErrorSource, "No current record."); }
 
 QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* known) {
   QueryRows rows;
   const int n = records.fieldCount();
-  if (known && *known && static_cast<int>((*known)->size()) == n) {
+  if (known && *known && static_cast<int>((*known)->columns.size()) == n) {
     rows.layout_ = *known;
   } else {
     auto layout = std::make_shared<Layout>();
-    layout->reserve(static_cast<size_t>(n));
+    layout->columns.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       Column c;
       c.name = records.fieldName(i);
@@ -24,7 +35,8 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
           SameFieldName(c.name.substr(0, c.table.size()), c.table))
         c.bare = c.name.substr(c.table.size() + 1);
       c.type = records.fieldType(i);
-      layout->push_back(std::move(c));
+      layout->positions.emplace(Capitals(c.name), i);
+      layout->columns.push_back(std::move(c));
     }
     rows.layout_ = layout;
     if (known) *known = rows.layout_;
@@ -39,9 +51,8 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
 }
 
 int QueryRows::column(const std::string& name) const {
-  const Layout& columns_ = columns();
-  for (size_t i = 0; i < columns_.size(); ++i)
-    if (SameFieldName(columns_[i].name, name)) return static_cast<int>(i);
+  if (const auto it = layout_->positions.find(Capitals(name)); it != layout_->positions.end()) return it->second;
+  const std::vector<Column>& columns_ = columns();
   const size_t dot = name.find('.');
   if (dot != std::string::npos) {
     const std::string table = name.substr(0, dot), field = name.substr(dot + 1);

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -27,7 +28,12 @@ class QueryRows {
     std::string bare;   // the name without a table in front
     db::FieldType type = db::FieldType::Other;
   };
-  using Layout = std::vector<Column>;
+  struct Layout {
+    std::vector<Column> columns;
+    // The first position of each name, by the name in capitals (names are compared without
+    // regard to the case of their letters).
+    std::unordered_map<std::string, int> positions;
+  };
   // Every row of the record set, from its current row to its end. A layout kept from an earlier
   // reading of the same query (`known`, when it has as many fields) is taken instead of naming
   // the fields again; `known` receives the layout used.
@@ -48,7 +54,7 @@ class QueryRows {
    public:
     Row(const QueryRows& rows, long index) : rows_(rows), index_(index) {}
     int fieldCount() const { return static_cast<int>(rows_.columns().size()); }
-    std::string fieldName(int index) const { return rows_.columns().at(static_cast<size_t>(index)).name; }
+    const std::string& fieldName(int index) const { return rows_.columns().at(static_cast<size_t>(index)).name; }
     db::FieldType fieldType(int index) const { return rows_.columns().at(static_cast<size_t>(index)).type; }
     const rt::Variant& field(int index) const { return rows_.at(index_, index); }
     const rt::Variant& field(const std::string& name) const { return rows_.value(index_, name); }
@@ -61,7 +67,7 @@ class QueryRows {
 
  private:
   std::shared_ptr<const Layout> layout_ = std::make_shared<const Layout>();
-  const Layout& columns() const { return *layout_; }
+  const std::vector<Column>& columns() const { return layout_->columns; }
   std::vector<std::vector<rt::Variant>> rows_;
 };
 
