@@ -149,9 +149,11 @@ class DatabaseSimulation {
     int Date, RDMI, BCS, Activity, HideCode, Metric, Me, DietCost, NEm, NEg, Ionophore;
   };
   void DayPass(RunKind kind, int32_t lastDay);
-  void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns);
-  void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns);
-  void RepeatDay(int32_t day, int32_t loadDay);
+  // The pass over the daily series `c` (DaySeries in ModelRun.cpp) that DayPass fills.
+  template <class Series> void DayPassOver(RunKind kind, int32_t lastDay, const Series& c);
+  template <class Series> void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns, const Series& c);
+  template <class Series> void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns, const Series& c);
+  template <class Series> void RepeatDay(int32_t day, int32_t loadDay, const Series& c);
   void BuildModelArrays(int32_t lastDay);
   void CallModel();
   void RunModel(int32_t lastDay);
