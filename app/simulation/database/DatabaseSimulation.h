@@ -169,10 +169,33 @@ class DatabaseSimulation {
   void ConvergeIntake(int32_t lastDay);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
   void WritePeriod(long period, double growthConstant);
-  void UpdateRecord(const std::string& table, const std::string& keyField, double key,
-                    const std::vector<std::pair<std::string, rt::Variant>>& fields);
   void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);
-  void InsertRecord(const std::string& table, const std::vector<std::pair<std::string, rt::Variant>>& fields);
+
+  // The record a run writes (RunRecord.cpp): its fields by name, in the order they are written,
+  // each figure worked out in a step of its own.
+  using Fields = std::vector<std::pair<const char*, rt::Variant>>;
+  void AddFigure(Fields& fields, const char* name, const std::function<double()>& value);
+  // The figures a Projection and a Period record hold alike, of day `day` of the run: the
+  // empty body fat and yield grade first, then, in the record's units, the intake, weights,
+  // efficiencies and economics. What the two modes take differently is given in `Intake`.
+  struct Intake {
+    std::function<double()> meanDMI, totalDMI, adg;
+    std::function<double()> feedEfficiency;  // empty: none written
+    double growthConstant = 0;
+    std::function<double()> feedCost;
+  };
+  void AddFatFigures(Fields& fields, int32_t day);
+  void AddRunFigures(Fields& fields, int32_t day, bool metric, const Intake& intake);
+  void InsertRecord(const char* table, const Fields& fields);
+  void UpdateRecord(const char* table, const char* keyField, double key, const Fields& fields);
+  // The text of the last statement that wrote a record, kept while the fields it names stay.
+  struct RecordStatement {
+    const char* table = "";
+    std::vector<const char*> names;
+    std::string text;
+    bool writes(const char* table, const Fields& fields) const;
+  };
+  RecordStatement insert_, update_;
 
   const DatabaseRunInputs& in_;
   DatabaseRunWindow& window_;
