@@ -140,6 +140,8 @@ class DatabaseSimulation {
 
   // Stages of one run of the model.
   void OpenDiets(const char* query, const db::Params& params);
+  // The diets of the animal up to the date of its period `period`, which it returns.
+  double OpenPeriodDiets(long period);
   void SizeSeries(int32_t lastDay);
   void FirstDietFactors();
   void FillEnvironment(int32_t lastDay);

@@ -62,12 +62,7 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     });
     observedWeights_ = hasWeights && in_.Check19 == 1;
 
-    double periodDate = 0;
-    Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
-    OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
-                                               .set("PenRecordID", currentPenID_)
-                                               .set("AnimalRecordID", animalRecord_)
-                                               .set("PeriodDate", periodDate));
+    const double periodDate = OpenPeriodDiets(period);
     Step([&] {
       const long last = diets_.count() - 1;
       growthDays_ = rt::CLng(NumberOf(diets_.value(last, "PerDate")) - NumberOf(diets_.value(last, "Animal.iDate")));

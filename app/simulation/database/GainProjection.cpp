@@ -31,6 +31,16 @@ void DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) 
   });
 }
 
+double DatabaseSimulation::OpenPeriodDiets(long period) {
+  double periodDate = 0;
+  Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
+  OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
+                                             .set("PenRecordID", currentPenID_)
+                                             .set("AnimalRecordID", animalRecord_)
+                                             .set("PeriodDate", periodDate));
+  return periodDate;
+}
+
 void DatabaseSimulation::RunModel(int32_t lastDay) {
   Step([&] { BuildModelArrays(lastDay); });
   CallModel();
@@ -82,12 +92,7 @@ void DatabaseSimulation::ProjectPeriods() {
   meanBodyWeight_ = observedWeights_ = false;
   observedADG_ = 0;
   for (long period = 0; period < periods_.count(); ++period) {
-    double periodDate = 0;
-    Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
-    OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
-                                               .set("PenRecordID", currentPenID_)
-                                               .set("AnimalRecordID", animalRecord_)
-                                               .set("PeriodDate", periodDate));
+    OpenPeriodDiets(period);
     Step([&] {
       const int32_t sum = DietDays(diets_);
       const long last = diets_.count() - 1;
@@ -146,15 +151,15 @@ void DatabaseSimulation::WriteProjection(int32_t r, const QueryRows& identity, l
   if (r < 1) return;
   const auto& e = economics_;
   Fields fields;
-  fields.emplace_back("AnimalRecord", rt::Variant(animalRecord_));
-  fields.emplace_back("PenID", rt::Variant(currentPenID_));
+  fields.emplace_back("AnimalRecord", static_cast<double>(animalRecord_));
+  fields.emplace_back("PenID", static_cast<double>(currentPenID_));
   Step([&] { fields.emplace_back("OwnerRecord", identity.value(identityRow, "OwnerRecord")); });
   Step([&] { fields.emplace_back("Sex", identity.value(identityRow, "Sex")); });
   AddFatFigures(fields, r);
 
   bool metric = false;
   Step([&] { metric = YesNoOrNo(identity.value(identityRow, "animal.metric")); });
-  fields.emplace_back("Metric", rt::Variant(metric ? 1 : 0));
+  fields.emplace_back("Metric", metric ? 1.0 : 0.0);
   Intake intake;
   intake.meanDMI = [&] { return rt::Div(e.CumulativeDMI(r), r); };
   intake.totalDMI = [&] { return e.CumulativeDMI(r); };
