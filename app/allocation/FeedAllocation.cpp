@@ -212,7 +212,8 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     const double dF = cFeedCost - Required(pFeedCost, "pFeedCost");
     const double interest = cFeedCost * days * (options.feedInterestRate / 100) / 730;
     const double dI = interest - Required(base.intFeed, "IntFeed");
-    const Nullable newTotal = base.totalCost ? Nullable(*base.totalCost + (dF + dI)) : std::nullopt;
+    Nullable newTotal;
+    if (base.totalCost) newTotal = *base.totalCost + (dF + dI);
     const double oldReturn = Required(base.netReturn, "NetReturn");
     const double newReturn = oldReturn - (dF + dI);
     Nullable gain;

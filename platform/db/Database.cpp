@@ -430,21 +430,36 @@ int RecordSet::indexOf(const std::string& name) const {
   return -1;
 }
 
-rt::Variant RecordSet::field(int index) const {
-  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
-  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
-  switch (sqlite3_column_type(statement_, index)) {
+namespace {
+
+rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
+  switch (sqlite3_column_type(statement, index)) {
     case SQLITE_NULL:
       return {};
     case SQLITE_INTEGER:
-      return static_cast<double>(sqlite3_column_int64(statement_, index));
+      return static_cast<double>(sqlite3_column_int64(statement, index));
     case SQLITE_FLOAT:
-      return sqlite3_column_double(statement_, index);
+      return sqlite3_column_double(statement, index);
     default: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-      return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement_, index)));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+      return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, index)));
     }
   }
+}
+
+}  // namespace
+
+rt::Variant RecordSet::field(int index) const {
+  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
+  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  return ColumnValue(statement_, index);
+}
+
+void RecordSet::appendRow(std::vector<rt::Variant>& values) const {
+  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
+  const int count = fieldCount();
+  values.reserve(values.size() + static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) values.push_back(ColumnValue(statement_, i));
 }
 
 rt::Variant RecordSet::field(const std::string& name) const {

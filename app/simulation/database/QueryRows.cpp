@@ -42,10 +42,8 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
     if (known) *known = rows.layout_;
   }
   for (; !records.eof(); records.moveNext()) {
-    std::vector<rt::Variant> values;
-    values.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) values.push_back(records.field(i));
-    rows.rows_.push_back(std::move(values));
+    rows.rows_.emplace_back();
+    records.appendRow(rows.rows_.back());
   }
   return rows;
 }
