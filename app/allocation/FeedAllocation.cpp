@@ -84,6 +84,104 @@ void LogLines(const AllocationHooks& hooks, double fed, double predicted, const 
 // holds now is its base.
 constexpr char kBaseTable[] = "AllocationEconomics";
 
+// Fields of a row taken by position as the row is read. A field the statement lacks, or a row
+// that is not there, raises when the field is wanted, as reading it by name from the record set
+// does. The positions are found once for all the rows of one statement.
+template <int N>
+class RowFields {
+ public:
+  struct Positions {
+    int fieldCount = -1;  // of the record set they were found in
+    int index[N];
+  };
+
+  RowFields(const db::RecordSet& record, const char* const (&names)[N], Positions& positions)
+      : row_(!record.eof()) {
+    if (positions.fieldCount != record.fieldCount()) {
+      for (int f = 0; f < N; ++f) positions.index[f] = record.fieldIndex(names[f]);
+      positions.fieldCount = record.fieldCount();
+    }
+    for (int f = 0; f < N; ++f) {
+      index_[f] = positions.index[f];
+      if (row_ && index_[f] >= 0) values_[f] = record.field(index_[f]);
+    }
+  }
+
+  const rt::Variant& field(int f) const {
+    if (index_[f] < 0) rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+    if (!row_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
+    return values_[f];
+  }
+  Nullable read(int f) const { return ValueOf(field(f)); }
+
+ private:
+  bool row_;
+  int index_[N];
+  rt::Variant values_[N];
+};
+
+// The fields of a record that the economics adjustment reads.
+enum RecordField { kPFeedCost, kIntFeed, kTotalCost, kNetReturn, kFeedCostPerGain, kTotalCostPerGain, kBrkEven,
+                   kStartBW, kEndBW, kPurchaseCost, kGrossSale, kDOF, kRecordFieldCount };
+constexpr const char* kRecordFieldNames[kRecordFieldCount] = {
+    "pFeedCost", "IntFeed", "TotalCost", "NetReturn", "FeedCostperGain", "TotalCostperGain",
+    "BrkEven",   "StartBW", "EndBW",     "PurchaseCost", "grosssale", "DOF"};
+using RecordFields = RowFields<kRecordFieldCount>;
+
+// The fields of a kept row of the base table.
+enum KeptField { kAdjustedIntFeed, kAdjustedTotalCost, kAdjustedNetReturn, kKeptIntFeed, kKeptTotalCost,
+                 kKeptNetReturn, kKeptFeedCostPerGain, kKeptTotalCostPerGain, kKeptBrkEven, kKeptFieldCount };
+constexpr const char* kKeptFieldNames[kKeptFieldCount] = {
+    "AdjustedIntFeed", "AdjustedTotalCost", "AdjustedNetReturn", "IntFeed", "TotalCost",
+    "NetReturn",       "FeedCostperGain",   "TotalCostperGain",  "BrkEven"};
+using KeptFields = RowFields<kKeptFieldCount>;
+
+// The base table's rows, read once when the allocation starts rather than looked up for every
+// record: a record the allocation has not kept figures for yet is looked up in what was read,
+// one it has kept figures for in this run (a record listed twice) in the table itself.
+class KeptEconomics {
+ public:
+  explicit KeptEconomics(db::Database& database) {
+    try {
+      db::RecordSet rows = database.openRecordSet(std::string("SELECT * FROM ") + kBaseTable + " ORDER BY rowid");
+      const int table = rows.fieldIndex("TableName"), key = rows.fieldIndex("RecordKey");
+      if (table < 0 || key < 0) return;
+      for (; !rows.eof(); rows.moveNext()) {
+        const rt::Variant name = rows.field(table), number = rows.field(key);
+        // A lookup binds a text and a number: other values match none.
+        if (!name.isText() || !number.isNumber()) continue;
+        rows_.emplace(Key{name.toText(), number.toDouble()}, KeptFields(rows, kKeptFieldNames, positions_));
+      }
+      read_ = true;
+    } catch (const rt::Error&) {
+      rows_.clear();  // a table this read cannot take: every record is looked up
+    }
+  }
+
+  // The kept row of the record, as looking it up in the table now finds it; none when there is
+  // no row.
+  std::optional<KeptFields> find(db::Database& database, const std::string& table, double key) {
+    if (read_ && !written_.count(Key{table, key})) {
+      const auto it = rows_.find(Key{table, key});
+      if (it == rows_.end()) return std::nullopt;
+      return it->second;
+    }
+    db::RecordSet kept = database.openRecordSet(
+        std::string("SELECT * FROM ") + kBaseTable + " WHERE TableName = ? AND RecordKey = ?", db::Params{table, key});
+    if (kept.eof()) return std::nullopt;
+    return KeptFields(kept, kKeptFieldNames, positions_);
+  }
+
+  void written(const std::string& table, double key) { written_.insert(Key{table, key}); }
+
+ private:
+  using Key = std::pair<std::string, double>;
+  bool read_ = false;
+  KeptFields::Positions positions_;
+  std::map<Key, KeptFields> rows_;
+  std::set<Key> written_;
+};
+
 struct Economics {
   Nullable intFeed, totalCost, netReturn, feedCostPerGain, totalCostPerGain;
   rt::Variant brkEven;
@@ -103,20 +201,18 @@ void MakeBaseTable(db::Database& database) {
 
 // The record's base economics: the kept ones while the record holds what the adjustment wrote,
 // else its present ones.
-Economics BaseEconomics(db::Database& database, const std::string& table, double key, const Economics& present) {
-  db::RecordSet kept = database.openRecordSet(
-      std::string("SELECT * FROM ") + kBaseTable + " WHERE TableName = ? AND RecordKey = ?", db::Params{table, key});
-  if (kept.eof()) return present;
-  if (Read(kept, "AdjustedIntFeed") != present.intFeed || Read(kept, "AdjustedTotalCost") != present.totalCost ||
-      Read(kept, "AdjustedNetReturn") != present.netReturn)
+Economics BaseEconomics(const std::optional<KeptFields>& kept, const Economics& present) {
+  if (!kept) return present;
+  if (kept->read(kAdjustedIntFeed) != present.intFeed || kept->read(kAdjustedTotalCost) != present.totalCost ||
+      kept->read(kAdjustedNetReturn) != present.netReturn)
     return present;
   Economics base;
-  base.intFeed = Read(kept, "IntFeed");
-  base.totalCost = Read(kept, "TotalCost");
-  base.netReturn = Read(kept, "NetReturn");
-  base.feedCostPerGain = Read(kept, "FeedCostperGain");
-  base.totalCostPerGain = Read(kept, "TotalCostperGain");
-  base.brkEven = kept.field("BrkEven");
+  base.intFeed = kept->read(kKeptIntFeed);
+  base.totalCost = kept->read(kKeptTotalCost);
+  base.netReturn = kept->read(kKeptNetReturn);
+  base.feedCostPerGain = kept->read(kKeptFeedCostPerGain);
+  base.totalCostPerGain = kept->read(kKeptTotalCostPerGain);
+  base.brkEven = kept->field(kKeptBrkEven);
   return base;
 }
 
@@ -131,52 +227,13 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
                               ToField(totalCost), netReturn});
 }
 
-// The fields of a record that the economics adjustment reads, taken from the record's row as
-// it is read (also where the read only checks that the record is there). A field the table
-// lacks, or a record that is not there, raises when the field is wanted, as reading it by name
-// from the record set does. The fields' positions are found once for every record of a table.
-class RecordFields {
- public:
-  enum Field { kPFeedCost, kIntFeed, kTotalCost, kNetReturn, kFeedCostPerGain, kTotalCostPerGain, kBrkEven,
-               kStartBW, kEndBW, kPurchaseCost, kGrossSale, kDOF, kCount };
-  struct Positions {
-    int fieldCount = -1;  // of the record set they were found in
-    int index[kCount];
-  };
-
-  RecordFields(const db::RecordSet& record, Positions& positions) : row_(!record.eof()) {
-    static const char* const kNames[kCount] = {"pFeedCost", "IntFeed",  "TotalCost", "NetReturn",
-                                               "FeedCostperGain", "TotalCostperGain", "BrkEven", "StartBW",
-                                               "EndBW", "PurchaseCost", "grosssale", "DOF"};
-    if (positions.fieldCount != record.fieldCount()) {
-      for (int f = 0; f < kCount; ++f) positions.index[f] = record.fieldIndex(kNames[f]);
-      positions.fieldCount = record.fieldCount();
-    }
-    for (int f = 0; f < kCount; ++f) {
-      index_[f] = positions.index[f];
-      if (row_ && index_[f] >= 0) values_[f] = record.field(index_[f]);
-    }
-  }
-
-  const rt::Variant& field(Field f) const {
-    if (index_[f] < 0) rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
-    if (!row_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
-    return values_[f];
-  }
-  Nullable read(Field f) const { return ValueOf(field(f)); }
-
- private:
-  bool row_;
-  int index_[kCount];
-  rt::Variant values_[kCount];
-};
-
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
 // the difference between the allocated and the predicted feed cost. `table` and `keyField`
 // are the program's own names. `fields`: the record's fields when they were read already.
 void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
                      double share, double costShare, const PenTotals& pen, const AllocationOptions& options,
-                     RecordFields::Positions& positions, const RecordFields* fields = nullptr) {
+                     RecordFields::Positions& positions, KeptEconomics* kept,
+                     const RecordFields* fields = nullptr) {
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
   sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
@@ -189,23 +246,23 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     if (!fields) {
       db::RecordSet record =
           database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
-      fields = &read.emplace(record, positions);
+      fields = &read.emplace(record, kRecordFieldNames, positions);
     }
     const RecordFields& f = *fields;
-    const Nullable pFeedCost = f.read(RecordFields::kPFeedCost);
+    const Nullable pFeedCost = f.read(kPFeedCost);
     Economics present;
-    present.intFeed = f.read(RecordFields::kIntFeed);
-    present.totalCost = f.read(RecordFields::kTotalCost);
-    present.netReturn = f.read(RecordFields::kNetReturn);
-    present.feedCostPerGain = f.read(RecordFields::kFeedCostPerGain);
-    present.totalCostPerGain = f.read(RecordFields::kTotalCostPerGain);
-    present.brkEven = f.field(RecordFields::kBrkEven);
-    const Nullable startBW = f.read(RecordFields::kStartBW);
-    const Nullable endBW = f.read(RecordFields::kEndBW);
-    const Nullable purchaseCost = f.read(RecordFields::kPurchaseCost);
-    const Nullable grossSale = f.read(RecordFields::kGrossSale);
-    const Nullable dof = f.read(RecordFields::kDOF);
-    const Economics base = BaseEconomics(database, table, key, present);
+    present.intFeed = f.read(kIntFeed);
+    present.totalCost = f.read(kTotalCost);
+    present.netReturn = f.read(kNetReturn);
+    present.feedCostPerGain = f.read(kFeedCostPerGain);
+    present.totalCostPerGain = f.read(kTotalCostPerGain);
+    present.brkEven = f.field(kBrkEven);
+    const Nullable startBW = f.read(kStartBW);
+    const Nullable endBW = f.read(kEndBW);
+    const Nullable purchaseCost = f.read(kPurchaseCost);
+    const Nullable grossSale = f.read(kGrossSale);
+    const Nullable dof = f.read(kDOF);
+    const Economics base = BaseEconomics(kept->find(database, table, key), present);
 
     const double days = rt::CLng(Required(dof, "DOF"));
 
@@ -240,6 +297,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     sets.emplace_back("SaleBrkEven", ToField(saleBrkEven));
     sets.emplace_back("PurchaseBrkEven", ToField(purchaseBrkEven));
     KeepBaseEconomics(database, table, key, base, interest, newTotal, newReturn);
+    kept->written(table, key);
   }
 
   std::string sql = "UPDATE " + table + " SET ";
@@ -343,6 +401,7 @@ struct AllocationRun {
   std::set<int32_t> pensDone;
   bool feedFedComputed = false;
   RecordFields::Positions positions;
+  std::optional<KeptEconomics> kept;  // read once the base table is there
 };
 
 bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, const AllocationOptions& options,
@@ -371,7 +430,8 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
   LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
   for (const PenRecord& r : records)
     WriteAllocation(database, "Projection", "ProjectionRecord", r.key, ShareOf(r.predictedDMI, pen.predictedDMI),
-                    ShareOf(r.predictedCost, pen.predictedCost), pen, options, run.positions);
+                    ShareOf(r.predictedCost, pen.predictedCost), pen, options, run.positions,
+                    run.kept ? &*run.kept : nullptr);
   return true;
 }
 
@@ -420,12 +480,12 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
     std::optional<RecordFields> fields;
     {
       db::RecordSet period = database.openRecordSet("SELECT * FROM PERIOD WHERE PeriodRecord = ?", db::Params{r.key});
-      if (options.adjustEconomics) fields.emplace(period, run.positions);
+      if (options.adjustEconomics) fields.emplace(period, kRecordFieldNames, run.positions);
       for (; !period.eof() && found < 2; period.moveNext()) ++found;
     }
     if (found == 1) {
       WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options, run.positions,
-                      fields ? &*fields : nullptr);
+                      run.kept ? &*run.kept : nullptr, fields ? &*fields : nullptr);
     } else if (!warned) {
       double id = 0;
       if (!rt::ParseNumber(r.animalID, id)) rt::Raise(rt::kTypeMismatch, kSource, "Type mismatch");
@@ -484,6 +544,7 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
   double runFed = 0, runPredicted = 0;
   std::string lastUnit;
   AllocationRun run;
+  if (options.adjustEconomics) run.kept.emplace(database);
   for (size_t k = 0; k < pens.size(); ++k) {
     if (hooks.setProgress) hooks.setProgress(static_cast<double>(k + 1) / static_cast<double>(pens.size()));
     PenTotals pen;
