@@ -32,7 +32,6 @@ using Nullable = std::optional<double>;
 
 Nullable ValueOf(const rt::Variant& v) { return v.isEmpty() ? Nullable() : Nullable(v.toDouble()); }
 
-Nullable Read(const db::RecordSet& records, const std::string& field) { return ValueOf(records.field(field)); }
 
 // A value that must take part in a sum or a whole-number conversion: empty is an error.
 double Required(const Nullable& value, const std::string& field) {
@@ -453,14 +452,19 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
     db::RecordSet rows =
         database.openQuery("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", penID));
     if (rows.eof()) return false;
-    metric = IsTrue(rows.field("animal.metric"));
+    static const char* const kNames[] = {"animal.metric", "PeriodRecord", "pTotalDMI", "pFeedCost",
+                                         "Animal.AnimalRecord", "Animal.AnimalID"};
+    RowFields<6>::Positions positions;
+    RowFields<6> first(rows, kNames, positions);
+    metric = IsTrue(first.field(0));
     for (; !rows.eof(); rows.moveNext()) {
+      const RowFields<6> f(rows, kNames, positions);
       PenRecord r;
-      r.key = rt::CLng(rows.field("PeriodRecord").toDouble());
-      r.predictedDMI = Read(rows, "pTotalDMI");
-      r.predictedCost = Read(rows, "pFeedCost");
-      r.animalRecord = rows.field("Animal.AnimalRecord").toDouble();
-      r.animalID = rows.field("Animal.AnimalID").toText();
+      r.key = rt::CLng(f.field(1).toDouble());
+      r.predictedDMI = f.read(2);
+      r.predictedCost = f.read(3);
+      r.animalRecord = f.field(4).toDouble();
+      r.animalID = f.field(5).toText();
       records.push_back(r);
     }
   }

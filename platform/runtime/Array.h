@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -67,11 +68,11 @@ class Array {
   // ReDim: new bounds, every element reset.
   void redim(long lower, long upper) {
     bounds_ = {Bounds{lower, upper}};
-    data_.assign(checkedCount(), T{});
+    reset(checkedCount());
   }
   void redim(long lower1, long upper1, long lower2, long upper2) {
     bounds_ = {Bounds{lower1, upper1}, Bounds{lower2, upper2}};
-    data_.assign(checkedCount(), T{});
+    reset(checkedCount());
   }
   // ReDim Preserve: only the last dimension's upper bound may change; the elements kept keep
   // their values. An array without dimensions takes the bounds given.
@@ -101,6 +102,15 @@ class Array {
   std::vector<Cell>& elements() { return data_; }
 
  private:
+  // `count` elements, every one T{}: for numbers and flags all bits zero, written at once.
+  void reset(std::size_t count) {
+    if constexpr (std::is_arithmetic_v<T>) {
+      data_.resize(count);
+      if (count) std::memset(static_cast<void*>(data_.data()), 0, count * sizeof(Cell));
+    } else {
+      data_.assign(count, T{});
+    }
+  }
   static T& ref(Cell& cell) {
     if constexpr (std::is_same_v<T, bool>) return cell.value;
     else return cell;

@@ -108,6 +108,12 @@ double DatabaseSimulation::TextNumber(const std::string& box) {
   return it->second;
 }
 
+double DatabaseSimulation::BoxNumber(const std::string& box) {
+  auto it = boxNumbers_.find(&box);
+  if (it == boxNumbers_.end()) it = boxNumbers_.emplace(&box, rt::Variant(box).toDouble()).first;
+  return it->second;
+}
+
 QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params) {
   auto it = storedQueries_.find(name);
   if (it == storedQueries_.end()) it = storedQueries_.emplace(name, StoredQuery{Db().queryText(name), nullptr}).first;

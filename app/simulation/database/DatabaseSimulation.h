@@ -168,6 +168,9 @@ class DatabaseSimulation {
   // A box of the window read as a number (ToDouble), the same for every animal: read once.
   double CellNumber(int field);
   double TextNumber(const std::string& box);
+  // A box's text read as a number; text that is no number is a type mismatch (13), raised
+  // every time the box is read.
+  double BoxNumber(const std::string& box);
   void ConvergeIntake(int32_t lastDay);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
   void WritePeriod(long period, double growthConstant);
@@ -217,7 +220,7 @@ class DatabaseSimulation {
   };
   std::map<std::string, StoredQuery> storedQueries_;
   std::map<int, double> cellNumbers_;
-  std::map<const std::string*, double> textNumbers_;
+  std::map<const std::string*, double> textNumbers_, boxNumbers_;
   bool inTransaction_ = false;
   QueryRows pens_, animals_, periods_, diets_;
   int32_t currentPenID_ = 0;

@@ -33,9 +33,6 @@ std::string DateText(double serial) {
   return std::string(kMonths[date.month() - 1]) + "/" + day + "/" + std::to_string(date.year());
 }
 
-// A box's text read as a number; text that is no number is a type mismatch.
-double NumberOfText(const std::string& text) { return rt::Variant(text).toDouble(); }
-
 }  // namespace
 
 void DatabaseSimulation::LogEntry(const std::string& text) {
@@ -169,11 +166,11 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
       double tolerance = 0, maximum = 0;
       bool converged = false;
       Step([&] {
-        tolerance = NumberOfText(in_.Text1);
+        tolerance = BoxNumber(in_.Text1);
         converged = std::fabs(observedADG_ - adg_) <= tolerance;
       });
       if (converged) break;
-      Step([&] { maximum = NumberOfText(in_.Text2); });
+      Step([&] { maximum = BoxNumber(in_.Text2); });
       const bool exceeded = count > maximum;
       bool stepped = false;
       Step([&] { stepped = InterpolateValue(trial, adg_, observedADG_, trial, rdmiHistory, adgHistory, method); });
