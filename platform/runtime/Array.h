@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -102,14 +101,11 @@ class Array {
   std::vector<Cell>& elements() { return data_; }
 
  private:
-  // `count` elements, every one T{}: for numbers and flags all bits zero, written at once.
+  // `count` elements, every one T{}: made anew in one pass (numbers and flags are cleared as
+  // a block of zero bytes).
   void reset(std::size_t count) {
-    if constexpr (std::is_arithmetic_v<T>) {
-      data_.resize(count);
-      if (count) std::memset(static_cast<void*>(data_.data()), 0, count * sizeof(Cell));
-    } else {
-      data_.assign(count, T{});
-    }
+    data_.clear();
+    data_.resize(count);
   }
   static T& ref(Cell& cell) {
     if constexpr (std::is_same_v<T, bool>) return cell.value;
