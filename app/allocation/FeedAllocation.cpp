@@ -318,6 +318,16 @@ void AddSums(PenTotals& pen, const std::vector<PenRecord>& records) {
   }
 }
 
+// The pen's predicted and fed totals, and its lines of the log (`mark`: <P> or <R>).
+void SumPen(db::Database& database, int32_t penID, bool metric, const std::vector<PenRecord>& records,
+            const char* mark, const AllocationHooks& hooks, PenTotals& pen) {
+  pen.unit = metric ? " kg" : " Lb";
+  AddSums(pen, records);
+  GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
+  hooks.appendLog(std::string(mark) + " Pen #         : " + rt::Str(penID) + kCrLf);
+  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+}
+
 double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *value / sum : 0; }
 
 // Gain projection: the projection rows of every pen's animals, read once for the run. Reading
@@ -422,11 +432,7 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
     r.predictedCost = Required(ValueOf(projections.predictedCost(row)), "pFeedCost");
     records.push_back(r);
   }
-  pen.unit = metric ? " kg" : " Lb";
-  AddSums(pen, records);
-  GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
-  hooks.appendLog("<P> Pen #         : " + rt::Str(penID) + kCrLf);
-  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+  SumPen(database, penID, metric, records, "<P>", hooks, pen);
   for (const PenRecord& r : records)
     WriteAllocation(database, "Projection", "ProjectionRecord", r.key, ShareOf(r.predictedDMI, pen.predictedDMI),
                     ShareOf(r.predictedCost, pen.predictedCost), pen, options, run.positions,
@@ -468,11 +474,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
       records.push_back(r);
     }
   }
-  pen.unit = metric ? " kg" : " Lb";
-  AddSums(pen, records);
-  GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
-  hooks.appendLog("<R> Pen #         : " + rt::Str(penID) + kCrLf);
-  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+  SumPen(database, penID, metric, records, "<R>", hooks, pen);
 
   bool warned = false;
   for (const PenRecord& r : records) {
