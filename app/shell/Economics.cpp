@@ -5,31 +5,10 @@
 
 #include <cmath>
 
+#include "app/shell/DaySeries.h"
 #include "app/shell/ProgramState.h"
 
 namespace ruvx {
-
-namespace {
-
-// A daily series read by day number: through the array's own checks, or straight from its
-// elements (day 0 first).
-template <class A>
-struct Checked {
-  A& array;
-  decltype(auto) operator()(long day) const { return array(day); }
-};
-template <class T>
-struct Direct {
-  T* day0;
-  T& operator()(long day) const { return day0[day]; }
-};
-
-template <class T>
-bool HoldsDays(const rt::Array<T>& a, int32_t D) {
-  return D >= 0 && a.rank() == 1 && a.hasElements() && a.lbound() == 0 && a.ubound() >= D;
-}
-
-}  // namespace
 
 void EconomicsCalc(const int32_t& Days, const rt::DoubleArray& DressingPercent, const double& ObservedHCW,
                    const rt::DoubleArray& SBW, const rt::Array<int32_t>& Animals, const rt::DoubleArray& DMI,
@@ -145,9 +124,9 @@ void EconomicsCalc(const int32_t& Days, const rt::DoubleArray& DressingPercent, 
   bool direct = false;
   withSeries([&](const auto&... series) { direct = (HoldsDays(series, D) && ...); });
   if (direct)
-    withSeries([&](auto&... series) { days(Direct{series.elements().data()}...); });
+    withSeries([&](auto&... series) { days(DirectDays{series.elements().data()}...); });
   else
-    withSeries([&](auto&... series) { days(Checked{series}...); });
+    withSeries([&](auto&... series) { days(CheckedDays{series}...); });
 }
 
 }  // namespace ruvx

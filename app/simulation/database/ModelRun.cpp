@@ -7,6 +7,7 @@
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/EnvironmentSeries.h"
 #include "app/growing/UnitConv.h"
+#include "app/shell/DaySeries.h"
 #include "app/shell/EnergyConversion.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -60,32 +61,20 @@ void DatabaseSimulation::FillEnvironment(int32_t lastDay) {
 
 namespace {
 
-// The daily series a day pass fills, read and written by day number: through the arrays' own
-// checks, or straight from their elements once each is known to hold the run's days.
+// The daily series a day pass fills, read and written by day number (DaySeries.h).
 template <class Policy>
 struct DaySeries {
   typename Policy::template Series<double> Date, RelativeDMI, BCS, Activity, HideCode, ME, DietCost, NEm, NEg;
   typename Policy::template Series<int32_t> Animals;
 };
-struct CheckedDays {
+struct CheckedPass {
   template <class T>
-  struct Series {
-    rt::Array<T>& array;
-    T& operator()(long day) const { return array(day); }
-  };
+  using Series = CheckedDays<rt::Array<T>>;
 };
-struct DirectDays {
+struct DirectPass {
   template <class T>
-  struct Series {
-    T* day0;
-    T& operator()(long day) const { return day0[day]; }
-  };
+  using Series = DirectDays<T>;
 };
-
-template <class T>
-bool HoldsDays(const rt::Array<T>& a, int32_t lastDay) {
-  return lastDay >= 0 && a.rank() == 1 && a.hasElements() && a.lbound() == 0 && a.ubound() >= lastDay;
-}
 
 }  // namespace
 
@@ -99,14 +88,14 @@ void DatabaseSimulation::DayPass(RunKind kind, int32_t lastDay) {
   bool direct = HoldsDays(c.DailyAnimals, lastDay);
   for (const rt::DoubleArray* a : series) direct = direct && HoldsDays(*a, lastDay);
   if (direct) {
-    auto at = [](rt::DoubleArray& a) { return DirectDays::Series<double>{a.elements().data()}; };
+    auto at = [](rt::DoubleArray& a) { return DirectDays<double>{a.elements().data()}; };
     DayPassOver(kind, lastDay,
-                DaySeries<DirectDays>{at(dailyDate_), at(c.DailyRelativeDMI), at(c.DailyBCS), at(c.DailyActivity),
+                DaySeries<DirectPass>{at(dailyDate_), at(c.DailyRelativeDMI), at(c.DailyBCS), at(c.DailyActivity),
                                       at(c.DailyHideCode), at(c.DailyME), at(c.DailyDietCost), at(c.DailyNEm),
                                       at(c.DailyNEg), {c.DailyAnimals.elements().data()}});
   } else {
     DayPassOver(kind, lastDay,
-                DaySeries<CheckedDays>{{dailyDate_}, {c.DailyRelativeDMI}, {c.DailyBCS}, {c.DailyActivity},
+                DaySeries<CheckedPass>{{dailyDate_}, {c.DailyRelativeDMI}, {c.DailyBCS}, {c.DailyActivity},
                                        {c.DailyHideCode}, {c.DailyME}, {c.DailyDietCost}, {c.DailyNEm},
                                        {c.DailyNEg}, {c.DailyAnimals}});
   }
