@@ -455,11 +455,16 @@ rt::Variant RecordSet::field(int index) const {
   return ColumnValue(statement_, index);
 }
 
-void RecordSet::appendRow(std::vector<rt::Variant>& values) const {
+void RecordSet::appendRow(std::vector<rt::Variant>& values, const std::vector<char>* read) const {
   if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
   const int count = fieldCount();
   values.reserve(values.size() + static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) values.push_back(ColumnValue(statement_, i));
+  for (int i = 0; i < count; ++i) {
+    if (read && (static_cast<size_t>(i) >= read->size() || !(*read)[static_cast<size_t>(i)]))
+      values.emplace_back();
+    else
+      values.push_back(ColumnValue(statement_, i));
+  }
 }
 
 rt::Variant RecordSet::field(const std::string& name) const {

@@ -114,10 +114,11 @@ double DatabaseSimulation::BoxNumber(const std::string& box) {
   return it->second;
 }
 
-QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params) {
+QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params,
+                                         const std::vector<std::string>* fields) {
   auto it = storedQueries_.find(name);
   if (it == storedQueries_.end()) it = storedQueries_.emplace(name, StoredQuery{Db().queryText(name), nullptr}).first;
-  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout);
+  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout, fields);
 }
 
 // ---- the run ----
@@ -403,8 +404,13 @@ void DatabaseSimulation::ReadAnimalIdentity(long animal) {
 void DatabaseSimulation::OpenPeriods() {
   Step([&] {
     periods_ = QueryRows();
-    periods_ = ReadStored(
-        "SelectPenAnimalPeriod", db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
+    // What the run reads of an animal's weighings: the periods, the growth curve, the identity
+    // of a period's projection.
+    static const std::vector<std::string> kFields = {"PerDate", "PeriodRecord", "PerBW",     "IspBWShrunk",
+                                                     "Period.Metric", "OwnerRecord", "Sex", "animal.metric"};
+    periods_ = ReadStored("SelectPenAnimalPeriod",
+                          db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_),
+                          &kFields);
   });
 }
 

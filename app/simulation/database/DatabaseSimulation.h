@@ -115,8 +115,10 @@ class DatabaseSimulation {
   [[noreturn]] void Refuse(const std::string& text);  // a critical message, then the exit clean-up
   db::Database& Db();  // the run's database; not open -> 91
   // The rows of a stored query of the run's database; its text and its fields are looked up
-  // once a run (nothing changes the tables' fields while the run walks them).
-  QueryRows ReadStored(const std::string& name, const db::Params& params = {});
+  // once a run (nothing changes the tables' fields while the run walks them). `fields`: the
+  // only fields the run reads of the rows (QueryRows::Read), the same at every reading.
+  QueryRows ReadStored(const std::string& name, const db::Params& params = {},
+                       const std::vector<std::string>* fields = nullptr);
 
   // The run, in order.
   bool CheckOptions();

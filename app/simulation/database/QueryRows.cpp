@@ -18,7 +18,8 @@ std::string Capitals(std::string name) {
 
 void RaiseNoCurrentRecord() { rt::Raise(kNoCurrentRecord, db::kErrorSource, "No current record."); }
 
-QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* known) {
+QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* known,
+                          const std::vector<std::string>* fields) {
   QueryRows rows;
   const int n = records.fieldCount();
   if (known && *known && static_cast<int>((*known)->columns.size()) == n) {
@@ -39,11 +40,16 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
       layout->columns.push_back(std::move(c));
     }
     rows.layout_ = layout;
+    if (fields) {
+      layout->read.assign(static_cast<size_t>(n), 0);
+      for (const std::string& name : *fields)
+        if (const int i = rows.column(name); i >= 0) layout->read[static_cast<size_t>(i)] = 1;
+    }
     if (known) *known = rows.layout_;
   }
   for (; !records.eof(); records.moveNext()) {
     rows.rows_.emplace_back();
-    records.appendRow(rows.rows_.back());
+    records.appendRow(rows.rows_.back(), rows.layout_->read.empty() ? nullptr : &rows.layout_->read);
   }
   return rows;
 }
@@ -64,6 +70,9 @@ const rt::Variant& QueryRows::at(long row, int column) const {
   if (row < 0 || row >= count()) RaiseNoCurrentRecord();
   if (column < 0 || column >= static_cast<int>(columns().size()))
     rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+  const std::vector<char>& read = layout_->read;
+  if (!read.empty() && !read[static_cast<size_t>(column)])
+    rt::Raise(kFieldNotRead, "QueryRows", "The field " + columns()[static_cast<size_t>(column)].name + " was not read");
   return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
