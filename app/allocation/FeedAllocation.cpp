@@ -381,7 +381,8 @@ class ProjectionRows {
   static std::string ProjectionOrder(db::Database& database) {
     std::vector<std::pair<std::string, bool>> fields;  // name, whether it is the row number
     int keys = 0;
-    for (db::RecordSet rs = database.openRecordSet("SELECT name, type, pk FROM pragma_table_info('Projection') ORDER BY cid");
+    for (db::RecordSet rs =
+             database.openRecordSet("SELECT name, type, pk FROM pragma_table_info('Projection') ORDER BY cid");
          !rs.eof(); rs.moveNext()) {
       const bool key = rs.field(2).toDouble() > 0;
       keys += key ? 1 : 0;

@@ -406,8 +406,8 @@ void DatabaseSimulation::OpenPeriods() {
     periods_ = QueryRows();
     // What the run reads of an animal's weighings: the periods, the growth curve, the identity
     // of a period's projection.
-    static const std::vector<std::string> kFields = {"PerDate", "PeriodRecord", "PerBW",     "IspBWShrunk",
-                                                     "Period.Metric", "OwnerRecord", "Sex", "animal.metric"};
+    static const std::vector<std::string> kFields = {"PerDate",       "PeriodRecord", "PerBW", "IspBWShrunk",
+                                                     "Period.Metric", "OwnerRecord",  "Sex",   "animal.metric"};
     periods_ = ReadStored("SelectPenAnimalPeriod",
                           db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_),
                           &kFields);

@@ -154,10 +154,14 @@ class DatabaseSimulation {
   };
   void DayPass(RunKind kind, int32_t lastDay);
   // The pass over the daily series `c` (DaySeries in ModelRun.cpp) that DayPass fills.
-  template <class Series> void DayPassOver(RunKind kind, int32_t lastDay, const Series& c);
-  template <class Series> void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns, const Series& c);
-  template <class Series> void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns, const Series& c);
-  template <class Series> void RepeatDay(int32_t day, int32_t loadDay, const Series& c);
+  template <class Series>
+  void DayPassOver(RunKind kind, int32_t lastDay, const Series& c);
+  template <class Series>
+  void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns, const Series& c);
+  template <class Series>
+  void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns, const Series& c);
+  template <class Series>
+  void RepeatDay(int32_t day, int32_t loadDay, const Series& c);
   void BuildModelArrays(int32_t lastDay);
   void CallModel();
   void RunModel(int32_t lastDay);
