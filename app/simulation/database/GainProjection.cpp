@@ -30,10 +30,10 @@ void DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) 
     // What the run reads of an animal's diets: the schedule, the day values, the weighing a
     // period ends with, the identity of the projection.
     static const std::vector<std::string> kFields = {
-        "Days",    "Animal.iDate", "Diet.iDate",    "RDMI",          "BCS",         "Activity", "HideCode", "Diet.Metric",
-        "Me",      "DietCost",     "NEm",           "NEg",           "Ionophore",   "PerDate",  "oDMI",
-        "PerBW",   "HCW",          "IspBWShrunk",   "oADG",          "Period.Metric", "animal.metric",
-        "OwnerRecord", "Sex"};
+        "Days",        "Animal.iDate", "Diet.iDate", "RDMI",          "BCS",           "Activity",
+        "HideCode",    "Diet.Metric",  "Me",         "DietCost",      "NEm",           "NEg",
+        "Ionophore",   "PerDate",      "oDMI",       "PerBW",         "HCW",           "IspBWShrunk",
+        "oADG",        "Period.Metric", "animal.metric", "OwnerRecord", "Sex"};
     diets_ = ReadStored(query, params, &kFields);
   });
 }
