@@ -191,7 +191,10 @@ TEST_F(Printing, TheGridPrintoutFitsItsPagesWithAHeaderOnEach) {
   frmGrow* w;
   {
     ui::PromptScript script;
-    w = new frmGrow(main_, RUVX_SOURCE_DIR "/data/samples/Sample.RVX");
+    // The samples from a copy: loading the document refreshes its results in the feedlot beside it.
+    for (const char* name : {"Sample.RVX", "Sample.Dat", "Sample.Lst", "SampleFeedlot.mdb"})
+      ASSERT_TRUE(QFile::copy(QString(RUVX_SOURCE_DIR "/data/samples/") + name, dir_.filePath(name))) << name;
+    w = new frmGrow(main_, dir_.filePath("Sample.RVX"));
     w->Calculate->click();
     ASSERT_TRUE(script.messages().empty());
   }

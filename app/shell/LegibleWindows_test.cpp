@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -270,11 +271,15 @@ TEST_F(LegibleWindows, TheExchangeWindowsShowTheirTexts) {
 }
 
 TEST_F(LegibleWindows, TheDocumentAndTableWindowsShowTheirTexts) {
+  // The samples from a copy: loading the document refreshes its results in the feedlot beside it.
+  QTemporaryDir samples;
+  for (const char* name : {"Sample.RVX", "Sample.Dat", "Sample.Lst", "SampleFeedlot.mdb"})
+    ASSERT_TRUE(QFile::copy(QString(RUVX_SOURCE_DIR "/data/samples/") + name, samples.filePath(name))) << name;
   ruvx::frmRUVX main;
   main.PlaceCentred();
   main.show();
   // A document's values, then the same in English units, whose figures are longer.
-  ruvx::PendingFilePath = RUVX_SOURCE_DIR "/data/samples/Sample.RVX";
+  ruvx::PendingFilePath = samples.filePath("Sample.RVX").toStdString();
   auto* document = new ruvx::frmGrow(main);
   ExpectLegible(*document, &main);
   document->Unit[1]->click();
