@@ -6,6 +6,9 @@
 // process's peak memory.
 //
 //   build/bin/DatabaseRun_bench [--benchmark_filter=...]
+//
+// RUVX_BENCH_PENS=<n> makes a smaller feedlot (for a profile); RUVX_BENCH_KEEP=<folder> keeps
+// each run's database there, named after its benchmark, to compare the figures of two builds.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -83,6 +86,7 @@ double PeakMegabytes() {
 }
 
 enum Mode { kWholeFeeding, kPeriodByPeriod, kFeedRequirement };
+const char* const kModeNames[] = {"WholeFeeding", "PeriodByPeriod", "FeedRequirement"};
 
 void DatabaseRun(benchmark::State& state, Mode mode) {
   ui::QtTestApp();
@@ -136,6 +140,9 @@ void DatabaseRun(benchmark::State& state, Mode mode) {
   state.counters["outside_model_share"] = wall > 0 ? (wall - inModel) / wall : 0;
   if (periods > 0) state.counters["runs_per_period"] = static_cast<double>(runs) / periods;
   state.counters["peak_MB"] = PeakMegabytes();
+  if (const char* keep = std::getenv("RUVX_BENCH_KEEP"))
+    std::filesystem::copy_file(path, std::string(keep) + "/" + kModeNames[mode] + ".mdb",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 BENCHMARK_CAPTURE(DatabaseRun, WholeFeedingAndAllocation, kWholeFeeding)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -4,7 +4,9 @@
 // failed run leaves none of its writes behind.
 #include "app/allocation/FeedAllocation.h"
 
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "app/allocation/TemplateQueries.h"
@@ -29,11 +31,8 @@ constexpr char kCrLf[] = "\r\n";
 // arithmetic does.
 using Nullable = std::optional<double>;
 
-Nullable Read(const db::RecordSet& records, const std::string& field) {
-  const rt::Variant v = records.field(field);
-  if (v.isEmpty()) return std::nullopt;
-  return v.toDouble();
-}
+Nullable ValueOf(const rt::Variant& v) { return v.isEmpty() ? Nullable() : Nullable(v.toDouble()); }
+
 
 // A value that must take part in a sum or a whole-number conversion: empty is an error.
 double Required(const Nullable& value, const std::string& field) {
@@ -85,20 +84,121 @@ void LogLines(const AllocationHooks& hooks, double fed, double predicted, const 
 // holds now is its base.
 constexpr char kBaseTable[] = "AllocationEconomics";
 
+// Fields of a row taken by position as the row is read. A field the statement lacks, or a row
+// that is not there, raises when the field is wanted, as reading it by name from the record set
+// does. The positions are found once for all the rows of one statement.
+template <int N>
+class RowFields {
+ public:
+  struct Positions {
+    int fieldCount = -1;  // of the record set they were found in
+    int index[N];
+  };
+
+  RowFields(const db::RecordSet& record, const char* const (&names)[N], Positions& positions)
+      : row_(!record.eof()) {
+    if (positions.fieldCount != record.fieldCount()) {
+      for (int f = 0; f < N; ++f) positions.index[f] = record.fieldIndex(names[f]);
+      positions.fieldCount = record.fieldCount();
+    }
+    for (int f = 0; f < N; ++f) {
+      index_[f] = positions.index[f];
+      if (row_ && index_[f] >= 0) values_[f] = record.field(index_[f]);
+    }
+  }
+
+  const rt::Variant& field(int f) const {
+    if (index_[f] < 0) rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+    if (!row_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
+    return values_[f];
+  }
+  Nullable read(int f) const { return ValueOf(field(f)); }
+
+ private:
+  bool row_;
+  int index_[N];
+  rt::Variant values_[N];
+};
+
+// The fields of a record that the economics adjustment reads.
+enum RecordField { kPFeedCost, kIntFeed, kTotalCost, kNetReturn, kFeedCostPerGain, kTotalCostPerGain, kBrkEven,
+                   kStartBW, kEndBW, kPurchaseCost, kGrossSale, kDOF, kRecordFieldCount };
+constexpr const char* kRecordFieldNames[kRecordFieldCount] = {
+    "pFeedCost", "IntFeed", "TotalCost", "NetReturn", "FeedCostperGain", "TotalCostperGain",
+    "BrkEven",   "StartBW", "EndBW",     "PurchaseCost", "grosssale", "DOF"};
+using RecordFields = RowFields<kRecordFieldCount>;
+
+// The fields of a kept row of the base table.
+enum KeptField { kAdjustedIntFeed, kAdjustedTotalCost, kAdjustedNetReturn, kKeptIntFeed, kKeptTotalCost,
+                 kKeptNetReturn, kKeptFeedCostPerGain, kKeptTotalCostPerGain, kKeptBrkEven, kKeptFieldCount };
+constexpr const char* kKeptFieldNames[kKeptFieldCount] = {
+    "AdjustedIntFeed", "AdjustedTotalCost", "AdjustedNetReturn", "IntFeed", "TotalCost",
+    "NetReturn",       "FeedCostperGain",   "TotalCostperGain",  "BrkEven"};
+using KeptFields = RowFields<kKeptFieldCount>;
+static_assert(kBrkEven - kIntFeed == 5 && kKeptBrkEven - kKeptIntFeed == 5, "economics fields run in one order");
+
+// The base table's rows, read once when the allocation starts rather than looked up for every
+// record: a record the allocation has not kept figures for yet is looked up in what was read,
+// one it has kept figures for in this run (a record listed twice) in the table itself.
+class KeptEconomics {
+ public:
+  explicit KeptEconomics(db::Database& database) {
+    try {
+      db::RecordSet rows = database.openRecordSet(std::string("SELECT * FROM ") + kBaseTable + " ORDER BY rowid");
+      const int table = rows.fieldIndex("TableName"), key = rows.fieldIndex("RecordKey");
+      if (table < 0 || key < 0) return;
+      for (; !rows.eof(); rows.moveNext()) {
+        const rt::Variant name = rows.field(table), number = rows.field(key);
+        // A lookup binds a text and a number: other values match none.
+        if (!name.isText() || !number.isNumber()) continue;
+        rows_.emplace(Key{name.toText(), number.toDouble()}, KeptFields(rows, kKeptFieldNames, positions_));
+      }
+      read_ = true;
+    } catch (const rt::Error&) {
+      rows_.clear();  // a table this read cannot take: every record is looked up
+    }
+  }
+
+  // The kept row of the record, as looking it up in the table now finds it; none when there is
+  // no row.
+  std::optional<KeptFields> find(db::Database& database, const std::string& table, double key) {
+    if (read_ && !written_.count(Key{table, key})) {
+      const auto it = rows_.find(Key{table, key});
+      if (it == rows_.end()) return std::nullopt;
+      return it->second;
+    }
+    db::RecordSet kept = database.openRecordSet(
+        std::string("SELECT * FROM ") + kBaseTable + " WHERE TableName = ? AND RecordKey = ?", db::Params{table, key});
+    if (kept.eof()) return std::nullopt;
+    return KeptFields(kept, kKeptFieldNames, positions_);
+  }
+
+  void written(const std::string& table, double key) { written_.insert(Key{table, key}); }
+
+ private:
+  using Key = std::pair<std::string, double>;
+  bool read_ = false;
+  KeptFields::Positions positions_;
+  std::map<Key, KeptFields> rows_;
+  std::set<Key> written_;
+};
+
 struct Economics {
   Nullable intFeed, totalCost, netReturn, feedCostPerGain, totalCostPerGain;
   rt::Variant brkEven;
 };
 
-// The economics fields of a record: a result record and its kept base name them alike.
-Economics ReadEconomics(const db::RecordSet& record) {
+// The economics fields of a record or of its kept base: both field lists hold them in this
+// order, from intFeed on.
+template <class Fields>
+Economics ReadEconomics(const Fields& fields, int intFeed) {
   Economics economics;
-  economics.intFeed = Read(record, "IntFeed");
-  economics.totalCost = Read(record, "TotalCost");
-  economics.netReturn = Read(record, "NetReturn");
-  economics.feedCostPerGain = Read(record, "FeedCostperGain");
-  economics.totalCostPerGain = Read(record, "TotalCostperGain");
-  economics.brkEven = record.field("BrkEven");
+  economics.intFeed = fields.read(intFeed);
+  economics.totalCost = fields.read(intFeed + 1);
+  economics.netReturn = fields.read(intFeed + 2);
+  economics.feedCostPerGain = fields.read(intFeed + 3);
+  economics.totalCostPerGain = fields.read(intFeed + 4);
+  economics.brkEven = fields.field(intFeed + 5);
   return economics;
 }
 
@@ -116,14 +216,12 @@ void MakeBaseTable(db::Database& database) {
 
 // The record's base economics: the kept ones while the record holds what the adjustment wrote,
 // else its present ones.
-Economics BaseEconomics(db::Database& database, const std::string& table, double key, const Economics& present) {
-  db::RecordSet kept = database.openRecordSet(
-      std::string("SELECT * FROM ") + kBaseTable + " WHERE TableName = ? AND RecordKey = ?", db::Params{table, key});
-  if (kept.eof()) return present;
-  if (Read(kept, "AdjustedIntFeed") != present.intFeed || Read(kept, "AdjustedTotalCost") != present.totalCost ||
-      Read(kept, "AdjustedNetReturn") != present.netReturn)
+Economics BaseEconomics(const std::optional<KeptFields>& kept, const Economics& present) {
+  if (!kept) return present;
+  if (kept->read(kAdjustedIntFeed) != present.intFeed || kept->read(kAdjustedTotalCost) != present.totalCost ||
+      kept->read(kAdjustedNetReturn) != present.netReturn)
     return present;
-  return ReadEconomics(kept);
+  return ReadEconomics(*kept, kKeptIntFeed);
 }
 
 void KeepBaseEconomics(db::Database& database, const std::string& table, double key, const Economics& base,
@@ -139,9 +237,11 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
 
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
 // the difference between the allocated and the predicted feed cost. `table` and `keyField`
-// are the program's own names.
+// are the program's own names. `fields`: the record's fields when they were read already.
 void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
-                     double share, double costShare, const PenTotals& pen, const AllocationOptions& options) {
+                     double share, double costShare, const PenTotals& pen, const AllocationOptions& options,
+                     RecordFields::Positions& positions, KeptEconomics* kept,
+                     const RecordFields* fields = nullptr) {
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
   sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
@@ -150,24 +250,29 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
   sets.emplace_back("cFeedCost", cFeedCost);
 
   if (options.adjustEconomics) {
-    db::RecordSet record =
-        database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
-    const Nullable pFeedCost = Read(record, "pFeedCost");
-    const Economics present = ReadEconomics(record);
-    const Nullable startBW = Read(record, "StartBW");
-    const Nullable endBW = Read(record, "EndBW");
-    const Nullable purchaseCost = Read(record, "PurchaseCost");
-    const Nullable grossSale = Read(record, "grosssale");
-    const Nullable dof = Read(record, "DOF");
-    record.close();
-    const Economics base = BaseEconomics(database, table, key, present);
+    std::optional<RecordFields> read;
+    if (!fields) {
+      db::RecordSet record =
+          database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
+      fields = &read.emplace(record, kRecordFieldNames, positions);
+    }
+    const RecordFields& f = *fields;
+    const Nullable pFeedCost = f.read(kPFeedCost);
+    const Economics present = ReadEconomics(f, kIntFeed);
+    const Nullable startBW = f.read(kStartBW);
+    const Nullable endBW = f.read(kEndBW);
+    const Nullable purchaseCost = f.read(kPurchaseCost);
+    const Nullable grossSale = f.read(kGrossSale);
+    const Nullable dof = f.read(kDOF);
+    const Economics base = BaseEconomics(kept->find(database, table, key), present);
 
     const double days = rt::CLng(Required(dof, "DOF"));
 
     const double dF = cFeedCost - Required(pFeedCost, "pFeedCost");
     const double interest = cFeedCost * days * (options.feedInterestRate / 100) / 730;
     const double dI = interest - Required(base.intFeed, "IntFeed");
-    const Nullable newTotal = base.totalCost ? Nullable(*base.totalCost + (dF + dI)) : std::nullopt;
+    Nullable newTotal;
+    if (base.totalCost) newTotal = *base.totalCost + (dF + dI);
     const double oldReturn = Required(base.netReturn, "NetReturn");
     const double newReturn = oldReturn - (dF + dI);
     Nullable gain;
@@ -194,16 +299,17 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     sets.emplace_back("SaleBrkEven", ToField(saleBrkEven));
     sets.emplace_back("PurchaseBrkEven", ToField(purchaseBrkEven));
     KeepBaseEconomics(database, table, key, base, interest, newTotal, newReturn);
+    kept->written(table, key);
   }
 
   std::string sql = "UPDATE " + table + " SET ";
   db::Params params;
   for (size_t i = 0; i < sets.size(); ++i) {
-    sql += (i ? ", " : "") + sets[i].first + " = :v" + std::to_string(i);
-    params.set("v" + std::to_string(i), sets[i].second);
+    sql += (i ? ", " : "") + sets[i].first + " = ?";
+    params.add(sets[i].second);
   }
-  sql += " WHERE " + keyField + " = :key";
-  params.set("key", key);
+  sql += " WHERE " + keyField + " = ?";
+  params.add(key);
   database.execute(sql, params);
 }
 
@@ -215,44 +321,136 @@ void AddSums(PenTotals& pen, const std::vector<PenRecord>& records) {
   }
 }
 
-double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *value / sum : 0; }
-
-// Gain projection: the projection rows of the pen's animals.
-bool ProjectionPen(db::Database& database, int32_t penID, const AllocationOptions& options,
-                   const AllocationHooks& hooks, PenTotals& pen) {
-  std::vector<PenRecord> records;
-  bool metric = false;
-  {
-    db::RecordSet rows = database.openRecordSet(
-        "SELECT * FROM (Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord) "
-        "INNER JOIN Pen ON Animal.PenID = Pen.PenID WHERE Animal.PenID = ? ORDER BY Animal.AnimalRecord",
-        db::Params{penID});
-    if (rows.eof()) return false;
-    metric = IsTrue(rows.field("Projection.Metric"));
-    for (; !rows.eof(); rows.moveNext()) {
-      PenRecord r;
-      r.key = rows.field("ProjectionRecord").toDouble();
-      // Every projection row takes part in the sums: an empty prediction is an error.
-      r.predictedDMI = Required(Read(rows, "pTotalDMI"), "pTotalDMI");
-      r.predictedCost = Required(Read(rows, "pFeedCost"), "pFeedCost");
-      records.push_back(r);
-    }
-  }
+// The pen's predicted and fed totals, and its lines of the log (`mark`: <P> or <R>).
+void SumPen(db::Database& database, int32_t penID, bool metric, const std::vector<PenRecord>& records,
+            const char* mark, const AllocationHooks& hooks, PenTotals& pen) {
   pen.unit = metric ? " kg" : " Lb";
   AddSums(pen, records);
   GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
-  hooks.appendLog("<P> Pen #         : " + rt::Str(penID) + kCrLf);
+  hooks.appendLog(std::string(mark) + " Pen #         : " + rt::Str(penID) + kCrLf);
   LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+}
+
+double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *value / sum : 0; }
+
+// Gain projection: the projection rows of every pen's animals, read once for the run. Reading
+// them pen by pen makes the engine index the whole Projection table for each pen. The rows
+// come in the order the pen's own query gave them: by animal, and the projections of an animal
+// in the order of that index (all of the projection's other fields in table order, then the
+// record number).
+class ProjectionRows {
+ public:
+  struct Row {
+    rt::Variant key, predictedDMI, predictedCost, metric;
+  };
+
+  explicit ProjectionRows(db::Database& database) {
+    db::RecordSet rows = database.openRecordSet(
+        "SELECT * FROM (Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord) "
+        "INNER JOIN Pen ON Animal.PenID = Pen.PenID ORDER BY Animal.PenID, Animal.AnimalRecord, " +
+        ProjectionOrder(database) + "Projection.ProjectionRecord");
+    if (rows.eof()) return;
+    const int pen = rows.fieldIndex("Animal.PenID");
+    key_ = rows.fieldIndex("ProjectionRecord");
+    predictedDMI_ = rows.fieldIndex("pTotalDMI");
+    predictedCost_ = rows.fieldIndex("pFeedCost");
+    metric_ = rows.fieldIndex("Projection.Metric");
+    auto at = [&rows](int index) { return index < 0 ? rt::Variant() : rows.field(index); };
+    for (; !rows.eof(); rows.moveNext()) {
+      const rt::Variant penID = at(pen);
+      // A pen is asked for by its number: a pen field that holds none matches no pen.
+      if (!penID.isNumber()) continue;
+      pens_[penID.toDouble()].push_back({at(key_), at(predictedDMI_), at(predictedCost_), at(metric_)});
+    }
+  }
+
+  // The pen's rows; none when the pen has no projection.
+  const std::vector<Row>& ofPen(int32_t penID) const {
+    static const std::vector<Row> none;
+    const auto it = pens_.find(penID);
+    return it == pens_.end() ? none : it->second;
+  }
+
+  // The value of a row's field, which the table must have.
+  const rt::Variant& metric(const Row& row) const { return Present(metric_, row.metric); }
+  const rt::Variant& key(const Row& row) const { return Present(key_, row.key); }
+  const rt::Variant& predictedDMI(const Row& row) const { return Present(predictedDMI_, row.predictedDMI); }
+  const rt::Variant& predictedCost(const Row& row) const { return Present(predictedCost_, row.predictedCost); }
+
+ private:
+  // The Projection fields after the animal's in that order, by their positions among the
+  // selected fields (Projection's come first): every field but AnimalRecord and the record
+  // number when the record number is the table's row number, as in the template.
+  static std::string ProjectionOrder(db::Database& database) {
+    std::vector<std::pair<std::string, bool>> fields;  // name, whether it is the row number
+    int keys = 0;
+    for (db::RecordSet rs =
+             database.openRecordSet("SELECT name, type, pk FROM pragma_table_info('Projection') ORDER BY cid");
+         !rs.eof(); rs.moveNext()) {
+      const bool key = rs.field(2).toDouble() > 0;
+      keys += key ? 1 : 0;
+      fields.emplace_back(rs.field(0).toText(), key && SameFieldName(rs.field(1).toText(), "INTEGER"));
+    }
+    std::string order;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (SameFieldName(fields[i].first, "AnimalRecord") || (fields[i].second && keys == 1)) continue;
+      order += std::to_string(i + 1) + ", ";
+    }
+    return order;
+  }
+
+  static const rt::Variant& Present(int index, const rt::Variant& value) {
+    if (index < 0) rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+    return value;
+  }
+
+  std::map<double, std::vector<Row>> pens_;
+  int key_ = -1, predictedDMI_ = -1, predictedCost_ = -1, metric_ = -1;
+};
+
+// What the pens of one allocation share.
+struct AllocationRun {
+  std::optional<ProjectionRows> projections;  // read with the first pen
+  std::set<int32_t> pensDone;
+  bool feedFedComputed = false;
+  RecordFields::Positions positions;
+  std::optional<KeptEconomics> kept;  // read once the base table is there
+};
+
+bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, const AllocationOptions& options,
+                   const AllocationHooks& hooks, PenTotals& pen) {
+  // A pen listed twice finds its rows as its first allocation left them.
+  const bool again = !run.pensDone.insert(penID).second;
+  if (!run.projections || again) run.projections.emplace(database);
+  const ProjectionRows& projections = *run.projections;
+  const std::vector<ProjectionRows::Row>& rows = projections.ofPen(penID);
+  if (rows.empty()) return false;
+  const bool metric = IsTrue(projections.metric(rows.front()));
+  std::vector<PenRecord> records;
+  records.reserve(rows.size());
+  for (const ProjectionRows::Row& row : rows) {
+    PenRecord r;
+    r.key = projections.key(row).toDouble();
+    // Every projection row takes part in the sums: an empty prediction is an error.
+    r.predictedDMI = Required(ValueOf(projections.predictedDMI(row)), "pTotalDMI");
+    r.predictedCost = Required(ValueOf(projections.predictedCost(row)), "pFeedCost");
+    records.push_back(r);
+  }
+  SumPen(database, penID, metric, records, "<P>", hooks, pen);
   for (const PenRecord& r : records)
     WriteAllocation(database, "Projection", "ProjectionRecord", r.key, ShareOf(r.predictedDMI, pen.predictedDMI),
-                    ShareOf(r.predictedCost, pen.predictedCost), pen, options);
+                    ShareOf(r.predictedCost, pen.predictedCost), pen, options, run.positions,
+                    run.kept ? &*run.kept : nullptr);
   return true;
 }
 
 // Feed requirement: the animal periods of the pen.
-bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptions& options,
+bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, const AllocationOptions& options,
                     const AllocationHooks& hooks, PenTotals& pen) {
-  if (options.computeFeedFed) {
+  // The diets' fed totals follow from the feeds alone, which the allocation does not change:
+  // computed before the first pen, they hold for every pen.
+  if (options.computeFeedFed && !run.feedFedComputed) {
+    run.feedFedComputed = true;
     CheckANDExecuteDB(database, "UpdateFeedFedAndCost");
     CheckANDExecuteDB(database, "UpdateFeedFedCost");
     CheckANDExecuteDB(database, "UpdateFeedFed");
@@ -264,34 +462,40 @@ bool PerformancePen(db::Database& database, int32_t penID, const AllocationOptio
     db::RecordSet rows =
         database.openQuery("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", penID));
     if (rows.eof()) return false;
-    metric = IsTrue(rows.field("animal.metric"));
+    static const char* const kNames[] = {"animal.metric", "PeriodRecord", "pTotalDMI", "pFeedCost",
+                                         "Animal.AnimalRecord", "Animal.AnimalID"};
+    RowFields<6>::Positions positions;
+    RowFields<6> first(rows, kNames, positions);
+    metric = IsTrue(first.field(0));
     for (; !rows.eof(); rows.moveNext()) {
+      const RowFields<6> f(rows, kNames, positions);
       PenRecord r;
-      r.key = rt::CLng(rows.field("PeriodRecord").toDouble());
-      r.predictedDMI = Read(rows, "pTotalDMI");
-      r.predictedCost = Read(rows, "pFeedCost");
-      r.animalRecord = rows.field("Animal.AnimalRecord").toDouble();
-      r.animalID = rows.field("Animal.AnimalID").toText();
+      r.key = rt::CLng(f.field(1).toDouble());
+      r.predictedDMI = f.read(2);
+      r.predictedCost = f.read(3);
+      r.animalRecord = f.field(4).toDouble();
+      r.animalID = f.field(5).toText();
       records.push_back(r);
     }
   }
-  pen.unit = metric ? " kg" : " Lb";
-  AddSums(pen, records);
-  GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
-  hooks.appendLog("<R> Pen #         : " + rt::Str(penID) + kCrLf);
-  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+  SumPen(database, penID, metric, records, "<R>", hooks, pen);
 
   bool warned = false;
   for (const PenRecord& r : records) {
     const double share = r.predictedDMI ? ShareOf(r.predictedDMI, pen.predictedDMI) : 0;
     const double costShare = r.predictedDMI ? ShareOf(r.predictedCost, pen.predictedCost) : 0;
+    // The record's own row, read once: to see that the period is there once, and for its
+    // economics.
     int found = 0;
+    std::optional<RecordFields> fields;
     {
       db::RecordSet period = database.openRecordSet("SELECT * FROM PERIOD WHERE PeriodRecord = ?", db::Params{r.key});
+      if (options.adjustEconomics) fields.emplace(period, kRecordFieldNames, run.positions);
       for (; !period.eof() && found < 2; period.moveNext()) ++found;
     }
     if (found == 1) {
-      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options);
+      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options, run.positions,
+                      run.kept ? &*run.kept : nullptr, fields ? &*fields : nullptr);
     } else if (!warned) {
       double id = 0;
       if (!rt::ParseNumber(r.animalID, id)) rt::Raise(rt::kTypeMismatch, kSource, "Type mismatch");
@@ -326,11 +530,13 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
   hooks.appendLog(std::string(kCrLf) + "Amount of feed <P>rojected and <R>equired ..." + kCrLf);
   double runFed = 0, runPredicted = 0;
   std::string lastUnit;
+  AllocationRun run;
+  if (options.adjustEconomics) run.kept.emplace(database);
   for (size_t k = 0; k < pens.size(); ++k) {
     if (hooks.setProgress) hooks.setProgress(static_cast<double>(k + 1) / static_cast<double>(pens.size()));
     PenTotals pen;
-    const bool hadRows = options.gainProjection ? ProjectionPen(database, pens[k], options, hooks, pen)
-                                                : PerformancePen(database, pens[k], options, hooks, pen);
+    const bool hadRows = options.gainProjection ? ProjectionPen(database, pens[k], run, options, hooks, pen)
+                                                : PerformancePen(database, pens[k], run, options, hooks, pen);
     if (!hadRows) continue;
     runFed += pen.fed;
     runPredicted += pen.predictedDMI;

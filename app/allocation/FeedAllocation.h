@@ -16,7 +16,7 @@ namespace ruvx {
 struct AllocationOptions {
   bool gainProjection = false;   // Option1(0): Projection rows, else Period rows
   bool adjustEconomics = true;   // Check17 ticked
-  bool computeFeedFed = true;    // Check31 ticked: the feed-fed queries before every pen
+  bool computeFeedFed = true;    // Check31 ticked: the feed-fed queries before the first pen
   double feedInterestRate = 0;   // InputCell(26), % per year
 };
 

@@ -179,7 +179,7 @@ TEST(FeedAllocation, EmptyPredictionOrZeroWeightStopsTheRun) {
 }
 
 // Feed requirement: the animal periods; the feed-fed queries compute the diets' fed totals
-// from the feeds before every pen.
+// from the feeds before the first pen.
 TEST(FeedAllocation, FeedRequirementAllocatesToPeriodsAfterComputingFeedFed) {
   ui::QtTestApp();
   Feedlot lot(0, 0);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/shell/DaySeries.h"
 #include "app/shell/ProgramState.h"
 
 namespace ruvx {
@@ -32,78 +33,100 @@ void EconomicsCalc(const int32_t& Days, const rt::DoubleArray& DressingPercent, 
   const rt::DoubleArray& YG = SimulationContext.DailyYG;
   const int32_t D = Days;
 
-  // Intake, feed cost and gain to date.
-  CumulativeDMI(0) = DMI(0);
-  CumulativeDMIAll(0) = Animals(0) * DMI(0);
-  CumulativeFeedCost(0) = DMI(0) * DietCost(0);
-  CumulativeFeedCostAll(0) = DMI(0) * DietCost(0) * Animals(0);
-  Gain(0) = 0;
-  FeedEfficiency(0) = 0;
-  CarcassFeedEfficiency(0) = 0;
-  ADG(0) = 0;
-  CarcassADG(0) = 0;
-  for (int32_t t = 1; t <= D; ++t) {
-    CumulativeDMI(t) = DMI(t) + CumulativeDMI(t - 1);
-    CumulativeDMIAll(t) = Animals(t) * DMI(t) + CumulativeDMIAll(t - 1);
-    CumulativeFeedCost(t) = DietCost(t) * DMI(t) + CumulativeFeedCost(t - 1);
-    CumulativeFeedCostAll(t) = DietCost(t) * DMI(t) * Animals(t) + CumulativeFeedCostAll(t - 1);
-    Gain(t) = SBW(t) - SBW(0);
-    ADG(t) = Gain(t) / t;
-    FeedEfficiency(t) = Gain(t) > 0 ? CumulativeDMI(t) / Gain(t) : 0;
-    const double carcassGain = CW(t) - CW(0);
-    CarcassADG(t) = carcassGain / t;
-    CarcassFeedEfficiency(t) = carcassGain > 0 ? CumulativeDMI(t) / carcassGain : 0;
-  }
-
-  // The head left to sell after the expected death loss; the dead animals' costs are spread
-  // over them, so there is always at least one.
-  double soldHead = std::nearbyint(Animals(D) * (1.0 - static_cast<double>(DeathLossPercent) / 100.0));
-  if (soldHead <= 0) soldHead = 1;
-
-  PurchaseCost = SBW(0) * PurchasePrice;
-  const double feedRate = static_cast<double>(FeedInterestRate) / 100.0;
-
-  for (int32_t s = 1; s <= D; ++s) {
-    DeadFeedCost(s) = DeathLossDays * CumulativeFeedCost(s) / s;
-    DeadYardage(s) = DeathLossDays * YardageCharge;
-    DeadFeedInterest(s) = CumulativeFeedCost(s) * feedRate / 730.0 * DeathLossDays;
-    Yardage(s) = s * YardageCharge;
-    CattleInterest(s) = s * (CattleInterestRate * PurchaseCost) / 365.0 / 100.0;
-    // The feed bill grows through the feeding: on average it is owed for half the days.
-    FeedInterest(s) = s * CumulativeFeedCost(s) * feedRate / 730.0;
-    DeathLossCost(s) = (DeadFeedCost(s) + PurchaseCost + DeadYardage(s) + DeadFeedInterest(s) + TruckingCost +
-                        ProcessingCost + MedicineCost + OtherCost + CattleInterest(s)) *
-                       (Animals(s) - soldHead) / soldHead;
-
-    const double carcass = SBW(s) * DressingPercent(s) / 100.0;
-    const double discountWeight = CarcassBasis ? carcass : SBW(s);
-    if (ApplyCarcassDiscounts) {
-      if (CW(s) < MinCarcassWeight)
-        CarcassWeightDiscount(s) = discountWeight * UnderweightDiscount / 100.0;
-      else if (CW(s) > MaxCarcassWeight)
-        CarcassWeightDiscount(s) = discountWeight * OverweightDiscount / 100.0;
-    }
-    if (ApplyYGDiscounts) {
-      if (YG(s) < MinDesiredYG)
-        YGDiscount(s) = discountWeight * LowerYGDiscount / 100.0;
-      else if (YG(s) > MaxDesiredYG)
-        YGDiscount(s) = discountWeight * GreaterYGDiscount / 100.0;
+  // The days' arithmetic, reading and writing the daily series by day number.
+  auto days = [&](auto DressingPercent, auto SBW, auto Animals, auto DMI, auto DietCost, auto CW, auto YG,
+                  auto CumulativeDMI, auto CumulativeDMIAll, auto CumulativeFeedCost, auto CumulativeFeedCostAll,
+                  auto Gain, auto FeedEfficiency, auto CarcassFeedEfficiency, auto ADG, auto CarcassADG,
+                  auto DeadFeedCost, auto DeadYardage, auto DeadFeedInterest, auto Yardage, auto CattleInterest,
+                  auto FeedInterest, auto DeathLossCost, auto CarcassWeightDiscount, auto YGDiscount, auto TotalCost,
+                  auto GrossSaleValue, auto NetReturn) {
+    // Intake, feed cost and gain to date.
+    CumulativeDMI(0) = DMI(0);
+    CumulativeDMIAll(0) = Animals(0) * DMI(0);
+    CumulativeFeedCost(0) = DMI(0) * DietCost(0);
+    CumulativeFeedCostAll(0) = DMI(0) * DietCost(0) * Animals(0);
+    Gain(0) = 0;
+    FeedEfficiency(0) = 0;
+    CarcassFeedEfficiency(0) = 0;
+    ADG(0) = 0;
+    CarcassADG(0) = 0;
+    for (int32_t t = 1; t <= D; ++t) {
+      CumulativeDMI(t) = DMI(t) + CumulativeDMI(t - 1);
+      CumulativeDMIAll(t) = Animals(t) * DMI(t) + CumulativeDMIAll(t - 1);
+      CumulativeFeedCost(t) = DietCost(t) * DMI(t) + CumulativeFeedCost(t - 1);
+      CumulativeFeedCostAll(t) = DietCost(t) * DMI(t) * Animals(t) + CumulativeFeedCostAll(t - 1);
+      Gain(t) = SBW(t) - SBW(0);
+      ADG(t) = Gain(t) / t;
+      FeedEfficiency(t) = Gain(t) > 0 ? CumulativeDMI(t) / Gain(t) : 0;
+      const double carcassGain = CW(t) - CW(0);
+      CarcassADG(t) = carcassGain / t;
+      CarcassFeedEfficiency(t) = carcassGain > 0 ? CumulativeDMI(t) / carcassGain : 0;
     }
 
-    TotalCost(s) = CumulativeFeedCost(s) + PurchaseCost + TruckingCost + ProcessingCost + MedicineCost + OtherCost +
-                   Yardage(s) + CattleInterest(s) + FeedInterest(s) + SaleCost + DeathLossCost(s);
-    const double saleWeight = CarcassBasis ? (ObservedHCW > 0 ? ObservedHCW : carcass) : SBW(s);
-    GrossSaleValue(s) = saleWeight * SalePrice - CarcassWeightDiscount(s) - YGDiscount(s);
-    NetReturn(s) = GrossSaleValue(s) - TotalCost(s);
-  }
+    // The head left to sell after the expected death loss; the dead animals' costs are spread
+    // over them, so there is always at least one.
+    double soldHead = std::nearbyint(Animals(D) * (1.0 - static_cast<double>(DeathLossPercent) / 100.0));
+    if (soldHead <= 0) soldHead = 1;
 
-  SignChangeDay = 0;
-  for (int32_t t = 1; t <= D; ++t) {
-    if ((NetReturn(t - 1) < 0 && NetReturn(t) > 0) || (NetReturn(t - 1) > 0 && NetReturn(t) < 0)) {
-      SignChangeDay = t;
-      break;
+    PurchaseCost = SBW(0) * PurchasePrice;
+    const double feedRate = static_cast<double>(FeedInterestRate) / 100.0;
+
+    for (int32_t s = 1; s <= D; ++s) {
+      DeadFeedCost(s) = DeathLossDays * CumulativeFeedCost(s) / s;
+      DeadYardage(s) = DeathLossDays * YardageCharge;
+      DeadFeedInterest(s) = CumulativeFeedCost(s) * feedRate / 730.0 * DeathLossDays;
+      Yardage(s) = s * YardageCharge;
+      CattleInterest(s) = s * (CattleInterestRate * PurchaseCost) / 365.0 / 100.0;
+      // The feed bill grows through the feeding: on average it is owed for half the days.
+      FeedInterest(s) = s * CumulativeFeedCost(s) * feedRate / 730.0;
+      DeathLossCost(s) = (DeadFeedCost(s) + PurchaseCost + DeadYardage(s) + DeadFeedInterest(s) + TruckingCost +
+                          ProcessingCost + MedicineCost + OtherCost + CattleInterest(s)) *
+                         (Animals(s) - soldHead) / soldHead;
+
+      const double carcass = SBW(s) * DressingPercent(s) / 100.0;
+      const double discountWeight = CarcassBasis ? carcass : SBW(s);
+      if (ApplyCarcassDiscounts) {
+        if (CW(s) < MinCarcassWeight)
+          CarcassWeightDiscount(s) = discountWeight * UnderweightDiscount / 100.0;
+        else if (CW(s) > MaxCarcassWeight)
+          CarcassWeightDiscount(s) = discountWeight * OverweightDiscount / 100.0;
+      }
+      if (ApplyYGDiscounts) {
+        if (YG(s) < MinDesiredYG)
+          YGDiscount(s) = discountWeight * LowerYGDiscount / 100.0;
+        else if (YG(s) > MaxDesiredYG)
+          YGDiscount(s) = discountWeight * GreaterYGDiscount / 100.0;
+      }
+
+      TotalCost(s) = CumulativeFeedCost(s) + PurchaseCost + TruckingCost + ProcessingCost + MedicineCost + OtherCost +
+                     Yardage(s) + CattleInterest(s) + FeedInterest(s) + SaleCost + DeathLossCost(s);
+      const double saleWeight = CarcassBasis ? (ObservedHCW > 0 ? ObservedHCW : carcass) : SBW(s);
+      GrossSaleValue(s) = saleWeight * SalePrice - CarcassWeightDiscount(s) - YGDiscount(s);
+      NetReturn(s) = GrossSaleValue(s) - TotalCost(s);
     }
-  }
+
+    SignChangeDay = 0;
+    for (int32_t t = 1; t <= D; ++t) {
+      if ((NetReturn(t - 1) < 0 && NetReturn(t) > 0) || (NetReturn(t - 1) > 0 && NetReturn(t) < 0)) {
+        SignChangeDay = t;
+        break;
+      }
+    }
+  };
+  auto withSeries = [&](auto&& f) {
+    f(DressingPercent, SBW, Animals, DMI, DietCost, CW, YG, CumulativeDMI, CumulativeDMIAll, CumulativeFeedCost,
+      CumulativeFeedCostAll, Gain, FeedEfficiency, CarcassFeedEfficiency, ADG, CarcassADG, DeadFeedCost, DeadYardage,
+      DeadFeedInterest, Yardage, CattleInterest, FeedInterest, DeathLossCost, CarcassWeightDiscount, YGDiscount,
+      TotalCost, GrossSaleValue, NetReturn);
+  };
+  // Once every series is known to hold days 0 to D, the days read the elements directly; else
+  // each access is checked and the first one out of bounds raises, as it always did.
+  bool direct = false;
+  withSeries([&](const auto&... series) { direct = (HoldsDays(series, D) && ...); });
+  if (direct)
+    withSeries([&](auto&... series) { days(DirectDays{series.elements().data()}...); });
+  else
+    withSeries([&](auto&... series) { days(CheckedDays{series}...); });
 }
 
 }  // namespace ruvx

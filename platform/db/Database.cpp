@@ -175,32 +175,21 @@ class Connection {
   }
 
   // The field names a record set gave a kept statement, for the next record set of it, as long
-  // as the statement's columns are still the same (a table made anew may change them).
+  // as the statement's columns are still the same: the engine prepares a statement again when
+  // the tables it reads change (a table made anew may change its columns), and counts it.
   const std::vector<std::string>* fieldNames(sqlite3_stmt* statement) const {
     auto it = fieldNames_.find(statement);
     if (it == fieldNames_.end()) return nullptr;
     const FieldNames& f = it->second;
-    const int count = sqlite3_column_count(statement);
-    if (static_cast<int>(f.columns.size()) != count) return nullptr;
-    for (int i = 0; i < count; ++i) {
-      const char* name = sqlite3_column_name(statement, i);
-      const char* table = sqlite3_column_table_name(statement, i);
-      if (!name || f.columns[static_cast<size_t>(i)] != name || f.tables[static_cast<size_t>(i)] != (table ? table : ""))
-        return nullptr;
-    }
+    if (f.preparations != sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) ||
+        static_cast<int>(f.named.size()) != sqlite3_column_count(statement))
+      return nullptr;
     return &f.named;
   }
   void rememberFieldNames(sqlite3_stmt* statement, const std::vector<std::string>& names) {
     if (!texts_.count(statement)) return;
     FieldNames& f = fieldNames_[statement];
-    f.columns.clear();
-    f.tables.clear();
-    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-      const char* name = sqlite3_column_name(statement, i);
-      const char* table = sqlite3_column_table_name(statement, i);
-      f.columns.emplace_back(name ? name : "");
-      f.tables.emplace_back(table ? table : "");
-    }
+    f.preparations = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
     f.named = names;
   }
 
@@ -281,7 +270,8 @@ class Connection {
   std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made
   std::map<std::string, sqlite3_stmt*> idle_;           // released statements, by text
   struct FieldNames {
-    std::vector<std::string> columns, tables, named;
+    int preparations = 0;  // the statement's preparations again when it was named
+    std::vector<std::string> named;
   };
   std::map<sqlite3_stmt*, FieldNames> fieldNames_;
 };
@@ -440,20 +430,40 @@ int RecordSet::indexOf(const std::string& name) const {
   return -1;
 }
 
-rt::Variant RecordSet::field(int index) const {
-  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
-  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
-  switch (sqlite3_column_type(statement_, index)) {
+namespace {
+
+rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
+  switch (sqlite3_column_type(statement, index)) {
     case SQLITE_NULL:
       return {};
     case SQLITE_INTEGER:
-      return static_cast<double>(sqlite3_column_int64(statement_, index));
+      return static_cast<double>(sqlite3_column_int64(statement, index));
     case SQLITE_FLOAT:
-      return sqlite3_column_double(statement_, index);
+      return sqlite3_column_double(statement, index);
     default: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-      return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement_, index)));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+      return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, index)));
     }
+  }
+}
+
+}  // namespace
+
+rt::Variant RecordSet::field(int index) const {
+  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
+  if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  return ColumnValue(statement_, index);
+}
+
+void RecordSet::appendRow(std::vector<rt::Variant>& values, const std::vector<char>* read) const {
+  if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
+  const int count = fieldCount();
+  values.reserve(values.size() + static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    if (read && (static_cast<size_t>(i) >= read->size() || !(*read)[static_cast<size_t>(i)]))
+      values.emplace_back();
+    else
+      values.push_back(ColumnValue(statement_, i));
   }
 }
 

@@ -98,6 +98,12 @@ class RecordSet {
   // needs no table in front. No current row, or no field of that name -> 3265.
   rt::Variant field(int index) const;
   rt::Variant field(const std::string& name) const;
+  // The current row's values in field order, appended to `values` (as field(index) reads them);
+  // with `read`, only the fields it marks, the others empty.
+  void appendRow(std::vector<rt::Variant>& values, const std::vector<char>* read = nullptr) const;
+  // The position of the field `field(name)` reads, -1 when there is none: looked up once, then
+  // read by position on every row.
+  int fieldIndex(const std::string& name) const { return indexOf(name); }
   void close();
 
  private:

@@ -67,11 +67,11 @@ class Array {
   // ReDim: new bounds, every element reset.
   void redim(long lower, long upper) {
     bounds_ = {Bounds{lower, upper}};
-    data_.assign(checkedCount(), T{});
+    reset(checkedCount());
   }
   void redim(long lower1, long upper1, long lower2, long upper2) {
     bounds_ = {Bounds{lower1, upper1}, Bounds{lower2, upper2}};
-    data_.assign(checkedCount(), T{});
+    reset(checkedCount());
   }
   // ReDim Preserve: only the last dimension's upper bound may change; the elements kept keep
   // their values. An array without dimensions takes the bounds given.
@@ -101,6 +101,12 @@ class Array {
   std::vector<Cell>& elements() { return data_; }
 
  private:
+  // `count` elements, every one T{}: made anew in one pass (numbers and flags are cleared as
+  // a block of zero bytes).
+  void reset(std::size_t count) {
+    data_.clear();
+    data_.resize(count);
+  }
   static T& ref(Cell& cell) {
     if constexpr (std::is_same_v<T, bool>) return cell.value;
     else return cell;

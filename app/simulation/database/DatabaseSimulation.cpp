@@ -90,10 +90,29 @@ db::Database& DatabaseSimulation::Db() {
   return *database_;
 }
 
-QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params) {
+double DatabaseSimulation::CellNumber(int field) {
+  auto it = cellNumbers_.find(field);
+  if (it == cellNumbers_.end()) it = cellNumbers_.emplace(field, ToDouble(in_.Cell(field))).first;
+  return it->second;
+}
+
+double DatabaseSimulation::TextNumber(const std::string& box) {
+  auto it = textNumbers_.find(&box);
+  if (it == textNumbers_.end()) it = textNumbers_.emplace(&box, ToDouble(box)).first;
+  return it->second;
+}
+
+double DatabaseSimulation::BoxNumber(const std::string& box) {
+  auto it = boxNumbers_.find(&box);
+  if (it == boxNumbers_.end()) it = boxNumbers_.emplace(&box, rt::Variant(box).toDouble()).first;
+  return it->second;
+}
+
+QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params,
+                                         const std::vector<std::string>* fields) {
   auto it = storedQueries_.find(name);
   if (it == storedQueries_.end()) it = storedQueries_.emplace(name, StoredQuery{Db().queryText(name), nullptr}).first;
-  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout);
+  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout, fields);
 }
 
 // ---- the run ----
@@ -278,11 +297,11 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
   // The window's values follow the window's units.
   const bool metricWindow = in_.MetricUnits;
   auto windowWeight = [&](int field) {
-    const double v = ToDouble(in_.Cell(field));
+    const double v = CellNumber(field);
     return metricWindow ? v : UnitConv(v, kPoundsToKilograms, s);
   };
   auto windowPrice = [&](int field) {
-    const double v = ToDouble(in_.Cell(field));
+    const double v = CellNumber(field);
     return metricWindow ? v : UnitConv(v, kKilogramsToPounds, s);
   };
   Step([&] { ctx.MinCarcassWeight = windowWeight(3); });
@@ -308,20 +327,20 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
     if (p == 0) {
       // A metric window reads its box as currency, "0" in front so that an empty box reads 0.
       p = metricWindow ? RoundHalfEven(rt::Variant("0" + in_.Cell(36)).toDouble(), 4)
-                       : UnitConv(ToDouble(in_.Cell(36)), kKilogramsToPounds, s);
+                       : UnitConv(CellNumber(36), kKilogramsToPounds, s);
     }
     animal_.SalePricePerKg = p;
   });
   Step([&] {
-    ctx.DesiredYG = ToDouble(in_.Cell(6));
-    const double sale = ToDouble(in_.Cell(8));
+    ctx.DesiredYG = CellNumber(6);
+    const double sale = CellNumber(8);
     ctx.DesiredSaleSBW = metric ? sale : UnitConv(sale, kPoundsToKilograms, s);
-    ctx.MinDesiredYG = animal_.MinDesiredYG = ToDouble(in_.Cell(56));
-    ctx.MaxDesiredYG = animal_.MaxDesiredYG = ToDouble(in_.Cell(55));
+    ctx.MinDesiredYG = animal_.MinDesiredYG = CellNumber(56);
+    ctx.MaxDesiredYG = animal_.MaxDesiredYG = CellNumber(55);
   });
   Step([&] {
     const rt::Variant& age = rows.value(animal, "Age");
-    animal_.AgeMonths = !age.isEmpty() && age.toDouble() > 0 ? age.toDouble() : ToDouble(in_.Cell(48));
+    animal_.AgeMonths = !age.isEmpty() && age.toDouble() > 0 ? age.toDouble() : CellNumber(48);
   });
   Step([&] {
     animal_.IsBeef = YesNoOf(rows.value(animal, "Beef"));
@@ -341,13 +360,13 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
     animal_.OtherCosts = IsItNull(rows.value(animal, "Other"), 0.0).toDouble();
     ctx.SaleCost = IsItNull(rows.value(animal, "FreightSale"), 0.0).toDouble();
   });
-  ctx.ProcessingCost = ToDouble(in_.Cell(24));
+  ctx.ProcessingCost = CellNumber(24);
   ctx.TruckingCost = 0;  // the window's in-trucking cost is the group run's alone
-  ctx.CattleInterestRate = static_cast<float>(ToDouble(in_.Cell(25)));
-  ctx.FeedInterestRate = static_cast<float>(ToDouble(in_.Cell(26)));
-  ctx.YardageCharge = ToDouble(in_.Cell(27));
-  ctx.DeathLossPercent = static_cast<float>(ToDouble(in_.Cell(29)));
-  Step([&] { ctx.DeathLossDays = rt::CLng(ToDouble(in_.Cell(33))); });
+  ctx.CattleInterestRate = static_cast<float>(CellNumber(25));
+  ctx.FeedInterestRate = static_cast<float>(CellNumber(26));
+  ctx.YardageCharge = CellNumber(27);
+  ctx.DeathLossPercent = static_cast<float>(CellNumber(29));
+  Step([&] { ctx.DeathLossDays = rt::CLng(CellNumber(33)); });
   return true;
 }
 
@@ -364,8 +383,13 @@ void DatabaseSimulation::ReadAnimalIdentity(long animal) {
 void DatabaseSimulation::OpenPeriods() {
   Step([&] {
     periods_ = QueryRows();
-    periods_ = ReadStored(
-        "SelectPenAnimalPeriod", db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
+    // What the run reads of an animal's weighings: the periods, the growth curve, the identity
+    // of a period's projection.
+    static const std::vector<std::string> kFields = {"PerDate",       "PeriodRecord", "PerBW", "IspBWShrunk",
+                                                     "Period.Metric", "OwnerRecord",  "Sex",   "animal.metric"};
+    periods_ = ReadStored("SelectPenAnimalPeriod",
+                          db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_),
+                          &kFields);
   });
 }
 

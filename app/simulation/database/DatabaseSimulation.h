@@ -116,8 +116,10 @@ class DatabaseSimulation {
   [[noreturn]] void Refuse(const std::string& text);  // a critical message, then the exit clean-up
   db::Database& Db();  // the run's database; not open -> 91
   // The rows of a stored query of the run's database; its text and its fields are looked up
-  // once a run (nothing changes the tables' fields while the run walks them).
-  QueryRows ReadStored(const std::string& name, const db::Params& params = {});
+  // once a run (nothing changes the tables' fields while the run walks them). `fields`: the
+  // only fields the run reads of the rows (QueryRows::Read), the same at every reading.
+  QueryRows ReadStored(const std::string& name, const db::Params& params = {},
+                       const std::vector<std::string>* fields = nullptr);
 
   // The run, in order.
   bool CheckOptions();
@@ -141,6 +143,8 @@ class DatabaseSimulation {
 
   // Stages of one run of the model.
   void OpenDiets(const char* query, const db::Params& params);
+  // The diets of the animal up to the date of its period `period`, which it returns.
+  double OpenPeriodDiets(long period);
   void SizeSeries(int32_t lastDay);
   void FirstDietFactors();
   void FillEnvironment(int32_t lastDay);
@@ -150,9 +154,15 @@ class DatabaseSimulation {
     int Date, RDMI, BCS, Activity, HideCode, Metric, Me, DietCost, NEm, NEg, Ionophore;
   };
   void DayPass(RunKind kind, int32_t lastDay);
-  void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns);
-  void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns);
-  void RepeatDay(int32_t day, int32_t loadDay);
+  // The pass over the daily series `c` (DaySeries in ModelRun.cpp) that DayPass fills.
+  template <class Series>
+  void DayPassOver(RunKind kind, int32_t lastDay, const Series& c);
+  template <class Series>
+  void LoadDay(RunKind kind, int32_t day, long row, const DietColumns& columns, const Series& c);
+  template <class Series>
+  void CarryDay(int32_t day, int32_t loadDay, long row, const DietColumns& columns, const Series& c);
+  template <class Series>
+  void RepeatDay(int32_t day, int32_t loadDay, const Series& c);
   void BuildModelArrays(int32_t lastDay);
   void CallModel();
   void RunModel(int32_t lastDay);
@@ -162,13 +172,42 @@ class DatabaseSimulation {
                  const std::function<int32_t()>& backgroundDay);
   int RecordEndPoint() const;
   void LogEntry(const std::string& text);  // "Animal: " and the record, the text, line breaks
+  // A box of the window read as a number (ToDouble), the same for every animal: read once.
+  double CellNumber(int field);
+  double TextNumber(const std::string& box);
+  // A box's text read as a number; text that is no number is a type mismatch (13), raised
+  // every time the box is read.
+  double BoxNumber(const std::string& box);
   void ConvergeIntake(int32_t lastDay);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
   void WritePeriod(long period, double growthConstant);
-  void UpdateRecord(const std::string& table, const std::string& keyField, double key,
-                    const std::vector<std::pair<std::string, rt::Variant>>& fields);
   void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);
-  void InsertRecord(const std::string& table, const std::vector<std::pair<std::string, rt::Variant>>& fields);
+
+  // The record a run writes (RunRecord.cpp): its fields by name, in the order they are written,
+  // each figure worked out in a step of its own.
+  using Fields = std::vector<std::pair<const char*, rt::Variant>>;
+  void AddFigure(Fields& fields, const char* name, const std::function<double()>& value);
+  // The figures a Projection and a Period record hold alike, of day `day` of the run: the
+  // empty body fat and yield grade first, then, in the record's units, the intake, weights,
+  // efficiencies and economics. What the two modes take differently is given in `Intake`.
+  struct Intake {
+    std::function<double()> meanDMI, totalDMI, adg;
+    std::function<double()> feedEfficiency;  // empty: none written
+    double growthConstant = 0;
+    std::function<double()> feedCost;
+  };
+  void AddFatFigures(Fields& fields, int32_t day);
+  void AddRunFigures(Fields& fields, int32_t day, bool metric, const Intake& intake);
+  void InsertRecord(const char* table, const Fields& fields);
+  void UpdateRecord(const char* table, const char* keyField, double key, const Fields& fields);
+  // The text of the last statement that wrote a record, kept while the fields it names stay.
+  struct RecordStatement {
+    const char* table = "";
+    std::vector<const char*> names;
+    std::string text;
+    bool writes(const char* table, const Fields& fields) const;
+  };
+  RecordStatement insert_, update_;
 
   const DatabaseRunInputs& in_;
   DatabaseRunWindow& window_;
@@ -190,6 +229,8 @@ class DatabaseSimulation {
   // The pen in hand; what it stored stays when the run ends early. Declared after the database,
   // so that it ends first.
   std::optional<db::Transaction> penTransaction_;
+  std::map<int, double> cellNumbers_;
+  std::map<const std::string*, double> textNumbers_, boxNumbers_;
   QueryRows pens_, animals_, periods_, diets_;
   int32_t currentPenID_ = 0;
   double penAnimalCount_ = 0;

@@ -33,9 +33,6 @@ std::string DateText(double serial) {
   return std::string(kMonths[date.month() - 1]) + "/" + day + "/" + std::to_string(date.year());
 }
 
-// A box's text read as a number; text that is no number is a type mismatch.
-double NumberOfText(const std::string& text) { return rt::Variant(text).toDouble(); }
-
 }  // namespace
 
 void DatabaseSimulation::LogEntry(const std::string& text) {
@@ -62,12 +59,7 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     });
     observedWeights_ = hasWeights && in_.Check19 == 1;
 
-    double periodDate = 0;
-    Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
-    OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
-                                               .set("PenRecordID", currentPenID_)
-                                               .set("AnimalRecordID", animalRecord_)
-                                               .set("PeriodDate", periodDate));
+    const double periodDate = OpenPeriodDiets(period);
     Step([&] {
       const long last = diets_.count() - 1;
       growthDays_ = rt::CLng(NumberOf(diets_.value(last, "PerDate")) - NumberOf(diets_.value(last, "Animal.iDate")));
@@ -174,11 +166,11 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
       double tolerance = 0, maximum = 0;
       bool converged = false;
       Step([&] {
-        tolerance = NumberOfText(in_.Text1);
+        tolerance = BoxNumber(in_.Text1);
         converged = std::fabs(observedADG_ - adg_) <= tolerance;
       });
       if (converged) break;
-      Step([&] { maximum = NumberOfText(in_.Text2); });
+      Step([&] { maximum = BoxNumber(in_.Text2); });
       const bool exceeded = count > maximum;
       bool stepped = false;
       Step([&] { stepped = InterpolateValue(trial, adg_, observedADG_, trial, rdmiHistory, adgHistory, method); });
@@ -220,89 +212,35 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
 
 // The period's predictions into its own record; fields a pass does not write keep their values.
 void DatabaseSimulation::WritePeriod(long period, double growthConstant) {
-  auto& c = ctx_;
-  const auto& e = economics_;
-  const auto& s = in_.ModelSettings;
   const int32_t n = growthDays_;
   double key = 0;
   bool metric = false;
   Step([&] {
     key = NumberOf(periods_.value(period, "PeriodRecord"));
+    // The record's units as the period's row read them in this pen's transaction, else as the
+    // record holds them.
+    if (const int units = periods_.column("Period.Metric"); units >= 0) {
+      metric = YesNoOrNo(periods_.at(period, units));
+      return;
+    }
     db::RecordSet record = Db().openRecordSet("SELECT Metric FROM Period WHERE PeriodRecord = ?", {key});
     if (record.eof()) RaiseNoCurrentRecord();
     metric = YesNoOrNo(record.field(0));
   });
-  auto conv = [&](double kg) { return metric ? kg : UnitConv(kg, kKilogramsToPounds, s); };
-  std::vector<std::pair<std::string, rt::Variant>> fields;
-  auto set = [&](const char* name, auto&& value) {
-    Step([&] { fields.emplace_back(name, rt::Variant(static_cast<double>(value()))); });
-  };
-  set("iEBF", [&] { return c.DailyEBF(0); });
-  set("fEBF", [&] { return c.DailyEBF(n); });
-  set("PredYG", [&] { return c.DailyYG(n); });
-  set("pDMI", [&] { return conv(meanDMI_); });
-  set("pFFM", [&] { return conv(meanFFM_); });
-  set("pTotalDMI", [&] { return conv(totalDMI_); });
-  set("pADG", [&] { return conv(adg_); });
-  set("StartBW", [&] { return conv(c.DailySBW(0)); });
-  set("EndBW", [&] { return conv(c.DailySBW(n)); });
-  if (in_.Check18 == 1) {
-    set("SRu Body ADG", [&] { return conv(maturity_.Gain(0)); });
-    set("SRu Carcass ADG", [&] { return conv(maturity_.Gain(1)); });
-    set("SRu pDMI", [&] { return conv(maturity_.MeanDMI); });
-    set("SRu Body feed efficiency", [&] { return maturity_.FeedEfficiency(0); });
-    set("SRu Carcass feed efficiency", [&] { return maturity_.FeedEfficiency(1); });
-    set("SRu StartBW", [&] { return conv(maturity_.DegreeWeights(1, 0)); });
-    set("SRu EndBW", [&] { return conv(maturity_.DegreeWeights(0, 0)); });
-    set("b", [&] { return b_; });
-  }
+  Fields fields;
+  AddFatFigures(fields, n);
+  Intake intake;
+  intake.meanDMI = [&] { return meanDMI_; };
+  intake.totalDMI = [&] { return totalDMI_; };
+  intake.adg = [&] { return adg_; };
   if (adg_ > 0)
-    set("pFeedEff", [&] {
+    intake.feedEfficiency = [&] {
       return in_.Check11 == 1 && meanDMI_ > 0 ? 1000 * adg_ / meanDMI_ : meanDMI_ / adg_;
-    });
-  set("pKR", [&] { return rt::Div(1000 * adg_, rt::Pow((c.DailySBW(0) + c.DailySBW(n)) / 2, 0.75)); });
-  set("SRu KR", [&] { return maturity_.KleiberRatio; });
-  set("k", [&] { return growthConstant; });
-  set("pFeedCost", [&] { return in_.Option2 == 0 ? totalFeedCost_ : e.CumulativeFeedCost(n); });
-  fields.emplace_back("DOF", rt::Variant(n));
-  set("PurchaseCost", [&] { return e.PurchaseCost; });
-  set("VetMedProcCost", [&] { return animal_.VetMedCost + c.ProcessingCost; });
-  set("OtherCost", [&] { return animal_.OtherCosts; });
-  set("FreightSaleCost", [&] { return c.SaleCost; });
-  set("YardageCost", [&] { return e.Yardage(n); });
-  set("IntAnimal", [&] { return e.CattleInterest(n); });
-  set("IntFeed", [&] { return e.FeedInterest(n); });
-  set("TotalCost", [&] { return e.TotalCost(n); });
-  set("CarcassDisc", [&] { return e.CarcassWeightDiscount(n); });
-  set("YGDisc", [&] { return e.YGDiscount(n); });
-  set("grosssale", [&] { return e.GrossSaleValue(n); });
-  set("NetReturn", [&] { return e.NetReturn(n); });
-  double gain = 0;
-  Step([&] { gain = c.DailySBW(n) - c.DailySBW(0); });
-  if (gain > 0) {
-    const double g = conv(gain);
-    set("FeedCostperGain", [&] { return e.CumulativeFeedCost(n) / g; });
-    set("TotalCostperGain", [&] { return (e.TotalCost(n) - e.PurchaseCost) / g; });
-  }
-  fields.emplace_back("BrkEven", rt::Variant(e.BreakEvenDay));
-  set("SaleBrkEven", [&] { return rt::Div(e.TotalCost(n) * 100, c.DailySBW(n)); });
-  set("PurchaseBrkEven",
-      [&] { return rt::Div((e.GrossSaleValue(n) - (e.TotalCost(n) - e.PurchaseCost)) * 100, c.InitialSBW); });
+    };
+  intake.growthConstant = growthConstant;
+  intake.feedCost = [&] { return in_.Option2 == 0 ? totalFeedCost_ : economics_.CumulativeFeedCost(n); };
+  AddRunFigures(fields, n, metric, intake);
   Step([&] { UpdateRecord("Period", "PeriodRecord", key, fields); });
-}
-
-void DatabaseSimulation::UpdateRecord(const std::string& table, const std::string& keyField, double key,
-                                      const std::vector<std::pair<std::string, rt::Variant>>& fields) {
-  std::string assignments;
-  db::Params params;
-  for (const auto& [name, value] : fields) {
-    assignments += (assignments.empty() ? "[" : ", [") + name + "] = ?";
-    params.add(value);
-  }
-  params.add(key);
-  // A record deleted since the run read it.
-  if (Db().execute("UPDATE " + table + " SET " + assignments + " WHERE [" + keyField + "] = ?", params) == 0)
-    RaiseNoCurrentRecord();
 }
 
 }  // namespace ruvx

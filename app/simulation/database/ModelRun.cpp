@@ -7,6 +7,7 @@
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/EnvironmentSeries.h"
 #include "app/growing/UnitConv.h"
+#include "app/shell/DaySeries.h"
 #include "app/shell/EnergyConversion.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -58,26 +59,66 @@ void DatabaseSimulation::FillEnvironment(int32_t lastDay) {
   if (!filled) Refuse(kEnvironmentMissing);
 }
 
+namespace {
+
+// The daily series a day pass fills, read and written by day number (DaySeries.h).
+template <class Policy>
+struct DaySeries {
+  typename Policy::template Series<double> Date, RelativeDMI, BCS, Activity, HideCode, ME, DietCost, NEm, NEg;
+  typename Policy::template Series<int32_t> Animals;
+};
+struct CheckedPass {
+  template <class T>
+  using Series = CheckedDays<rt::Array<T>>;
+};
+struct DirectPass {
+  template <class T>
+  using Series = DirectDays<T>;
+};
+
+}  // namespace
+
 // The day pass: which diet row is in force on each day, and whether the day takes its values
 // from that row (a load day) or repeats the last load day (a carried day). Started afresh on
 // every call, so that a retried step does the same again.
 void DatabaseSimulation::DayPass(RunKind kind, int32_t lastDay) {
+  auto& c = ctx_;
+  rt::DoubleArray* const series[] = {&dailyDate_, &c.DailyRelativeDMI, &c.DailyBCS, &c.DailyActivity,
+                                     &c.DailyHideCode, &c.DailyME, &c.DailyDietCost, &c.DailyNEm, &c.DailyNEg};
+  bool direct = HoldsDays(c.DailyAnimals, lastDay);
+  for (const rt::DoubleArray* a : series) direct = direct && HoldsDays(*a, lastDay);
+  if (direct) {
+    auto at = [](rt::DoubleArray& a) { return DirectDays<double>{a.elements().data()}; };
+    DayPassOver(kind, lastDay,
+                DaySeries<DirectPass>{at(dailyDate_), at(c.DailyRelativeDMI), at(c.DailyBCS), at(c.DailyActivity),
+                                      at(c.DailyHideCode), at(c.DailyME), at(c.DailyDietCost), at(c.DailyNEm),
+                                      at(c.DailyNEg), {c.DailyAnimals.elements().data()}});
+  } else {
+    DayPassOver(kind, lastDay,
+                DaySeries<CheckedPass>{{dailyDate_}, {c.DailyRelativeDMI}, {c.DailyBCS}, {c.DailyActivity},
+                                       {c.DailyHideCode}, {c.DailyME}, {c.DailyDietCost}, {c.DailyNEm},
+                                       {c.DailyNEg}, {c.DailyAnimals}});
+  }
+}
+
+template <class Series>
+void DatabaseSimulation::DayPassOver(RunKind kind, int32_t lastDay, const Series& c) {
   const QueryRows& diets = diets_;
   const DietColumns columns(diets);
   const int dateColumn = columns.Date;
   const long rows = diets.count();
   int32_t loadDay = 0;
-  double switchDate = dailyDate_(0) + 1;
+  double switchDate = c.Date(0) + 1;
   if (kind == RunKind::WholeFeeding) {
     if (rows == 0) RaiseNoCurrentRecord();
     // A single diet is in force on every day of the run.
-    if (rows == 1) switchDate = dailyDate_(0) + lastDay + 1;
+    if (rows == 1) switchDate = c.Date(0) + lastDay + 1;
   }
   long row = 0, loadedRow = -1;
   currentDiet_ = 0;
   for (int32_t d = 0; d <= lastDay; ++d) {
-    if (d >= 1) dailyDate_(d) = dailyDate_(d - 1) + 1;
-    const double date = dailyDate_(d);
+    if (d >= 1) c.Date(d) = c.Date(d - 1) + 1;
+    const double date = c.Date(d);
     const rt::Variant& start = diets.at(row, dateColumn);
     const bool advance = !start.isEmpty() && date > start.toDouble() && rows > 1 && date >= switchDate &&
                          row < rows - 1;
@@ -91,13 +132,13 @@ void DatabaseSimulation::DayPass(RunKind kind, int32_t lastDay) {
     }
     currentDiet_ = row;
     if (d >= 2 && date < switchDate) {
-      CarryDay(d, loadDay, row, columns);
+      CarryDay(d, loadDay, row, columns, c);
     } else {
       // A load day of the row the last load day read gets the same values again.
       if (row == loadedRow)
-        RepeatDay(d, loadDay);
+        RepeatDay(d, loadDay, c);
       else
-        LoadDay(kind, d, row, columns);
+        LoadDay(kind, d, row, columns, c);
       loadDay = d;
       loadedRow = row;
     }
@@ -117,83 +158,76 @@ DatabaseSimulation::DietColumns::DietColumns(const QueryRows& diets)
       NEg(diets.column("NEg")),
       Ionophore(diets.column("Ionophore")) {}
 
-void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row, const DietColumns& k) {
-  auto& c = ctx_;
+template <class Series>
+void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row, const DietColumns& k, const Series& c) {
   const auto& s = in_.ModelSettings;
   const QueryRows& diets = diets_;
-  c.DailyAnimals(d) = nAnimals_;
+  c.Animals(d) = nAnimals_;
   switch (kind) {
     case RunKind::WholeFeeding:
-      c.DailyRelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : ToDouble(in_.Text4);
+      c.RelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : TextNumber(in_.Text4);
       break;
     case RunKind::PeriodProjection: {
       const rt::Variant& rdmi = diets.at(row, k.RDMI);
       const bool own = !rdmi.isEmpty() && rdmi.toDouble() > 0 && in_.Check23 == 0;
-      c.DailyRelativeDMI(d) = own ? rdmi.toDouble() : 100.0;
+      c.RelativeDMI(d) = own ? rdmi.toDouble() : 100.0;
       break;
     }
     case RunKind::FeedRequirement: {
       const rt::Variant& rdmi = diets.at(row, k.RDMI);
-      c.DailyRelativeDMI(d) = !rdmi.isEmpty() && rdmi.toDouble() > 0 ? rdmi.toDouble() : 100.0;
+      c.RelativeDMI(d) = !rdmi.isEmpty() && rdmi.toDouble() > 0 ? rdmi.toDouble() : 100.0;
       break;
     }
   }
-  c.DailyBCS(d) = IsItNull(diets.at(row, k.BCS), 5.0).toDouble();
-  c.DailyActivity(d) = IsItNull(diets.at(row, k.Activity), 1.0).toDouble();
-  c.DailyHideCode(d) = IsItNull(diets.at(row, k.HideCode), 1.0).toDouble();
+  c.BCS(d) = IsItNull(diets.at(row, k.BCS), 5.0).toDouble();
+  c.Activity(d) = IsItNull(diets.at(row, k.Activity), 1.0).toDouble();
+  c.HideCode(d) = IsItNull(diets.at(row, k.HideCode), 1.0).toDouble();
 
   double me = 0;
   if (YesNoOrNo(diets.at(row, k.Metric))) {
     me = NumberOf(diets.at(row, k.Me));
-    c.DailyDietCost(d) = IsItNull(diets.at(row, k.DietCost), 0.0).toDouble();
+    c.DietCost(d) = IsItNull(diets.at(row, k.DietCost), 0.0).toDouble();
     const rt::Variant& nem = diets.at(row, k.NEm);
     const rt::Variant& neg = diets.at(row, k.NEg);
-    if (!nem.isEmpty()) c.DailyNEm(d) = nem.toDouble();
-    if (!neg.isEmpty()) c.DailyNEg(d) = neg.toDouble();
+    if (!nem.isEmpty()) c.NEm(d) = nem.toDouble();
+    if (!neg.isEmpty()) c.NEg(d) = neg.toDouble();
   } else {
     // Values per pound of dry matter become values per kilogram.
     me = UnitConv(diets.at(row, k.Me), kKilogramsToPounds, s);
-    c.DailyDietCost(d) = UnitConv(IsItNull(diets.at(row, k.DietCost), 0.0), kKilogramsToPounds, s);
-    c.DailyNEm(d) = UnitConv(diets.at(row, k.NEm), kKilogramsToPounds, s);
-    c.DailyNEg(d) = UnitConv(diets.at(row, k.NEg), kKilogramsToPounds, s);
+    c.DietCost(d) = UnitConv(IsItNull(diets.at(row, k.DietCost), 0.0), kKilogramsToPounds, s);
+    c.NEm(d) = UnitConv(diets.at(row, k.NEm), kKilogramsToPounds, s);
+    c.NEg(d) = UnitConv(diets.at(row, k.NEg), kKilogramsToPounds, s);
   }
-  c.DailyME(d) = me;
+  c.ME(d) = me;
   // A diet ME decides both net energies; stored ones count only when there is no ME.
   const double multiplier = YesNoOrNo(diets.at(row, k.Ionophore)) ? s(0) : s(1);
-  if (!(c.DailyNEm(d) > 0 && me <= 0))
-    c.DailyNEm(d) = (1.37 * me - 0.138 * std::pow(me, 2) + 0.0105 * std::pow(me, 3) - 1.12) * multiplier;
-  if (!(c.DailyNEg(d) > 0 && me <= 0))
-    c.DailyNEg(d) = 1.42 * me - 0.174 * std::pow(me, 2) + 0.0122 * std::pow(me, 3) - 1.65;
-  if (c.DailyME(d) == 0) c.DailyME(d) = MEFromNE(c.DailyNEm(d), c.DailyNEg(d));
+  if (!(c.NEm(d) > 0 && me <= 0))
+    c.NEm(d) = (1.37 * me - 0.138 * std::pow(me, 2) + 0.0105 * std::pow(me, 3) - 1.12) * multiplier;
+  if (!(c.NEg(d) > 0 && me <= 0))
+    c.NEg(d) = 1.42 * me - 0.174 * std::pow(me, 2) + 0.0122 * std::pow(me, 3) - 1.65;
+  if (c.ME(d) == 0) c.ME(d) = MEFromNE(c.NEm(d), c.NEg(d));
 }
 
-void DatabaseSimulation::RepeatDay(int32_t d, int32_t loadDay) {
-  auto& c = ctx_;
-  c.DailyAnimals(d) = nAnimals_;
-  c.DailyRelativeDMI(d) = c.DailyRelativeDMI(loadDay);
-  c.DailyBCS(d) = c.DailyBCS(loadDay);
-  c.DailyActivity(d) = c.DailyActivity(loadDay);
-  c.DailyHideCode(d) = c.DailyHideCode(loadDay);
-  c.DailyME(d) = c.DailyME(loadDay);
-  c.DailyDietCost(d) = c.DailyDietCost(loadDay);
-  c.DailyNEm(d) = c.DailyNEm(loadDay);
-  c.DailyNEg(d) = c.DailyNEg(loadDay);
+template <class Series>
+void DatabaseSimulation::RepeatDay(int32_t d, int32_t loadDay, const Series& c) {
+  c.Animals(d) = nAnimals_;
+  c.RelativeDMI(d) = c.RelativeDMI(loadDay);
+  c.BCS(d) = c.BCS(loadDay);
+  c.Activity(d) = c.Activity(loadDay);
+  c.HideCode(d) = c.HideCode(loadDay);
+  c.ME(d) = c.ME(loadDay);
+  c.DietCost(d) = c.DietCost(loadDay);
+  c.NEm(d) = c.NEm(loadDay);
+  c.NEg(d) = c.NEg(loadDay);
 }
 
-void DatabaseSimulation::CarryDay(int32_t d, int32_t loadDay, long row, const DietColumns& k) {
-  auto& c = ctx_;
-  c.DailyAnimals(d) = nAnimals_;
-  c.DailyRelativeDMI(d) = c.DailyRelativeDMI(loadDay);
-  c.DailyBCS(d) = c.DailyBCS(loadDay);
-  c.DailyActivity(d) = c.DailyActivity(loadDay);
-  c.DailyHideCode(d) = c.DailyHideCode(loadDay);
-  c.DailyME(d) = c.DailyME(loadDay);
-  c.DailyDietCost(d) = c.DailyDietCost(loadDay);
-  c.DailyNEm(d) = c.DailyNEm(loadDay);
-  c.DailyNEg(d) = c.DailyNEg(loadDay);
-  if (c.DailyME(d) == 0) {
-    c.DailyME(d) = MEFromNE(c.DailyNEm(d), c.DailyNEg(d));
-    if (YesNoOrNo(diets_.at(row, k.Ionophore))) c.DailyNEm(d) = c.DailyNEm(d) * kCarriedIonophoreNEm;
+// A carried day repeats its load day; an ME it lacks comes from the net energies.
+template <class Series>
+void DatabaseSimulation::CarryDay(int32_t d, int32_t loadDay, long row, const DietColumns& k, const Series& c) {
+  RepeatDay(d, loadDay, c);
+  if (c.ME(d) == 0) {
+    c.ME(d) = MEFromNE(c.NEm(d), c.NEg(d));
+    if (YesNoOrNo(diets_.at(row, k.Ionophore))) c.NEm(d) = c.NEm(d) * kCarriedIonophoreNEm;
   }
 }
 
@@ -316,7 +350,7 @@ void DatabaseSimulation::FinishRun(int32_t lastDay, int32_t tableDays, double ob
       cell = 59;
       day = c.EndPointDay(5);
     }
-    if (cell) CalibrateDressing(c, ToDouble(in_.Cell(cell)), day);
+    if (cell) CalibrateDressing(c, CellNumber(cell), day);
   });
 
   EconomicsArguments args;
@@ -370,7 +404,7 @@ void DatabaseSimulation::FinishRun(int32_t lastDay, int32_t tableDays, double ob
     Step([&] {
       maturity_.Gain.redim(0, 2);
       maturity_.FeedEfficiency.redim(0, 2);
-      float tolerance = static_cast<float>(ToDouble(in_.Text7));
+      float tolerance = static_cast<float>(TextNumber(in_.Text7));
       FeefEfficiencySameMaturityDegree(tableDays, c.CurrentAFSBW, c.DailySBW, c.DailyCW, c.DailyDMI, c.DailyFFM,
                                        beginDegree_, endDegree_, maturity_.TotalDMI, maturity_.TotalFFM,
                                        maturity_.MeanFFM, maturity_.MeanDMI, maturity_.Gain,

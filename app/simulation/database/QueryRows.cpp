@@ -5,16 +5,28 @@
 
 namespace ruvx {
 
+namespace {
+
+// A name as SameFieldName compares it: its ASCII letters in capitals.
+std::string Capitals(std::string name) {
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+}  // namespace
+
 void RaiseNoCurrentRecord() { rt::Raise(kNoCurrentRecord, db::kErrorSource, "No current record."); }
 
-QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* known) {
+QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* known,
+                          const std::vector<std::string>* fields) {
   QueryRows rows;
   const int n = records.fieldCount();
-  if (known && *known && static_cast<int>((*known)->size()) == n) {
+  if (known && *known && static_cast<int>((*known)->columns.size()) == n) {
     rows.layout_ = *known;
   } else {
     auto layout = std::make_shared<Layout>();
-    layout->reserve(static_cast<size_t>(n));
+    layout->columns.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       Column c;
       c.name = records.fieldName(i);
@@ -24,24 +36,27 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
           SameFieldName(c.name.substr(0, c.table.size()), c.table))
         c.bare = c.name.substr(c.table.size() + 1);
       c.type = records.fieldType(i);
-      layout->push_back(std::move(c));
+      layout->positions.emplace(Capitals(c.name), i);
+      layout->columns.push_back(std::move(c));
     }
     rows.layout_ = layout;
+    if (fields) {
+      layout->read.assign(static_cast<size_t>(n), 0);
+      for (const std::string& name : *fields)
+        if (const int i = rows.column(name); i >= 0) layout->read[static_cast<size_t>(i)] = 1;
+    }
     if (known) *known = rows.layout_;
   }
   for (; !records.eof(); records.moveNext()) {
-    std::vector<rt::Variant> values;
-    values.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) values.push_back(records.field(i));
-    rows.rows_.push_back(std::move(values));
+    rows.rows_.emplace_back();
+    records.appendRow(rows.rows_.back(), rows.layout_->read.empty() ? nullptr : &rows.layout_->read);
   }
   return rows;
 }
 
 int QueryRows::column(const std::string& name) const {
-  const Layout& columns_ = columns();
-  for (size_t i = 0; i < columns_.size(); ++i)
-    if (SameFieldName(columns_[i].name, name)) return static_cast<int>(i);
+  if (const auto it = layout_->positions.find(Capitals(name)); it != layout_->positions.end()) return it->second;
+  const std::vector<Column>& columns_ = columns();
   const size_t dot = name.find('.');
   if (dot != std::string::npos) {
     const std::string table = name.substr(0, dot), field = name.substr(dot + 1);
@@ -55,6 +70,9 @@ const rt::Variant& QueryRows::at(long row, int column) const {
   if (row < 0 || row >= count()) RaiseNoCurrentRecord();
   if (column < 0 || column >= static_cast<int>(columns().size()))
     rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection.");
+  const std::vector<char>& read = layout_->read;
+  if (!read.empty() && !read[static_cast<size_t>(column)])
+    rt::Raise(kFieldNotRead, "QueryRows", "The field " + columns()[static_cast<size_t>(column)].name + " was not read");
   return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -27,11 +28,21 @@ class QueryRows {
     std::string bare;   // the name without a table in front
     db::FieldType type = db::FieldType::Other;
   };
-  using Layout = std::vector<Column>;
+  struct Layout {
+    std::vector<Column> columns;
+    // The first position of each name, by the name in capitals (names are compared without
+    // regard to the case of their letters).
+    std::unordered_map<std::string, int> positions;
+    // The fields read into memory, by position; empty: every field.
+    std::vector<char> read;
+  };
   // Every row of the record set, from its current row to its end. A layout kept from an earlier
   // reading of the same query (`known`, when it has as many fields) is taken instead of naming
-  // the fields again; `known` receives the layout used.
-  static QueryRows Read(db::RecordSet records, std::shared_ptr<const Layout>* known = nullptr);
+  // the fields again; `known` receives the layout used. `fields` (when given, the same for
+  // every reading of the query) names the only fields the caller reads: the others are left in
+  // the database, and reading one of them is a fault of the caller (error 51).
+  static QueryRows Read(db::RecordSet records, std::shared_ptr<const Layout>* known = nullptr,
+                        const std::vector<std::string>* fields = nullptr);
 
   long count() const { return static_cast<long>(rows_.size()); }
   bool empty() const { return rows_.empty(); }
@@ -39,7 +50,7 @@ class QueryRows {
   // The position of a field, -1 when the query has none of that name.
   int column(const std::string& name) const;
   // A row's value: a row outside the rows raises 3021 "No current record.", a column of -1
-  // raises 3265 "Item not found in this collection.".
+  // raises 3265 "Item not found in this collection.", a field not read raises 51.
   const rt::Variant& at(long row, int column) const;
   const rt::Variant& value(long row, const std::string& name) const { return at(row, column(name)); }
 
@@ -48,7 +59,7 @@ class QueryRows {
    public:
     Row(const QueryRows& rows, long index) : rows_(rows), index_(index) {}
     int fieldCount() const { return static_cast<int>(rows_.columns().size()); }
-    std::string fieldName(int index) const { return rows_.columns().at(static_cast<size_t>(index)).name; }
+    const std::string& fieldName(int index) const { return rows_.columns().at(static_cast<size_t>(index)).name; }
     db::FieldType fieldType(int index) const { return rows_.columns().at(static_cast<size_t>(index)).type; }
     const rt::Variant& field(int index) const { return rows_.at(index_, index); }
     const rt::Variant& field(const std::string& name) const { return rows_.value(index_, name); }
@@ -61,12 +72,13 @@ class QueryRows {
 
  private:
   std::shared_ptr<const Layout> layout_ = std::make_shared<const Layout>();
-  const Layout& columns() const { return *layout_; }
+  const std::vector<Column>& columns() const { return layout_->columns; }
   std::vector<std::vector<rt::Variant>> rows_;
 };
 
 inline constexpr int kNoCurrentRecord = 3021;
 inline constexpr int kInvalidUseOfNull = 94;
+inline constexpr int kFieldNotRead = 51;
 
 // The error of a move to a row that is not there.
 [[noreturn]] void RaiseNoCurrentRecord();
