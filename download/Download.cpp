@@ -8,7 +8,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <limits>
 
@@ -18,6 +17,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/runtime/Text.h"
 
 namespace pulvane {
 
@@ -26,14 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 // 1-based position of `what` in `text` from the 1-based `start`, letter case ignored; 0 if absent.
 size_t FindNoCase(const std::string& text, const std::string& what, size_t start = 1) {
-  size_t at = Lowered(text).find(Lowered(what), start - 1);
+  size_t at = rt::LowerCase(text).find(rt::LowerCase(what), start - 1);
   return at == std::string::npos ? 0 : at + 1;
 }
 

@@ -1,12 +1,11 @@
 // The interface of Download as its clients see it: the class, its member list and its event
 // list in the component registry, and late-bound calls by member name. The member order is the
 // calling contract; the by-name table lists each member once per call type.
-#include <algorithm>
-#include <cctype>
 
 #include "download/Download.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 namespace pulvane {
 
@@ -66,20 +65,13 @@ const Member kMembers[] = {
     {"Finished", CallType::Get, 0, [](Download& d, const Args&) { return Flag(d.Finished()); }},
 };
 
-bool SameName(const std::string& a, const char* b) {
-  const std::string other(b);
-  return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 }  // namespace
 
 rt::Variant CallByName(rt::Object& object, const std::string& member, CallType type, const std::vector<rt::Variant>& args) {
   auto* download = dynamic_cast<Download*>(&object);
   if (!download) rt::Raise(rt::kNoSuchMember);
   for (const Member& entry : kMembers) {
-    if (entry.type != type || !SameName(member, entry.name)) continue;
+    if (entry.type != type || !rt::SameText(member, entry.name)) continue;
     if (args.size() != entry.arguments)
       rt::Raise(kWrongArgumentCount, {}, "Wrong number of arguments or invalid property assignment");
     return entry.call(*download, args);

@@ -1,5 +1,6 @@
 // Reading the header of an answer line by line.
 #include "download/HttpAnswer.h"
+#include "platform/runtime/Text.h"
 
 #include <cctype>
 
@@ -8,13 +9,6 @@ namespace pulvane {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -53,7 +47,7 @@ AnswerHeader ParseAnswerHeader(std::string_view text) {
     lines.remove_prefix(lineEnd == std::string_view::npos ? lines.size() : lineEnd + 2);
     const size_t colon = line.find(':');
     // No blank may stand between a field's name and its colon.
-    if (colon == std::string_view::npos || !SameNoCase(line.substr(0, colon), "Content-Length")) continue;
+    if (colon == std::string_view::npos || !rt::SameText(line.substr(0, colon), "Content-Length")) continue;
     const int64_t value = WholeNumber(Trim(line.substr(colon + 1)));
     if (value < 0 || (header.lengthState == AnnouncedLength::Valid && value != header.length) ||
         header.lengthState == AnnouncedLength::Invalid) {

@@ -1,5 +1,6 @@
 // SystemFolder on a Linux desktop: special folders come from the XDG user directories, the
 // desktop's opener is xdg-open started with an argument vector (never a shell line).
+#include "platform/runtime/Text.h"
 #include "sysfolder/SystemFolder.h"
 
 #include <QProcess>
@@ -32,11 +33,6 @@ std::string Trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   auto last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
-}
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
 }
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -127,7 +123,7 @@ bool SearchTree(const fs::path& folder, const std::string& lowerName, std::strin
   std::sort(files.begin(), files.end());
   std::sort(folders.begin(), folders.end());
   for (const auto& f : files) {
-    if (Lowered(f.filename().string()) == lowerName) {
+    if (rt::LowerCase(f.filename().string()) == lowerName) {
       found = f.string();
       return true;
     }
@@ -190,7 +186,7 @@ bool SystemFolder::FileExistsInDirTree(const std::string& DirName, const std::st
   std::error_code ec;
   std::string root = Slashes(DirName);
   bool ok = !root.empty() && fs::is_directory(root, ec) &&
-            SearchTree(fs::path(root), Lowered(Slashes(FileName)), found);
+            SearchTree(fs::path(root), rt::LowerCase(Slashes(FileName)), found);
   DirLocation = ok ? Trimmed(found) : std::string();
   return ok;
 }
@@ -259,13 +255,13 @@ int32_t SystemFolder::FileSearch(rt::Array<std::string>& asMatchingFiles, const 
   for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
   std::sort(entries.begin(), entries.end(),
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-  std::string pattern = Lowered(sSearchFor);
+  std::string pattern = rt::LowerCase(sSearchFor);
   for (const auto& entry : entries) {
     std::string name = entry.path().filename().string();
     std::error_code entryError;
     if (entry.is_directory(entryError) && !entry.is_symlink(entryError)) {
       subfolders.push_back(root + name);
-    } else if (MatchesPattern(Lowered(name), pattern)) {
+    } else if (MatchesPattern(rt::LowerCase(name), pattern)) {
       ++count;
       asMatchingFiles.redimPreserve(1, count);
       asMatchingFiles(count) = root + name;

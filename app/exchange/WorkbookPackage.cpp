@@ -4,7 +4,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "app/exchange/XmlTags.h"
@@ -218,11 +217,6 @@ std::string Package::writeToMemory(const Changes& changes) const {
   zip_source_free(buffer);
   if (out.empty()) fail("it cannot be prepared for reading");
   return out;
-}
-
-std::string LowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
 }
 
 std::string FolderOfPart(const std::string& part) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Text.h"
+
 struct zip;
 
 namespace ruvx {
@@ -86,7 +88,7 @@ struct Relationship {
 };
 
 // Part names are compared without regard to case: the name in ASCII lower case.
-std::string LowerCase(std::string text);
+using rt::LowerCase;
 // "xl/worksheets/sheet1.xml" -> "xl/worksheets/"; "" for a part at the top.
 std::string FolderOfPart(const std::string& part);
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"; "" (the package) -> "_rels/.rels".

@@ -1,11 +1,11 @@
 // Item-by-item reading and writing of the program's sequential text files.
 #include "app/growing/SequentialItems.h"
 
-#include <cctype>
 
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 
 namespace ruvx {
 
@@ -13,11 +13,6 @@ namespace {
 constexpr const char* kSource = "SequentialFile";
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -65,7 +60,7 @@ std::string SequentialReader::ReadText() {
 
 bool SequentialReader::ReadFlag() {
   bool quoted = false;
-  const std::string item = Upper(NextItem(quoted));
+  const std::string item = rt::UpperCase(NextItem(quoted));
   if (item == "#TRUE#" || item == "TRUE") return true;
   if (item == "#FALSE#" || item == "FALSE" || item.empty()) return false;
   double number = 0;

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -25,6 +24,7 @@
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
@@ -40,12 +40,6 @@ void PassOver(const std::function<void()>& step) {
     step();
   } catch (const rt::Error&) {
   }
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
 }
 
 // The next line of the file: it ends at a carriage return, which may be followed by a line feed.
@@ -78,7 +72,7 @@ bool NewerThanRunning(bool& newer, std::ifstream& in, const std::string& key, st
     if (line.empty()) rt::Raise(rt::kInvalidCall);
     line.pop_back();
     SplitText(line, ",", parts);
-    if (SameText(parts(1), key)) break;
+    if (rt::SameText(parts(1), key)) break;
   }
   rt::Array<std::string> numbers;
   int32_t count = SplitText(parts(2), ".", numbers);

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,6 +12,7 @@
 
 #include "platform/db/JetSql.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 namespace db {
 
@@ -39,13 +39,6 @@ std::map<std::string, int>& OpenFiles() {
   rt::Raise(number, kErrorSource, text);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 // Pragmas that take an argument and still only read.
 bool IsReadingPragma(const char* name, const char* value) {
   if (!value) return true;
@@ -53,7 +46,7 @@ bool IsReadingPragma(const char* name, const char* value) {
                                          "index_xinfo",      "foreign_key_list", "foreign_key_check",
                                          "integrity_check",  "quick_check"};
   return name && std::any_of(std::begin(kReading), std::end(kReading),
-                             [name](const char* reading) { return SameName(name, reading); });
+                             [name](const char* reading) { return rt::SameText(name, reading); });
 }
 
 }  // namespace
@@ -255,10 +248,10 @@ class Connection {
       case SQLITE_PRAGMA:
         return IsReadingPragma(first, second) ? SQLITE_OK : SQLITE_DENY;
       case SQLITE_FUNCTION:
-        return second && SameName(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+        return second && rt::SameText(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
       default:
         // With attaching refused only the file's own database and the temporary one exist.
-        if (database && !SameName(database, "main") && !SameName(database, "temp")) return SQLITE_DENY;
+        if (database && !rt::SameText(database, "main") && !rt::SameText(database, "temp")) return SQLITE_DENY;
         return SQLITE_OK;
     }
   }
@@ -283,8 +276,7 @@ bool IsOpenInThisProgram(const std::string& path) {
 }
 
 FieldType FieldTypeOfDeclaration(const std::string& declaredType) {
-  std::string t;
-  for (char ch : declaredType) t += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string t = rt::UpperCase(declaredType);
   auto has = [&t](const char* part) { return t.find(part) != std::string::npos; };
   if (has("BOOL") || has("YESNO") || t == "BIT") return FieldType::Boolean;
   if (has("DATE") || has("TIME")) return FieldType::Date;
@@ -326,10 +318,7 @@ void RecordSet::nameFields() {
   // A name two fields share is given each field with its table in front.
   std::map<std::string, int> uses;
   std::vector<std::string> folded(names_.size());
-  for (int i = 0; i < count; ++i) {
-    for (unsigned char ch : names_[i]) folded[i] += static_cast<char>(std::tolower(ch));
-    ++uses[folded[i]];
-  }
+  for (int i = 0; i < count; ++i) ++uses[folded[i] = rt::LowerCase(names_[i])];
   for (int i = 0; i < count; ++i) {
     const char* table = sqlite3_column_table_name(statement_, i);
     if (table && uses[folded[i]] > 1) names_[i] = std::string(table) + "." + names_[i];
@@ -418,13 +407,13 @@ std::string RecordSet::fieldDescription(int index) const {
 
 int RecordSet::indexOf(const std::string& name) const {
   for (int i = 0; i < fieldCount(); ++i)
-    if (SameName(names_[static_cast<size_t>(i)], name)) return i;
+    if (rt::SameText(names_[static_cast<size_t>(i)], name)) return i;
   size_t dot = name.find('.');
   if (dot != std::string::npos) {
     std::string table = name.substr(0, dot), field = name.substr(dot + 1);
     for (int i = 0; i < fieldCount(); ++i) {
       const char* origin = sqlite3_column_table_name(statement_, i);
-      if (origin && SameName(origin, table) && SameName(sqlite3_column_name(statement_, i), field)) return i;
+      if (origin && rt::SameText(origin, table) && rt::SameText(sqlite3_column_name(statement_, i), field)) return i;
     }
   }
   return -1;
@@ -606,7 +595,7 @@ std::vector<std::string> Database::fieldNames(const std::string& table) {
 
 std::string Database::fieldDescription(const std::string& table, const std::string& field) {
   std::vector<std::string> fields = fieldNames(table);
-  if (std::none_of(fields.begin(), fields.end(), [&](const std::string& f) { return SameName(f, field); }))
+  if (std::none_of(fields.begin(), fields.end(), [&](const std::string& f) { return rt::SameText(f, field); }))
     rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
   if (!tableExists(kFieldPropertyTable)) return "";
   RecordSet rs = openRecordSet(std::string("SELECT Description FROM ") + kFieldPropertyTable +
@@ -617,7 +606,7 @@ std::string Database::fieldDescription(const std::string& table, const std::stri
 
 void Database::setFieldDescription(const std::string& table, const std::string& field, const std::string& text) {
   std::vector<std::string> fields = fieldNames(table);
-  if (std::none_of(fields.begin(), fields.end(), [&](const std::string& f) { return SameName(f, field); }))
+  if (std::none_of(fields.begin(), fields.end(), [&](const std::string& f) { return rt::SameText(f, field); }))
     rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
   execute(std::string("CREATE TABLE IF NOT EXISTS ") + kFieldPropertyTable +
           " (TableName TEXT COLLATE NOCASE, FieldName TEXT COLLATE NOCASE, Description TEXT NOT NULL,"

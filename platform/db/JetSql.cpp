@@ -12,22 +12,11 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 namespace db {
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -70,7 +59,7 @@ size_t SkipOpaque(const std::string& s, size_t i) {
 // proper begins, or 0 when there is no such clause.
 size_t ReadParameters(const std::string& s, std::vector<std::string>& names) {
   size_t i = s.find_first_not_of(" \t\r\n");
-  if (i == std::string::npos || Upper(s.substr(i, 10)) != "PARAMETERS" ||
+  if (i == std::string::npos || rt::UpperCase(s.substr(i, 10)) != "PARAMETERS" ||
       (i + 10 < s.size() && IsWordChar(s[i + 10])))
     return 0;
   size_t end = s.find(';', i);
@@ -79,7 +68,7 @@ size_t ReadParameters(const std::string& s, std::vector<std::string>& names) {
   size_t p = 0;
   while (p <= list.size()) {
     size_t comma = list.find(',', p);
-    std::string item = Trim(list.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
+    std::string item = rt::Trim(list.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
     std::string name;
     if (!item.empty() && item[0] == '[') {
       size_t close = item.find(']');
@@ -149,7 +138,7 @@ void NzFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 std::string Interval(sqlite3_value* v) {
   const unsigned char* text = sqlite3_value_text(v);
-  return Upper(Trim(text ? reinterpret_cast<const char*>(text) : ""));
+  return rt::UpperCase(rt::Trim(text ? reinterpret_cast<const char*>(text) : ""));
 }
 
 void DateAddFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -209,7 +198,7 @@ void DateDiffFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }  // namespace
 
 double ParseJetDate(const std::string& raw) {
-  std::string text = Trim(raw);
+  std::string text = rt::Trim(raw);
   int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
   char sep = 0;
   size_t used = 0;
@@ -222,7 +211,7 @@ double ParseJetDate(const std::string& raw) {
   } else {
     m = a, d = b, y = c;
   }
-  std::string rest = Trim(text.substr(used));
+  std::string rest = rt::Trim(text.substr(used));
   if (!rest.empty()) {
     size_t timeUsed = 0;
     int k = std::sscanf(rest.c_str(), "%d:%d%zn", &h, &mi, &timeUsed);
@@ -233,7 +222,7 @@ double ParseJetDate(const std::string& raw) {
         Malformed("Syntax error in date in query expression '" + raw + "'");
       timeUsed += 1 + more;
     }
-    std::string meridiem = Upper(Trim(rest.substr(timeUsed)));
+    std::string meridiem = rt::UpperCase(rt::Trim(rest.substr(timeUsed)));
     if (meridiem == "PM" && h < 12) h += 12;
     else if (meridiem == "AM" && h == 12) h = 0;
     else if (!meridiem.empty() && meridiem != "AM" && meridiem != "PM")
@@ -248,7 +237,7 @@ JetStatement TranslateJetSql(const std::string& text) {
   JetStatement out;
   size_t start = ReadParameters(text, out.parameters);
   std::set<std::string> declared;
-  for (const auto& name : out.parameters) declared.insert(Upper(name));
+  for (const auto& name : out.parameters) declared.insert(rt::UpperCase(name));
 
   const std::string& s = text;
   std::string& sql = out.sql;
@@ -263,7 +252,7 @@ JetStatement TranslateJetSql(const std::string& text) {
     size_t opaqueEnd = SkipOpaque(s, i);
     if (c == '[' && opaqueEnd > i) {
       std::string name = s.substr(i + 1, opaqueEnd - i - 2);
-      if (declared.count(Upper(name)) && previousSignificant() != '.') sql += ":" + name;
+      if (declared.count(rt::UpperCase(name)) && previousSignificant() != '.') sql += ":" + name;
       else sql.append(s, i, opaqueEnd - i);
       i = opaqueEnd;
       continue;
@@ -293,7 +282,7 @@ JetStatement TranslateJetSql(const std::string& text) {
       std::string word = s.substr(i, j - i);
       bool afterDot = previousSignificant() == '.';
       bool isParameter = i == 0 || (s[i - 1] != ':' && s[i - 1] != '@' && s[i - 1] != '$');
-      if (isParameter && !afterDot && declared.count(Upper(word))) sql += ":" + word;
+      if (isParameter && !afterDot && declared.count(rt::UpperCase(word))) sql += ":" + word;
       else sql += word;
       i = j;
       continue;
@@ -309,7 +298,7 @@ std::vector<std::string> SplitStatements(const std::string& script) {
   std::string current;
   size_t i = 0;
   auto flush = [&]() {
-    std::string t = Trim(current);
+    std::string t = rt::Trim(current);
     // A piece holding only comments is no statement.
     bool onlyComments = true;
     for (size_t k = 0; k < t.size();) {
@@ -333,7 +322,7 @@ std::vector<std::string> SplitStatements(const std::string& script) {
       i = e;
     } else if (script[i] == ';') {
       // A PARAMETERS clause ends with a semicolon of its own and belongs to its statement.
-      std::string head = Upper(Trim(current));
+      std::string head = rt::UpperCase(rt::Trim(current));
       if (head.rfind("PARAMETERS", 0) == 0 && head.find(';') == std::string::npos) {
         current += ';';
       } else {

@@ -1,7 +1,6 @@
 // Building a database from its schema and query scripts.
 #include "platform/db/Template.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -10,33 +9,18 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetSql.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 namespace db {
-
-namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
 
 std::vector<FieldNote> FieldDescriptionsOf(const std::string& schema) {
   std::vector<FieldNote> notes;
   std::istringstream in(schema);
   std::string line, table;
   while (std::getline(in, line)) {
-    std::string t = Trim(line);
-    if (Upper(t).rfind("CREATE TABLE ", 0) == 0) {
-      std::string rest = Trim(t.substr(13));
+    std::string t = rt::Trim(line);
+    if (rt::UpperCase(t).rfind("CREATE TABLE ", 0) == 0) {
+      std::string rest = rt::Trim(t.substr(13));
       table = rest.substr(0, rest.find_first_of(" (\t"));
       continue;
     }
@@ -50,7 +34,7 @@ std::vector<FieldNote> FieldDescriptionsOf(const std::string& schema) {
     std::string field;
     if (t[0] == '[') field = t.substr(1, t.find(']') - 1);
     else field = t.substr(0, t.find_first_of(" \t"));
-    notes.push_back({table, field, Trim(t.substr(comment + 2))});
+    notes.push_back({table, field, rt::Trim(t.substr(comment + 2))});
   }
   return notes;
 }
@@ -70,11 +54,11 @@ std::vector<std::pair<std::string, std::string>> QueriesOf(const std::string& sc
     text.clear();
   };
   while (std::getline(in, line)) {
-    std::string t = Trim(line);
+    std::string t = rt::Trim(line);
     if (t.rfind("-- @query ", 0) == 0) {
       finish();
-      name = Trim(t.substr(10));
-      if (!seen.insert(Upper(name)).second)
+      name = rt::Trim(t.substr(10));
+      if (!seen.insert(rt::UpperCase(name)).second)
         rt::Raise(kEngineError, kErrorSource, "The stored query '" + name + "' is given twice");
     } else if (t.rfind("--", 0) != 0 && !name.empty()) {
       text += line + "\n";

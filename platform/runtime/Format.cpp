@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/runtime/Text.h"
+
 namespace rt {
 namespace {
 
@@ -143,11 +145,8 @@ std::string NumberText(double value) {
 std::string Str(double value) { return (value >= 0 ? " " : "") + NumberText(value); }
 
 bool ParseNumber(std::string_view text, double& out) {
-  std::string s(text);
-  auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return false;
-  auto last = s.find_last_not_of(" \t\r\n");
-  s = s.substr(first, last - first + 1);
+  const std::string s = Trim(text);
+  if (s.empty()) return false;
   const char* begin = s.c_str();
   char* end = nullptr;
   double v = std::strtod(begin, &end);

@@ -1,4 +1,5 @@
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/Text.h"
 
 #include <algorithm>
 #include <map>
@@ -28,7 +29,7 @@ Registry::Impl& Registry::impl() const {
 
 namespace {
 std::string Normalised(std::string id) {
-  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+  id = LowerCase(id);
   id.erase(std::remove_if(id.begin(), id.end(), [](char c) { return c == '{' || c == '}'; }), id.end());
   return id;
 }

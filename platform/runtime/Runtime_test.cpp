@@ -11,6 +11,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageSink.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Variant.h"
 
 namespace {
@@ -126,6 +127,17 @@ TEST(NumberText, PlainAndSignedForms) {
   EXPECT_EQ(rt::Str(3), " 3");
   EXPECT_EQ(rt::Str(0), " 0");
   EXPECT_EQ(rt::Str(-3), "-3");
+}
+
+// Names fold only their ASCII letters, whatever the locale: bytes of other letters stay.
+TEST(NameText, CaseAndBlanks) {
+  EXPECT_EQ(rt::UpperCase("PenID_2 \xc3\xa9"), "PENID_2 \xc3\xa9");
+  EXPECT_EQ(rt::LowerCase("{AB-Cd}"), "{ab-cd}");
+  EXPECT_TRUE(rt::SameText("Content-Length", "content-LENGTH"));
+  EXPECT_FALSE(rt::SameText("AnimalID", "AnimalIDs"));
+  EXPECT_FALSE(rt::SameText("\xc3\xa9", "\xc3\x89"));
+  EXPECT_EQ(rt::Trim(" \t Pen 7 \r\n"), "Pen 7");
+  EXPECT_EQ(rt::Trim(" \t\r\n"), "");
 }
 
 TEST(NumberText, Parsing) {

@@ -2,19 +2,9 @@
 
 #include "app/growing/DatabaseHelpers.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 namespace ruvx {
-
-namespace {
-
-// A name as SameFieldName compares it: its ASCII letters in capitals.
-std::string Capitals(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
-
-}  // namespace
 
 void RaiseNoCurrentRecord() { rt::Raise(kNoCurrentRecord, db::kErrorSource, "No current record."); }
 
@@ -36,7 +26,7 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
           SameFieldName(c.name.substr(0, c.table.size()), c.table))
         c.bare = c.name.substr(c.table.size() + 1);
       c.type = records.fieldType(i);
-      layout->positions.emplace(Capitals(c.name), i);
+      layout->positions.emplace(rt::UpperCase(c.name), i);
       layout->columns.push_back(std::move(c));
     }
     rows.layout_ = layout;
@@ -55,7 +45,7 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
 }
 
 int QueryRows::column(const std::string& name) const {
-  if (const auto it = layout_->positions.find(Capitals(name)); it != layout_->positions.end()) return it->second;
+  if (const auto it = layout_->positions.find(rt::UpperCase(name)); it != layout_->positions.end()) return it->second;
   const std::vector<Column>& columns_ = columns();
   const size_t dot = name.find('.');
   if (dot != std::string::npos) {
