@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "numerics/Trapped.h"
 #include "platform/runtime/Arith.h"
 
@@ -78,8 +79,8 @@ class Concordance {
       Run([&] { xs(i) = x_(i); });
       Run([&] { ys(i) = y_(i); });
     }
-    Run([&] { math_.Sort_BubbleNumbers(xs); });
-    Run([&] { math_.Sort_BubbleNumbers(ys); });
+    Run([&] { SortLikeBubble(math_, xs); });
+    Run([&] { SortLikeBubble(math_, ys); });
 
     int32_t kHi = 0, kLo = 0;
     Run([&] { kHi = rt::CLng(0.95 * n_); });
