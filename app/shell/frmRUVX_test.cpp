@@ -296,7 +296,10 @@ TEST(RunningCopy, AcceptsOneBoundedMessageAndAnswersIt) {
 TEST(RunningCopy, ABusyRunningCopyActsOnlyOnRequestsWhoseSenderStillWaits) {
   ui::QtTestApp();
   ruvx::TestHome home;
-  ruvx::RunningCopyServer server(nullptr, 300);
+  // The running copy's read limit is long enough that no stall of a loaded machine between its
+  // acknowledgement and the confirmation outlasts it; the test's busy spell outlasts it surely.
+  constexpr int kReadLimitMs = 2000;
+  ruvx::RunningCopyServer server(nullptr, kReadLimitMs);
   ASSERT_TRUE(server.listen());
   std::vector<QString> received;
   QObject::connect(&server, &ruvx::RunningCopyServer::messageReceived,
@@ -325,7 +328,7 @@ TEST(RunningCopy, ABusyRunningCopyActsOnlyOnRequestsWhoseSenderStillWaits) {
   EXPECT_EQ(socket.read(1), QByteArray(1, 0x06));
   socket.putChar(0x04);
   socket.flush();
-  ::usleep(600 * 1000);
+  ::usleep((kReadLimitMs + 500) * 1000);
   EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, kHangGuardMs));
   EXPECT_EQ(received, std::vector<QString>{"/data/on.RVX!"});
 }
