@@ -83,6 +83,16 @@ TEST(ConvertToShrunkBW, EmptyShrunkFullOrFromTheCarcass) {
   EXPECT_EQ(ConvertToShrunkBW(400, 0, false, true, s), 0);
 }
 
+AFSBWOptions Options(const std::string& path, AFSBWMethod method, bool ordered, bool ribFat, const char* factor) {
+  AFSBWOptions o;
+  o.databasePath = path;
+  o.method = method;
+  o.ordered = ordered;
+  o.ribFat = ribFat;
+  o.factorText = factor;
+  return o;
+}
+
 class AFSBWInDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,7 +118,7 @@ class AFSBWInDatabase : public ::testing::Test {
 };
 
 TEST_F(AFSBWInDatabase, EBFAndHCWFillsOnlyAnimalsWithBoth) {
-  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1");
   EXPECT_TRUE(ComputeAFSBWInDatabase(o));
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), Rule(350, 26));
   EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), Rule(330, 24));
@@ -120,7 +130,7 @@ TEST_F(AFSBWInDatabase, EBFAndHCWFillsOnlyAnimalsWithBoth) {
 }
 
 TEST_F(AFSBWInDatabase, RibFatGivesCarcassFatAndThenBodyFat) {
-  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, false, true, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::EBFAndHCW, false, true, "1");
   ComputeAFSBWInDatabase(o);
   double cf = 3.49 + 0.74 * 30, ebf = 0.9246 * cf - 0.647;
   EXPECT_DOUBLE_EQ(t_.value("SELECT CF FROM Animal WHERE AnimalID = '3'").toDouble(), cf);
@@ -129,7 +139,7 @@ TEST_F(AFSBWInDatabase, RibFatGivesCarcassFatAndThenBodyFat) {
 }
 
 TEST_F(AFSBWInDatabase, HipHeightFillsMalesAndFemalesInTheirUnits) {
-  AFSBWOptions o{t_.path(), AFSBWMethod::HipHeight, false, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::HipHeight, false, false, "1");
   ComputeAFSBWInDatabase(o);
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
   FrameEstimate heifer = ComputeFrame("48", "12", Gender::Heifer, false, Settings());
@@ -145,7 +155,7 @@ TEST_F(AFSBWInDatabase, OrderedKeepsPresentValuesAndRecomputesZeros) {
   d.execute("UPDATE Animal SET cAFSBW = 0 WHERE AnimalID = '1'");
   d.execute("UPDATE Animal SET cAFSBW = 500 WHERE AnimalID = '3'");
   d.close();
-  AFSBWOptions o{t_.path(), AFSBWMethod::CarcassTraits, true, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::CarcassTraits, true, false, "1");
   ComputeAFSBWInDatabase(o);
   // The steer has no carcass EBF inputs but a hip height; the heifer has user input.
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
@@ -179,7 +189,7 @@ TEST_F(AFSBWInDatabase, OrderedTakesFinalWeightsAfreshAndTheFactorOnce) {
       for (const char* row : rows) d.execute(row);
     }
     auto weight = [&base](const char* id) { return base.value("SELECT cAFSBW FROM Animal WHERE AnimalID = ?", {id}); };
-    AFSBWOptions o{base.path(), AFSBWMethod::EBFAndHCW, true, false, "1.05"};
+    AFSBWOptions o = Options(base.path(), AFSBWMethod::EBFAndHCW, true, false, "1.05");
     o.fullToShrunkBW = 0.95;
     for (int computation = 1; computation <= 3; ++computation) {
       SCOPED_TRACE(computation);
@@ -205,7 +215,7 @@ TEST_F(AFSBWInDatabase, UserInputShrinksByTheWindowsFactorAndRunsTheUsersOwnQuer
   db::Database d = base.open();
   d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk, cAFSBW) VALUES ('9', 'S', True, 600, False, 500)");
   d.close();
-  AFSBWOptions o{base.path(), AFSBWMethod::UserInput, false, false, "1"};
+  AFSBWOptions o = Options(base.path(), AFSBWMethod::UserInput, false, false, "1");
   o.fullToShrunkBW = 0.97;
   ComputeAFSBWInDatabase(o);
   EXPECT_DOUBLE_EQ(base.value("SELECT cAFSBW FROM Animal").toDouble(), 582);
@@ -225,7 +235,7 @@ TEST_F(AFSBWInDatabase, UserInputShrinksByTheWindowsFactorAndRunsTheUsersOwnQuer
 TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
   {
     ui::PromptScript script;
-    AFSBWOptions o{t_.path(), AFSBWMethod::None, false, false, "2"};
+    AFSBWOptions o = Options(t_.path(), AFSBWMethod::None, false, false, "2");
     EXPECT_FALSE(ComputeAFSBWInDatabase(o));
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages()[0], kNoAFSBWMethodMessage);
@@ -237,7 +247,7 @@ TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
   d.execute("UPDATE Animal SET BackFat = 0.5, LMA = 12, Marbling = 'Small' WHERE AnimalID IN ('1', '2')");
   d.close();
   ui::PromptScript script;
-  AFSBWOptions o{t_.path(), AFSBWMethod::CarcassTraits, false, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::CarcassTraits, false, false, "1");
   EXPECT_TRUE(ComputeAFSBWInDatabase(o));
   // The metric rows lack their query; the English heifer gets hers from the carcass EBF.
   EXPECT_TRUE(afsbw("1").isEmpty());
@@ -247,7 +257,7 @@ TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
                    std::nearbyint(((1.316 * (700 * 0.4536) + 32.29) + (28 - ebf) * 14.26) / 0.891 / 0.4536 * 100) / 100);
   EXPECT_TRUE(script.messages().empty());
   // No database at all: nothing fails to the caller.
-  EXPECT_TRUE(ComputeAFSBWInDatabase({"/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1"}));
+  EXPECT_TRUE(ComputeAFSBWInDatabase(Options("/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1")));
 }
 
 }  // namespace
