@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/EnvironmentFile.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Variant.h"
@@ -282,6 +283,10 @@ class frmGrow : public QWidget {
   // @members:database
 
   // ---- afsbw ----
+  // Compute (Command21) on the Options tab: the AFSBW of every animal of the database, with the
+  // window's method, order, factor and full-to-shrunk factor (frmGrow_Options.cpp).
+  void Command21_Click();
+  AFSBWOptions AFSBWOptionsOfWindow() const;
   // @members:afsbw
 
   // ---- grid editing ----

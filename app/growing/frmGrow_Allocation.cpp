@@ -39,6 +39,7 @@ void frmGrow::UpdateDataResult() {
   options.gainProjection = Option1[0]->isChecked();
   options.adjustEconomics = Ticked(Check17);
   options.computeFeedFed = Ticked(Check31);
+  options.kilogramsPerPound = ModelSettings(15);
   AllocationHooks hooks;
   hooks.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
   hooks.showProgress = [] {
@@ -97,9 +98,9 @@ void frmGrow::ShowAllocationResults() {
     return;
   }
   // Steps 0 to 2: the allocation, pending messages, the "Compact DB" button. A failure asks
-  // whether to abort, repeat the step or go on with the next one. A failed allocation has left
-  // the database as it found it, so Retry runs it whole from that state and applies nothing
-  // twice.
+  // whether to abort, repeat the step or go on with the next one. A failed allocation keeps
+  // the pens it allocated before the failure; Retry runs it whole again, which applies nothing
+  // twice, as the economics adjustment starts from the calculation's figures every time.
   for (int step = 0; step < 3;) {
     try {
       if (step == 0) UpdateDataResult();

@@ -131,10 +131,11 @@ void frmGrow::BindResultGrid(const QString& path) {
   Adodc1->ConnectionString = kResultGridConnection + path.toStdString();
   if (Adodc1->RecordSource.empty()) Adodc1->RecordSource = kDefaultResultView;
   try {
-    // A database made from an earlier template gets the template's result views before the
-    // grid reads one; one that cannot be written keeps its own.
+    // A database made from an earlier template gets the template's queries before the grid
+    // reads one; one that cannot be written keeps its own, and so does a query the user wrote.
     db::Database database = db::Database::Open(path.toStdString());
-    RefreshTemplateQueries(database);
+    const std::string notice = LeftQueriesNotice(database.path(), RefreshTemplateQueries(database));
+    if (!notice.empty()) CalculationLog().Append(QString::fromStdString(notice));
   } catch (const rt::Error&) {
   }
   try {

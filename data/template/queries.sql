@@ -87,15 +87,16 @@ UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604
 -- @query UpdateEBFfromHCWandYGMetric
 UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604) / 0.127) + 0.647) / 0.9246, 2), cYG = Round(0.127 * ((YG + 0.604) / 0.127) - 0.604, 2) WHERE Metric = True AND YG > 0 AND HCW > 0;
 
--- The user's final weight, already shrunk, where no weight is known yet: a weight already
--- present takes precedence (the AFSBW computation clears the weights first unless they are to
--- be kept).
+-- The user's final weight, already shrunk. It gives the weight afresh on every computation,
+-- so that a corrected final weight takes effect; in the ordered computation the queries after
+-- these fill only the weights still empty.
 -- @query UpdateAFSBWUserShrunk
-UPDATE Animal SET cAFSBW = Round(FinalBW, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = True AND cAFSBW IS NULL;
+UPDATE Animal SET cAFSBW = Round(FinalBW, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = True;
 
--- The user's final weight, full: shrunk by the standard 4 %; only where no weight is known yet.
+-- The user's final weight, full: shrunk by the window's factor from full to shrunk body weight
+-- (its model setting "Factor: Full BW to Shrunk BW"), which the program binds.
 -- @query UpdateAFSBWUserNotShrunk
-UPDATE Animal SET cAFSBW = Round(FinalBW * 0.96, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False AND cAFSBW IS NULL;
+PARAMETERS FullToShrunkBW Double; UPDATE Animal SET cAFSBW = Round(FinalBW * [FullToShrunkBW], 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False;
 
 -- From carcass traits: the empty body weight 1.316 HCW + 32.29 kg, plus 14.26 kg for each
 -- point of empty body fat below 28, divided by 0.891 to a shrunk weight.

@@ -126,7 +126,10 @@ TEST_F(TemplateDatabase, EveryStoredQueryRunsInTheOrderOfItsRoad) {
   Fixture();
   std::set<std::string> ran;
   auto action = [&](const std::string& name) {
-    d_.executeQuery(name);
+    // The program binds the window's factor from full to shrunk weight where a query asks for it.
+    db::Params params;
+    for (const std::string& parameter : d_.queryParameters(name)) params.set(parameter, 0.96);
+    d_.executeQuery(name, params);
     ran.insert(name);
   };
   auto rows = [&](const std::string& name, const db::Params& p = {}) {

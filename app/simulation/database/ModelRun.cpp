@@ -356,6 +356,8 @@ void DatabaseSimulation::FinishRun(int32_t lastDay, int32_t tableDays, double ob
   EconomicsArguments args;
   Step([&] {
     economics_.Size(lastDay);
+    args.CW = &c.DailyCW;
+    args.YG = &c.DailyYG;
     args.Days = lastDay;
     args.DressingPercent = &c.DailyCWP;
     args.ObservedHCW = observedHCW;
