@@ -285,6 +285,7 @@ class frmGrow : public QWidget {
   // ---- afsbw ----
   // Compute (Command21) on the Options tab: the AFSBW of every animal of the database, with the
   // window's method, order, factor and full-to-shrunk factor (frmGrow_Options.cpp).
+  void Command20_Click();
   void Command21_Click();
   AFSBWOptions AFSBWOptionsOfWindow() const;
   // @members:afsbw

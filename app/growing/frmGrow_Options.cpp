@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "app/growing/WindowTexts.h"
 #include "app/growing/AdjustedFinalWeight.h"
@@ -62,6 +63,7 @@ void frmGrow::ConnectOptionHandlers() {
   OnSelected(this, Option10, &frmGrow::Option10_Click);
   OnSelected(this, Option11, &frmGrow::Option11_Click);
   OnSelected(this, Option14, &frmGrow::Option14_Click);
+  connect(Command20, &QToolButton::clicked, this, &frmGrow::Command20_Click);
   connect(Command21, &QPushButton::clicked, this, &frmGrow::Command21_Click);
   Text1->installEventFilter(this);  // its lost focus: see eventFilter
   for (QLineEdit* box : {Text2, Text3, Text4})
@@ -158,6 +160,13 @@ AFSBWOptions frmGrow::AFSBWOptionsOfWindow() const {
   options.factorText = Text8->text().toStdString();
   options.fullToShrunkBW = ModelSettings(13);
   return options;
+}
+
+void frmGrow::Command20_Click() {
+  // The estimate beside the inputs becomes the group's adjusted final weight; "N/A" leaves the box.
+  const bool afbwShrunk = Check5[4]->checkState() == Qt::Checked;
+  if (const auto v = CopyAFSBWToInput(LabelCell(9)->text().toStdString(), afbwShrunk, ModelSettings))
+    InputCell(2)->setText(QString::fromStdString(*v));
 }
 
 void frmGrow::Command21_Click() {
