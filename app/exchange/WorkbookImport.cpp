@@ -131,10 +131,6 @@ std::vector<std::string> Workbook::sheetNames() const {
 
 bool Workbook::hasSheet(const std::string& name) const { return impl_->document->get_sheet_index(name) >= 0; }
 
-bool Workbook::sheetHasCells(const std::string& name) const {
-  return impl_->document->get_sheet(impl_->index(name))->get_data_range().valid();
-}
-
 int Workbook::sheetIndex(const std::string& sheet) const { return impl_->index(sheet); }
 
 WorkbookCell Workbook::cell(const std::string& sheetName, int row, int column) const {
@@ -312,9 +308,6 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
     if (take) {
       if (!book.hasSheet(table.name))
         rt::Raise(rt::kSubscriptOutOfRange, "RUVX", std::string("The workbook has no sheet named '") + table.name + "'.");
-      if (!book.sheetHasCells(table.name))
-        rt::Raise(rt::kSubscriptOutOfRange, "RUVX",
-                  std::string("The sheet '") + table.name + "' of the workbook holds no cells: it cannot be read.");
       const int sheet = book.sheetIndex(table.name);
       db::RecordSet records = database.openRecordSet(table.source);
       const int fields = records.fieldCount();
