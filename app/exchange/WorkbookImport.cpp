@@ -270,7 +270,7 @@ rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place
     const std::string lower = LowerCase(text);
     if (type == T::Boolean && (lower == "true" || lower == "yes")) number = 1;
     else if (type == T::Boolean && (lower == "false" || lower == "no")) number = 0;
-    else if (type == T::Date && IsoDateSerial(text, number)) {}
+    else if (type == T::Date && (IsoDateSerial(text, number) || rt::ParseDateText(text, number))) {}
     else if (!rt::ParseNumber(text, number))
       Refused(3421, place, "'" + shown + "' is not " + (type == T::Boolean ? "Yes or No" : type == T::Date ? "a date" : "a number"));
   }
