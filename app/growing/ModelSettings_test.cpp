@@ -140,7 +140,10 @@ TEST_F(SettingsFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     ASSERT_EQ(Read(path, now), SettingsFileRead::Read) << "run " << run;
     EXPECT_TRUE(SettingsFileText(now) == SettingsFileText(a) || SettingsFileText(now) == SettingsFileText(b))
         << "run " << run;
+    EXPECT_LE(test::LeftoversBeside(path), 1) << "run " << run << ": only the file of the save just killed";
   });
+  ASSERT_TRUE(WriteSettingsFile(path, a, err));
+  EXPECT_EQ(test::LeftoversBeside(path), 0);
 }
 
 TEST_F(SettingsFile, GridCellsOfTheIndices) {

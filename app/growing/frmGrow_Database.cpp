@@ -30,7 +30,6 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
-#include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -310,29 +309,15 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
       Adodc1->Refresh();
     } catch (const rt::Error&) {
     }
-    // The copy lies beside the database so that it can take the database's name in one
-    // rename: at every moment the name holds the whole old or the whole compacted database.
-    // Its name is one no other file has, so that no file of the user's is written over.
-    fs::path copy;
-    std::error_code ec;
-    try {
-      copy = fs::u8path(db::NewCopyBeside(path));
-    } catch (const rt::Error&) {
-      ec = std::make_error_code(std::errc::permission_denied);
-    }
+    // The compacted copy is written beside the database by the engine itself (a plain copy of a
+    // file that another program writes, or whose last transaction was cut short, is no whole
+    // database) and takes the database's name in one rename, with the database held for this
+    // compaction alone from the copy to the rename. A database that another window or another
+    // copy of the program has open is left as it is.
     status.SetProgress(0.3);
-    if (!ec) fs::copy_file(fs::u8path(path), copy, fs::copy_options::overwrite_existing, ec);
     status.SetProgress(0.6);
-    bool compacted = !ec && CompactDatabaseFile(copy.string(), false, true);
-    if (compacted) {
-      try {
-        db::ReplaceFile(copy.string(), path);
-      } catch (const rt::Error&) {
-        compacted = false;
-      }
-    }
+    CompactDatabaseFile(path, false, true);
     status.SetProgress(1);
-    if (!compacted && !copy.empty()) fs::remove(copy, ec);
     frmStatus::Unload();
   }
   cancel = !quit;

@@ -3,10 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <sys/stat.h>
+
+#include <set>
 
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestRowWriter.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
@@ -179,6 +184,45 @@ TEST_F(DatabaseCommands, CompactCommandCompactsTheChosenFile) {
   ruvx::CompactDatabaseCommand();
   ruvx::CompactDatabaseCommand();
   EXPECT_TRUE(none.messages().empty());
+}
+
+// Another copy of the program writes rows while this one compacts the database again and again
+// through the menu: each compaction either replaces the file with every committed row in it or
+// is refused with its reason; the file keeps its permissions.
+TEST_F(DatabaseCommands, CompactionBesideAnotherCopyWritingKeepsEveryCommittedRow) {
+  if (ruvx::test::InRowWriterChild()) return ruvx::test::WriteRowsUntilStopped();
+  const std::string path = Target("Shared.MDB");
+  db::Database::Create(path).execute("CREATE TABLE Owner (OwnerRecord INTEGER PRIMARY KEY, OwnerName TEXT)");
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  ruvx::test::RowWriter writer(path);
+  int compacted = 0;
+  for (int round = 0; round < 40; ++round) {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path)).answer(ui::Answer::Abort);
+    ruvx::CompactDatabaseCommand();
+    const std::vector<QString> messages = script.messages();
+    ASSERT_EQ(messages.size(), 1u) << "round " << round;
+    if (messages[0] == "Database compacted successfully") {
+      ++compacted;
+    } else {
+      EXPECT_TRUE(messages[0].contains("Code:  3045\n   Description: Could not use '" + QString::fromStdString(path) +
+                                       "'; the file is open in another program."))
+          << messages[0].toStdString();
+    }
+    QThread::msleep(3);
+  }
+  const std::vector<long> committed = writer.Stop();
+  EXPECT_GT(compacted, 0);
+  ASSERT_FALSE(committed.empty());
+  db::Database database = db::Database::Open(path);
+  EXPECT_EQ(database.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+  std::set<long> stored;
+  for (db::RecordSet rs = database.openRecordSet("SELECT OwnerName FROM Owner"); !rs.eof(); rs.moveNext())
+    stored.insert(std::stol(rs.field(0).toText()));
+  for (long row : committed) EXPECT_EQ(stored.count(row), 1u) << "committed row " << row << " is lost";
+  struct stat about {};
+  ASSERT_EQ(::stat(path.c_str(), &about), 0);
+  EXPECT_EQ(about.st_mode & 07777, 0664u);
 }
 
 TEST_F(DatabaseCommands, MenuItemsRunTheCommands) {
