@@ -113,6 +113,11 @@ class DatabaseSimulation {
   template <class F> void Step(F&& operation);
   template <class F> void PrepareStep(F&& operation);
   [[noreturn]] void EndRun();
+  // Stores what the pen in hand holds. A failed commit is asked about like any failed step:
+  // Retry tries it again; otherwise the records are given up (rolled back), but for an Ignore
+  // with `waitOnIgnore`, which leaves them waiting for the next pen's commit. Returns the
+  // answer; the caller ends the run on Abort.
+  StepEnd CommitPen(bool waitOnIgnore);
   [[noreturn]] void Refuse(const std::string& text);  // a critical message, then the exit clean-up
   db::Database& Db();  // the run's database; not open -> 91
   // The rows of a stored query of the run's database; its text and its fields are looked up
