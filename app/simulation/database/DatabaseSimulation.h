@@ -148,8 +148,14 @@ class DatabaseSimulation {
 
   // Stages of one run of the model.
   void OpenDiets(const char* query, const db::Params& params);
-  // The diets of the animal up to the date of its period `period`, which it returns.
-  double OpenPeriodDiets(long period);
+  // The diets of the animal up to the date of its period `period`.
+  void OpenPeriodDiets(long period);
+  // The sum of the diets' days, each partial sum taken to a whole number; a day count that
+  // cannot be read is asked about and, ignored, left out of the sum.
+  int32_t SumDietDays();
+  // The whole days from the animal's start to the date of its period `period`, from the
+  // period's own row.
+  void ReadGrowthDays(long period);
   void SizeSeries(int32_t lastDay);
   void FirstDietFactors();
   void FillEnvironment(int32_t lastDay);
@@ -184,6 +190,13 @@ class DatabaseSimulation {
   // every time the box is read.
   double BoxNumber(const std::string& box);
   void ConvergeIntake(int32_t lastDay);
+  // The closest run of a search so far, kept to stand for a search that fails.
+  struct ClosestRun {
+    double gap = -1;  // |observed - predicted ADG|; below 0: none kept yet
+    rt::DoubleArray outVar, dataOut, relativeDMI;
+  };
+  void KeepIfClosest(ClosestRun& closest, int32_t lastDay);
+  void RestoreRun(const ClosestRun& closest, int32_t lastDay);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
   void WritePeriod(long period, double growthConstant);
   void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);
