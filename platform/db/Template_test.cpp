@@ -214,7 +214,7 @@ TEST_F(TemplateDatabase, JoinedQueriesNameSharedFieldsWithTheirTable) {
   EXPECT_EQ(rs.field("animal.metric").toDouble(), 1);
   EXPECT_EQ(rs.field("Period.Metric").toDouble(), 1);
   EXPECT_EQ(rs.field("Diet.Metric").toDouble(), 1);
-  EXPECT_EQ(rs.field("HCW").toDouble(), 350);
+  EXPECT_TRUE(rs.field("HCW").isEmpty());  // the weighing's own carcass: none
   EXPECT_EQ(rs.field("PerBW").toDouble(), 360);
 
   db::RecordSet periods = d_.openQuery("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", 12));
@@ -225,6 +225,28 @@ TEST_F(TemplateDatabase, JoinedQueriesNameSharedFieldsWithTheirTable) {
   db::RecordSet diets = d_.openQuery("SelectPenAnimalDiet", db::Params().set("PenRecordID", 12).set("AnimalRecordID", 1));
   EXPECT_EQ(diets.field("PerDate").toDouble(), Number("SELECT #4/15/2004#"));  // the last weighing
   EXPECT_EQ(diets.field("Days").toDouble(), 60);
+}
+
+TEST_F(TemplateDatabase, DietsAreChosenByTheirStartDates) {
+  Fixture();
+  // A diet begun and over before the animals' start, and a second weighing of the steer on
+  // 2/15/2004, without results yet.
+  d_.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Metric) VALUES (1, #12/1/2003#, 10, 3, 100, "
+             "2.6, True)");
+  d_.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, Metric) VALUES (1, #2/15/2004#, 365, True)");
+  auto rows = [&](const std::string& name, const db::Params& p) {
+    long n = 0;
+    for (db::RecordSet rs = d_.openQuery(name, p); !rs.eof(); rs.moveNext()) ++n;
+    return n;
+  };
+  db::Params animal = db::Params().set("PenRecordID", 12).set("AnimalRecordID", 1);
+  db::RecordSet diets = d_.openQuery("SelectPenAnimalDiet", animal);
+  EXPECT_EQ(diets.field("Me").toDouble(), 2.6);  // the earliest first
+  EXPECT_EQ(rows("SelectPenAnimalDiet", animal), 3);
+  // Each diet once, whatever the weighings of the date.
+  EXPECT_EQ(rows("SelectPenAnimalPeriodDiet", db::Params(animal).set("PeriodDate", Number("SELECT #2/15/2004#"))), 2);
+  // The weighing without results has no share of the pen's feed.
+  EXPECT_EQ(rows("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", 12)), 2);
 }
 
 TEST_F(TemplateDatabase, AdjustedFinalWeightQueriesFollowTheirEquations) {

@@ -76,8 +76,18 @@ void DatabaseSimulation::PrepareStep(F&& operation) {
 
 void DatabaseSimulation::EndRun() {
   // The pen in hand keeps what it stored before the end.
-  penTransaction_.reset();
+  CommitPen(false);
   throw RunEnded{};
+}
+
+StepEnd DatabaseSimulation::CommitPen(bool waitOnIgnore) {
+  if (!penTransaction_) return StepEnd::Done;
+  const StepEnd end = TrapCalculationStep([&] { penTransaction_->commit(); });
+  if (end == StepEnd::Ignored && waitOnIgnore) return end;
+  // Committed, or given up after the user was told: a transaction whose commit failed is
+  // rolled back as it ends.
+  penTransaction_.reset();
+  return end;
 }
 
 void DatabaseSimulation::Refuse(const std::string& text) {
@@ -222,18 +232,14 @@ void DatabaseSimulation::WalkPens() {
         CalculateFeedRequirement(animal);
       }
     }
-    Step([&] {
-      if (penTransaction_) {
-        penTransaction_->commit();
-        penTransaction_.reset();
-      }
-    });
+    if (CommitPen(true) == StepEnd::Aborted) EndRun();
   }
 }
 
 void DatabaseSimulation::Close() {
-  // Every failure here is passed over.
-  penTransaction_.reset();
+  // Every failure here is passed over, but for a commit that failed at the last pen and was
+  // ignored: it is tried once more, and asked about again.
+  if (CommitPen(false) == StepEnd::Aborted) EndRun();
   diets_ = QueryRows();
   periods_ = QueryRows();
   animals_ = QueryRows();
@@ -383,10 +389,12 @@ void DatabaseSimulation::ReadAnimalIdentity(long animal) {
 void DatabaseSimulation::OpenPeriods() {
   Step([&] {
     periods_ = QueryRows();
-    // What the run reads of an animal's weighings: the periods, the growth curve, the identity
-    // of a period's projection.
-    static const std::vector<std::string> kFields = {"PerDate",       "PeriodRecord", "PerBW", "IspBWShrunk",
-                                                     "Period.Metric", "OwnerRecord",  "Sex",   "animal.metric"};
+    // What the run reads of an animal's weighings: the periods and what each observed (read
+    // from the period's own row, so that two weighings on one date keep their own), the growth
+    // curve, the identity of a period's projection.
+    static const std::vector<std::string> kFields = {
+        "PerDate", "PeriodRecord", "PerBW",         "IspBWShrunk", "Period.Metric", "oADG", "oDMI",
+        "HCW",     "Animal.iDate", "animal.metric", "OwnerRecord", "Sex"};
     periods_ = ReadStored("SelectPenAnimalPeriod",
                           db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_),
                           &kFields);
