@@ -388,7 +388,7 @@ void frmGrow::LoadDocument() {
       double value = 0;
       const std::string text = InputCell(f.field)->text().toStdString();
       if (rt::ParseNumber(text, value) && rt::Val(rt::Format(value, "0.00")) != value)
-        ShowBoxValue(f.field, value, true);
+        ShowBoxValue(f.field, value, text, Flags.MetricUnits, true);
     }
   } catch (const rt::Error& e) {
     wait.reset();
