@@ -14,8 +14,11 @@
 #include <variant>
 
 #include "app/growing/DocumentFile.h"
+#include "app/growing/EnvironmentFile.h"
 #include "app/growing/UnitConv.h"
+#include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/DocumentOpening.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -427,11 +430,20 @@ void frmGrow::ReadDocumentRationFile() {
 }
 
 void frmGrow::ReadDocumentEnvironmentFile() {
-  // An unnamed or missing file leaves the flag false: English environment units. A file that
-  // fails to read gives no message during a load.
+  // An unnamed file leaves the flag false: English environment units. A file that fails to read
+  // gives no message during a load.
+  const std::string path = InputCell(21)->text().toStdString();
+  std::string found = path, errText;
+  if (!path.empty() && !FileExistsOrFind(found, false, errText)) {
+    // Named but gone (the box has been looked for under the data folder already): said now,
+    // rather than at Calculate, and the grid keeps the document's own units, since no file
+    // says otherwise.
+    Option5[Flags.MetricUnits ? 0 : 1]->setChecked(true);
+    ui::MsgBox(QString::fromStdString(EnvironmentFileNotFound(path)), ui::Buttons::OK, ui::Icon::Exclamation);
+    return;
+  }
   bool metric = false;
-  std::string errText;
-  ReadEnvironmentFile(InputCell(21)->text().toStdString(), metric, errText);
+  ReadEnvironmentFile(path, metric, errText);
   Option5[metric ? 0 : 1]->setChecked(true);
 }
 
