@@ -142,6 +142,15 @@ class frmGrow : public QWidget {
   std::array<rt::Array<std::string>, 16> PeriodFeeds;
   std::string QORDAFileName;
   std::string DocumentPath;
+  // The files the loaded document names by a name found beside the document (records 5, 30, 32
+  // and 91): the path it was found at, which the window uses, and the name as the document gave
+  // it, which Save writes back while the window still names that path and the name still leads
+  // there from the document's folder, so that a document and its files can move together.
+  struct GivenFileName {
+    std::string found;
+    std::string given;
+  };
+  std::map<int, GivenFileName> DocumentNames;  // by record
   bool IsLoading = false;
   bool NeedsCalculation = false;
   bool UnitSwitchWithoutConversion = false;
@@ -252,6 +261,8 @@ class frmGrow : public QWidget {
   void LoadDocument();
   void SaveDocument();
   void SaveDocumentAs();
+  // The text Save writes for a record that names a file, given the path the window holds.
+  std::string FileNameToWrite(int record, const std::string& current) const;
   // Steps of a load that read the files the document names, and the result refresh of its
   // database; each hands over to the routine of the concern that owns the file.
   void ReadDocumentRationFile();

@@ -36,7 +36,6 @@ namespace {
 constexpr int kCaptionPathLength = 50;
 constexpr int32_t kMostFeedSlots = 32767;
 constexpr char kFilter[] = "All Files (*.*)|*.*|RVX Files(*.RVX)|*.RVX";
-constexpr char kNotGrowing[] = "The file you are trying to load is not for Growing/Finishing Cattle.";
 
 // Texts and paths are kept in the file as 8-bit characters (Latin-1).
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
@@ -50,6 +49,10 @@ QString BesideDocument(const QString& path, const std::string& documentPath) {
   const QFileInfo beside(QFileInfo(QString::fromStdString(documentPath)).dir(), path);
   return beside.exists() ? beside.absoluteFilePath() : path;
 }
+
+// The records that name a file: the ration-information file, the monthly environment file,
+// the weather data file and the database.
+constexpr int kFileNameRecords[] = {5, 30, 32, 91};
 
 DocumentVersion OwnVersion() { return kDocumentVersion; }
 
@@ -184,6 +187,8 @@ void frmGrow::SaveDocument() {
       else d.setFlag(record, std::get<QRadioButton*>(control)->isChecked());
     }
 
+    for (int record : kFileNameRecords) d.setText(record, FileNameToWrite(record, d.text(record)));
+
     GetAnimalDietInfo();
     const int32_t periods = PeriodCountOf(InputCell(5)->text().toStdString());
     for (int32_t p = 1; p <= periods; ++p) {
@@ -216,6 +221,14 @@ void frmGrow::SaveDocument() {
              ui::Icon::Information);
 }
 
+std::string frmGrow::FileNameToWrite(int record, const std::string& current) const {
+  const auto name = DocumentNames.find(record);
+  if (name == DocumentNames.end() || name->second.found != current) return current;
+  // Saved into another folder, the given name would lead elsewhere: the path is written then.
+  return BesideDocument(FromBytes(name->second.given), DocumentPath) == FromBytes(current) ? name->second.given
+                                                                                          : current;
+}
+
 void frmGrow::SaveDocumentAs() {
   if (DocumentPath.empty()) {
     SaveDocument();
@@ -230,11 +243,10 @@ void frmGrow::SaveDocumentAs() {
 // ---- loading ----
 
 void frmGrow::LoadDocument() {
+  const std::string previousPath = DocumentPath;
+  const QString previousCaption = windowTitle();
   if (!PendingFilePath.empty()) {
     DocumentPath = PendingFilePath;
-    if (DocumentPath.size() > static_cast<size_t>(kCaptionPathLength))
-      setWindowTitle(QString("Growing/Finishing Cattle (") +
-                     QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
     PendingFilePath.clear();
   } else {
     if (!DocumentPath.empty()) {
@@ -254,16 +266,28 @@ void frmGrow::LoadDocument() {
     DocumentPath = name.toStdString();
   }
 
-  IsLoading = true;
-  ConvertedBoxes.clear();
-  ConvertedPeriodCells.clear();
   std::optional<ui::WaitCursor> wait(std::in_place);
   const DocumentReading reading = ReadDocumentFile(DocumentPath);
   if (reading.notGrowing) {
-    ui::MsgBox(kNotGrowing, ui::Buttons::OK, ui::Icon::Information);
-    IsLoading = false;
+    // Nothing was read, so the window keeps its document's name and caption: a later Save
+    // writes that document and never the refused file.
+    DocumentPath = previousPath;
+    setWindowTitle(previousCaption);
+    wait.reset();
+    ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
     return;
   }
+  // From here on the window holds this file's fields and its Save writes this file, also when
+  // the reading fails part-way, so the caption names it.
+  if (DocumentPath.size() > static_cast<size_t>(kCaptionPathLength))
+    setWindowTitle(QString("Growing/Finishing Cattle (") +
+                   QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
+  else
+    setWindowTitle(DocumentCaption(QString::fromStdString(DocumentPath)));
+  IsLoading = true;
+  ConvertedBoxes.clear();
+  ConvertedPeriodCells.clear();
+  DocumentNames.clear();
 
   try {
     const DocumentData& d = reading.data;
@@ -278,6 +302,7 @@ void frmGrow::LoadDocument() {
     }
     if (d.has(5)) {
       std::string path = Bytes(BesideDocument(FromBytes(d.text(5)), DocumentPath));
+      if (path != d.text(5)) DocumentNames[5] = {path, d.text(5)};
       std::string errText;
       if (FileExistsOrFind(path, true, errText)) {
         QORDAFileName = path;
@@ -335,7 +360,9 @@ void frmGrow::LoadDocument() {
       const Control& control = controls.at(n);
       if (auto* box = std::get_if<QLineEdit*>(&control)) {
         const bool namesFile = n == 30 || n == 32 || n == 91;
-        (*box)->setText(namesFile ? BesideDocument(FromBytes(v.text), DocumentPath) : FromBytes(v.text));
+        const QString text = namesFile ? BesideDocument(FromBytes(v.text), DocumentPath) : FromBytes(v.text);
+        if (Bytes(text) != v.text) DocumentNames[n] = {Bytes(text), v.text};
+        (*box)->setText(text);
       } else if (auto* check = std::get_if<QCheckBox*>(&control)) {
         (*check)->setCheckState(v.whole != 0 ? Qt::Checked : Qt::Unchecked);
       } else {
