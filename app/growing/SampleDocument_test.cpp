@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "app/growing/DocumentFile.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/PeriodGrid.h"
 #include "app/growing/TestSamples.h"
@@ -187,6 +188,37 @@ TEST_F(SampleDocument, IsCurrentAndLoadsWithTheFilesBesideIt) {
   EXPECT_EQ(v->FG2->TextMatrix(12, 8), "2");
   EXPECT_EQ(v->FG1->TextMatrix(3, 1), "112");
   EXPECT_EQ(v->PeriodFeeds[3](1, 3), "Cracked corn");
+}
+
+TEST_F(SampleDocument, SaveKeepsTheNamesOfTheFilesBesideIt) {
+  auto contents = [](const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+  };
+  frmGrow* w = OpenSample();
+  {
+    ui::PromptScript script;
+    w->Save->click();
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>{"File '" + samples_.document() + "' has been saved successfully"});
+  }
+  // The document still names its files by the names it was loaded with, so that it and its
+  // files can move together.
+  EXPECT_EQ(contents(samples_.document()), contents(kSamples + "/Sample.RVX"));
+
+  // Saved into another folder, those names would lead nowhere: the paths the window holds.
+  const QString elsewhere = dir_.filePath("Pen 12.RVX");
+  {
+    ui::PromptScript script;
+    script.choose(elsewhere);
+    w->SaveAs->click();
+  }
+  const ruvx::DocumentReading moved = ruvx::ReadDocumentFile(elsewhere.toStdString());
+  ASSERT_FALSE(moved.error);
+  EXPECT_EQ(moved.data.text(5), samples_.filePath("Sample.Lst").toStdString());
+  EXPECT_EQ(moved.data.text(30), samples_.filePath("Sample.Dat").toStdString());
+  EXPECT_EQ(moved.data.text(91), samples_.filePath("SampleFeedlot.mdb").toStdString());
 }
 
 TEST_F(SampleDocument, CalculateReachesSelectChoiceAndTheYieldGradeWithoutAQuestion) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace ruvx {
 
@@ -14,12 +15,20 @@ inline constexpr char kGrowCaption[] = "Growing/Finishing Cattle";
 // "RUVX - Growing/Finishing Cattle (" + path + ")", a path of more than 50 characters shortened
 // to "..." and its last 50.
 QString DocumentCaption(const QString& path);
+// The caption of a window that holds no named document.
+inline constexpr char kUnsavedCaption[] = "Growing/Finishing cattle (UNSAVED)";
 
 // ---- messages ----
 inline constexpr char kSettingsMissing[] = "RUVX Settings file was not found. The model will not work properly";
-// Followed by the line's number and kSettingsNotANumberEnd.
-inline constexpr char kSettingsNotANumber[] = "RUVX Settings file was not read: line ";
-inline constexpr char kSettingsNotANumberEnd[] = " is not a number. The model will not work properly";
+// Names the lines of the settings file that read as no number, and so as 0: "RUVX Settings
+// file: line 3 is not a number and is read as 0. The model may not work properly", or "lines
+// 3 and 7 are not numbers and are read as 0" for more than one.
+QString SettingsLinesNotNumbers(const std::vector<int>& lines);
+// A cell of the settings grid by its row caption, with its column title in rows 1 to 5.
+QString SettingsCellName(int row, int col);
+// "Save settings" refused: "The settings file was not saved: these settings do not hold a
+// number:" and one cell name a line.
+QString SettingsNotSaved(const std::vector<QString>& cells);
 inline constexpr char kSettingsEditQuestion[] =
     "Changing the contents of the Settings may change the performance of the RUVX model. Do you want to proceed?";
 inline constexpr char kSettingsNotWritten[] = "The settings file could not be written: ";

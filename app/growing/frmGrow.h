@@ -83,18 +83,27 @@ class frmGrow : public QWidget {
   // A value the Unit switch converted keeps its full precision while its box or period-grid
   // cell shows it rounded; a box or cell that still shows the rounded text reads as the kept
   // value, one the user retyped reads as typed. A document load forgets them all.
+  // A box also keeps the text it was converted from, as typed (or as the document held it),
+  // with its units: every switch converts from that text, and back in its units the box stands
+  // for exactly that text, so that switching there and back saves what the user typed.
   struct ShownValue {
     QString shown;
     double value = 0;
+    std::string typed;  // empty when the text read as no number
+    bool typedMetric = true;
   };
   std::map<int, ShownValue> ConvertedBoxes;                        // by InputCell field
   std::map<std::pair<int, int>, ShownValue> ConvertedPeriodCells;  // by FG1 (row, column)
+  // The settings grid shows each value read from the settings file to four decimals; a cell
+  // that still shows that text applies the value whole (1.609344, not 1.6093).
+  std::map<int, ShownValue> ShownSettings;  // by ModelSettings index
   // The text the run and the document take from InputCell(field): its kept value when the box
   // still shows the rounded text, else the box's text.
   std::string InputValueText(int field) const;
-  // Shows `value` in the box rounded to two decimals ("0.00") and keeps it whole. With
-  // `quietly` the box's change handler does not run.
-  void ShowBoxValue(int field, double value, bool quietly = false);
+  // Shows `value` in the box rounded to two decimals ("0.00") and keeps it whole, with the text
+  // `typed` in metric or English units (`typedMetric`) that it stands for. With `quietly` the
+  // box's change handler does not run.
+  void ShowBoxValue(int field, double value, const std::string& typed, bool typedMetric, bool quietly = false);
   // A period-grid cell as a number: its kept value, or the text read with ToDouble.
   double PeriodCellValue(int row, int column) const;
   void NoteUnitRightClick(int index, Qt::MouseButton button);
@@ -133,6 +142,15 @@ class frmGrow : public QWidget {
   std::array<rt::Array<std::string>, 16> PeriodFeeds;
   std::string QORDAFileName;
   std::string DocumentPath;
+  // The files the loaded document names by a name found beside the document (records 5, 30, 32
+  // and 91): the path it was found at, which the window uses, and the name as the document gave
+  // it, which Save writes back while the window still names that path and the name still leads
+  // there from the document's folder, so that a document and its files can move together.
+  struct GivenFileName {
+    std::string found;
+    std::string given;
+  };
+  std::map<int, GivenFileName> DocumentNames;  // by record
   bool IsLoading = false;
   bool NeedsCalculation = false;
   bool UnitSwitchWithoutConversion = false;
@@ -243,6 +261,8 @@ class frmGrow : public QWidget {
   void LoadDocument();
   void SaveDocument();
   void SaveDocumentAs();
+  // The text Save writes for a record that names a file, given the path the window holds.
+  std::string FileNameToWrite(int record, const std::string& current) const;
   // Steps of a load that read the files the document names, and the result refresh of its
   // database; each hands over to the routine of the concern that owns the file.
   void ReadDocumentRationFile();

@@ -80,12 +80,24 @@ std::string FormatFixedWidth(const rt::Variant& value, int32_t width, int32_t de
 }
 
 double ToDouble(const std::string& text) {
-  if (text.empty()) return 0;
   double number = 0;
-  if (rt::ParseNumber(text, number) && std::isfinite(number)) return number;
+  ReadNumber(text, number);
+  return number;
+}
+
+bool ReadNumber(const std::string& text, double& number) {
+  number = 0;
+  if (text.empty()) return false;
+  double read = 0;
+  if (rt::ParseNumber(text, read) && std::isfinite(read)) {
+    number = read;
+    return true;
+  }
   bool ok = false;
-  number = QLocale::system().toDouble(Q(text).trimmed(), &ok);
-  return ok && std::isfinite(number) ? number : 0;
+  read = QLocale::system().toDouble(Q(text).trimmed(), &ok);
+  if (!ok || !std::isfinite(read)) return false;
+  number = read;
+  return true;
 }
 
 std::string YesNo(const rt::Variant& value) {

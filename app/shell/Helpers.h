@@ -32,6 +32,9 @@ std::string PadAlign(const std::string& text, int32_t width, int16_t& align);
 // read with a point first (what the program itself writes), then in the user's own number
 // format ("1,5" where the comma is the decimal sign).
 double ToDouble(const std::string& text);
+// ToDouble's reading, telling whether the text held a number at all: false, with `number` 0,
+// for the empty text and for one that reads as no finite number.
+bool ReadNumber(const std::string& text, double& number);
 
 // "Yes" for True, any number but 0, or a text holding "TRUE" in any case or a number but 0;
 // "No" otherwise.

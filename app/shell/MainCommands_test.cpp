@@ -130,7 +130,7 @@ class MainCommands : public ::testing::Test {
   std::vector<FakeDocument*> docs_;
 };
 
-TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstField) {
+TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstFieldAndSaysWhyItRefused) {
   struct Case {
     const char* name;
     QByteArray content;
@@ -157,7 +157,30 @@ TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstField) {
     if (c.opens && !made_.empty()) {
       EXPECT_EQ(made_[0], path.toStdString()) << c.name;
     }
-    EXPECT_TRUE(script.messages().empty()) << c.name;
+    if (c.opens) {
+      EXPECT_TRUE(script.messages().empty()) << c.name;
+    } else {
+      ASSERT_EQ(script.messages().size(), 1u) << c.name;
+      EXPECT_EQ(script.messages()[0], "The file you are trying to load is not for Growing/Finishing Cattle.");
+    }
+    // No path waits for a later Load, whether a window took it or not.
+    EXPECT_TRUE(ruvx::PendingFilePath.empty()) << c.name;
+  }
+  // A handed-over path and a recent file are refused in the same words.
+  const QString text = Write("feedlot_export.txt", "Pen,Animal,Weight\r\n12,7,280\r\n");
+  for (int road = 0; road < 2; ++road) {
+    made_.clear();
+    ui::PromptScript script;
+    if (road == 0) {
+      w_.OpenFileByName(text.toStdString());
+    } else {
+      w_.UpdateFileMenu(text.toStdString());
+      w_.mnuRecentFileName_Click(0);
+    }
+    EXPECT_TRUE(made_.empty()) << road;
+    EXPECT_EQ(script.messages(), std::vector<QString>{"The file you are trying to load is not for Growing/Finishing Cattle."})
+        << road;
+    EXPECT_TRUE(ruvx::PendingFilePath.empty()) << road;
   }
   ui::PromptScript script;
   script.choose(home_.file("missing.RVX"));
@@ -181,6 +204,7 @@ TEST_F(MainCommands, CancelledOpenAndMissingFilesOpenNothing) {
   w_.OpenFileByName(home_.file("nowhere.RVX").toStdString());
   EXPECT_FALSE(ruvx::OpenByNameFlag);
   EXPECT_TRUE(made_.empty());
+  EXPECT_TRUE(ruvx::PendingFilePath.empty());
   // File > New after an Open that opened nothing still gives an empty, unsaved window.
   w_.mFileNew_Click();
   ASSERT_EQ(made_.size(), 1u);

@@ -167,7 +167,8 @@ class frmRUVX : public QMainWindow {
   void FillWindowList();
   void PrevInstance_Click();
   void ReceiveHandOver(const QString& message);
-  // Opens PendingFilePath in a new growing/finishing window when it is a growing document.
+  // Opens PendingFilePath in a new growing/finishing window when it is a growing document, and
+  // says that it is not one otherwise. PendingFilePath is empty afterwards.
   void OpenPendingDocument();
   // Selects tabs of the active document window and prints: tab of SSTab1, then of `inner`.
   void PrintTabs(int outerTab, const char* inner, int innerTab);

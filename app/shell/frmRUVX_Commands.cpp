@@ -179,10 +179,17 @@ void frmRUVX::mFileOpen_Click() {
   }
   std::string errText;
   if (FileExistsOrFind(PendingFilePath, false, errText)) OpenPendingDocument();
+  // A path that opened nothing must not wait for the next Load of some other window.
+  PendingFilePath.clear();
 }
 
 void frmRUVX::OpenPendingDocument() {
-  if (IsGrowingDocument(PendingFilePath)) NewGrowingWindow();
+  const bool growing = IsGrowingDocument(PendingFilePath);
+  if (growing) NewGrowingWindow();
+  // Forgotten either way, so that no window's Load or Save later takes it for its own document;
+  // a refusal is said at once, while the user still knows which file was meant.
+  PendingFilePath.clear();
+  if (!growing) ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmRUVX::mnurecreatemdb_Click() { RecreateDatabaseCommand(programFolder); }

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/EnvironmentFile.h"
 #include "app/growing/EnvironmentSeries.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/FileLocation.h"
@@ -170,7 +171,8 @@ void DatabaseSimulation::PrepareEnvironment() {
   if (in_.Check13 != 1) Refuse(kUnderConstructionMessage);
   std::string path = in_.Cell(21);  // a copy: the window's box keeps its text
   std::string errText;
-  if (!FileExistsOrFind(path, true, errText)) Refuse(kEnvironmentNotCorrect);
+  if (!FileExistsOrFind(path, true, errText))
+    Refuse(std::string(kEnvironmentNotCorrect) + ". " + EnvironmentFileNotFound(in_.Cell(21)));
   ReadAllEnvironmentInfo(in_.Environment, in_.EnvironmentMetric, in_.ModelSettings, monthlyEnvironment_);
 }
 

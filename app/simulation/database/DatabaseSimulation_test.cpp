@@ -73,6 +73,9 @@ TEST(DatabaseRun, EnvironmentChoices) {
   QTemporaryDir folder;
   const std::string file = folder.filePath("Monthly.Dat").toStdString();
   std::ofstream(file) << "#TRUE#\n";
+  const QString missing = folder.filePath("Missing.Dat");
+  const QByteArray missingSaid =
+      ("Environment information is not correct. The monthly environment file '" + missing + "' was not found.").toUtf8();
   const struct {
     int check9, check10, check12, check13, check28;
     std::string path;
@@ -85,7 +88,7 @@ TEST(DatabaseRun, EnvironmentChoices) {
        "The Environment option you selected is under construction. Please select 'Use monthly average across year "
        "for environment information'",
        false},
-      {1, 0, 0, 1, 0, folder.filePath("Missing.Dat").toStdString(), "Environment information is not correct", false},
+      {1, 0, 0, 1, 0, missing.toStdString(), missingSaid.constData(), false},
       {1, 1, 0, 1, 0, file, nullptr, true},
   };
   for (const auto& c : cases) {
