@@ -220,20 +220,19 @@ PARAMETERS PenRecordID Long; SELECT * FROM Animal WHERE PenID = [PenRecordID] OR
 -- @query SelectPenAnimalPeriod
 PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Period.* FROM Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] ORDER BY Period.PerDate;
 
--- Every dated diet of the animal's pen, in date order, with the animal's identity, start and
--- units and the date of its last weighing (PerDate). Diets are chosen by their start dates alone
--- (Days gives only the length of a run): the diet in force at the animal's start is there
--- whatever its Days, and the diets that began before it come first, for the schedule to take
--- them up one a day.
+-- The diets fed to the animal, in date order, with the animal's identity, start and units and
+-- the date of its last weighing (PerDate): the pen's latest diet begun on or before the animal's
+-- start (whatever its Days, which gives only the length of a run) and every dated diet after it.
+-- Diets a pen had before that one belong to earlier lots and are left out.
 -- @query SelectPenAnimalDiet
-PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, (SELECT Max(Period.PerDate) FROM Period WHERE Period.AnimalRecord = Animal.AnimalRecord) AS PerDate FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Diet.iDate IS NOT NULL ORDER BY Diet.iDate, Diet.DietRecord;
+PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, (SELECT Max(Period.PerDate) FROM Period WHERE Period.AnimalRecord = Animal.AnimalRecord) AS PerDate FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Diet.iDate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Diet AS Later WHERE Later.PenRecord = Diet.PenRecord AND Later.iDate > Diet.iDate AND Later.iDate <= Animal.iDate) ORDER BY Diet.iDate, Diet.DietRecord;
 
 -- The diets fed to the animal before the weighing dated PeriodDate, chosen as in
 -- SelectPenAnimalDiet, with that weighing and the animal's start and units; HCW is the
 -- weighing's own carcass weight, in the weighing's units. Two weighings on one date give each
 -- diet once, with the first of them: the program reads a weighing's figures from its own row.
 -- @query SelectPenAnimalPeriodDiet
-PARAMETERS PenRecordID Long, AnimalRecordID Long, PeriodDate DateTime; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Period.PeriodRecord, Period.PerDate, Period.PerBW, Period.IspBWShrunk, Period.oADG, Period.oDMI, Period.Metric, Period.HCW FROM ((Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Period.PeriodRecord = (SELECT Min(SameDate.PeriodRecord) FROM Period AS SameDate WHERE SameDate.AnimalRecord = Animal.AnimalRecord AND SameDate.PerDate = [PeriodDate]) AND Diet.iDate < Period.PerDate ORDER BY Diet.iDate, Diet.DietRecord;
+PARAMETERS PenRecordID Long, AnimalRecordID Long, PeriodDate DateTime; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Period.PeriodRecord, Period.PerDate, Period.PerBW, Period.IspBWShrunk, Period.oADG, Period.oDMI, Period.Metric, Period.HCW FROM ((Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Period.PeriodRecord = (SELECT Min(SameDate.PeriodRecord) FROM Period AS SameDate WHERE SameDate.AnimalRecord = Animal.AnimalRecord AND SameDate.PerDate = [PeriodDate]) AND Diet.iDate < Period.PerDate AND NOT EXISTS (SELECT 1 FROM Diet AS Later WHERE Later.PenRecord = Diet.PenRecord AND Later.iDate > Diet.iDate AND Later.iDate <= Animal.iDate) ORDER BY Diet.iDate, Diet.DietRecord;
 
 -- The weighings of a pen's animals that follow a diet of the pen and hold a predicted intake,
 -- one row each: a weighing without results (of an animal the calculation passed over) has no

@@ -229,8 +229,8 @@ TEST_F(TemplateDatabase, JoinedQueriesNameSharedFieldsWithTheirTable) {
 
 TEST_F(TemplateDatabase, DietsAreChosenByTheirStartDates) {
   Fixture();
-  // A diet begun and over before the animals' start, and a second weighing of the steer on
-  // 2/15/2004, without results yet.
+  // A diet of an earlier lot, begun and over before the animals' start on 1/1/2004, and a second
+  // weighing of the steer on 2/15/2004, without results yet.
   d_.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Metric) VALUES (1, #12/1/2003#, 10, 3, 100, "
              "2.6, True)");
   d_.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, Metric) VALUES (1, #2/15/2004#, 365, True)");
@@ -240,13 +240,20 @@ TEST_F(TemplateDatabase, DietsAreChosenByTheirStartDates) {
     return n;
   };
   db::Params animal = db::Params().set("PenRecordID", 12).set("AnimalRecordID", 1);
-  db::RecordSet diets = d_.openQuery("SelectPenAnimalDiet", animal);
-  EXPECT_EQ(diets.field("Me").toDouble(), 2.6);  // the earliest first
-  EXPECT_EQ(rows("SelectPenAnimalDiet", animal), 3);
+  const db::Params weighing = db::Params(animal).set("PeriodDate", Number("SELECT #2/15/2004#"));
+  // The diet begun on the start date is in force; the earlier lot's diet is left out.
+  EXPECT_EQ(d_.openQuery("SelectPenAnimalDiet", animal).field("Me").toDouble(), 2.8);
+  EXPECT_EQ(rows("SelectPenAnimalDiet", animal), 2);
   // Each diet once, whatever the weighings of the date.
-  EXPECT_EQ(rows("SelectPenAnimalPeriodDiet", db::Params(animal).set("PeriodDate", Number("SELECT #2/15/2004#"))), 2);
+  EXPECT_EQ(rows("SelectPenAnimalPeriodDiet", weighing), 1);
   // The weighing without results has no share of the pen's feed.
   EXPECT_EQ(rows("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", 12)), 2);
+
+  // Without a diet on the start date, the one begun before it is in force, whatever its Days.
+  d_.execute("DELETE FROM Diet WHERE iDate = #1/1/2004#");
+  EXPECT_EQ(d_.openQuery("SelectPenAnimalDiet", animal).field("Me").toDouble(), 2.6);
+  EXPECT_EQ(rows("SelectPenAnimalDiet", animal), 2);
+  EXPECT_EQ(d_.openQuery("SelectPenAnimalPeriodDiet", weighing).field("Me").toDouble(), 2.6);
 }
 
 TEST_F(TemplateDatabase, AdjustedFinalWeightQueriesFollowTheirEquations) {
