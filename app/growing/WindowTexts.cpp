@@ -1,5 +1,6 @@
 #include "app/growing/WindowTexts.h"
 
+#include "app/shell/Helpers.h"
 #include "platform/runtime/Error.h"
 
 namespace ruvx {
@@ -7,8 +8,7 @@ namespace ruvx {
 QString DocumentCaption(const QString& path) {
   constexpr int kLongest = 50;
   const QString head = "RUVX - Growing/Finishing Cattle (";
-  if (path.size() <= kLongest) return head + path + ")";
-  return head + "..." + path.right(kLongest) + ")";
+  return head + QString::fromStdString(ShortenPath(path.toStdString(), kLongest)) + ")";
 }
 
 namespace {

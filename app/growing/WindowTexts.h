@@ -12,7 +12,7 @@ namespace ruvx {
 // ---- window caption ----
 inline constexpr char kGrowCaption[] = "Growing/Finishing Cattle";
 // "RUVX - Growing/Finishing Cattle (" + path + ")", a path of more than 50 characters shortened
-// to "..." and its last 50.
+// by leaving out folders (ShortenPath).
 QString DocumentCaption(const QString& path);
 
 // ---- messages ----

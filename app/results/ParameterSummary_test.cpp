@@ -156,11 +156,11 @@ TEST(EnvironmentPage, WeatherFileAndMonthlyTable) {
 
   f.in.Check13 = 1;
   f.in.Check9 = 1;
-  f.texts[21] = "/" + std::string(100, 'a') + "/env.txt";
+  // A path of more than 89 characters leaves out whole folders to fit, its letters as they are.
+  f.texts[21] = "/home/User/" + std::string(40, 'a') + "/" + std::string(40, 'B') + "/env.txt";
   lines = Lines(ruvx::PrintEnvironmentPage(f.in, out));
   EXPECT_EQ(lines[0], "Monthly Average - Environment file (English):");
-  EXPECT_EQ(lines[1].size(), 89u);
-  EXPECT_EQ(lines[1].substr(3, 3), "...");
+  EXPECT_EQ(lines[1], "/home/.../" + std::string(40, 'B') + "/env.txt");
   EXPECT_EQ(lines[3], "Month  Tc, oF  Tp, oF  RH, %   HRS, h  Wind, mph  Mud, in  Hair Depth, in  Hair Coat Code");
   EXPECT_EQ(lines[5], "M1      2.00    3.00    4.00    5.00       6.00     7.00            8.00            9.00  ");
   EXPECT_EQ(lines[17], std::string(89, '-'));

@@ -47,9 +47,10 @@ int32_t CeilingInt(double x);
 // case for the rest.
 std::string ProperCasePath(const std::string& text);
 
-// A path for a caption or label, proper-cased, of at most maxLen characters: the first 3, "..."
-// and the tail. For display only: the caller's path is not rewritten, since on a case-sensitive
-// file system the proper-cased form may name no file.
+// A path for a caption or label in at most maxLen characters, letter case and all as it is:
+// a longer path loses whole folders, which "..." stands for, from the second on
+// ("/home/.../feedlot/pen.rvx") and the first last ("/.../pen.rvx"). The file name is never
+// cut, so the result may be longer than maxLen; a path with no folder to leave out stands whole.
 std::string ShortenPath(const std::string& path, int32_t maxLen);
 
 // Everything up to the last "/" or "\", with it; a path without one gives itself + "/".
