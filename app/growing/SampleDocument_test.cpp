@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/growing/ModelSettings.h"
 #include "app/growing/PeriodGrid.h"
@@ -21,6 +22,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
+#include "app/shell/frmStatus.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/ui/FlexGrid.h"
@@ -316,6 +318,55 @@ TEST_F(SampleDocument, EachDiscountBoxSwitchesItsOwnDiscount) {
     for (double d : figures("Carcass weight discount, \\$/hd")) EXPECT_EQ(d > 0, c.carcass) << d;
     for (double d : figures("Yield grade discount, \\$/hd")) EXPECT_EQ(d > 0, c.yieldGrade) << d;
   }
+}
+
+// A number box holding text that is no number is named, caption and tab, in one message, and
+// nothing runs: read as 0, a purchase price of "two" gave a purchase of $0.00/hd. An empty box
+// keeps its meaning (a trucking cost of 0).
+TEST_F(SampleDocument, LettersInANumberBoxAreNamedAndNothingRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(frmGrow&)> type;
+    bool database;  // the Individual Management tab's Calculate
+    QString message;
+    int tab;  // the tab shown afterwards
+  };
+  const QString end = ", which is not a number.";
+  const Case cases[] = {
+      {"economics", [](frmGrow& w) { w.InputCell(22)->setText("two"); }, false,
+       "\"Purchase, $/kg or lb BW\" on the Economics tab holds \"two\"" + end, 2},
+      {"sale price", [](frmGrow& w) { w.InputCell(36)->setText("3.00 $"); }, false,
+       "\"Low Choice, $/kg or lb carcass (Sale price)\" on the Economics tab holds \"3.00 $\"" + end, 2},
+      {"animal", [](frmGrow& w) { w.InputCell(1)->setText("280 kg"); }, false,
+       "\"iBW, kg\" on the Group Management > Inputs tab holds \"280 kg\"" + end, 0},
+      {"period grid", [](frmGrow& w) { w.FG1->SetTextMatrix(2, 3, "five"); }, false,
+       "\"BCS\" of period 2 on the Group Management > Inputs tab holds \"five\"" + end, 0},
+      {"database run, economics", [](frmGrow& w) { w.InputCell(26)->setText("nine"); }, true,
+       "\"Interest rate on feed, %/year\" on the Economics tab holds \"nine\"" + end, 2},
+      {"database run, its own box", [](frmGrow& w) { w.Text4->setText("all"); }, true,
+       "\"Relative DMI, %\" on the Individual Management > Simulation Settings > Type tab holds \"all\"" + end, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmGrow* w = OpenSample();
+    w->SSTab1->setCurrentIndex(4);
+    c.type(*w);
+    ui::PromptScript script;
+    if (c.database)
+      w->CalculateDatabase();
+    else
+      w->Calculate->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], c.message);
+    EXPECT_TRUE(w->ReportText().isEmpty()) << "no report";
+    EXPECT_FALSE(ruvx::frmStatus::IsLoaded()) << "no database run";
+    EXPECT_EQ(w->SSTab1->currentIndex(), c.tab) << "the box is shown";
+  }
+
+  frmGrow* w = OpenSample();
+  w->InputCell(23)->setText("");
+  EXPECT_TRUE(Calculate(*w).empty());
+  EXPECT_TRUE(w->ReportText().contains("SUMMARY REPORT"));
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ QString DocumentCaption(const QString& path) {
   return head + QString::fromStdString(ShortenPath(path.toStdString(), kLongest)) + ")";
 }
 
+QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text) {
+  return name + " on the " + tabs + " tab holds \"" + text + "\", which is not a number.";
+}
+
 namespace {
 struct Title {
   const char* metric;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/growing/EnvironmentFile.h"
 #include "platform/runtime/Array.h"
@@ -414,6 +415,15 @@ class frmGrow : public QWidget {
   // Appends the adjusted feed-efficiency report of the last run to the report box.
   void FeedEfficiencyReportBeef();
   ui::BusyPointer GroupRunPointer;  // the hourglass the group run sets and takes back
+  // Calculate's look at the number boxes it reads (frmGrow_NumberBoxes.cpp): the first enabled
+  // box, or period-grid cell, whose text is no number is shown and named in a message, and the
+  // result is false; empty boxes pass.
+  bool GroupRunBoxesHoldNumbers();
+  bool DatabaseRunBoxesHoldNumbers();
+  // The caption that names InputCell(field) in a message, and the tabs a control stands on
+  // ("Group Management > Inputs").
+  QString InputCaption(int field) const;
+  QString TabPathOf(QWidget* control) const;
   // @members:simulation
 
  protected:
@@ -438,6 +448,14 @@ class frmGrow : public QWidget {
   void PlaceInMainWindow();
   QLineEdit* AddInputCell(int field, const QString& text = {});
   QLabel* AddLabelCell(int index, const QString& caption);
+
+  struct NamedBox {
+    QLineEdit* box;
+    QString caption;
+  };
+  bool BoxesHoldNumbers(const std::vector<NamedBox>& boxes, bool periodGrid);
+  // Brings the tab pages holding `control` to the front.
+  void ShowTabsOf(QWidget* control);
 
   void ConnectHandlers();
   void Form_Load();

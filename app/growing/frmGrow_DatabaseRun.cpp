@@ -84,6 +84,8 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
 }
 
 void frmGrow::CalculateDatabase() {
+  // A box of letters would be read as 0 without a word.
+  if (!DatabaseRunBoxesHoldNumbers()) return;
   const DatabaseRunInputs in = DatabaseRunSnapshot();
   ui::BusyPointer pointer;
   DatabaseRunWindow window;

@@ -79,13 +79,25 @@ std::string FormatFixedWidth(const rt::Variant& value, int32_t width, int32_t de
   return PadAlign(Formatted(value, secondPattern), width, align);
 }
 
-double ToDouble(const std::string& text) {
-  if (text.empty()) return 0;
-  double number = 0;
-  if (rt::ParseNumber(text, number) && std::isfinite(number)) return number;
+namespace {
+// The text as a number, read as ToDouble reads it; false when it is no number.
+bool ReadNumber(const std::string& text, double& number) {
+  if (text.empty()) return false;
+  if (rt::ParseNumber(text, number) && std::isfinite(number)) return true;
   bool ok = false;
   number = QLocale::system().toDouble(Q(text).trimmed(), &ok);
-  return ok && std::isfinite(number) ? number : 0;
+  return ok && std::isfinite(number);
+}
+}  // namespace
+
+double ToDouble(const std::string& text) {
+  double number = 0;
+  return ReadNumber(text, number) ? number : 0;
+}
+
+bool ReadsAsNumber(const std::string& text) {
+  double number = 0;
+  return ReadNumber(text, number);
 }
 
 std::string YesNo(const rt::Variant& value) {

@@ -32,6 +32,8 @@ std::string PadAlign(const std::string& text, int32_t width, int16_t& align);
 // read with a point first (what the program itself writes), then in the user's own number
 // format ("1,5" where the comma is the decimal sign).
 double ToDouble(const std::string& text);
+// True when ToDouble reads the text as a number rather than taking it for 0.
+bool ReadsAsNumber(const std::string& text);
 
 // "Yes" for True, any number but 0, or a text holding "TRUE" in any case or a number but 0;
 // "No" otherwise.

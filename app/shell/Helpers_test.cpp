@@ -81,6 +81,9 @@ TEST(NumberHelpers, ToDoubleYesNoMaxOfCeilingInt) {
   EXPECT_EQ(ruvx::ToDouble(" 12.5 "), 12.5);
   EXPECT_EQ(ruvx::ToDouble("-1.5E2"), -150);
   EXPECT_EQ(ruvx::ToDouble("12abc"), 0);
+  // What ToDouble takes for 0 without reading a number is told apart.
+  for (const char* text : {" 12.5 ", "-1.5E2", "0"}) EXPECT_TRUE(ruvx::ReadsAsNumber(text)) << text;
+  for (const char* text : {"", "  ", "two", "12abc", "inf"}) EXPECT_FALSE(ruvx::ReadsAsNumber(text)) << text;
 
   EXPECT_EQ(ruvx::YesNo(-1.0), "Yes");
   EXPECT_EQ(ruvx::YesNo(1.0), "Yes");
