@@ -378,6 +378,9 @@ class frmGrow : public QWidget {
   void UpdateDataResult();
   // The result view chosen by the "Output" tab, bound to the result grid; failures passed over.
   void BindResultView();
+  // "Auto resize columns to fit field size": every column of the result grid shows its caption
+  // and every cell whole.
+  void FitResultColumns();
   // "Results": the allocation again, without a simulation.
   void ShowAllocationResults();
   // The daily economics table of one animal in a new information window; the arguments are
