@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "app/exchange/frmImpExp.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/PeriodGrid.h"
 #include "app/growing/TestSamples.h"
@@ -26,6 +29,7 @@
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -367,6 +371,38 @@ TEST_F(SampleDocument, LettersInANumberBoxAreNamedAndNothingRuns) {
   w->InputCell(23)->setText("");
   EXPECT_TRUE(Calculate(*w).empty());
   EXPECT_TRUE(w->ReportText().contains("SUMMARY REPORT"));
+}
+
+// Open, Save as, the database and export dialogs, Re-create and the PDF dialog start in the
+// folder of the document the user works in, not in three different places.
+TEST_F(SampleDocument, FileDialogsStartInTheDocumentsFolder) {
+  frmGrow* w = OpenSample();
+  const QString folder = QFileInfo(samples_.document()).absolutePath();
+  ui::ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ui::ProgramPrinter().setOutputFileName(QString());  // no printer: the PDF dialog asks
+  {
+    ui::PromptScript script;
+    for (int i = 0; i < 6; ++i) script.choose("");  // every dialog cancelled
+    main_.mFileOpen_Click();
+    w->SaveAs->click();
+    w->OpenDatabaseFile();
+    main_.mnurecreatemdb_Click();
+    ruvx::frmImpExp& exchange = ruvx::frmImpExp::Open(w->InputCell(40)->text().toStdString(), false);
+    exchange.Export->click();
+    exchange.close();
+    w->SSTab1->setCurrentIndex(2);
+    w->Print->click();
+    int dialogs = 0;
+    for (const auto& asked : script.asked()) {
+      if (asked.kind != ui::PromptScript::Kind::File) continue;
+      ++dialogs;
+      EXPECT_EQ(asked.file.initialFolder, folder) << asked.file.title.toStdString();
+    }
+    EXPECT_EQ(dialogs, 6);
+    EXPECT_TRUE(script.messages().empty()) << "a cancel is a cancel";
+  }
+  ui::EndPrintJob();
+  ruvx::frmStatus::Unload();
 }
 
 }  // namespace

@@ -241,7 +241,9 @@ class frmGrow : public QWidget {
   // The document file: Load, Save and "&As" (frmGrow_Document.cpp).
   void ConnectDocumentCommands();
   void LoadDocument();
-  void SaveDocument();
+  // An unsaved document asks for its name, the dialog starting in the folder of
+  // `previousPath` (Save as: the name it had), else where the user's files were last.
+  void SaveDocument(const std::string& previousPath = {});
   void SaveDocumentAs();
   // Steps of a load that read the files the document names, and the result refresh of its
   // database; each hands over to the routine of the concern that owns the file.

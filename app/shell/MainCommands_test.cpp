@@ -166,7 +166,8 @@ TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstField) {
   EXPECT_EQ(asked.title, "Open RUVX File");
   EXPECT_EQ(asked.filter, "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX");
   EXPECT_EQ(asked.filterIndex, 2);
-  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  // No document window holds a document: the folder the last file was chosen in.
+  EXPECT_EQ(asked.initialFolder, QFileInfo(home_.file(cases[std::size(cases) - 1].name)).absolutePath());
   EXPECT_EQ(asked.fileName, "");
 }
 

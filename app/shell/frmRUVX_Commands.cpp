@@ -175,7 +175,7 @@ void frmRUVX::mFileOpen_Click() {
     request.title = "Open RUVX File";
     request.filter = "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX";
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DataFolder());
+    // No folder named: the dialog starts in the current document's folder.
     PendingFilePath = ui::FileDialog(request).toStdString();
   }
   std::string errText;
