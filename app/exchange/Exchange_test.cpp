@@ -83,7 +83,8 @@ TEST(WorkbookExport, SheetsHeaderRowCommentsAndRecords) {
 
   Workbook book = Workbook::Read(path);
   EXPECT_EQ(book.sheetNames(),
-            (std::vector<std::string>{"Result", "Pen", "Owner", "Diet", "Feed", "Period", "Animal", "Sheet1"}));
+            (std::vector<std::string>{"Result", "Pen", "Owner", "Diet", "Feed", "Period", "Animal"}))
+      << "no empty sheet beside the tables";
   EXPECT_EQ(book.cell("Owner", 1, 1).value, rt::Variant("OwnerRecord"));
   EXPECT_EQ(book.cell("Owner", 1, 8).value, rt::Variant("Email"));
   EXPECT_EQ(book.cell("Owner", 2, 2).value, rt::Variant("Smith"));

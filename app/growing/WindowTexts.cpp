@@ -1,5 +1,6 @@
 #include "app/growing/WindowTexts.h"
 
+#include "app/shell/Helpers.h"
 #include "platform/runtime/Error.h"
 
 namespace ruvx {
@@ -7,8 +8,11 @@ namespace ruvx {
 QString DocumentCaption(const QString& path) {
   constexpr int kLongest = 50;
   const QString head = "RUVX - Growing/Finishing Cattle (";
-  if (path.size() <= kLongest) return head + path + ")";
-  return head + "..." + path.right(kLongest) + ")";
+  return head + QString::fromStdString(ShortenPath(path.toStdString(), kLongest)) + ")";
+}
+
+QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text) {
+  return name + " on the " + tabs + " tab holds \"" + text + "\", which is not a number.";
 }
 
 QString SettingsLinesNotNumbers(const std::vector<int>& lines) {

@@ -13,7 +13,7 @@ namespace ruvx {
 // ---- window caption ----
 inline constexpr char kGrowCaption[] = "Growing/Finishing Cattle";
 // "RUVX - Growing/Finishing Cattle (" + path + ")", a path of more than 50 characters shortened
-// to "..." and its last 50.
+// by leaving out folders (ShortenPath).
 QString DocumentCaption(const QString& path);
 // The caption of a window that holds no named document.
 inline constexpr char kUnsavedCaption[] = "Growing/Finishing cattle (UNSAVED)";
@@ -44,6 +44,9 @@ inline constexpr char kFixedDMINotice[] =
     "This option requires that Observed DMI be entered for each animal in the Period table";
 inline constexpr char kConvergenceErrorNotice[] = "Convergence error value lower than 0.01 kg/d is not recommended";
 inline constexpr char kNotAvailable[] = "Not available";
+// Calculate's word on a box that holds no number: `name` is the box's caption in quotes (a
+// period-grid cell adds its period), `tabs` the tabs it stands on.
+QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text);
 
 // ---- captions by units: LabelCell index, metric caption, English caption ----
 struct UnitCaption {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/EnvironmentFile.h"
@@ -259,7 +260,9 @@ class frmGrow : public QWidget {
   // The document file: Load, Save and "&As" (frmGrow_Document.cpp).
   void ConnectDocumentCommands();
   void LoadDocument();
-  void SaveDocument();
+  // An unsaved document asks for its name, the dialog starting in the folder of
+  // `previousPath` (Save as: the name it had), else where the user's files were last.
+  void SaveDocument(const std::string& previousPath = {});
   void SaveDocumentAs();
   // The text Save writes for a record that names a file, given the path the window holds.
   std::string FileNameToWrite(int record, const std::string& current) const;
@@ -403,6 +406,9 @@ class frmGrow : public QWidget {
   void UpdateDataResult();
   // The result view chosen by the "Output" tab, bound to the result grid; failures passed over.
   void BindResultView();
+  // "Auto resize columns to fit field size": every column of the result grid shows its caption
+  // and every cell whole.
+  void FitResultColumns();
   // "Results": the allocation again, without a simulation.
   void ShowAllocationResults();
   // The daily economics table of one animal in a new information window; the arguments are
@@ -440,6 +446,15 @@ class frmGrow : public QWidget {
   // Appends the adjusted feed-efficiency report of the last run to the report box.
   void FeedEfficiencyReportBeef();
   ui::BusyPointer GroupRunPointer;  // the hourglass the group run sets and takes back
+  // Calculate's look at the number boxes it reads (frmGrow_NumberBoxes.cpp): the first enabled
+  // box, or period-grid cell, whose text is no number is shown and named in a message, and the
+  // result is false; empty boxes pass.
+  bool GroupRunBoxesHoldNumbers();
+  bool DatabaseRunBoxesHoldNumbers();
+  // The caption that names InputCell(field) in a message, and the tabs a control stands on
+  // ("Group Management > Inputs").
+  QString InputCaption(int field) const;
+  QString TabPathOf(QWidget* control) const;
   // @members:simulation
 
  protected:
@@ -464,6 +479,14 @@ class frmGrow : public QWidget {
   void PlaceInMainWindow();
   QLineEdit* AddInputCell(int field, const QString& text = {});
   QLabel* AddLabelCell(int index, const QString& caption);
+
+  struct NamedBox {
+    QLineEdit* box;
+    QString caption;
+  };
+  bool BoxesHoldNumbers(const std::vector<NamedBox>& boxes, bool periodGrid);
+  // Brings the tab pages holding `control` to the front.
+  void ShowTabsOf(QWidget* control);
 
   void ConnectHandlers();
   void Form_Load();

@@ -78,13 +78,14 @@ class MainCloseWatcher : public QObject {
   frmGrow* window_;
 };
 
-ui::FileRequest DatabaseDialog(const QString& title, ui::FileRequest::Kind kind) {
+// Starts in the folder of the window's document, or where the user's files were last.
+ui::FileRequest DatabaseDialog(const QString& title, ui::FileRequest::Kind kind, const std::string& documentPath) {
   ui::FileRequest request;
   request.kind = kind;
   request.title = title;
   request.filter = kDatabaseFilter;
   request.filterIndex = 2;
-  request.initialFolder = QString::fromStdString(DataFolder());
+  request.initialFolder = QString::fromStdString(DialogStartFolder(documentPath));
   return request;
 }
 
@@ -146,7 +147,7 @@ void frmGrow::BindResultGrid(const QString& path) {
 }
 
 void frmGrow::OpenDatabaseFile() {
-  const QString chosen = ui::FileDialog(DatabaseDialog("Open Individual Management Database", ui::FileRequest::Kind::Open));
+  const QString chosen = ui::FileDialog(DatabaseDialog("Open Individual Management Database", ui::FileRequest::Kind::Open, DocumentPath));
   QLineEdit* box = InputCell(kDatabaseBox);
   if (chosen.isEmpty()) {
     if (!FileExists(box->text().toStdString())) {
@@ -170,7 +171,7 @@ void frmGrow::OpenDatabaseFile() {
 
 void frmGrow::CreateAllocationDatabase() {
   const QString chosen =
-      ui::FileDialog(DatabaseDialog("Create Individual Management Database", ui::FileRequest::Kind::Save));
+      ui::FileDialog(DatabaseDialog("Create Individual Management Database", ui::FileRequest::Kind::Save, DocumentPath));
   QLineEdit* box = InputCell(kDatabaseBox);
   if (chosen.isEmpty()) {
     box->clear();

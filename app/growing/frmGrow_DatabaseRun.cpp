@@ -80,6 +80,8 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
 }
 
 void frmGrow::CalculateDatabase() {
+  // A box of letters would be read as 0 without a word.
+  if (!DatabaseRunBoxesHoldNumbers()) return;
   DatabaseRunInputs in = DatabaseRunSnapshot();
   in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {
     CalculationLog().Append(QString::fromStdString(text));

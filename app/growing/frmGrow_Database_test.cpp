@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -305,9 +307,14 @@ TEST_F(DatabaseTab, ResultsRunTheAllocationAndBindTheChosenView) {
   EXPECT_EQ(window_->SSTab3->currentIndex(), 0);
   EXPECT_FALSE(window_->Compact->isEnabled());
   EXPECT_TRUE(window_->CalculationLog().Text().contains("<P> Pen #         :  12"));
-  // Columns fitted to the wider of caption and first cell, one letter to spare.
-  const QFontMetrics metrics(window_->font());
-  EXPECT_EQ(window_->DataResult->columnWidth(0), metrics.horizontalAdvance("RecordIDA"));
+  // Columns fitted to the wider of caption and widest cell, one letter to spare, with the margins
+  // the grid draws its captions with.
+  const QHeaderView* header = window_->DataResult->horizontalHeader();
+  const int margins = 2 * window_->DataResult->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  EXPECT_EQ(window_->DataResult->columnWidth(0), QFontMetrics(header->font()).horizontalAdvance("RecordIDA") + margins);
+  // The grid opens at its first column, nothing selected.
+  EXPECT_FALSE(window_->DataResult->selectionModel()->hasSelection());
+  EXPECT_FALSE(window_->DataResult->currentIndex().isValid());
   EXPECT_EQ(db::Database::Open(path.toStdString()).openRecordSet("SELECT cTotalDMI FROM Projection").field(0).toDouble(), 100);
 }
 

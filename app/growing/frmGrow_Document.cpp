@@ -142,13 +142,14 @@ void frmGrow::ConnectDocumentCommands() {
 
 // ---- saving ----
 
-void frmGrow::SaveDocument() {
+void frmGrow::SaveDocument(const std::string& previousPath) {
   if (DocumentPath.empty()) {
     ui::FileRequest request;
     request.kind = ui::FileRequest::Kind::Save;
     request.title = "Save RUVX File";
     request.filter = kFilter;
     request.filterIndex = 2;
+    request.initialFolder = QString::fromStdString(DialogStartFolder(previousPath));
     QString name = ui::FileDialog(request);
     if (name.isEmpty()) return;
     // A name typed without an extension gets the documents' own.
@@ -236,7 +237,7 @@ void frmGrow::SaveDocumentAs() {
   }
   const std::string previous = DocumentPath;
   DocumentPath.clear();
-  SaveDocument();
+  SaveDocument(previous);
   if (DocumentPath.empty()) DocumentPath = previous;
 }
 
@@ -260,7 +261,7 @@ void frmGrow::LoadDocument() {
     request.title = "Open RUVX File";
     request.filter = kFilter;
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DataFolder());
+    request.initialFolder = QString::fromStdString(DialogStartFolder(DocumentPath));
     const QString name = ui::FileDialog(request);
     if (name.isEmpty()) return;
     DocumentPath = name.toStdString();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,7 +312,8 @@ TEST_F(DocumentWindow, LoadAsksToSaveANamedDocumentThenOpensTheChosenFile) {
   ASSERT_EQ(script.asked().size(), 3u);
   EXPECT_EQ(script.asked()[0].message.text, "Do you want to save this file?");
   EXPECT_EQ(script.asked()[2].file.title, "Open RUVX File");
-  EXPECT_EQ(script.asked()[2].file.initialFolder, QString::fromStdString(ruvx::DataFolder()));
+  // The dialog starts in the folder of the window's document.
+  EXPECT_EQ(script.asked()[2].file.initialFolder, QFileInfo(first).absolutePath());
   EXPECT_EQ(Contents(first), before);
   EXPECT_EQ(w->DocumentPath, second.toStdString());
   EXPECT_EQ(w->InputCell(9)->text(), "Heifers");

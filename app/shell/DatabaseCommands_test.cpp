@@ -60,12 +60,14 @@ TEST_F(DatabaseCommands, RecreateCopiesTheTemplateAndClearsItsPassword) {
   ui::PromptScript script;
   const std::string target = Target("Feedlot 1.MDB");
   script.choose(QString::fromStdString(target));
+  // No main window, so no current document: the folder the last file was chosen in.
+  const QString lastFolder = ui::LastFolderUsed();
   ruvx::RecreateDatabaseCommand(program_, steps_);
   const ui::FileRequest& asked = script.asked()[0].file;
   EXPECT_EQ(asked.title, "Re-Create Individual Management Database");
   EXPECT_EQ(asked.filter, "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB");
   EXPECT_EQ(asked.filterIndex, 2);
-  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  EXPECT_EQ(asked.initialFolder, lastFolder);
   EXPECT_EQ(script.messages(), std::vector<QString>{"Database was re-created successfully"});
   EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
   EXPECT_EQ(Bytes(target), Bytes(program_ + "/Default.MDB"));
@@ -170,12 +172,13 @@ TEST_F(DatabaseCommands, CompactCommandCompactsTheChosenFile) {
   const qint64 before = QFile(QString::fromStdString(path)).size();
   ui::PromptScript script;
   script.choose(QString::fromStdString(path));
+  const QString lastFolder = ui::LastFolderUsed();
   ruvx::CompactDatabaseCommand();
   const auto& asked = script.asked()[0].file;
   EXPECT_EQ(asked.title, "Compact & Repair Database File");
   EXPECT_EQ(asked.filter, "MS Access File (*.MDB)|*.MDB");
   EXPECT_EQ(asked.filterIndex, 1);
-  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  EXPECT_EQ(asked.initialFolder, lastFolder);
   EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
   EXPECT_LT(QFile(QString::fromStdString(path)).size(), before);
 

@@ -120,4 +120,15 @@ bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent
   return true;
 }
 
+std::string DialogStartFolder(const std::string& documentPath) {
+  std::error_code ignored;
+  if (!documentPath.empty()) {
+    const fs::path folder = fs::u8path(documentPath).parent_path();
+    if (!folder.empty() && fs::is_directory(folder, ignored)) return folder.string();
+  }
+  const std::string last = ui::LastFolderUsed().toStdString();
+  if (!last.empty() && fs::is_directory(fs::u8path(last), ignored)) return last;
+  return DataFolder();
+}
+
 }  // namespace ruvx

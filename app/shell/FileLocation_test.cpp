@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/TestKillLoop.h"
 #include "platform/db/Compaction.h"
@@ -31,6 +32,28 @@ void Touch(const QString& path) {
 QByteArray Bytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file dialog starts in the document's folder, else where the last file was chosen, else in
+// the data folder; a folder that is gone is passed over.
+TEST(DialogStartFolder, DocumentThenLastFolderUsedThenDataFolder) {
+  ui::QtTestApp();
+  TestHome home;
+  const QString documents = home.file("Pens/North");
+  const QString chosen = home.file("Chosen");
+  QDir().mkpath(documents);
+  QDir().mkpath(chosen);
+  EXPECT_EQ(ruvx::DialogStartFolder((documents + "/Pen7.RVX").toStdString()), documents.toStdString());
+  {
+    ui::PromptScript script;
+    script.choose(chosen + "/Feedlot.mdb");
+    ui::FileDialog(ui::FileRequest{});
+  }
+  EXPECT_EQ(ui::LastFolderUsed(), chosen);
+  for (const std::string& document : {std::string(), std::string("Pen7.RVX"), home.file("Gone/Pen7.RVX").toStdString()})
+    EXPECT_EQ(ruvx::DialogStartFolder(document), chosen.toStdString()) << document;
+  QDir(chosen).removeRecursively();
+  EXPECT_EQ(ruvx::DialogStartFolder(""), ruvx::DataFolder());
 }
 
 TEST(FileExistsOrFind, TestsAndFindsMovedFilesUnderTheDataFolder) {
