@@ -13,13 +13,14 @@ function(ruvx_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# ruvx_tests(<name> DIRS <dir>... LIBS <lib>...): one test program for the *_test.cpp files of
-# the folders, each test case registered with CTest.
+# ruvx_tests(<name> [OWN_MAIN] DIRS <dir>... LIBS <lib>...): one test program for the *_test.cpp
+# files of the folders, each test case registered with CTest. With OWN_MAIN the program's main is
+# one of its own sources instead of GoogleTest's.
 function(ruvx_tests name)
   if(NOT RUVX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN" "" "DIRS;LIBS" ${ARGN})
   set(tests)
   foreach(dir ${T_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${dir}/*_test.cpp)
@@ -29,7 +30,10 @@ function(ruvx_tests name)
     return()
   endif()
   add_executable(${name} ${tests})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   target_compile_definitions(${name} PRIVATE RUVX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -29,8 +29,9 @@ inline QCoreApplication& CoreTestApp() {
   return *app;
 }
 
-// Processes events until `done` holds or `timeoutMs` pass; true when `done` held.
-inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+// Processes events until `done` holds or `timeoutMs` pass; true when `done` held. The default
+// limit only keeps a hung test from hanging the run: it holds on a machine under any load.
+inline bool RunUntil(const std::function<bool()>& done, int timeoutMs = 120000) {
   QElapsedTimer clock;
   clock.start();
   QTimer wake;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "platform/runtime/Arith.h"
 
 namespace calvora {
@@ -80,7 +81,7 @@ void MathFunc::STAT_EDFGOF(const DoubleArray& W, DoubleArray& z, int32_t n, doub
   for (int32_t i = 1; i <= n; ++i) x(i) = W(i);
   for (int32_t i = 2; i <= n; ++i) {
     if (x(i) < x(i - 1)) {
-      Sort_BubbleNumbers(x);
+      SortLikeBubble(*this, x);
       break;
     }
   }

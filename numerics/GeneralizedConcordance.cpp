@@ -11,8 +11,10 @@
 // Both members always complete: every statement runs trapped (Trapped.h). The distance
 // functions of codes 1, 2, 3 and 5 are the class's own FUNC_Sq, FUNC_Abs and FUNC_Power.
 #include <cstdint>
+#include <vector>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "numerics/Trapped.h"
 #include "platform/runtime/Arith.h"
 
@@ -41,6 +43,27 @@ struct ElementSlot {
   long k;
   double get() const { return target(k); }
   void set(double v) const { target(k) = v; }
+};
+
+// x(1..n) of a caller's array read once: the value of each index the array holds.
+class Column {
+ public:
+  Column(const DoubleArray& a, int32_t n)
+      : values_(static_cast<size_t>(n > 0 ? n : 0) + 1), held_(values_.size(), false) {
+    for (int32_t i = 1; i <= n; ++i) {
+      try {
+        values_[static_cast<size_t>(i)] = a(i);
+        held_[static_cast<size_t>(i)] = true;
+      } catch (const rt::Error&) {
+      }
+    }
+  }
+  bool holds(int32_t i) const { return held_[static_cast<size_t>(i)]; }
+  double at(int32_t i) const { return values_[static_cast<size_t>(i)]; }
+
+ private:
+  std::vector<double> values_;
+  std::vector<bool> held_;
 };
 
 template <class Slot>
@@ -78,8 +101,8 @@ class Concordance {
       Run([&] { xs(i) = x_(i); });
       Run([&] { ys(i) = y_(i); });
     }
-    Run([&] { math_.Sort_BubbleNumbers(xs); });
-    Run([&] { math_.Sort_BubbleNumbers(ys); });
+    Run([&] { SortLikeBubble(math_, xs); });
+    Run([&] { SortLikeBubble(math_, ys); });
 
     int32_t kHi = 0, kLo = 0;
     Run([&] { kHi = rt::CLng(0.95 * n_); });
@@ -164,13 +187,22 @@ class Concordance {
       });
     }
     const double nLess2 = static_cast<double>(n) - 2;
+    // The n^2 statements of the double loop read x(i) and y(j) from copies made once: a
+    // statement whose x(i) or y(j) lies outside the caller's array fails at that read, before
+    // anything else, so it is skipped here at once.
+    const Column xColumn(x_, n), yColumn(y_, n);
     for (int32_t i = 1; i <= n; ++i) {
       double S3 = 0;
-      for (int32_t j = 1; j <= n; ++j) {
-        Set(S3, [&] {
-          Num minus = S3 + cross(Num(x_(i)) - y_(j));
-          return minus - cross(Num(x_(i)) + y_(j));
-        });
+      if (xColumn.holds(i)) {
+        const double xi = xColumn.at(i);
+        for (int32_t j = 1; j <= n; ++j) {
+          if (!yColumn.holds(j)) continue;
+          const double yj = yColumn.at(j);
+          Set(S3, [&] {
+            Num minus = S3 + cross(Num(xi) - yj);
+            return minus - cross(Num(xi) + yj);
+          });
+        }
       }
       SetAt(A, i, [&] {
         Num d = pairDifference(i);

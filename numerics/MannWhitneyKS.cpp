@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/MessageSink.h"
 
@@ -20,15 +21,18 @@ using rt::Chk;
 // The rank-sum test works on fixed work arrays of this many positions.
 constexpr int32_t kMannWhitneyCapacity = 1999;
 
-// data(1..n) copied into an array of exactly n elements and sorted ascending by the library's
-// bubble sort; no elements for n of 0 or below.
-DoubleArray SortedSample(MathFunc& math, const DoubleArray& data, int32_t n) {
+// data(1..n) copied into an array of exactly n elements; no elements for n of 0 or below.
+DoubleArray Sample(const DoubleArray& data, int32_t n) {
   DoubleArray copy;
   if (n < 1) return copy;
   copy.redim(1, n);
   for (int32_t i = 1; i <= n; ++i) copy(i) = data(i);
-  math.Sort_BubbleNumbers(copy);
   return copy;
+}
+
+// The sample sorted ascending in the bubble sort's order.
+void SortSample(MathFunc& math, DoubleArray& sample) {
+  if (sample.hasElements()) SortLikeBubble(math, sample);
 }
 
 }  // namespace
@@ -95,12 +99,14 @@ void MathFunc::STAT_MannWhitney(const DoubleArray& ix1, const DoubleArray& ix2, 
 void MathFunc::STAT_KolmogorovSmirnov2(const DoubleArray& data1, int32_t n1,
                                        const DoubleArray& data2, int32_t n2, double& KS,
                                        double& en, double& ProbKS) {
-  const DoubleArray w1 = SortedSample(*this, data1, n1);
-  const DoubleArray w2 = SortedSample(*this, data2, n2);
-  // A NaN is neither below nor above anything, so the walk below would never pass it.
+  DoubleArray w1 = Sample(data1, n1);
+  DoubleArray w2 = Sample(data2, n2);
+  // A NaN is neither below nor above anything, so the walk below would never pass it. Refused
+  // before the sorts, it costs no sort of its own.
   for (const DoubleArray* sample : {&w1, &w2})
-    if (sample->hasElements())
-      for (long i = sample->lbound(); i <= sample->ubound(); ++i) Chk((*sample)(i));
+    for (double v : sample->elements()) Chk(v);
+  SortSample(*this, w1);
+  SortSample(*this, w2);
   KS = 0;
   int32_t j1 = 1, j2 = 1;
   double fn1 = 0, fn2 = 0;
@@ -130,7 +136,8 @@ void MathFunc::STAT_KolmogorovSmirnov2(const DoubleArray& data1, int32_t n1,
 // take the uniform distribution function's limits 0 and 1.
 void MathFunc::STAT_KolmogorovSmirnov1(const DoubleArray& data, int32_t n, double& KS,
                                        double& ProbKS) {
-  const DoubleArray x = SortedSample(*this, data, n);
+  DoubleArray x = Sample(data, n);
+  SortSample(*this, x);
   KS = 0;
   double fo = 0;
   for (int32_t j = 1; j <= n; ++j) {

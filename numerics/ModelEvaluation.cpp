@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "platform/runtime/Arith.h"
 
 namespace calvora {
@@ -134,7 +135,7 @@ double MathFunc::STAT_Median(const DoubleArray& NumericArray, bool Base0) {
   if (m < 3) return 0;
   DoubleArray sorted(1, m);
   for (long k = 1; k <= m; ++k) sorted(k) = NumericArray(first + k - 1);
-  Sort_BubbleNumbers(sorted);
+  SortLikeBubble(*this, sorted);
   if (m % 2 == 1) return sorted((m + 1) / 2);
   return Chk(sorted(m / 2) + sorted(m / 2 + 1)) / 2;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "numerics/Trapped.h"
 #include "platform/runtime/Arith.h"
 
@@ -103,8 +104,9 @@ void MathFunc::Rank_Spearman(const DoubleArray& data1, const DoubleArray& data2,
     Run([&] { idx(i) = i; });
   }
 
-  // The bubble sort keeps equal keys in their order, so the ties of data2 stay ordered by
-  // data1. It runs on the pairs 1..n alone: element 0 must not be ranked with them.
+  // The sort keeps equal keys in their order, as the bubble sort does, so the ties of data2
+  // stay ordered by data1. It runs on the pairs 1..n alone: element 0 must not be ranked with
+  // them.
   auto sortPairsBy = [&](DoubleArray& keys, DoubleArray& companion) {
     Run([&] {
       DoubleArray k(1, n), c(1, n), p(1, n);
@@ -113,7 +115,7 @@ void MathFunc::Rank_Spearman(const DoubleArray& data1, const DoubleArray& data2,
         c(i) = companion(i);
         p(i) = idx(i);
       }
-      Sort_BubbleNumbers3(k, c, p);
+      SortLikeBubble(*this, k, &c, &p);
       for (int32_t i = 1; i <= n; ++i) {
         keys(i) = k(i);
         companion(i) = c(i);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "platform/runtime/Arith.h"
 
 namespace calvora {
@@ -90,7 +91,7 @@ Variant MathFunc::STAT_Residue(double b0, double b1, const DoubleArray& x, const
     ranked(i) = Residue(i);
     point(i) = i;
   }
-  Sort_BubbleNumbers2(ranked, point);
+  SortLikeBubble(*this, ranked, &point);
   double ties = 0;
   Rank_CRank(n, ranked, ties);
   const double rootMSE = Root(MSE);

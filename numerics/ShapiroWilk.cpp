@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "numerics/MathFunc.h"
+#include "numerics/StatisticsSort.h"
 #include "platform/runtime/Arith.h"
 
 namespace calvora {
@@ -54,7 +55,7 @@ void MathFunc::STAT_ShapiroWilk(bool& INIT, const DoubleArray& data1, int32_t n,
   if (n >= 1) {
     x.redim(1, n);
     for (int32_t i = 1; i <= n; ++i) x(i) = data1(i);
-    Sort_BubbleNumbers(x);
+    SortLikeBubble(*this, x);
   }
 
   ProbSW = 1;

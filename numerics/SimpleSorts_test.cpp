@@ -256,12 +256,16 @@ TEST_F(SimpleSorts, QuickSortTimesTheWholeRecursion) {
   EXPECT_GT(clock.reads(), 2u);
 }
 
-TEST_F(SimpleSorts, RealClockReportsZeroForAShortSort) {
+TEST_F(SimpleSorts, RealClockReportsTheWholeSecondsAroundTheSort) {
   DoubleArray data = DoubleArray::of({3, 1, 2}, 1);
   int32_t elapsed = -1;
+  // The system clock's whole seconds read around the call bound what the sort can report, on a
+  // quiet machine (0, or 1 when a second boundary falls inside) as on a loaded one.
+  const int64_t before = SystemSecondsNow();
   math.Sort_BubbleNumbers(data, nullptr, &elapsed);
+  const int64_t after = SystemSecondsNow();
   EXPECT_GE(elapsed, 0);
-  EXPECT_LE(elapsed, 1);  // a second boundary may fall inside the sort
+  EXPECT_LE(elapsed, after - before);
 }
 
 }  // namespace

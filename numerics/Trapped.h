@@ -23,8 +23,12 @@
 
 namespace calvora::trapped {
 
-// The fault noted by the plain arithmetic of the statement now running.
-inline thread_local bool gFaultPending = false;
+// The fault noted by the plain arithmetic of the statement now running. Statements run in the
+// inner loops of the members (n^2 of them in the generalized concordance), and each reads and
+// writes this flag a few times: it takes the initial-exec model, an access at a fixed offset
+// from the thread pointer, instead of a call to find the library's block of thread storage.
+// calvora is loaded with the program (never opened later), which that model asks.
+[[gnu::tls_model("initial-exec")]] inline thread_local bool gFaultPending = false;
 
 // A Double inside a trapped statement: its arithmetic notes the faults it raises.
 class Num {

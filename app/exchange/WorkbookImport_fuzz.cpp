@@ -4,34 +4,16 @@
 // text of one part and given to the scanners that read parts (worksheet cells, relationships,
 // content types), which mutations of whole archives seldom reach. A refused file is fine; a
 // crash, a sanitizer report, a hang or unbounded memory is not. Seeds: WorkbookImport_fuzz/.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "app/exchange/WorkbookImport.h"
 #include "app/exchange/WorkbookNormalise.h"
 #include "app/exchange/WorkbookPackage.h"
 #include "app/exchange/XmlTags.h"
+#include "app/growing/FuzzInputFile.h"
 #include "platform/runtime/Error.h"
-
-namespace {
-
-// One scratch file per process, rewritten for every input: the package layer reads paths.
-const std::string& ScratchFile() {
-  static const std::string path = [] {
-    char name[] = "/tmp/ruvx-workbook-fuzz-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) std::abort();
-    close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || data[0] != 'P' || data[1] != 'K') {
@@ -47,11 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const rt::Error&) {
     }
   }
-  const std::string& path = ScratchFile();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) std::abort();
-  if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  // The package layer reads paths: the input goes to the process's scratch file.
+  const std::string& path = ruvx::fuzz::InputFile(data, size);
   try {
     const ruvx::Workbook book = ruvx::Workbook::Read(path);
     for (const ruvx::ImportTable& table : ruvx::ImportTables()) {

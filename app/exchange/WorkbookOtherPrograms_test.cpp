@@ -8,7 +8,6 @@
 #include <orcus/zip_archive_stream.hpp>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -240,7 +239,8 @@ TEST(OtherProgramsWorkbooks, RoundTripKeepsAwkwardValues) {
   }
 }
 
-TEST(OtherProgramsWorkbooks, HostileWorkbooksAreRefusedQuicklyAndInBoundedMemory) {
+// (How quickly they are refused is measured in bench/FileReading_bench.)
+TEST(OtherProgramsWorkbooks, HostileWorkbooksAreRefusedInBoundedMemory) {
   struct Case {
     const char* file;
     const char* message;
@@ -253,7 +253,6 @@ TEST(OtherProgramsWorkbooks, HostileWorkbooksAreRefusedQuicklyAndInBoundedMemory
     SCOPED_TRACE(c.file);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    const auto start = std::chrono::steady_clock::now();
     try {
       Workbook::Read(kFixtures + c.file);
       ADD_FAILURE() << "refused";
@@ -261,7 +260,6 @@ TEST(OtherProgramsWorkbooks, HostileWorkbooksAreRefusedQuicklyAndInBoundedMemory
       EXPECT_EQ(error.number(), kWorkbookError);
       EXPECT_NE(error.description().find(c.message), std::string::npos) << error.description();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kilobytes more at the peak";

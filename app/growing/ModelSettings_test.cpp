@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <filesystem>
 #include <vector>
 
+#include "app/TestChild.h"
 #include "app/growing/ModelSettings.h"
 #include "app/shell/TestKillLoop.h"
 
@@ -103,16 +103,15 @@ TEST_F(SettingsFile, TheSystemsOwnDecimalSignIsRead) {
     EXPECT_EQ(s(4), 478);
     return;
   }
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  QProcess child;
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kChild, "1");
   environment.insert("LC_ALL", "de_DE.UTF-8");
-  child.setProcessEnvironment(environment);
+  test::TestChild started(environment);
+  QProcess& child = started.process;
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
-              {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-  ASSERT_TRUE(child.waitForFinished(60000));
+  started.startTests({QString("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+  ASSERT_TRUE(child.waitForFinished(test::kHangGuardMs));
   const QByteArray said = child.readAll();
   EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
   EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();

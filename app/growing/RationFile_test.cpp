@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <chrono>
+#include <sys/resource.h>
+
 #include <fstream>
 
 namespace ruvx {
@@ -93,9 +94,10 @@ TEST(RationFile, FifteenGroupsAndZeroGroupsRead) {
   EXPECT_FALSE(set.Metric);
 }
 
-// A small file that states a huge feed count and holds that many empty items: what is kept grows
-// with what the file holds, not with the sixteen groups the feed table could have.
-TEST(RationFile, AFileOfEmptyItemsTakesMemoryAndTimeInProportionToItsSize) {
+// A small file that states a huge feed count and holds that many empty items: what is kept, and
+// the peak of the memory taken while reading, grow with what the file holds, not with the sixteen
+// groups the feed table could have. (The reading time is measured in bench/FileReading_bench.)
+TEST(RationFile, AFileOfEmptyItemsTakesMemoryInProportionToItsSize) {
   QTemporaryDir dir;
   const int32_t feeds = 500000;
   for (int groups : {0, 1}) {
@@ -104,9 +106,14 @@ TEST(RationFile, AFileOfEmptyItemsTakesMemoryAndTimeInProportionToItsSize) {
     text += std::string(static_cast<size_t>(feeds) * (1 + 2 * groups), ',');
     RationGroupSet set;
     int32_t g = 0, f = 0;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(ReadQORDAInfo(Write(dir, text), g, f, set)) << groups;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << groups;
+    const std::string path = Write(dir, text);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    ASSERT_TRUE(ReadQORDAInfo(path, g, f, set)) << groups;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    // Sixteen feed tables of the stated size would take more than a gigabyte.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 300 * 1024) << groups << ": kilobytes more at the peak";
     EXPECT_EQ(f, feeds);
     size_t kept = 0;
     for (const auto& table : set.GroupFeeds) kept += table.hasElements() ? table.size() : 0;

@@ -1,6 +1,7 @@
 // For tests: a save killed with SIGKILL at any moment, again and again. The test runs itself
 // anew in a child process, which saves without end; the parent kills the child at a random
-// moment after its first save and checks what the file holds. Header-only.
+// moment after its first save and checks what the file holds. What the child's fixtures made in
+// the temporary folder goes with the child's own temporary folder (TestChild.h). Header-only.
 //
 //   TEST(Suite, Name) {
 //     if (test::InKillLoopChild()) test::SaveForever([] (int n) { Save(test::KillLoopFile(), n % 2); });
@@ -18,10 +19,11 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+
+#include "app/TestChild.h"
 
 namespace ruvx::test {
 
@@ -54,21 +56,22 @@ inline void RunKillLoop(const std::string& file, int runs, int maxDelayMicroseco
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> delay(0, maxDelayMicroseconds);
   for (int run = 0; run < runs; ++run) {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kKillLoopVariable, QString::fromStdString(file));
-    child.setProcessEnvironment(environment);
+    TestChild started(environment);
+    QProcess& child = started.process;
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()), {filter});
-    ASSERT_TRUE(child.waitForStarted(10000)) << "run " << run;
+    started.startTests({filter});
+    ASSERT_TRUE(child.waitForStarted(kHangGuardMs)) << "run " << run;
     QByteArray said;
     while (!said.contains(kKillLoopReady)) {
-      ASSERT_TRUE(child.waitForReadyRead(20000)) << "run " << run << ": the child never saved: " << said.toStdString();
+      ASSERT_TRUE(child.waitForReadyRead(kHangGuardMs))
+          << "run " << run << ": the child never saved: " << said.toStdString();
       said += child.readAll();
     }
     QThread::usleep(static_cast<unsigned long>(delay(random)));
     child.kill();
-    ASSERT_TRUE(child.waitForFinished(10000)) << "run " << run;
+    ASSERT_TRUE(child.waitForFinished(kHangGuardMs)) << "run " << run;
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "run " << run << ": the child ended by itself";
     check(run);
     if (::testing::Test::HasFatalFailure()) return;

@@ -3,7 +3,9 @@
 // a child process, which adds one Owner row after another, each in its own transaction, holding
 // its connection for one to three rows as a window holds one and then letting it go; it says the
 // number of each row once the row is committed. It stops when its input is closed and returns
-// from the test, so that the fixture's temporary folders go with it. Header-only.
+// from the test, so that the fixture's temporary folders go with it; a writer that has to be
+// killed leaves them in its own temporary folder, which goes with the RowWriter (TestChild.h).
+// Header-only.
 //
 //   TEST_F(Suite, Name) {
 //     if (test::InRowWriterChild()) return test::WriteRowsUntilStopped();
@@ -23,10 +25,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/TestChild.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 
@@ -63,15 +65,11 @@ inline void WriteRowsUntilStopped() {
 class RowWriter {
  public:
   // Starts the writer on `database` and waits for its first committed row.
-  explicit RowWriter(const std::string& database) {
+  explicit RowWriter(const std::string& database) : started_(Environment(database)) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kRowWriterVariable, QString::fromStdString(database));
-    child_.setProcessEnvironment(environment);
-    child_.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
-                 {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    EXPECT_TRUE(child_.waitForStarted(10000));
-    while (child_.state() == QProcess::Running && !said_.contains('\n') && child_.waitForReadyRead(20000))
+    started_.startTests({QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    EXPECT_TRUE(child_.waitForStarted(kHangGuardMs));
+    while (child_.state() == QProcess::Running && !said_.contains('\n') && child_.waitForReadyRead(kHangGuardMs))
       said_ += child_.readAllStandardOutput();
     EXPECT_TRUE(said_.contains('\n')) << "the writer never wrote a row";
   }
@@ -81,10 +79,10 @@ class RowWriter {
   std::vector<long> Stop() {
     if (child_.state() != QProcess::NotRunning) {
       child_.closeWriteChannel();
-      if (!child_.waitForFinished(20000)) {
+      if (!child_.waitForFinished(kHangGuardMs)) {
         ADD_FAILURE() << "the writer did not stop";
         child_.kill();
-        child_.waitForFinished(10000);
+        child_.waitForFinished(kHangGuardMs);
       }
     }
     said_ += child_.readAllStandardOutput();
@@ -95,7 +93,14 @@ class RowWriter {
   }
 
  private:
-  QProcess child_;
+  static QProcessEnvironment Environment(const std::string& database) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kRowWriterVariable, QString::fromStdString(database));
+    return environment;
+  }
+
+  TestChild started_;
+  QProcess& child_ = started_.process;
   QByteArray said_;
 };
 

@@ -35,6 +35,10 @@ namespace {
 
 using ruvx::frmRUVX;
 
+// The limit of a wait for something that is sure to come: it only keeps a hung test from
+// hanging the run, and holds on a machine under any load.
+constexpr int kHangGuardMs = 120000;
+
 bool WaitFor(const std::function<bool()>& done, int ms) {
   QElapsedTimer timer;
   timer.start();
@@ -177,11 +181,11 @@ TEST_F(MainWindow, SecondCopyHandsItsPathToTheRunningCopyAndEnds) {
   second.setProgram(QCoreApplication::applicationDirPath() + "/ruvx");
   second.setArguments({path});
   second.start();
-  ASSERT_TRUE(second.waitForStarted(10000));
-  EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+  ASSERT_TRUE(second.waitForStarted(kHangGuardMs));
+  EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, kHangGuardMs));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(WaitFor([&] { return !opened_.empty(); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return !opened_.empty(); }, kHangGuardMs));
   EXPECT_EQ(opened_, std::vector<std::string>{path.toStdString()});
   EXPECT_EQ(first.PrevInstance->text(), "PrevInstance");
   Quit(first);
@@ -252,7 +256,7 @@ TEST(RunningCopy, AcceptsOneBoundedMessageAndAnswersIt) {
 
   auto send = [](QLocalSocket& socket, quint32 declared, const QByteArray& body) {
     socket.connectToServer(ruvx::RunningCopyServerName());
-    ASSERT_TRUE(socket.waitForConnected(1000));
+    ASSERT_TRUE(socket.waitForConnected(kHangGuardMs));
     QByteArray header(4, '\0');
     qToBigEndian<quint32>(declared, header.data());
     socket.write(header + body);
@@ -262,26 +266,26 @@ TEST(RunningCopy, AcceptsOneBoundedMessageAndAnswersIt) {
   // Longer than the bound: dropped unanswered.
   QLocalSocket tooLong;
   send(tooLong, ruvx::kMaxHandOverBytes + 1, QByteArray(64, 'x'));
-  EXPECT_TRUE(WaitFor([&] { return tooLong.state() == QLocalSocket::UnconnectedState; }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return tooLong.state() == QLocalSocket::UnconnectedState; }, kHangGuardMs));
   EXPECT_EQ(tooLong.bytesAvailable(), 0);
 
   // A whole message is acknowledged, and delivered as it came once the sender confirms.
   QLocalSocket good;
   const QByteArray path = QString("/data/Pen \"7\"; rm -rf x.RVX").toUtf8();
   send(good, static_cast<quint32>(path.size()), path);
-  EXPECT_TRUE(WaitFor([&] { return good.bytesAvailable() > 0 || good.state() == QLocalSocket::UnconnectedState; }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return good.bytesAvailable() > 0 || good.state() == QLocalSocket::UnconnectedState; }, kHangGuardMs));
   EXPECT_EQ(good.read(1), QByteArray(1, 0x06));
   WaitFor([] { return false; }, 100);
   EXPECT_TRUE(received.empty());  // acknowledged, not yet confirmed
   good.putChar(0x04);
   good.flush();
-  EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, kHangGuardMs));
   EXPECT_EQ(received, std::vector<QString>{QString::fromUtf8(path)});
 
   // A sender that goes away after the acknowledgement, without confirming, withdrew its request.
   QLocalSocket withdrawn;
   send(withdrawn, 5, "/b.RV");
-  EXPECT_TRUE(WaitFor([&] { return withdrawn.bytesAvailable() > 0; }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return withdrawn.bytesAvailable() > 0; }, kHangGuardMs));
   withdrawn.abort();
   WaitFor([] { return false; }, 200);
   EXPECT_EQ(received.size(), 1u);
@@ -292,7 +296,10 @@ TEST(RunningCopy, AcceptsOneBoundedMessageAndAnswersIt) {
 TEST(RunningCopy, ABusyRunningCopyActsOnlyOnRequestsWhoseSenderStillWaits) {
   ui::QtTestApp();
   ruvx::TestHome home;
-  ruvx::RunningCopyServer server(nullptr, 300);
+  // The running copy's read limit is long enough that no stall of a loaded machine between its
+  // acknowledgement and the confirmation outlasts it; the test's busy spell outlasts it surely.
+  constexpr int kReadLimitMs = 2000;
+  ruvx::RunningCopyServer server(nullptr, kReadLimitMs);
   ASSERT_TRUE(server.listen());
   std::vector<QString> received;
   QObject::connect(&server, &ruvx::RunningCopyServer::messageReceived,
@@ -312,17 +319,17 @@ TEST(RunningCopy, ABusyRunningCopyActsOnlyOnRequestsWhoseSenderStillWaits) {
   // meantime, so the request stands and is acted on.
   QLocalSocket socket;
   socket.connectToServer(ruvx::RunningCopyServerName());
-  ASSERT_TRUE(socket.waitForConnected(1000));
+  ASSERT_TRUE(socket.waitForConnected(kHangGuardMs));
   QByteArray packet(4, '\0');
   qToBigEndian<quint32>(13, packet.data());
   socket.write(packet + "/data/on.RVX!");
   socket.flush();
-  ASSERT_TRUE(WaitFor([&] { return socket.bytesAvailable() > 0; }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return socket.bytesAvailable() > 0; }, kHangGuardMs));
   EXPECT_EQ(socket.read(1), QByteArray(1, 0x06));
   socket.putChar(0x04);
   socket.flush();
-  ::usleep(600 * 1000);
-  EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, 3000));
+  ::usleep((kReadLimitMs + 500) * 1000);
+  EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, kHangGuardMs));
   EXPECT_EQ(received, std::vector<QString>{"/data/on.RVX!"});
 }
 

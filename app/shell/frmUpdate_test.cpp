@@ -46,7 +46,7 @@ class UpdateWindowTest : public ::testing::Test {
   void TearDown() override {
     ruvx::AutoStartDownload = false;
     if (window) window->close();
-    RunUntil([&] { return window.isNull(); }, 1000);
+    RunUntil([&] { return window.isNull(); });
   }
   // A window filled as the update check fills it.
   frmWebUpdate& Load(const std::string& localFolder) {

@@ -73,11 +73,21 @@ int32_t MulL(int32_t a, int32_t b) { return Narrow<int32_t>(int64_t{a} * b); }
 int16_t AddI(int16_t a, int16_t b) { return Narrow<int16_t>(int64_t{a} + b); }
 int16_t MulI(int16_t a, int16_t b) { return Narrow<int16_t>(int64_t{a} * b); }
 
-FpGuard::FpGuard() { std::feclearexcept(FE_ALL_EXCEPT); }
+// Only the three flags check() reads matter to a guard. Clearing the flags costs many times what
+// testing them does (the whole x87 environment is stored and loaded again), and nearly every
+// operation raises inexact: the flags are cleared only when one of the three is up, which leaves
+// a guard as it was and makes one cheap enough for the statements of a loop over a million points.
+namespace {
+constexpr int kGuardedFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+}  // namespace
+
+FpGuard::FpGuard() {
+  if (std::fetestexcept(kGuardedFlags)) std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void FpGuard::check() {
-  int raised = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  const int raised = std::fetestexcept(kGuardedFlags);
+  if (raised) std::feclearexcept(FE_ALL_EXCEPT);
   if (raised & FE_DIVBYZERO) Raise(kDivisionByZero);
   if (raised & (FE_OVERFLOW | FE_INVALID)) Raise(kOverflow);
 }

@@ -39,9 +39,9 @@ int32_t MulL(int32_t a, int32_t b);
 int16_t AddI(int16_t a, int16_t b);
 int16_t MulI(int16_t a, int16_t b);
 
-// Statement guard for blocks of plain double arithmetic: clears the floating-point flags on
-// construction; check() raises 11 for a division by zero, 6 for overflow or an invalid
-// operation, and clears the flags again.
+// Statement guard for blocks of plain double arithmetic: clears the floating-point flags of a
+// division by zero, an overflow and an invalid operation on construction; check() raises 11 for
+// a division by zero, 6 for overflow or an invalid operation, and clears them again.
 class FpGuard {
  public:
   FpGuard();

@@ -1,9 +1,12 @@
 // For test programs: the one QApplication that widget tests need, made on first use and
-// headless unless the caller chose a platform.
+// headless unless the caller chose a platform. Without a session's runtime folder
+// (XDG_RUNTIME_DIR) Qt would make one in the temporary folder and leave it there: the test
+// program gets one of its own, removed when it ends.
 #pragma once
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <ostream>
 
 namespace ui {
@@ -13,6 +16,13 @@ inline QApplication& QtTestApp() {
   static char name[] = "ruvx-tests";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static const bool runtimeFolder = [] {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return false;
+    static QTemporaryDir folder;  // removed at the program's end
+    if (folder.isValid()) qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
+    return true;
+  }();
+  (void)runtimeFolder;
   static QApplication* app = new QApplication(argc, argv);  // lives until the process ends
   return *app;
 }

@@ -1,20 +1,19 @@
 // A run killed while it works: the test starts this test program again as a child that runs the
-// database simulation slowly, kills it in the middle of a pen, and looks at what is left.
+// database simulation, kills it in the middle of a pen, and looks at what is left.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <thread>
 
+#include "app/TestChild.h"
 #include "app/simulation/database/TestFeedlot.h"
 
 namespace ruvx {
 namespace {
 
-constexpr char kDatabaseVariable[] = "RUVX_KILLED_RUN_DATABASE";
 constexpr int kPens = 8, kAnimalsPerPen = 6;
 
 // Eight pens of six animals each, all like N-1 of the small feedlot.
@@ -35,18 +34,29 @@ void AddPens(db::Database& d) {
   d.execute("DELETE FROM Animal WHERE AnimalRecord = 1");
 }
 
-// The child: runs the whole calculation slowly until it is killed.
-TEST(DatabaseRunKilled, Child) {
-  const char* path = std::getenv(kDatabaseVariable);
-  if (!path) GTEST_SKIP() << "run by DatabaseRunKilled.LeavesWholePensOnly";
+constexpr char kChildReady[] = "ruvx-killed-run-in-a-pen";
+// The model run after which the child stops: the fourth animal of the third pen, with the first
+// two pens stored and three animals of the third worked in its open transaction.
+constexpr long kStopAtRun = 2 * kAnimalsPerPen + 4;
+
+// The child: runs the whole calculation on the database its argument names and holds still in
+// the middle of the third pen, where the parent kills it.
+int KilledRunChild(const QStringList& arguments) {
   ui::QtTestApp();
   ui::PromptScript prompts;
-  DatabaseRunInputs in = DesignInputs(path);
+  DatabaseRunInputs in = DesignInputs(arguments.value(0).toStdString());
   TestGrowthModel model;
-  model.BeforeRun = [](long) { std::this_thread::sleep_for(std::chrono::milliseconds(15)); };
+  model.BeforeRun = [](long run) {
+    if (run < kStopAtRun) return;
+    std::printf("\n%s\n", kChildReady);
+    std::fflush(stdout);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  };
   DatabaseRunWindow window;
   DatabaseSimulation(in, window, SimulationContext, model.Bind()).Run();
+  return 1;  // the run ended by itself: the parent reports it
 }
+const bool kChild = test::RegisterChild("KilledRun", KilledRunChild);
 
 TEST(DatabaseRunKilled, LeavesWholePensOnly) {
   ui::QtTestApp();
@@ -55,33 +65,26 @@ TEST(DatabaseRunKilled, LeavesWholePensOnly) {
     db::Database d = feedlot.open();
     AddPens(d);
   }
-  QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(kDatabaseVariable, QString::fromStdString(feedlot.path()));
   environment.insert("QT_QPA_PLATFORM", "offscreen");
-  child.setProcessEnvironment(environment);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseRunKilled.Child"});
-  ASSERT_TRUE(child.waitForStarted());
-
-  // Wait for two finished pens, then a little more, so that the third is in hand.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  double stored = 0;
-  while (stored < 2 * kAnimalsPerPen && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    try {
-      stored = feedlot.value("SELECT Count(*) FROM Projection").toDouble();
-    } catch (const rt::Error&) {
-    }
+  test::TestChild started(environment);
+  QProcess& child = started.process;
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  started.startChild("KilledRun", {QString::fromStdString(feedlot.path())});
+  ASSERT_TRUE(child.waitForStarted(test::kHangGuardMs));
+  QByteArray said;
+  while (!said.contains(kChildReady)) {
+    ASSERT_TRUE(child.waitForReadyRead(test::kHangGuardMs))
+        << "the child never reached the third pen: " << said.toStdString();
+    said += child.readAll();
   }
-  ASSERT_GE(stored, 2 * kAnimalsPerPen) << "the child stored nothing";
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
   child.kill();
-  child.waitForFinished();
+  ASSERT_TRUE(child.waitForFinished(test::kHangGuardMs));
 
   db::Database d = feedlot.open();
   EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
-  const double total = d.openRecordSet("SELECT Count(*) FROM Projection").field(0).toDouble();
-  EXPECT_LT(total, kPens * kAnimalsPerPen) << "killed after the last pen";
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Projection").field(0).toDouble(), 2 * kAnimalsPerPen)
+      << "the two pens done before the kill, and nothing of the third";
   for (auto rs = d.openRecordSet("SELECT PenID, Count(*) FROM Projection GROUP BY PenID"); !rs.eof(); rs.moveNext())
     EXPECT_EQ(rs.field(1).toDouble(), kAnimalsPerPen) << "pen " << rs.field(0).toText();
   EXPECT_FALSE(d.tableExists("TEMP"));
