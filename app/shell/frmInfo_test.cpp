@@ -104,7 +104,9 @@ TEST_F(InfoWindow, SaveThroughTheDialog) {
   frmInfo w;
   w.SetTitle("Notes editor");
   w.SetText("x");
-  const QString shortPath = QDir::tempPath() + "/rvx" + QString::number(QCoreApplication::applicationPid() % 10000) + ".txt";
+  // A path short enough to stand whole in the caption, also when TMPDIR names a long folder.
+  const QString folder = QDir::tempPath().size() <= 8 ? QDir::tempPath() : QStringLiteral("/tmp");
+  const QString shortPath = folder + "/rvx" + QString::number(QCoreApplication::applicationPid() % 10000) + ".txt";
   ASSERT_LT(shortPath.size(), 21);
   QFile::remove(shortPath);
   {
