@@ -112,7 +112,7 @@ QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Para
                                          const std::vector<std::string>* fields) {
   auto it = storedQueries_.find(name);
   if (it == storedQueries_.end()) it = storedQueries_.emplace(name, StoredQuery{Db().queryText(name), nullptr}).first;
-  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout, fields);
+  return QueryRows::Read(Db().openRecordSet(it->second.text, params, name), &it->second.layout, fields);
 }
 
 // ---- the run ----
