@@ -68,6 +68,12 @@ const char* const kPermittedFunctions[] = {"avg",  "count", "dateadd", "datediff
                                            "like", "max",   "min",     "nz",       "round",
                                            "sum",  "trim",  "group_concat", "last_insert_rowid"};
 
+// The functions the engine's own statements call while it alters a table (it rewrites the
+// schema's text with them); they are allowed inside an ALTER TABLE and nowhere else.
+const char* const kAlteringFunctions[] = {"printf", "substr", "length", "like", "sqlite_rename_table",
+                                          "sqlite_rename_column", "sqlite_rename_test", "sqlite_rename_quotefix",
+                                          "sqlite_drop_column"};
+
 // Tables the engine keeps for itself; its own statements write them along with the user's.
 bool IsEngineTable(const char* name) { return name && rt::LowerCase(std::string(name)).rfind("sqlite_", 0) == 0; }
 
@@ -308,9 +314,15 @@ class Connection {
       case SQLITE_PRAGMA:
         return IsReadingPragma(first, second) ? SQLITE_OK : refuse("The pragma " + one + " may only be read");
       case SQLITE_FUNCTION:
-        return IsPermittedFunction(two)
-                   ? SQLITE_OK
-                   : refuse("The function " + two + " is not one of the functions this program's queries use");
+        if (IsPermittedFunction(two)) return SQLITE_OK;
+        if (c->altering_ && std::any_of(std::begin(kAlteringFunctions), std::end(kAlteringFunctions),
+                                        [&two](const char* f) { return rt::SameText(two, f); }))
+          return SQLITE_OK;
+        return refuse("The function " + two + " is not one of the functions this program's queries use");
+      case SQLITE_ALTER_TABLE:
+        if (!IsOwnDatabase(first)) return refuse("Only the database file itself may be used");
+        c->altering_ = true;
+        return SQLITE_OK;
       case SQLITE_CREATE_VTABLE:
       case SQLITE_DROP_VTABLE:
         return refuse("Virtual tables are refused: they run code from outside the database file");
@@ -376,6 +388,7 @@ class Connection {
   void startStatement() {
     written_.clear();
     refusal_.clear();
+    altering_ = false;
   }
 
   static constexpr int kMostStatementBytes = 1024 * 1024;
@@ -388,6 +401,7 @@ class Connection {
   bool trusted_ = false;
   std::string written_;   // the table the statement being prepared writes, "" before its first write
   std::string refusal_;   // why the authorizer refused the statement being prepared
+  bool altering_ = false; // the statement being prepared is an ALTER TABLE
   std::chrono::steady_clock::time_point stepStarted_ = std::chrono::steady_clock::now();
   bool watched_ = false;  // the watch heard of the step in hand
   std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made

@@ -66,6 +66,11 @@ void DatabaseSimulation::PrepareStep(F&& operation) {
     operation();
     return;
   } catch (const rt::Error& e) {
+    if (e.number() == db::kCanceled && e.source() == db::kErrorSource) {
+      // The user stopped a statement: the run stops with it.
+      Notice(kCalculationCancelled, ui::Icon::Information);
+      EndRun();
+    }
     if (e.source() == db::kErrorSource) lastEngineError_ = e;
   } catch (const std::bad_alloc&) {
   }
