@@ -630,8 +630,11 @@ Database::~Database() = default;
 
 Database Database::Open(const std::string& path, Mode mode) {
   std::error_code ec;
-  if (path.empty() || !fs::is_regular_file(path, ec))
+  if (path.empty() || !fs::exists(path, ec))
     rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + path + "'.");
+  // A pipe or a device is no database, and reading one could wait without end.
+  if (!fs::is_regular_file(path, ec))
+    rt::Raise(kUnrecognizedFormat, kErrorSource, "'" + path + "' is not a database file.");
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = std::make_shared<Connection>(path, flags);
   Database database(connection);

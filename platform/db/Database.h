@@ -190,7 +190,7 @@ class Database {
   Database& operator=(Database&&) noexcept = default;
   ~Database();
 
-  // Opens an existing database file: missing -> 3024, not a database -> 3343.
+  // Opens an existing database file: missing -> 3024, not a database (nor a file) -> 3343.
   static Database Open(const std::string& path, Mode mode = Mode::ReadWrite);
   // Makes a new, empty database file: an existing file -> 3204.
   static Database Create(const std::string& path);
