@@ -51,6 +51,9 @@ SafeFile::SafeFile(const std::string& path) : path_(path) {
     const fs::path real = fs::canonical(path, ec);
     if (!ec) path_ = real.string();
   }
+  // A pipe or a device in the target's place is not replaced by a file.
+  if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec))
+    Raise(kPathFileAccess, kSource, StandardDescription(kPathFileAccess) + ": '" + path_ + "' is not a file");
   const fs::path target(path_);
   const std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
