@@ -294,6 +294,10 @@ TEST_F(HostileSchema, ValuesAndRowsAreBounded) {
             std::make_pair(int(db::kTooLarge),
                            std::string("The query EndlessRows gives more than 2000000 rows, more than any feedlot has")));
   EXPECT_EQ(rows, db::kMostRows);
+  // Run for its effect, a statement's rows are passed over, but not without end.
+  EXPECT_EQ(Failure([&] { d.executeQuery("EndlessRows"); }),
+            std::make_pair(int(db::kTooLarge),
+                           std::string("The statement gives more than 2000000 rows, more than any feedlot has")));
 }
 
 }  // namespace

@@ -666,7 +666,13 @@ int64_t Database::execute(const std::string& sql, const Params& params) {
   Connection& c = connection();
   sqlite3_stmt* statement = c.prepare(sql, params);
   int rc;
-  while ((rc = c.step(statement)) == SQLITE_ROW) {
+  // Rows are passed over; a statement whose rows never end is stopped as a record set is.
+  for (int64_t rows = 0; (rc = c.step(statement)) == SQLITE_ROW;) {
+    if (++rows > kMostRows) {
+      c.release(statement);
+      rt::Raise(kTooLarge, kErrorSource,
+                "The statement gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
+    }
   }
   if (rc != SQLITE_DONE) {
     // The engine's text before the reset clears it.
@@ -716,7 +722,12 @@ int64_t Statement::run(const Params& params) {
   if (!statement_) rt::Raise(rt::kObjectNotSet, kErrorSource);
   connection_->rebind(statement_, params);
   int rc;
-  while ((rc = connection_->step(statement_)) == SQLITE_ROW) {
+  for (int64_t rows = 0; (rc = connection_->step(statement_)) == SQLITE_ROW;) {
+    if (++rows > kMostRows) {
+      sqlite3_reset(statement_);
+      rt::Raise(kTooLarge, kErrorSource,
+                "The statement gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
+    }
   }
   if (rc != SQLITE_DONE) {
     // The engine's text is read before the reset, which would replace it.
