@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -183,7 +184,8 @@ bool LongStatementWatch::Cancel(double secondsRunning) {
     status.ShowCancel(true);
     status.ShowWindow();
   }
-  QCoreApplication::processEvents();
+  // What another copy of the program sends (a document to open) waits for the statement too.
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
   QCoreApplication::instance()->removeEventFilter(&inputOnly);
   lastEvents_ = std::chrono::steady_clock::now();
   working_ = false;
