@@ -2,7 +2,9 @@
 // An answer is read piece by piece as the socket delivers it: the header, which may come in
 // several pieces, is read first; every later piece is appended to a file beside the target,
 // which takes the target's name once exactly the announced length has arrived. A body shorter
-// or longer than announced is a failure, and its partial file is removed.
+// or longer than announced is a failure, and its partial file is removed. Every download ends
+// in DownloadCompleted or in Error: an answer without a length, or whose body is framed in
+// chunks, or a server that closes before its answer has come, is refused.
 #include "download/Download.h"
 
 #include <dlfcn.h>
@@ -35,9 +37,14 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t start
 
 // The announced length of an accepted header, or the failure it stands for.
 int32_t AcceptedLength(const AnswerHeader& header) {
+  // Chunks carry their own lengths between the file's bytes: saved as they come they are no file.
+  if (header.transferEncoded)
+    rt::Raise(kErrorUnreadableAnswer, kDownloadErrorSource,
+              "The server's answer comes in a transfer coding (chunks), which a download does not read.");
   switch (header.lengthState) {
     case AnnouncedLength::None:
-      return 0;  // nothing is written, and the transfer ends when the server closes
+      // Without a length, a file cut short by a closed connection could pass for the whole.
+      rt::Raise(kErrorInvalidLength, kDownloadErrorSource, "The server's answer gives no length.");
     case AnnouncedLength::Valid:
       return static_cast<int32_t>(header.length);
     case AnnouncedLength::Invalid:
@@ -45,7 +52,7 @@ int32_t AcceptedLength(const AnswerHeader& header) {
     case AnnouncedLength::TooLarge:
       break;
   }
-  rt::Raise(kErrorFileTooLarge, kDownloadErrorSource, "The file is larger than 256 MB.");
+  rt::Raise(kErrorFileTooLarge, kDownloadErrorSource, "The file is larger than 2147483647 bytes, the most a download takes.");
 }
 
 std::string LibraryFolder() {
@@ -143,6 +150,7 @@ std::string Download::RequestText(const char* method) const {
 void Download::ConnectToServer() {
   fileLength_ = 0;
   pendingHeader_.clear();
+  headerRead_ = false;
   const std::weak_ptr<bool> alive = alive_;
   Raise(events.ContactingServer);
   if (alive.expired()) return;
@@ -159,6 +167,8 @@ void Download::ConnectToServer() {
 }
 
 void Download::SendServerRequest(const std::string& text) {
+  pendingHeader_.clear();
+  headerRead_ = false;
   const std::weak_ptr<bool> alive = alive_;
   Raise(events.SendingServerRequest);
   if (alive.expired() || !mobjSocket) return;
@@ -240,6 +250,7 @@ void Download::Socket_DataArrival() {
     if (mobjSocket) mobjSocket->GetData(piece);
     if (mode_ == Mode::FileInformation) {
       if (FindNoCase(piece, "404 Not Found") > 0) {
+        headerRead_ = true;
         Raise(events.Error, 1, std::string("2"), std::string("Not Found"));
       } else {
         // The header may come in several pieces: wait for its blank line.
@@ -250,6 +261,7 @@ void Download::Socket_DataArrival() {
           pendingHeader_ = std::move(piece);
           return;
         }
+        headerRead_ = true;
         if (header.lengthState == AnnouncedLength::None || header.lengthState == AnnouncedLength::Invalid)
           rt::Raise(rt::kTypeMismatch);
         if (header.length > std::numeric_limits<int32_t>::max()) rt::Raise(rt::kOverflow);
@@ -267,29 +279,36 @@ void Download::Socket_DataArrival() {
 
 void Download::ReceivePiece(std::string& piece) {
   const std::weak_ptr<bool> alive = alive_;
-  if (fileLength_ == 0) {
+  if (!headerRead_) {
     // The status line, the length and the blank line may come in several pieces: wait for them,
     // unless the status line has already failed.
     piece = pendingHeader_ + piece;
     pendingHeader_.clear();
     const AnswerHeader header = ParseAnswerHeader(piece);
-    const bool statusKnown = piece.size() >= 12;
+    const bool statusKnown = piece.size() >= 13 || piece.find("\r\n") != std::string::npos;
     if (!header.complete && !(statusKnown && !header.statusOk) && piece.size() < kMaxHeaderBytes) {
       pendingHeader_ = std::move(piece);
       return;
     }
+    headerRead_ = true;
     if (!header.statusOk) rt::Raise(kErrorStartingDownload, kDownloadErrorSource, "Error starting download.");
+    if (!header.complete)
+      rt::Raise(kErrorUnreadableAnswer, kDownloadErrorSource, "The header of the server's answer has no end.");
     OpenLocalFile();
-    fileLength_ = header.complete ? AcceptedLength(header) : 0;
+    fileLength_ = AcceptedLength(header);
     Raise(events.FileInfoRetrieved);
     if (alive.expired()) return;
-    piece = header.complete ? piece.substr(header.bodyStart) : std::string();
+    piece = piece.substr(header.bodyStart);
     Raise(events.DownloadStarted);
     if (alive.expired()) return;
+    // An empty file is complete at once; a byte after its header is one more than announced.
+    if (fileLength_ == 0 && piece.empty() && localFile_) {
+      CompleteDownload();
+      return;
+    }
   }
-  if (piece.empty() || fileLength_ <= 0) return;
   // A handler may have stopped the transfer meanwhile: nothing more is written then.
-  if (!localFile_) return;
+  if (piece.empty() || !localFile_) return;
   if (static_cast<int64_t>(piece.size()) > static_cast<int64_t>(fileLength_) - localFile_->size())
     rt::Raise(kErrorAnswerLength, kDownloadErrorSource, "The server sent more than the file's announced length.");
   localFile_->write(piece);
@@ -297,20 +316,30 @@ void Download::ReceivePiece(std::string& piece) {
   bytesReceived_ = length;
   Raise(events.DownloadProgress, length, fileLength_ - length);
   if (alive.expired()) return;
-  if (length >= fileLength_ && localFile_) {
-    localFile_->commit();
-    localFile_.reset();
-    Raise(events.DownloadCompleted);
-    if (alive.expired()) return;
-    CloseConnection();
-  }
+  if (length >= fileLength_ && localFile_) CompleteDownload();
+}
+
+void Download::CompleteDownload() {
+  const std::weak_ptr<bool> alive = alive_;
+  localFile_->commit();
+  localFile_.reset();
+  Raise(events.DownloadCompleted);
+  if (alive.expired()) return;
+  CloseConnection();
 }
 
 void Download::Socket_Disconnected() {
-  // The server closed before the announced length had come: what came is no file.
-  if (mode_ == Mode::Download && localFile_ && fileLength_ > 0 && localFile_->size() < fileLength_ && !closing_) {
-    ReportFailure(kErrorAnswerLength, kDownloadErrorSource, "The connection closed before the whole file arrived.");
-    return;
+  if (!closing_) {
+    // The server closed before its answer had come: nothing arrived that could be taken.
+    if (mode_ != Mode::None && !headerRead_) {
+      ReportFailure(kErrorUnreadableAnswer, kDownloadErrorSource, "The server closed the connection before its answer arrived.");
+      return;
+    }
+    // The server closed before the announced length had come: what came is no file.
+    if (mode_ == Mode::Download && localFile_ && localFile_->size() < fileLength_) {
+      ReportFailure(kErrorAnswerLength, kDownloadErrorSource, "The connection closed before the whole file arrived.");
+      return;
+    }
   }
   CloseConnection();
 }

@@ -28,10 +28,13 @@ inline constexpr char kDownloadEventsInterfaceId[] = "d81b4e5c-0a96-4e2f-8b73-3c
 inline constexpr int32_t kErrorStartingDownload = -2147221504;
 // A body shorter or longer than the length its header announced.
 inline constexpr int32_t kErrorAnswerLength = -2147221503;
-// A header whose Content-Length is not a plain whole number, or announces more than the largest
-// file a download accepts (256 MB).
+// A header without a Content-Length, or one that is not a plain whole number; a length beyond
+// what the 32-bit length and progress counts hold.
 inline constexpr int32_t kErrorInvalidLength = -2147221502;
 inline constexpr int32_t kErrorFileTooLarge = -2147221501;
+// An answer that cannot be read as the file: the server closed before its header was whole, the
+// header has no end, or the body comes in a transfer coding (chunks).
+inline constexpr int32_t kErrorUnreadableAnswer = -2147221500;
 // The source the library gives the failures it raises itself.
 inline constexpr char kDownloadErrorSource[] = "Pulvane.Download";
 
@@ -95,6 +98,7 @@ class Download : public rt::Object {
   void Socket_Disconnected();
   void Socket_Error(int32_t number, const std::string& source, const std::string& description);
   void ReceivePiece(std::string& piece);
+  void CompleteDownload();
   void ReportFailure(int32_t number, const std::string& source, const std::string& description);
 
   template <class Event, class... Args>
@@ -118,6 +122,8 @@ class Download : public rt::Object {
   bool closing_ = false;
   // The start of an answer whose header has not yet come in whole.
   std::string pendingHeader_;
+  // The header of the answer to the last request has been read (and accepted or refused).
+  bool headerRead_ = false;
   // Cleared by the destructor, so a handler that outlives a call can tell.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -257,6 +257,10 @@ TEST_F(DownloadTest, FailingAnswersAreReportedByTheErrorEvent) {
   };
   const std::string starting = "Error(-2147221504,Pulvane.Download,Error starting download.)";
   const std::string invalid = "Error(-2147221502,Pulvane.Download,The server's answer gives no valid length.)";
+  const std::string chunked =
+      "Error(-2147221500,Pulvane.Download,The server's answer comes in a transfer coding (chunks), which a download "
+      "does not read.)";
+  const std::string closed = "Error(-2147221500,Pulvane.Download,The server closed the connection before its answer arrived.)";
   const Case cases[] = {
       {"404 to a download", true, "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found", starting},
       {"404 to file information", false, "HTTP/1.0 404 not found\r\n\r\n", "Error(1,2,Not Found)"},
@@ -268,8 +272,20 @@ TEST_F(DownloadTest, FailingAnswersAreReportedByTheErrorEvent) {
        "Error(13,Pulvane.Download,Type mismatch)"},
       {"information beyond 32 bits", false, "HTTP/1.0 200 OK\r\nContent-Length: 99999999999\r\n\r\n",
        "Error(6,Pulvane.Download,Overflow)"},
-      {"length beyond the limit", true, "HTTP/1.0 200 OK\r\nContent-Length: 268435457\r\n\r\nabc",
-       "Error(-2147221501,Pulvane.Download,The file is larger than 256 MB.)"},
+      {"length beyond 32 bits", true, "HTTP/1.0 200 OK\r\nContent-Length: 2147483648\r\n\r\nabc",
+       "Error(-2147221501,Pulvane.Download,The file is larger than 2147483647 bytes, the most a download takes.)"},
+      {"status 2000", true, "HTTP/1.0 2000 OK\r\nContent-Length: 3\r\n\r\nabc", starting},
+      {"status 2001 without a reason", true, "HTTP/1.1 2001\r\nContent-Length: 3\r\n\r\nabc", starting},
+      {"no length", true, "HTTP/1.0 200 OK\r\n\r\nabc",
+       "Error(-2147221502,Pulvane.Download,The server's answer gives no length.)"},
+      {"chunked", true, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", chunked},
+      {"chunked beside a length", true,
+       "HTTP/1.1 200 OK\r\nContent-Length: 15\r\ntransfer-encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", chunked},
+      {"header without an end", true, "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n" + std::string(70000, 'h'),
+       "Error(-2147221500,Pulvane.Download,The header of the server's answer has no end.)"},
+      {"closed at once", true, "", closed},
+      {"closed in the header", true, "HTTP/1.0 200 OK\r\nContent-Le", closed},
+      {"information closed at once", false, "", closed},
       {"length with letters", true, "HTTP/1.0 200 OK\r\nContent-Length: 12abc\r\n\r\nabc", invalid},
       {"negative length", true, "HTTP/1.0 200 OK\r\nContent-Length: -3\r\n\r\nabc", invalid},
       {"two lengths that disagree", true, "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabc",
@@ -277,7 +293,7 @@ TEST_F(DownloadTest, FailingAnswersAreReportedByTheErrorEvent) {
   };
   for (const Case& c : cases) {
     LoopbackHttpServer server;
-    server.pieces = {c.answer};
+    if (!c.answer.empty()) server.pieces = {c.answer};
     Download d;
     Aim(d, server);
     EventLog log(d);
@@ -348,7 +364,7 @@ TEST_F(DownloadTest, TheLengthIsReadFromItsOwnHeaderLine) {
       {"a length in the body is body", {"HTTP/1.0 200 OK\r\nContent-Length: 21\r\n\r\nContent-Length: 9\r\n\r\n"},
        "Content-Length: 9\r\n\r\n", "DownloadCompleted"},
       {"no length line: nothing is written", {"HTTP/1.0 200 OK\r\nContent-Length : 3\r\n\r\n"}, nullptr,
-       "DownloadStarted"},
+       "Error(-2147221502,Pulvane.Download,The server's answer gives no length.)"},
   };
   for (const Case& c : cases) {
     LoopbackHttpServer server;
@@ -387,19 +403,11 @@ TEST_F(DownloadTest, ServerClosingEarlyIsAnErrorAndKeepsTheEarlierFile) {
   EXPECT_EQ(FileText(folder + "update.txt"), "RUVX,1.0.0,");
   EXPECT_EQ(Entries(), std::vector<std::string>{"update.txt"});
 
-  // A server that closes before any answer: only the close.
-  LoopbackHttpServer mute;
-  mute.pieces = {};
-  Download e;
-  Aim(e, mute);
-  EventLog quiet(e);
-  e.StartDownload();
-  ASSERT_TRUE(RunUntil([&] { return e.Finished(); }));
-  EXPECT_EQ(quiet.events.back(), "Disconnected");
-  EXPECT_FALSE(quiet.has("FileInfoRetrieved"));
 }
 
-TEST_F(DownloadTest, AnnouncedLengthZeroWritesNoFile) {
+// The server's word for an empty file is taken: the file is complete at once. A byte more is a
+// lie, and leaves the earlier file in place.
+TEST_F(DownloadTest, AnnouncedLengthZeroIsAnEmptyFileAndNoByteMore) {
   LoopbackHttpServer server;
   server.pieces = {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"};
   Download d;
@@ -407,10 +415,42 @@ TEST_F(DownloadTest, AnnouncedLengthZeroWritesNoFile) {
   EventLog log(d);
   d.StartDownload();
   ASSERT_TRUE(RunUntil([&] { return d.Finished(); }));
-  EXPECT_TRUE(log.has("DownloadStarted"));
+  EXPECT_EQ(log.withoutSendProgress(),
+            (std::vector<std::string>{"ContactingServer", "Connected", "SendingServerRequest", "SendingServerRequest",
+                                      "SendCompleted", "FileInfoRetrieved", "DownloadStarted", "DownloadCompleted",
+                                      "Disconnected"}));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"update.txt"});
+  EXPECT_EQ(FileText(folder + "update.txt"), "");
+
+  std::ofstream(folder + "update.txt") << "RUVX,1.0.0,";
+  server.pieces = {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nmore"};
+  log.events.clear();
+  d.StartDownload();
+  ASSERT_TRUE(RunUntil([&] { return d.Finished(); }));
+  EXPECT_EQ(log.events[log.events.size() - 2],
+            "Error(-2147221503,Pulvane.Download,The server sent more than the file's announced length.)");
   EXPECT_FALSE(log.has("DownloadCompleted"));
-  EXPECT_EQ(log.events.back(), "Disconnected");
-  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(FileText(folder + "update.txt"), "RUVX,1.0.0,");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"update.txt"});
+}
+
+// Lengths up to what the 32-bit counts hold are taken, and the progress counts follow them: a
+// file of several hundred megabytes, cut short here by the server, shows its true remainder.
+TEST_F(DownloadTest, LengthsUpToThe32BitLimitAreTaken) {
+  for (const int32_t length : {300000000, 2147483647}) {
+    LoopbackHttpServer server;
+    server.pieces = {"HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n0123456789"};
+    Download d;
+    Aim(d, server);
+    EventLog log(d);
+    d.StartDownload();
+    ASSERT_TRUE(RunUntil([&] { return d.Finished(); })) << length;
+    EXPECT_TRUE(log.has("DownloadProgress(10," + std::to_string(length - 10) + ")")) << length;
+    EXPECT_EQ(d.FileLength(), length);
+    EXPECT_EQ(log.events[log.events.size() - 2],
+              "Error(-2147221503,Pulvane.Download,The connection closed before the whole file arrived.)");
+    EXPECT_TRUE(Entries().empty());
+  }
 }
 
 TEST_F(DownloadTest, MissingLocalFolderFailsWithPathNotFound) {

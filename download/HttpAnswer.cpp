@@ -31,8 +31,9 @@ int64_t WholeNumber(std::string_view text) {
 
 AnswerHeader ParseAnswerHeader(std::string_view text) {
   AnswerHeader header;
-  header.statusOk = text.size() >= 12 && text.substr(0, 7) == "HTTP/1." &&
-                    std::isdigit(static_cast<unsigned char>(text[7])) && text.substr(8, 4) == " 200";
+  header.statusOk = text.size() >= 13 && text.substr(0, 7) == "HTTP/1." &&
+                    std::isdigit(static_cast<unsigned char>(text[7])) && text.substr(8, 4) == " 200" &&
+                    (text[12] == ' ' || text[12] == '\r');
   const size_t end = text.find("\r\n\r\n");
   if (end == std::string_view::npos) return header;
   header.complete = true;
@@ -47,7 +48,12 @@ AnswerHeader ParseAnswerHeader(std::string_view text) {
     lines.remove_prefix(lineEnd == std::string_view::npos ? lines.size() : lineEnd + 2);
     const size_t colon = line.find(':');
     // No blank may stand between a field's name and its colon.
-    if (colon == std::string_view::npos || !rt::SameText(line.substr(0, colon), "Content-Length")) continue;
+    if (colon == std::string_view::npos) continue;
+    if (rt::SameText(line.substr(0, colon), "Transfer-Encoding")) {
+      header.transferEncoded = header.transferEncoded || !rt::SameText(Trim(line.substr(colon + 1)), "identity");
+      continue;
+    }
+    if (!rt::SameText(line.substr(0, colon), "Content-Length")) continue;
     const int64_t value = WholeNumber(Trim(line.substr(colon + 1)));
     if (value < 0 || (header.lengthState == AnnouncedLength::Valid && value != header.length) ||
         header.lengthState == AnnouncedLength::Invalid) {

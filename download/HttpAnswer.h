@@ -1,16 +1,18 @@
 // The header of a web server's answer, read strictly: the status line, the announced length
-// ("Content-Length", any letter case, blanks around the value allowed, digits only), and where
-// the body starts. Nothing here trusts a position in the text: "Content-Length:1300000" and
-// "content-length:   1300000" both announce 1300000 bytes.
+// ("Content-Length", any letter case, blanks around the value allowed, digits only), whether the
+// body is framed by a transfer coding, and where the body starts. Nothing here trusts a position
+// in the text: "Content-Length:1300000" and "content-length:   1300000" both announce 1300000
+// bytes.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace pulvane {
 
-// The largest file a download accepts.
-inline constexpr int64_t kMaxDownloadBytes = 256LL * 1024 * 1024;
+// The largest file a download accepts: what the 32-bit length and progress counts can hold.
+inline constexpr int64_t kMaxDownloadBytes = std::numeric_limits<int32_t>::max();
 // A header that grows beyond this without its blank line is not waited for any longer.
 inline constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
@@ -24,7 +26,11 @@ enum class AnnouncedLength {
 struct AnswerHeader {
   bool complete = false;  // the blank line that ends the header has come
   size_t bodyStart = 0;   // where the body starts in the text, once complete
-  bool statusOk = false;  // the status line is "HTTP/1.", a digit, " 200" and anything after
+  // The status line is "HTTP/1.", a digit and " 200", then the end of the line or a blank and
+  // anything ("HTTP/1.0 2000" is no 200).
+  bool statusOk = false;
+  // A Transfer-Encoding line other than "identity": the body is not the file's bytes as they are.
+  bool transferEncoded = false;
   AnnouncedLength lengthState = AnnouncedLength::None;
   int64_t length = 0;
 };

@@ -1,7 +1,7 @@
 // Feed allocation: pen totals divided among the pen's records by their predicted shares. The
-// whole run is one transaction, and the economics adjustment starts every time from the
-// calculation's own figures, so the stored figures are the same after one run or many, and a
-// failed run leaves none of its writes behind.
+// economics adjustment starts every time from the calculation's own figures, so the stored
+// figures are the same after one run or many; each pen is written whole or not at all, and a
+// failed run keeps the pens it allocated before the failure.
 #include "app/allocation/FeedAllocation.h"
 
 #include <map>
@@ -62,8 +62,11 @@ struct PenTotals {
   double predictedCost = 0; // C
   double fed = 0;           // F
   double fedCost = 0;       // FC
+  bool fedRecords = false;  // the pen's diets record feed fed
   std::string unit;
 };
+
+constexpr char kPoundUnit[] = " Lb";
 
 void LogLines(const AllocationHooks& hooks, double fed, double predicted, const std::string& unit) {
   std::string text = "    Total <F>ed   : " + rt::Format(fed, "0.000") + unit + kCrLf;
@@ -214,6 +217,12 @@ void MakeBaseTable(db::Database& database) {
                    " OR (TableName = 'Period' AND RecordKey NOT IN (SELECT PeriodRecord FROM Period))");
 }
 
+bool SameEconomics(const Economics& a, const Economics& b) {
+  return a.intFeed == b.intFeed && a.totalCost == b.totalCost && a.netReturn == b.netReturn &&
+         a.feedCostPerGain == b.feedCostPerGain && a.totalCostPerGain == b.totalCostPerGain &&
+         a.brkEven == b.brkEven;
+}
+
 // The record's base economics: the kept ones while the record holds what the adjustment wrote,
 // else its present ones.
 Economics BaseEconomics(const std::optional<KeptFields>& kept, const Economics& present) {
@@ -249,7 +258,41 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
   sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
   sets.emplace_back("cFeedCost", cFeedCost);
 
-  if (options.adjustEconomics) {
+  if (options.adjustEconomics && !pen.fedRecords) {
+    // Nothing fed is recorded for the pen: there is no allocated cost to correct the economics
+    // for. They stay as the calculation wrote them, and figures an earlier allocation adjusted
+    // go back to those.
+    std::optional<RecordFields> read;
+    if (!fields) {
+      db::RecordSet record =
+          database.openRecordSet("SELECT * FROM " + table + " WHERE " + keyField + " = ?", db::Params{key});
+      fields = &read.emplace(record, kRecordFieldNames, positions);
+    }
+    const Economics present = ReadEconomics(*fields, kIntFeed);
+    const std::optional<KeptFields> keptRow = kept->find(database, table, key);
+    const Economics base = BaseEconomics(keptRow, present);
+    if (keptRow && !SameEconomics(base, present)) {
+      const Nullable endBW = fields->read(kEndBW), startBW = fields->read(kStartBW);
+      const Nullable purchaseCost = fields->read(kPurchaseCost), grossSale = fields->read(kGrossSale);
+      Nullable purchaseBrkEven;
+      if (grossSale && base.totalCost && purchaseCost)
+        purchaseBrkEven = Quotient(Nullable((*grossSale - (*base.totalCost - *purchaseCost)) * 100), startBW);
+      sets.emplace_back("IntFeed", ToField(base.intFeed));
+      sets.emplace_back("TotalCost", ToField(base.totalCost));
+      sets.emplace_back("NetReturn", ToField(base.netReturn));
+      sets.emplace_back("FeedCostperGain", ToField(base.feedCostPerGain));
+      sets.emplace_back("TotalCostperGain", ToField(base.totalCostPerGain));
+      sets.emplace_back("BrkEven", base.brkEven);
+      sets.emplace_back("SaleBrkEven",
+                        ToField(Quotient(base.totalCost ? Nullable(*base.totalCost * 100) : std::nullopt, endBW)));
+      sets.emplace_back("PurchaseBrkEven", ToField(purchaseBrkEven));
+    }
+    // The record holds its own base again.
+    if (keptRow)
+      database.execute(std::string("DELETE FROM ") + kBaseTable + " WHERE TableName = ? AND RecordKey = ?",
+                       db::Params{table, key});
+    kept->written(table, key);
+  } else if (options.adjustEconomics) {
     std::optional<RecordFields> read;
     if (!fields) {
       db::RecordSet record =
@@ -324,11 +367,15 @@ void AddSums(PenTotals& pen, const std::vector<PenRecord>& records) {
 // The pen's predicted and fed totals, and its lines of the log (`mark`: <P> or <R>).
 void SumPen(db::Database& database, int32_t penID, bool metric, const std::vector<PenRecord>& records,
             const char* mark, const AllocationHooks& hooks, PenTotals& pen) {
-  pen.unit = metric ? " kg" : " Lb";
+  pen.unit = metric ? " kg" : kPoundUnit;
   AddSums(pen, records);
-  GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
+  pen.fedRecords = GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
   hooks.appendLog(std::string(mark) + " Pen #         : " + rt::Str(penID) + kCrLf);
   LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+  if (!pen.fedRecords)
+    hooks.appendLog("    Pen " + std::to_string(penID) +
+                    " has no record of feed fed: nothing is allocated to it and its economics stay as calculated." +
+                    kCrLf + kCrLf);
 }
 
 double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *value / sum : 0; }
@@ -460,7 +507,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
   bool metric = false;
   {
     db::RecordSet rows =
-        database.openQuery("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", penID));
+        OpenStoredQuery(database, "SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", penID));
     if (rows.eof()) return false;
     static const char* const kNames[] = {"animal.metric", "PeriodRecord", "pTotalDMI", "pFeedCost",
                                          "Animal.AnimalRecord", "Animal.AnimalID"};
@@ -515,12 +562,13 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
     break;
   }
   // Without ResultTemp every result query of an earlier template can take the present text.
-  RefreshTemplateQueries(database);
+  const std::string notice = LeftQueriesNotice(database.path(), RefreshTemplateQueries(database));
+  if (!notice.empty()) hooks.appendLog(notice);
   CheckANDExecuteDB(database, options.gainProjection ? "CreateProjectionResultTemp" : "CreatePerformanceResultTemp");
 
   std::vector<int32_t> pens;
   {
-    db::RecordSet penList = database.openQuery("SelectPen");
+    db::RecordSet penList = OpenStoredQuery(database, "SelectPen");
     for (; !penList.eof(); penList.moveNext()) pens.push_back(rt::CLng(penList.field("PenID").toDouble()));
   }
   if (pens.empty()) return 0;
@@ -528,20 +576,45 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 
   if (hooks.showProgress) hooks.showProgress();
   hooks.appendLog(std::string(kCrLf) + "Amount of feed <P>rojected and <R>equired ..." + kCrLf);
-  double runFed = 0, runPredicted = 0;
+  // The run's totals by unit: the summary adds them in the unit of its last pen.
+  double fedKg = 0, predictedKg = 0, fedLb = 0, predictedLb = 0;
   std::string lastUnit;
   AllocationRun run;
   if (options.adjustEconomics) run.kept.emplace(database);
   for (size_t k = 0; k < pens.size(); ++k) {
     if (hooks.setProgress) hooks.setProgress(static_cast<double>(k + 1) / static_cast<double>(pens.size()));
     PenTotals pen;
-    const bool hadRows = options.gainProjection ? ProjectionPen(database, pens[k], run, options, hooks, pen)
-                                                : PerformancePen(database, pens[k], run, options, hooks, pen);
+    // Each pen allocates whole or not at all: a failing pen takes back its own writes, and the
+    // pens before it stay allocated.
+    database.execute("SAVEPOINT AllocationPen");
+    bool hadRows = false;
+    try {
+      hadRows = options.gainProjection ? ProjectionPen(database, pens[k], run, options, hooks, pen)
+                                       : PerformancePen(database, pens[k], run, options, hooks, pen);
+    } catch (const rt::Error&) {
+      try {
+        database.execute("ROLLBACK TO AllocationPen");
+        database.execute("RELEASE AllocationPen");
+      } catch (const rt::Error&) {
+        // The engine ended the transaction itself; the caller ends it.
+      }
+      throw;
+    }
+    database.execute("RELEASE AllocationPen");
     if (!hadRows) continue;
-    runFed += pen.fed;
-    runPredicted += pen.predictedDMI;
+    if (pen.unit == kPoundUnit) {
+      fedLb += pen.fed;
+      predictedLb += pen.predictedDMI;
+    } else {
+      fedKg += pen.fed;
+      predictedKg += pen.predictedDMI;
+    }
     lastUnit = pen.unit;
   }
+  const double kgPerLb = options.kilogramsPerPound > 0 ? options.kilogramsPerPound : 0.4536;
+  const bool inPounds = lastUnit == kPoundUnit;
+  const double runFed = inPounds ? fedLb + fedKg / kgPerLb : fedKg + fedLb * kgPerLb;
+  const double runPredicted = inPounds ? predictedLb + predictedKg / kgPerLb : predictedKg + predictedLb * kgPerLb;
   hooks.appendLog(std::string("Overal DMI Summary: ") + kCrLf);
   LogLines(hooks, runFed, runPredicted, lastUnit);
   return static_cast<int>(pens.size());
@@ -552,9 +625,20 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {
     db::Database database = db::Database::Open(databasePath);
-    // The whole allocation is one transaction: a failure anywhere undoes every pen.
+    // One transaction, so that the stored figures change together. A failure in a pen keeps
+    // the pens allocated before it, as a rerun starts again from the calculation's economics.
     db::Transaction transaction(database);
-    const int pens = Allocate(database, options, hooks);
+    int pens = 0;
+    try {
+      pens = Allocate(database, options, hooks);
+    } catch (const rt::Error&) {
+      try {
+        transaction.commit();
+      } catch (const rt::Error&) {
+        // The failure that stopped the run is the one to report.
+      }
+      throw;
+    }
     transaction.commit();
     return pens;
   } catch (rt::Error& e) {

@@ -18,6 +18,7 @@ struct AllocationOptions {
   bool adjustEconomics = true;   // Check17 ticked
   bool computeFeedFed = true;    // Check31 ticked: the feed-fed queries before the first pen
   double feedInterestRate = 0;   // InputCell(26), % per year
+  double kilogramsPerPound = 0.4536;  // ModelSettings(15): the run's summary adds kg and lb pens
 };
 
 struct AllocationHooks {
@@ -34,10 +35,12 @@ struct AllocationHooks {
 // shown or logged.
 //
 // The economics adjustment starts each time from the economics the simulation left, so a
-// second run gives the figures of the first. The run is one transaction: a failure (database
-// missing, a missing SelectPen or DietFedCostSummary, an empty predicted value, ...) raises
-// rt::Error, with the source "UpdateDataResult" where the failure named none, and leaves the
-// database exactly as it was before the run; the log keeps what was appended.
+// second run gives the figures of the first; a pen whose diets record no feed fed keeps the
+// economics the calculation wrote, and the log names it. A failure (database missing, a
+// missing SelectPen or DietFedCostSummary, named in the description, an empty predicted
+// value, ...) raises rt::Error, with the source "UpdateDataResult" where the failure named
+// none. The pens allocated before the failure stay allocated; the failing pen is left as it
+// was. The log keeps what was appended.
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks);
 
 }  // namespace ruvx

@@ -100,6 +100,43 @@ TEST(FeedAllocation, NothingFedOrNothingPredictedGivesZeroSharesAndNoRatio) {
   EXPECT_NE(lot.log.find("    Total <F>ed   : 0.000 kg\r\n    Total <P>red. : 0.000 kg\r\nOveral DMI Summary: "), std::string::npos);
 }
 
+// The run's summary adds kg pens and lb pens in the unit of its last pen.
+TEST(FeedAllocation, TheSummaryConvertsEachPenToTheUnitOfTheLastPen) {
+  ui::QtTestApp();
+  struct Case {
+    bool poundsLast;
+    const char* summary;
+  } cases[] = {
+      {true,
+       "Overal DMI Summary: \r\n    Total <F>ed   : 1220.459 Lb\r\n    Total <P>red. : 588.183 Lb\r\n"
+       "    Ratio P/F     : 0.48\r\n    Bias,%        : -51.81\r\n\r\n"},
+      {false,
+       "Overal DMI Summary: \r\n    Total <F>ed   : 553.600 kg\r\n    Total <P>red. : 266.800 kg\r\n"
+       "    Ratio P/F     : 0.48\r\n    Bias,%        : -51.81\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.poundsLast ? "lb pen last" : "kg pen last");
+    TestDatabase base;
+    {
+      db::Database d = base.open();
+      // Pen 12 is fed 100 kg and predicts 40 kg; pen 14, 1000 lb and 500 lb. SelectPen lists
+      // pens by PenID: the pen in pounds is listed last or first.
+      const int kgPen = c.poundsLast ? 12 : 14, lbPen = c.poundsLast ? 14 : 12;
+      for (int pen : {12, 14}) d.execute("INSERT INTO Pen (PenID) VALUES (?)", {pen});
+      d.execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost) VALUES ((SELECT PenRecord FROM Pen WHERE PenID = ?), 40000, 100, 50)", {kgPen});
+      d.execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost) VALUES ((SELECT PenRecord FROM Pen WHERE PenID = ?), 40000, 1000, 50)", {lbPen});
+      d.execute("INSERT INTO Animal (AnimalID, PenID, Metric) VALUES ('1', ?, 1)", {kgPen});
+      d.execute("INSERT INTO Animal (AnimalID, PenID, Metric) VALUES ('2', ?, 0)", {lbPen});
+      d.execute("INSERT INTO Projection (AnimalRecord, Metric, pTotalDMI, pFeedCost) VALUES (1, 1, 40, 20)");
+      d.execute("INSERT INTO Projection (AnimalRecord, Metric, pTotalDMI, pFeedCost) VALUES (2, 0, 500, 20)");
+    }
+    std::string log;
+    AllocateFeed(base.path(), Projection(), {[&log](const std::string& t) { log += t; }, {}, {}});
+    ASSERT_NE(log.find("Overal DMI Summary"), std::string::npos);
+    EXPECT_EQ(log.substr(log.find("Overal DMI Summary")), c.summary);
+  }
+}
+
 TEST(FeedAllocation, NoPenMeansNoLogAndNoProgressButResultTempIsRemade) {
   ui::QtTestApp();
   TestDatabase base;
@@ -314,55 +351,145 @@ TEST(FeedlotAllocation, OneTwoOrFiveRunsStoreTheSameFigures) {
   }
 }
 
-// A failure in the second pen, after the first pen's records were written: the database is
-// left as it was, whether it had been allocated before or not.
-TEST(FeedlotAllocation, AFailureInTheSecondPenLeavesBothPensAsTheyWere) {
+// A failure in a pen takes back that pen's writes and keeps the pens allocated before it,
+// whether the database had been allocated before or not: what the question's Ignore keeps.
+TEST(FeedlotAllocation, AFailureInTheSecondPenKeepsTheFirstPenAllocated) {
   ui::QtTestApp();
   struct Fault {
     const char* name;
     const char* sql;  // %T stands for the record table
     int number;
     const char* source;
+    const char* description;  // a part of it; "" for any
+    bool firstPenFails;
   } faults[] = {
       {"the engine refuses the write",
        "CREATE TRIGGER Refuse BEFORE UPDATE ON %T WHEN OLD.AnimalRecord = 5 "
        "BEGIN SELECT RAISE(ABORT, 'The record is locked'); END",
-       db::kEngineError, "Database"},
-      {"an empty DOF", "UPDATE %T SET DOF = NULL WHERE AnimalRecord = 6", 94, "UpdateDataResult"},
+       db::kEngineError, "Database", "The record is locked", false},
+      {"an empty DOF", "UPDATE %T SET DOF = NULL WHERE AnimalRecord = 6", 94, "UpdateDataResult", "(DOF)", false},
       {"a final weight of 0", "UPDATE %T SET EndBW = 0 WHERE AnimalRecord = 6", rt::kDivisionByZero,
-       "UpdateDataResult"},
+       "UpdateDataResult", "", false},
       {"a pen summary without its cost",
        "UPDATE StoredQueries SET SQL = 'PARAMETERS PenRecordID Long; SELECT [PenRecordID] AS TotalFeedFed' "
        "WHERE Name = 'DietFedCostSummary'",
-       db::kItemNotFound, "Database"},
+       db::kItemNotFound, "Database", "", true},
+      {"no pen summary", "DELETE FROM StoredQueries WHERE Name = 'DietFedCostSummary'", db::kItemNotFound, "Database",
+       "Item not found in this collection: the stored query DietFedCostSummary", true},
   };
+  constexpr size_t kFirstPenFigures = 4 * std::size(kAllocatedFields);  // animals 1 to 4 are pen 12's
   for (bool projection : {true, false}) {
     for (const Fault& fault : faults) {
       for (bool allocatedBefore : {false, true}) {
         SCOPED_TRACE(std::string(feedlot::ModeName(projection)) + ", " + fault.name +
                      (allocatedBefore ? ", allocated before" : ", never allocated"));
-        feedlot::Lot lot(projection);
-        if (allocatedBefore) {
-          lot.run();
-          lot.changeFedFeed();
+        feedlot::Lot lot(projection), clean(projection);
+        for (feedlot::Lot* l : {&lot, &clean}) {
+          if (!allocatedBefore) continue;
+          l->run();
+          l->changeFedFeed();
         }
+        clean.run();
         std::string sql = fault.sql;
         if (const size_t at = sql.find("%T"); at != std::string::npos) sql.replace(at, 2, lot.table());
         lot.base.open().execute(sql);
         const std::vector<rt::Variant> before = lot.figures();
-        const bool hadResultTemp = lot.base.open().tableExists("ResultTemp");
         try {
           lot.run();
           ADD_FAILURE() << "the run succeeded";
         } catch (const rt::Error& e) {
           EXPECT_EQ(e.number(), fault.number) << e.description();
           EXPECT_EQ(e.source(), fault.source);
+          EXPECT_NE(e.description().find(fault.description), std::string::npos) << e.description();
         }
-        EXPECT_EQ(lot.figures(), before);
-        EXPECT_EQ(lot.base.open().tableExists("ResultTemp"), hadResultTemp);
+        std::vector<rt::Variant> expected = before;
+        if (!fault.firstPenFails) {
+          const std::vector<rt::Variant> allocated = clean.figures();
+          std::copy(allocated.begin(), allocated.begin() + kFirstPenFigures, expected.begin());
+        }
+        const std::vector<rt::Variant> after = lot.figures();
+        ASSERT_EQ(after.size(), expected.size());
+        for (size_t i = 0; i < after.size(); ++i)
+          EXPECT_EQ(after[i], expected[i]) << "animal " << i / std::size(kAllocatedFields) + 1 << ", "
+                                           << kAllocatedFields[i % std::size(kAllocatedFields)] << ": "
+                                           << after[i].toText() << " against " << expected[i].toText();
+        // A rerun once the fault is mended stores one clean run's figures.
+        if (fault.number == db::kEngineError) {
+          lot.base.open().execute("DROP TRIGGER Refuse");
+          lot.run();
+          EXPECT_EQ(lot.figures(), clean.figures());
+        }
       }
     }
   }
+}
+
+// A pen whose diets record no feed fed: its records keep the economics their calculation wrote,
+// also after an earlier allocation adjusted them, and the log names the pen.
+TEST(FeedlotAllocation, APenWithoutFedRecordsKeepsItsCalculatedEconomics) {
+  ui::QtTestApp();
+  for (bool projection : {true, false}) {
+    for (const char* noFed : {"UPDATE Diet SET FeedFed = NULL, FeedFedCost = NULL WHERE PenRecord = 2",
+                              "DELETE FROM Diet WHERE PenRecord = 2"}) {
+      // A pen without diets has no weighed period that a diet fed: nothing to allocate.
+      if (!projection && std::string(noFed).rfind("DELETE", 0) == 0) continue;
+      SCOPED_TRACE(std::string(feedlot::ModeName(projection)) + ", " + noFed);
+      feedlot::Lot lot(projection), never(projection);
+      const std::string fifth = " FROM " + lot.table() + " WHERE AnimalRecord = 5";
+      lot.run();  // pen 14 was fed when last allocated
+      EXPECT_NE(lot.value("SELECT NetReturn" + fifth), 3);
+      lot.base.open().execute(noFed);
+      never.base.open().execute(noFed);
+      std::string log;
+      AllocateFeed(lot.base.path(), feedlot::Options(projection), {[&log](const std::string& t) { log += t; }, {}, {}});
+      never.run();
+      EXPECT_DOUBLE_EQ(lot.value("SELECT NetReturn" + fifth), 3);  // not 154.5
+      EXPECT_DOUBLE_EQ(lot.value("SELECT TotalCost" + fifth), 1050);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT IntFeed" + fifth), 1.5);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT BrkEven" + fifth), 120);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT cFeedCost" + fifth), 0);
+      EXPECT_NE(log.find("    Pen 14 has no record of feed fed: nothing is allocated to it and its economics stay "
+                         "as calculated.\r\n"),
+                std::string::npos)
+          << log;
+      EXPECT_EQ(log.find("Pen 12 has no record"), std::string::npos);
+      // Whether allocated before or not, and however often: the same figures. The break-even
+      // prices follow from the restored total cost (the test's calculation wrote none).
+      EXPECT_DOUBLE_EQ(lot.value("SELECT SaleBrkEven" + fifth), 1050.0 * 100 / 480);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT PurchaseBrkEven" + fifth), (1053.0 - (1050 - 750)) * 100 / 300);
+      const auto withoutBreakEvenPrices = [](std::vector<rt::Variant> figures) {
+        for (size_t i = 10; i + 1 < figures.size(); i += std::size(kAllocatedFields)) figures[i] = figures[i + 1] = {};
+        return figures;
+      };
+      EXPECT_EQ(withoutBreakEvenPrices(lot.figures()), withoutBreakEvenPrices(never.figures()));
+      lot.run();
+      EXPECT_EQ(withoutBreakEvenPrices(lot.figures()), withoutBreakEvenPrices(never.figures()));
+      // Fed records again: the allocation adjusts from the calculation's economics.
+      feedlot::Lot fresh(projection);
+      fresh.run();
+      lot.base.open().execute("DELETE FROM Diet WHERE PenRecord = 2");
+      lot.base.open().execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost) VALUES (2, 40000, 2400, 330)");
+      lot.run();
+      EXPECT_EQ(lot.figures(), fresh.figures());
+    }
+  }
+}
+
+// A user's own text of a result view stays; the log says so once.
+TEST(FeedlotAllocation, AUsersOwnResultViewSurvivesTheAllocation) {
+  ui::QtTestApp();
+  feedlot::Lot lot(true);
+  const std::string own = "SELECT PenID, Count(*) AS Head FROM ResultTemp GROUP BY PenID";
+  lot.base.open().storeQuery("ResultProjection_PenSum", own);
+  std::string log;
+  for (int run = 0; run < 2; ++run)
+    AllocateFeed(lot.base.path(), feedlot::Options(true), {[&log](const std::string& t) { log += t; }, {}, {}});
+  EXPECT_EQ(lot.base.open().queryText("ResultProjection_PenSum"), own);
+  const std::string notice =
+      "Stored queries left as the database holds them (they differ from the template's): ResultProjection_PenSum\r\n";
+  ASSERT_NE(log.find(notice), std::string::npos);
+  EXPECT_EQ(log.find(notice, log.find(notice) + 1), std::string::npos);
+  EXPECT_EQ(lot.base.open().openQuery("ResultProjection_PenSum").field("Head").toDouble(), 4);
 }
 
 // The result views read the figures of the records themselves, also in a database made from an

@@ -1,7 +1,12 @@
 // Choosing and reading the stored result views.
 #include "app/allocation/ResultViews.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/results/ResultText.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 
 namespace ruvx {
@@ -43,9 +48,51 @@ std::string DataSourceOf(const std::string& connection) {
   return connection.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+ResultColumnFormat ResultColumnFormatOf(db::FieldType type, const std::string& description,
+                                        const std::vector<rt::Variant>& values) {
+  ResultColumnFormat format;
+  if (type == db::FieldType::Date) {
+    format.Date = true;
+    return format;
+  }
+  if (type == db::FieldType::Boolean || type == db::FieldType::Integer || type == db::FieldType::Long ||
+      type == db::FieldType::Text)
+    return format;
+  double largest = 0;
+  bool fractions = false;
+  for (const rt::Variant& v : values) {
+    if (!v.isNumber()) continue;
+    const double x = v.toDouble();
+    if (!std::isfinite(x)) continue;
+    largest = std::max(largest, std::fabs(x));
+    fractions = fractions || x != std::floor(x);
+  }
+  if (!fractions) return format;
+  if (description.find('$') != std::string::npos) {
+    format.Decimals = 2;
+    return format;
+  }
+  const int magnitude = largest > 0 ? static_cast<int>(std::floor(std::log10(largest))) : 0;
+  format.Decimals = std::clamp(2 - magnitude, 1, 3);
+  return format;
+}
+
+QString ResultCellText(const rt::Variant& value, const ResultColumnFormat& format) {
+  if (value.isEmpty()) return {};
+  if (!value.isNumber()) return QString::fromStdString(value.toText());
+  const double x = value.toDouble();
+  if (format.Date && std::isfinite(x)) {
+    const std::string stamp = StampText(rt::DateTime(x));  // "mmm/dd/yyyy hh:mm"
+    return QString::fromStdString(x == std::floor(x) ? stamp.substr(0, stamp.find(' ')) : stamp);
+  }
+  if (format.Decimals >= 0) return QString::fromStdString(rt::Format(x, "0." + std::string(static_cast<size_t>(format.Decimals), '0')));
+  return QString::fromStdString(rt::NumberText(x));
+}
+
 void ResultDataControl::Refresh() {
   beginResetModel();
   fields_.clear();
+  formats_.clear();
   rows_.clear();
   alignments_.clear();
   endResetModel();
@@ -55,7 +102,19 @@ void ResultDataControl::Refresh() {
   db::RecordSet records =
       database.queryExists(RecordSource) ? database.openQuery(RecordSource) : database.openRecordSet(RecordSource);
   std::vector<std::string> fields;
-  for (int i = 0; i < records.fieldCount(); ++i) fields.push_back(records.fieldName(i));
+  std::vector<db::FieldType> types;
+  std::vector<std::string> descriptions;
+  for (int i = 0; i < records.fieldCount(); ++i) {
+    fields.push_back(records.fieldName(i));
+    types.push_back(records.fieldType(i));
+    std::string description;
+    try {
+      description = records.fieldDescription(i);
+    } catch (const rt::Error&) {
+      // Without its Description a field is shown by its type and values alone.
+    }
+    descriptions.push_back(std::move(description));
+  }
   std::vector<std::vector<rt::Variant>> rows;
   for (; !records.eof(); records.moveNext()) {
     std::vector<rt::Variant> row;
@@ -64,9 +123,17 @@ void ResultDataControl::Refresh() {
   }
   records.close();
   database.close();
+  std::vector<ResultColumnFormat> formats;
+  std::vector<rt::Variant> column;
+  for (size_t c = 0; c < fields.size(); ++c) {
+    column.clear();
+    for (const auto& row : rows) column.push_back(row[c]);
+    formats.push_back(ResultColumnFormatOf(types[c], descriptions[c], column));
+  }
 
   beginResetModel();
   fields_ = std::move(fields);
+  formats_ = std::move(formats);
   rows_ = std::move(rows);
   alignments_.assign(fields_.size(), Qt::AlignLeft | Qt::AlignVCenter);
   endResetModel();
@@ -75,9 +142,7 @@ void ResultDataControl::Refresh() {
 rt::Variant ResultDataControl::Value(int row, int column) const { return rows_.at(row).at(column); }
 
 QString ResultDataControl::Text(int row, int column) const {
-  const rt::Variant& v = rows_.at(row).at(column);
-  if (v.isEmpty()) return {};
-  return QString::fromStdString(v.isNumber() ? rt::NumberText(v.toDouble()) : v.toText());
+  return ResultCellText(rows_.at(row).at(column), formats_.at(column));
 }
 
 void ResultDataControl::SetAlignment(int column, Qt::Alignment alignment) {

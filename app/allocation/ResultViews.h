@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Database.h"
 #include "platform/runtime/Variant.h"
 
 namespace ruvx {
@@ -37,6 +38,20 @@ std::string ChooseResultView(const ResultViewChoice& choice);
 // The path after "Data Source=" of a connection text, up to the next ";".
 std::string DataSourceOf(const std::string& connection);
 
+// How the grid shows the values of one field of a view.
+struct ResultColumnFormat {
+  bool Date = false;  // a date serial, shown as "mmm/dd/yyyy" (and its time, when it has one)
+  int Decimals = -1;  // a number's decimals; -1: the value as it is (texts, whole-number fields)
+};
+// The format of a field from its declared type, its Description and its values: dates as dates;
+// whole-number fields and columns holding only whole numbers as they are; money ("$" in the
+// Description) to the cent; other numbers to three significant digits of the column's largest
+// value, one decimal at least and three at most (1211.5, 300.5, 1.48, 0.153).
+ResultColumnFormat ResultColumnFormatOf(db::FieldType type, const std::string& description,
+                                        const std::vector<rt::Variant>& values);
+// A value as the grid shows it in `format`.
+QString ResultCellText(const rt::Variant& value, const ResultColumnFormat& format);
+
 class ResultDataControl : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -62,6 +77,7 @@ class ResultDataControl : public QAbstractTableModel {
 
  private:
   std::vector<std::string> fields_;
+  std::vector<ResultColumnFormat> formats_;
   std::vector<std::vector<rt::Variant>> rows_;
   std::vector<Qt::Alignment> alignments_;
 };

@@ -1,13 +1,18 @@
-// Bringing a database's kept stored queries to the template's text.
+// Bringing a database's stored queries to the template's text where they hold a text the
+// program shipped.
 #include "app/allocation/TemplateQueries.h"
 
 #include <filesystem>
 #include <map>
-#include <optional>
+#include <mutex>
+#include <set>
+#include <sstream>
 
-#include "app/allocation/ResultViews.h"
 #include "app/growing/TemplateDatabase.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Template.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 namespace ruvx {
 
@@ -18,33 +23,63 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(std::filesystem::u8path(a), std::filesystem::u8path(b), ec);
 }
 
-}  // namespace
-
-const std::vector<std::string>& TemplateKeptQueryNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> list{"CreateProjectionResultTemp", "CreatePerformanceResultTemp"};
-    for (const std::string& view : ResultViewNames()) list.push_back(view);
-    list.push_back("UpdateAFSBWUserShrunk");
-    list.push_back("UpdateAFSBWUserNotShrunk");
-    return list;
-  }();
-  return names;
+// The texts of the list, by the query's name in capitals (names are compared without regard to
+// letter case, as the database does). Each text is read as the template's script is: the lines
+// after "-- @query Name" that are not comments, as one statement.
+std::map<std::string, std::set<std::string>> EarlierTexts(const std::string& path) {
+  std::map<std::string, std::set<std::string>> texts;
+  std::istringstream in(db::ReadTextFile(path));
+  std::string line, name, body;
+  auto finish = [&] {
+    if (name.empty()) return;
+    const std::vector<std::string> statements = db::SplitStatements(body);
+    if (statements.size() == 1) texts[rt::UpperCase(name)].insert(statements[0]);
+    name.clear();
+    body.clear();
+  };
+  while (std::getline(in, line)) {
+    const std::string t = rt::Trim(line);
+    if (t.rfind("-- @query ", 0) == 0) {
+      finish();
+      name = rt::Trim(t.substr(10));
+    } else if (t.rfind("--", 0) != 0 && !name.empty()) {
+      body += line + "\n";
+    }
+  }
+  finish();
+  return texts;
 }
 
-int RefreshTemplateQueries(db::Database& database, const std::string& templatePath) {
-  if (SameFile(database.path(), templatePath)) return 0;
-  // The template's texts first, so that nothing is written when it cannot be read whole.
+}  // namespace
+
+std::string EarlierQueriesPath() {
+  return (std::filesystem::u8path(TemplateDatabasePath()).parent_path() / kEarlierQueriesName).string();
+}
+
+TemplateRefresh RefreshTemplateQueries(db::Database& database, const std::string& templatePath,
+                                       const std::string& earlierQueriesPath) {
+  TemplateRefresh refresh;
+  if (SameFile(database.path(), templatePath)) return refresh;
+  // The template's texts and the shipped ones first, so that nothing is written when either
+  // cannot be read whole.
   std::map<std::string, std::string> texts;
+  std::map<std::string, std::set<std::string>> shipped;
   try {
     db::Database templ = db::Database::Open(templatePath, db::Database::Mode::ReadOnly);
-    for (const std::string& name : TemplateKeptQueryNames())
-      if (templ.queryExists(name)) texts[name] = templ.queryText(name);
+    for (const std::string& name : templ.queryNames()) texts[name] = templ.queryText(name);
+    shipped = EarlierTexts(earlierQueriesPath);
   } catch (const rt::Error&) {
-    return 0;
+    return refresh;
   }
-  int rewritten = 0;
   for (const auto& [name, text] : texts) {
-    if (!database.queryExists(name) || database.queryText(name) == text) continue;
+    if (!database.queryExists(name)) continue;
+    const std::string present = database.queryText(name);
+    if (present == text) continue;
+    const auto earlier = shipped.find(rt::UpperCase(name));
+    if (earlier == shipped.end() || !earlier->second.count(present)) {
+      refresh.left.push_back(name);
+      continue;
+    }
     try {
       database.storeQuery(name, text);
     } catch (const rt::Error&) {
@@ -52,11 +87,31 @@ int RefreshTemplateQueries(db::Database& database, const std::string& templatePa
       // ResultTemp is there. It is brought up to date once the table is gone.
       continue;
     }
-    ++rewritten;
+    ++refresh.rewritten;
   }
-  return rewritten;
+  return refresh;
 }
 
-int RefreshTemplateQueries(db::Database& database) { return RefreshTemplateQueries(database, TemplateDatabasePath()); }
+TemplateRefresh RefreshTemplateQueries(db::Database& database) {
+  return RefreshTemplateQueries(database, TemplateDatabasePath(), EarlierQueriesPath());
+}
+
+std::string LeftQueriesNotice(const std::string& databasePath, const TemplateRefresh& refresh) {
+  static std::mutex mutex;
+  static std::map<std::string, std::vector<std::string>> said;  // by database, what was said
+  if (refresh.left.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::u8path(databasePath), ec);
+  if (ec) key = std::filesystem::u8path(databasePath);
+  {
+    std::lock_guard lock(mutex);
+    auto& before = said[key.string()];
+    if (before == refresh.left) return {};
+    before = refresh.left;
+  }
+  std::string names;
+  for (const std::string& name : refresh.left) names += (names.empty() ? "" : ", ") + name;
+  return "Stored queries left as the database holds them (they differ from the template's): " + names + "\r\n";
+}
 
 }  // namespace ruvx

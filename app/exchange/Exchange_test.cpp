@@ -83,7 +83,8 @@ TEST(WorkbookExport, SheetsHeaderRowCommentsAndRecords) {
 
   Workbook book = Workbook::Read(path);
   EXPECT_EQ(book.sheetNames(),
-            (std::vector<std::string>{"Result", "Pen", "Owner", "Diet", "Feed", "Period", "Animal", "Sheet1"}));
+            (std::vector<std::string>{"Result", "Pen", "Owner", "Diet", "Feed", "Period", "Animal"}))
+      << "no empty sheet beside the tables";
   EXPECT_EQ(book.cell("Owner", 1, 1).value, rt::Variant("OwnerRecord"));
   EXPECT_EQ(book.cell("Owner", 1, 8).value, rt::Variant("Email"));
   EXPECT_EQ(book.cell("Owner", 2, 2).value, rt::Variant("Smith"));
@@ -340,6 +341,56 @@ TEST(WorkbookImport, BadRowStopsAfterEarlierRecordsAndAskedTablesOnly) {
   EXPECT_EQ(counts, (ImportCounts{0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(asked.size(), 6u);
   EXPECT_THROW(ImportWorkbook(Workbook::Read(partial), database, true, {}, counts), rt::Error) << "a missing sheet";
+}
+
+// Earlier versions of the table window stored typed dates as their text; the workbook of such a
+// database carries the text, and the import reads it as the date it names.
+TEST(WorkbookImport, DatesHeldAsTextImportAsDates) {
+  TestDatabase written, imported;
+  {
+    db::Database database = written.open();
+    database.execute("INSERT INTO Animal (AnimalID, iDate) VALUES ('A1', 'Mar/01/2024')");
+    database.execute("INSERT INTO Animal (AnimalID, iDate) VALUES ('A2', '05/01/2025')");
+    database.execute("INSERT INTO Animal (AnimalID, iDate) VALUES ('A3', 45352.5)");
+  }
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.xlsx").toStdString();
+  {
+    db::Database database = written.open();
+    ExportWorkbook(database, path, {}, {});
+  }
+  db::Database database = imported.open();
+  ImportCounts counts{};
+  ImportWorkbook(Workbook::Read(path), database, true, {}, counts);
+  EXPECT_EQ(counts[0], 3);
+  db::RecordSet records = database.openRecordSet("SELECT iDate FROM Animal ORDER BY AnimalRecord");
+  for (double serial : {45352.0, 45778.0, 45352.5}) {
+    EXPECT_EQ(records.field(0), rt::Variant(serial));
+    records.moveNext();
+  }
+}
+
+// A sheet without a single cell (not even its header row) is an empty table, as a header-only
+// sheet is: the tables after it are still imported.
+TEST(WorkbookImport, EmptySheetCountsZeroAndTheImportGoesOn) {
+  TestDatabase fixture;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("EmptyOwner.xlsx").toStdString();
+  lxw_workbook* book = workbook_new(path.c_str());
+  lxw_worksheet* animal = workbook_add_worksheet(book, "Animal");
+  worksheet_write_number(animal, 1, 0, 1, nullptr);
+  worksheet_write_string(animal, 1, 1, "A9", nullptr);
+  for (const char* name : {"Period", "Feed", "Diet", "Owner"}) workbook_add_worksheet(book, name);
+  lxw_worksheet* pen = workbook_add_worksheet(book, "Pen");
+  worksheet_write_number(pen, 1, 0, 5, nullptr);
+  worksheet_write_number(pen, 1, 1, 8, nullptr);
+  workbook_close(book);
+  db::Database database = fixture.open();
+  ImportCounts counts{};
+  ImportWorkbook(Workbook::Read(path), database, true, {}, counts);
+  EXPECT_EQ(counts, (ImportCounts{1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(fixture.value("SELECT AnimalID FROM Animal"), rt::Variant("A9"));
+  EXPECT_EQ(fixture.value("SELECT PenID FROM Pen"), rt::Variant(8.0));
 }
 
 }  // namespace

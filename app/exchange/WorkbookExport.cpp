@@ -175,10 +175,10 @@ class Writer {
   std::map<int, lxw_format*> formats_;
 };
 
-// Writes the sheets of the tables into a new workbook at `scratch`; with `blankSheet` the
-// workbook also gets the blank sheet a new workbook has.
+// Writes the sheets of the tables into a new workbook at `scratch`. A new workbook holds these
+// sheets alone: an empty sheet beside them would only be in the way of the import.
 ExportCounts WriteSheets(db::Database& database, const std::string& scratch, const ExportOptions& options,
-                         const ExportProgress& progress, bool blankSheet, std::string& note) {
+                         const ExportProgress& progress, std::string& note) {
   ExportCounts counts{};
   std::vector<SheetPlan> plans;
   for (int t = 0; t < kExportTableCount; ++t) {
@@ -209,7 +209,6 @@ ExportCounts WriteSheets(db::Database& database, const std::string& scratch, con
   Writer writer(scratch, options);
   // Each sheet goes in front of the one written before it: the last written stands first.
   for (auto it = plans.rbegin(); it != plans.rend(); ++it) it->sheet = writer.add(it->name);
-  if (blankSheet) writer.add("Sheet1");
   for (SheetPlan& plan : plans) {
     const ExportTable& spec = ExportTables()[plan.table];
     writer.header(plan);
@@ -295,13 +294,13 @@ ExportCounts ExportWorkbook(db::Database& database, const std::string& path, con
     const WorkbookMerge merge(path, ExchangeSheetNames());
     progress.setStatus("Deleting old worksheets...");
     const Scratch sheets(ScratchBeside(path, "sheets"));
-    counts = WriteSheets(database, sheets.path(), options, progress, false, noteText);
+    counts = WriteSheets(database, sheets.path(), options, progress, noteText);
     const Scratch merged(ScratchBeside(path, "writing"));
     merge.write(sheets.path(), merged.path());
     MoveIntoPlace(merged.path(), path);
   } else {
     const Scratch scratch(ScratchBeside(path, "writing"));
-    counts = WriteSheets(database, scratch.path(), options, progress, true, noteText);
+    counts = WriteSheets(database, scratch.path(), options, progress, noteText);
     MoveIntoPlace(scratch.path(), path);
   }
   progress.setProgress(1.0);

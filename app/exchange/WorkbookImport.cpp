@@ -131,10 +131,6 @@ std::vector<std::string> Workbook::sheetNames() const {
 
 bool Workbook::hasSheet(const std::string& name) const { return impl_->document->get_sheet_index(name) >= 0; }
 
-bool Workbook::sheetHasCells(const std::string& name) const {
-  return impl_->document->get_sheet(impl_->index(name))->get_data_range().valid();
-}
-
 int Workbook::sheetIndex(const std::string& sheet) const { return impl_->index(sheet); }
 
 WorkbookCell Workbook::cell(const std::string& sheetName, int row, int column) const {
@@ -274,7 +270,7 @@ rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place
     const std::string lower = LowerCase(text);
     if (type == T::Boolean && (lower == "true" || lower == "yes")) number = 1;
     else if (type == T::Boolean && (lower == "false" || lower == "no")) number = 0;
-    else if (type == T::Date && IsoDateSerial(text, number)) {}
+    else if (type == T::Date && (IsoDateSerial(text, number) || rt::ParseDateText(text, number))) {}
     else if (!rt::ParseNumber(text, number))
       Refused(3421, place, "'" + shown + "' is not " + (type == T::Boolean ? "Yes or No" : type == T::Date ? "a date" : "a number"));
   }
@@ -312,9 +308,6 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
     if (take) {
       if (!book.hasSheet(table.name))
         rt::Raise(rt::kSubscriptOutOfRange, "RUVX", std::string("The workbook has no sheet named '") + table.name + "'.");
-      if (!book.sheetHasCells(table.name))
-        rt::Raise(rt::kSubscriptOutOfRange, "RUVX",
-                  std::string("The sheet '") + table.name + "' of the workbook holds no cells: it cannot be read.");
       const int sheet = book.sheetIndex(table.name);
       db::RecordSet records = database.openRecordSet(table.source);
       const int fields = records.fieldCount();

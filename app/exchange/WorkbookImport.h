@@ -38,8 +38,6 @@ class Workbook {
 
   std::vector<std::string> sheetNames() const;
   bool hasSheet(const std::string& name) const;
-  // Whether the sheet holds any cell at all; an unknown sheet raises 9.
-  bool sheetHasCells(const std::string& sheet) const;
   // Row and column from 1, as the sheet shows them; an unknown sheet raises 9.
   WorkbookCell cell(const std::string& sheet, int row, int column) const;
   // The same by the sheet's position (sheetIndex), for reading many cells; `withFormat` false
@@ -73,10 +71,10 @@ struct ImportCallbacks {
 };
 
 // Appends the rows of the chosen tables, all in one transaction. A workbook with none of the six
-// sheets is refused before anything is asked. On a failure (rt::Error: a missing sheet or one
-// without any cell, a value a field refuses, a refused record) the rows stored before it are
-// committed and stay, and the error names the sheet, the row and the column; `counts` holds what
-// was stored.
+// sheets is refused before anything is asked. On a failure (rt::Error: a missing sheet, a value a
+// field refuses, a refused record) the rows stored before it are committed and stay, and the error
+// names the sheet, the row and the column; `counts` holds what was stored. A sheet without any
+// cell, like one with its header row only, adds no record and counts 0.
 void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables, const ImportCallbacks& callbacks,
                     ImportCounts& counts);
 

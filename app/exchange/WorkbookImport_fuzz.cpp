@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const ruvx::Workbook book = ruvx::Workbook::Read(path);
     for (const ruvx::ImportTable& table : ruvx::ImportTables()) {
-      if (!book.hasSheet(table.name) || !book.sheetHasCells(table.name)) continue;
+      if (!book.hasSheet(table.name)) continue;
       for (int row = 1; row <= 50; ++row)
         for (int column = 1; column <= 60; ++column) (void)book.cell(table.name, row, column);
     }

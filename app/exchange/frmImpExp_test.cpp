@@ -67,7 +67,7 @@ TEST(ImportExportWindow, TemplateTextExportAndCancel) {
                                     "\r\n\r\nAnimals:  0\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  0\r\n"
                                     "Pens:  0\r\nResults:  0"}));
     EXPECT_EQ(prompts.asked()[0].file.title, "Export Individual Management Database to Excel File");
-    EXPECT_EQ(Workbook::Read(path.toStdString()).sheetNames().size(), 7u) << "six tables and the blank sheet";
+    EXPECT_EQ(Workbook::Read(path.toStdString()).sheetNames().size(), 6u) << "six tables, no empty sheet";
     for (QCheckBox* box : {window.Check2, window.Check4, window.Check5, window.Check6, window.Check7})
       EXPECT_TRUE(box->isChecked());
     EXPECT_FALSE(window.Check3->isChecked());

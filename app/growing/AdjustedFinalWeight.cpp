@@ -7,9 +7,11 @@
 #include "app/growing/DatabaseHelpers.h"
 #include "app/shell/Helpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -74,30 +76,59 @@ constexpr char kAFSBWFromEBFEnglish[] =
     "UPDATE Animal SET cAFSBW = Round((((1.316*([HCW]*0.4536)+32.29)+(28-[EBF])*14.26)/0.891)/0.4536,2) "
     "WHERE Metric=False AND (HCW>0 AND EBF>0)";
 
+// The parameter of UpdateAFSBWUserNotShrunk: the window's factor from full to shrunk weight.
+constexpr char kFullToShrunkParameter[] = "FullToShrunkBW";
+
+// Runs a user-input query when the database holds it, binding the factor from full to shrunk
+// weight where the query declares it.
+void RunUserInputQuery(db::Database& database, const char* name, double fullToShrunkBW) {
+  for (const std::string& stored : database.queryNames()) {
+    if (!rt::SameText(stored, name)) continue;
+    db::Params params;
+    for (const std::string& parameter : database.queryParameters(stored))
+      if (rt::SameText(parameter, kFullToShrunkParameter)) params.set(parameter, fullToShrunkBW);
+    database.executeQuery(stored, params);
+    return;
+  }
+}
+
 }  // namespace
 
 bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   ui::WaitCursor hourglass;
   std::optional<db::Database> database;
+  // Declared after the database, so that it ends before the database is released.
+  std::optional<db::Transaction> transaction;
   // Every step is skipped when it fails, the next one runs: without a database none can.
   auto step = [&database](const std::function<void(db::Database&)>& work) {
     try {
       if (!database) rt::Raise(rt::kObjectNotSet, "ComputeAFSBWInDatabase");
       work(*database);
+      return true;
     } catch (const rt::Error&) {
+      return false;
     }
   };
   auto query = [&step](const char* name) { step([name](db::Database& d) { CheckANDExecuteDB(d, name); }); };
   auto statement = [&step](const std::string& sql) { step([sql](db::Database& d) { d.execute(sql); }); };
+  // A user-input query, skipped when it fails like every step.
+  auto userQuery = [&step, &options](const char* name) {
+    step([&options, name](db::Database& d) { RunUserInputQuery(d, name, options.fullToShrunkBW); });
+  };
 
   try {
     database = db::Database::Open(options.databasePath);
   } catch (const rt::Error&) {
   }
 
-  // A database made from an earlier template would run its own texts of the user-input
-  // queries, which overwrote weights already present.
-  step([](db::Database& d) { RefreshTemplateQueries(d); });
+  // A database made from an earlier template would run its own texts of the queries; a text
+  // the user wrote stays, and the log says so once.
+  step([&options](db::Database& d) {
+    const std::string notice = LeftQueriesNotice(d.path(), RefreshTemplateQueries(d));
+    if (!notice.empty() && options.appendLog) options.appendLog(notice);
+  });
+  // One transaction: a computation that is stopped half-way leaves the weights as they were.
+  step([&transaction](db::Database& d) { transaction.emplace(d); });
   query("DeletepADG");
   if (options.method != AFSBWMethod::EBFAndHCW) query("DeleteEBFandCF");
   // Ordered: values already present take precedence, so only the zeros are cleared.
@@ -119,11 +150,43 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
     query("UpdateEBFfromHCWandYGMetric");
   }
 
+  // Ordered: the weights kept from an earlier computation are set aside while the user's final
+  // weights are taken, then put back where no final weight replaced them. What is still set
+  // aside then is what this computation did not give: the factor leaves it alone. Should that
+  // fail half-way, all of it is undone and the final weights are taken over the kept weights.
+  bool keptApart = false;
   if (options.ordered) {
-    for (const char* name : {"UpdateAFSBWUserShrunk", "UpdateAFSBWUserNotShrunk", "UpdateAFSBWCarcassMetricConditional",
-                             "UpdateAFSBWCarcassEnglishConditional", "UpdateAFSBWHipHeightMaleEnglishConditional",
-                             "UpdateAFSBWHipHeightFemaleEnglishConditional", "UpdateAFSBWHipHeightMaleMetricConditional",
-                             "UpdateAFSBWHipHeightFemaleMetricConditional"})
+    keptApart = step([&options](db::Database& d) {
+      d.execute("SAVEPOINT KeepingAFSBW");
+      try {
+        d.execute("CREATE TEMP TABLE KeptAFSBW (AnimalRecord INTEGER PRIMARY KEY, cAFSBW DOUBLE)");
+        d.execute("INSERT INTO temp.KeptAFSBW (AnimalRecord, cAFSBW) SELECT AnimalRecord, cAFSBW FROM Animal "
+                  "WHERE cAFSBW IS NOT NULL");
+        d.execute("UPDATE Animal SET cAFSBW = Null WHERE cAFSBW IS NOT NULL");
+        for (const char* name : {"UpdateAFSBWUserShrunk", "UpdateAFSBWUserNotShrunk"}) {
+          try {
+            RunUserInputQuery(d, name, options.fullToShrunkBW);
+          } catch (const rt::Error&) {
+          }
+        }
+        d.execute("DELETE FROM temp.KeptAFSBW WHERE AnimalRecord IN (SELECT AnimalRecord FROM Animal "
+                  "WHERE cAFSBW IS NOT NULL)");
+        d.execute("UPDATE Animal SET cAFSBW = (SELECT k.cAFSBW FROM temp.KeptAFSBW AS k WHERE k.AnimalRecord = "
+                  "Animal.AnimalRecord) WHERE AnimalRecord IN (SELECT AnimalRecord FROM temp.KeptAFSBW)");
+        d.execute("RELEASE KeepingAFSBW");
+      } catch (const rt::Error&) {
+        d.execute("ROLLBACK TO KeepingAFSBW");
+        d.execute("RELEASE KeepingAFSBW");
+        throw;
+      }
+    });
+    if (!keptApart) {
+      userQuery("UpdateAFSBWUserShrunk");
+      userQuery("UpdateAFSBWUserNotShrunk");
+    }
+    for (const char* name : {"UpdateAFSBWCarcassMetricConditional", "UpdateAFSBWCarcassEnglishConditional",
+                             "UpdateAFSBWHipHeightMaleEnglishConditional", "UpdateAFSBWHipHeightFemaleEnglishConditional",
+                             "UpdateAFSBWHipHeightMaleMetricConditional", "UpdateAFSBWHipHeightFemaleMetricConditional"})
       query(name);
   } else {
     switch (options.method) {
@@ -138,9 +201,10 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
         query("UpdateAFSBWCarcassEnglish");
         break;
       case AFSBWMethod::UserInput:
-        for (const char* name : {"UpdateAFSBWUserShrunk", "UpdateAFSBWUserNotShrunk", "UpdateEBFandCFfromAFSBWEnglish",
-                                 "UpdateEBFandCFfromAFSBWMetric"})
-          query(name);
+        userQuery("UpdateAFSBWUserShrunk");
+        userQuery("UpdateAFSBWUserNotShrunk");
+        query("UpdateEBFandCFfromAFSBWEnglish");
+        query("UpdateEBFandCFfromAFSBWMetric");
         break;
       case AFSBWMethod::EBFAndHCW:
       case AFSBWMethod::YGAndHCW:
@@ -148,6 +212,11 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
         statement(kAFSBWFromEBFEnglish);
         break;
       case AFSBWMethod::None:
+        // What ran so far stays, as it would have without the transaction.
+        step([&transaction](db::Database&) {
+          if (transaction) transaction->commit();
+        });
+        transaction.reset();
         ui::MsgBox(kNoAFSBWMethodMessage, ui::Buttons::OK, ui::Icon::Critical);
         return false;
     }
@@ -155,7 +224,16 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
 
   double factor = ToDouble(options.factorText);
   if (factor > 0)
-    step([factor](db::Database& d) { d.execute("UPDATE Animal SET cAFSBW = cAFSBW * ?", {factor}); });
+    step([factor, keptApart](db::Database& d) {
+      d.execute(keptApart ? "UPDATE Animal SET cAFSBW = cAFSBW * ? WHERE AnimalRecord NOT IN "
+                            "(SELECT AnimalRecord FROM temp.KeptAFSBW)"
+                          : "UPDATE Animal SET cAFSBW = cAFSBW * ?",
+                {factor});
+    });
+  if (keptApart) statement("DROP TABLE temp.KeptAFSBW");
+  step([&transaction](db::Database&) {
+    if (transaction) transaction->commit();
+  });
   return true;
 }
 

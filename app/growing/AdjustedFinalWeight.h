@@ -5,6 +5,7 @@
 // passes the texts and choices of its controls and shows what comes back.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,7 +49,10 @@ struct AFSBWOptions {
   AFSBWMethod method = AFSBWMethod::CarcassTraits;
   bool ordered = false;              // Check29: user input, then carcass traits/YG, then hip height
   bool ribFat = false;               // Check34: EBF and CF from the 9-11th rib fat
-  std::string factorText = "1";      // Text8: multiplies every cAFSBW at the end
+  std::string factorText = "1";      // Text8: multiplies every cAFSBW this computation gives
+  double fullToShrunkBW = 0.96;      // ModelSettings(13), bound to UpdateAFSBWUserNotShrunk
+  // The window's calculation log: told once which stored queries hold the user's own text.
+  std::function<void(const std::string&)> appendLog;
 };
 
 inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to compute AFSBW";
@@ -57,6 +61,11 @@ inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to 
 // failing step is skipped without a message and the next one runs; a stored query the
 // database lacks is skipped. With no method chosen the one message is shown and the result is
 // false (the window then turns its options tab to "Options"); otherwise true.
+//
+// Ordered (Check29): the user's final weights give cAFSBW afresh, the Conditional queries fill
+// the weights still empty, and a weight kept from an earlier computation for an animal without
+// a final weight stays as it is. The factor multiplies only the weights this computation gave,
+// so computing again, or calculating, changes no weight whose inputs did not change.
 bool ComputeAFSBWInDatabase(const AFSBWOptions& options);
 
 }  // namespace ruvx

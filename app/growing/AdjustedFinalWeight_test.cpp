@@ -83,6 +83,16 @@ TEST(ConvertToShrunkBW, EmptyShrunkFullOrFromTheCarcass) {
   EXPECT_EQ(ConvertToShrunkBW(400, 0, false, true, s), 0);
 }
 
+AFSBWOptions Options(const std::string& path, AFSBWMethod method, bool ordered, bool ribFat, const char* factor) {
+  AFSBWOptions o;
+  o.databasePath = path;
+  o.method = method;
+  o.ordered = ordered;
+  o.ribFat = ribFat;
+  o.factorText = factor;
+  return o;
+}
+
 class AFSBWInDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,7 +118,7 @@ class AFSBWInDatabase : public ::testing::Test {
 };
 
 TEST_F(AFSBWInDatabase, EBFAndHCWFillsOnlyAnimalsWithBoth) {
-  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1");
   EXPECT_TRUE(ComputeAFSBWInDatabase(o));
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), Rule(350, 26));
   EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), Rule(330, 24));
@@ -120,7 +130,7 @@ TEST_F(AFSBWInDatabase, EBFAndHCWFillsOnlyAnimalsWithBoth) {
 }
 
 TEST_F(AFSBWInDatabase, RibFatGivesCarcassFatAndThenBodyFat) {
-  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, false, true, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::EBFAndHCW, false, true, "1");
   ComputeAFSBWInDatabase(o);
   double cf = 3.49 + 0.74 * 30, ebf = 0.9246 * cf - 0.647;
   EXPECT_DOUBLE_EQ(t_.value("SELECT CF FROM Animal WHERE AnimalID = '3'").toDouble(), cf);
@@ -129,7 +139,7 @@ TEST_F(AFSBWInDatabase, RibFatGivesCarcassFatAndThenBodyFat) {
 }
 
 TEST_F(AFSBWInDatabase, HipHeightFillsMalesAndFemalesInTheirUnits) {
-  AFSBWOptions o{t_.path(), AFSBWMethod::HipHeight, false, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::HipHeight, false, false, "1");
   ComputeAFSBWInDatabase(o);
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
   FrameEstimate heifer = ComputeFrame("48", "12", Gender::Heifer, false, Settings());
@@ -145,7 +155,7 @@ TEST_F(AFSBWInDatabase, OrderedKeepsPresentValuesAndRecomputesZeros) {
   d.execute("UPDATE Animal SET cAFSBW = 0 WHERE AnimalID = '1'");
   d.execute("UPDATE Animal SET cAFSBW = 500 WHERE AnimalID = '3'");
   d.close();
-  AFSBWOptions o{t_.path(), AFSBWMethod::CarcassTraits, true, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::CarcassTraits, true, false, "1");
   ComputeAFSBWInDatabase(o);
   // The steer has no carcass EBF inputs but a hip height; the heifer has user input.
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
@@ -153,48 +163,79 @@ TEST_F(AFSBWInDatabase, OrderedKeepsPresentValuesAndRecomputesZeros) {
   EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), 500);
 }
 
-// The ordered method keeps a weight already present also where the user gave a final weight;
-// the user-input method alone recomputes it. So also in a database made from an earlier
-// template, whose user-input queries overwrote present weights.
-TEST_F(AFSBWInDatabase, OrderedKeepsAPresentWeightOverTheUsersFinalWeight) {
-  struct Case {
-    bool ordered;
-    AFSBWMethod method;
-    bool earlierTemplate;
-    double expected;
-  } cases[] = {
-      {true, AFSBWMethod::CarcassTraits, false, 500},
-      {true, AFSBWMethod::CarcassTraits, true, 500},
-      {true, AFSBWMethod::UserInput, true, 500},
-      {false, AFSBWMethod::UserInput, false, 600},
-      {false, AFSBWMethod::UserInput, true, 600},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.ordered ? "ordered" : "user input") + (c.earlierTemplate ? ", earlier template" : ""));
+// Ordered: the user's final weight gives the weight afresh on every computation, a kept weight
+// of an animal without one stays, the Conditional queries fill only what is empty, and the
+// factor applies once to what the computation gave. So also in a database made from an earlier
+// template, whose user-input queries filled only empty weights with a fixed 0.96.
+TEST_F(AFSBWInDatabase, OrderedTakesFinalWeightsAfreshAndTheFactorOnce) {
+  for (bool earlierTemplate : {false, true}) {
+    SCOPED_TRACE(earlierTemplate ? "earlier template" : "present template");
     TestDatabase base;
     {
       db::Database d = base.open();
-      if (c.earlierTemplate) LayEarlierTemplateQueries(d);
-      d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk, cAFSBW) "
-                "VALUES ('9', 'S', True, 600, True, 500)");
+      if (earlierTemplate) LayEarlierTemplateQueries(d);
+      const char* rows[] = {
+          // a user's shrunk final weight over a weight an earlier computation gave
+          "INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk, cAFSBW) VALUES ('A', 'S', True, 600, True, 500)",
+          // a kept weight without a final weight
+          "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, EBF, cAFSBW) VALUES ('B', 'S', True, 350, 26, 480)",
+          // nothing yet: the carcass gives it
+          "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, EBF) VALUES ('C', 'S', True, 330, 24)",
+          // a full final weight, shrunk by the window's factor
+          "INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk) VALUES ('D', 'H', True, 1000, False)",
+          // no weight at all
+          "INSERT INTO Animal (AnimalID, Sex, Metric) VALUES ('E', 'S', True)",
+      };
+      for (const char* row : rows) d.execute(row);
     }
-    ComputeAFSBWInDatabase({base.path(), c.method, c.ordered, false, "1"});
-    EXPECT_DOUBLE_EQ(base.value("SELECT cAFSBW FROM Animal WHERE AnimalID = '9'").toDouble(), c.expected);
+    auto weight = [&base](const char* id) { return base.value("SELECT cAFSBW FROM Animal WHERE AnimalID = ?", {id}); };
+    AFSBWOptions o = Options(base.path(), AFSBWMethod::EBFAndHCW, true, false, "1.05");
+    o.fullToShrunkBW = 0.95;
+    for (int computation = 1; computation <= 3; ++computation) {
+      SCOPED_TRACE(computation);
+      EXPECT_TRUE(ComputeAFSBWInDatabase(o));
+      EXPECT_DOUBLE_EQ(weight("A").toDouble(), 600 * 1.05);
+      EXPECT_DOUBLE_EQ(weight("B").toDouble(), 480);
+      EXPECT_DOUBLE_EQ(weight("C").toDouble(), Rule(330, 24) * 1.05);
+      EXPECT_DOUBLE_EQ(weight("D").toDouble(), 950 * 1.05);
+      EXPECT_TRUE(weight("E").isEmpty());  // Null stays Null
+    }
+    // A corrected final weight takes effect on the next computation.
+    base.open().execute("UPDATE Animal SET FinalBW = 650 WHERE AnimalID = 'A'");
+    ComputeAFSBWInDatabase(o);
+    EXPECT_DOUBLE_EQ(weight("A").toDouble(), 650 * 1.05);
+    EXPECT_DOUBLE_EQ(weight("B").toDouble(), 480);
   }
 }
 
-TEST_F(AFSBWInDatabase, TheFactorCompoundsOnKeptValues) {
-  AFSBWOptions o{t_.path(), AFSBWMethod::EBFAndHCW, true, false, "1.05"};
+// The user-input method recomputes every weight; the full weight is shrunk by the window's
+// factor, and a user's own text of the query is run as it stands.
+TEST_F(AFSBWInDatabase, UserInputShrinksByTheWindowsFactorAndRunsTheUsersOwnQuery) {
+  TestDatabase base;
+  db::Database d = base.open();
+  d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk, cAFSBW) VALUES ('9', 'S', True, 600, False, 500)");
+  d.close();
+  AFSBWOptions o = Options(base.path(), AFSBWMethod::UserInput, false, false, "1");
+  o.fullToShrunkBW = 0.97;
+  ComputeAFSBWInDatabase(o);
+  EXPECT_DOUBLE_EQ(base.value("SELECT cAFSBW FROM Animal").toDouble(), 582);
+
+  const std::string own = "UPDATE Animal SET cAFSBW = Round(FinalBW * 0.9, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False";
+  base.open().storeQuery("UpdateAFSBWUserNotShrunk", own);
+  std::string log;
+  o.appendLog = [&log](const std::string& text) { log += text; };
   ComputeAFSBWInDatabase(o);
   ComputeAFSBWInDatabase(o);
-  EXPECT_NEAR(afsbw("3").toDouble(), Rule(330, 24) * 1.05 * 1.05, 1e-9);
-  EXPECT_TRUE(afsbw("4").isEmpty());  // Null stays Null
+  EXPECT_DOUBLE_EQ(base.value("SELECT cAFSBW FROM Animal").toDouble(), 540);
+  EXPECT_EQ(base.open().queryText("UpdateAFSBWUserNotShrunk"), own);
+  EXPECT_EQ(log, "Stored queries left as the database holds them (they differ from the template's): "
+                 "UpdateAFSBWUserNotShrunk\r\n");
 }
 
 TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
   {
     ui::PromptScript script;
-    AFSBWOptions o{t_.path(), AFSBWMethod::None, false, false, "2"};
+    AFSBWOptions o = Options(t_.path(), AFSBWMethod::None, false, false, "2");
     EXPECT_FALSE(ComputeAFSBWInDatabase(o));
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages()[0], kNoAFSBWMethodMessage);
@@ -206,7 +247,7 @@ TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
   d.execute("UPDATE Animal SET BackFat = 0.5, LMA = 12, Marbling = 'Small' WHERE AnimalID IN ('1', '2')");
   d.close();
   ui::PromptScript script;
-  AFSBWOptions o{t_.path(), AFSBWMethod::CarcassTraits, false, false, "1"};
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::CarcassTraits, false, false, "1");
   EXPECT_TRUE(ComputeAFSBWInDatabase(o));
   // The metric rows lack their query; the English heifer gets hers from the carcass EBF.
   EXPECT_TRUE(afsbw("1").isEmpty());
@@ -216,7 +257,7 @@ TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
                    std::nearbyint(((1.316 * (700 * 0.4536) + 32.29) + (28 - ebf) * 14.26) / 0.891 / 0.4536 * 100) / 100);
   EXPECT_TRUE(script.messages().empty());
   // No database at all: nothing fails to the caller.
-  EXPECT_TRUE(ComputeAFSBWInDatabase({"/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1"}));
+  EXPECT_TRUE(ComputeAFSBWInDatabase(Options("/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1")));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Tolerant access to the individual management database.
 #include "app/growing/DatabaseHelpers.h"
 
-
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 
@@ -40,13 +39,20 @@ rt::Variant IsItTrue(bool condition, const rt::Variant& ifTrue, const rt::Varian
   return condition ? ifTrue : ifFalse;
 }
 
-void GetTotalDMIInThisPen(int32_t pen, db::Database& database, double& TotalFeedFed, double& TotalFeedFedCost) {
-  db::RecordSet summary = database.openQuery("DietFedCostSummary", db::Params().set("PenRecordID", pen));
-  if (summary.eof()) return;
-  const double fed = IsItNull(summary.field("TotalFeedFed"), 0.0).toDouble();
-  const double fedCost = IsItNull(summary.field("TotalFeedFedCost"), 0.0).toDouble();
-  TotalFeedFed = fed;
-  TotalFeedFedCost = fedCost;
+db::RecordSet OpenStoredQuery(db::Database& database, const std::string& name, const db::Params& params) {
+  if (!database.queryExists(name))
+    rt::Raise(db::kItemNotFound, db::kErrorSource, "Item not found in this collection: the stored query " + name);
+  return database.openQuery(name, params);
+}
+
+bool GetTotalDMIInThisPen(int32_t pen, db::Database& database, double& TotalFeedFed, double& TotalFeedFedCost) {
+  db::RecordSet summary = OpenStoredQuery(database, "DietFedCostSummary", db::Params().set("PenRecordID", pen));
+  if (summary.eof()) return false;
+  const rt::Variant fed = summary.field("TotalFeedFed");
+  const rt::Variant fedCost = summary.field("TotalFeedFedCost");
+  TotalFeedFed = IsItNull(fed, 0.0).toDouble();
+  TotalFeedFedCost = IsItNull(fedCost, 0.0).toDouble();
+  return !fed.isEmpty() || !fedCost.isEmpty();
 }
 
 }  // namespace ruvx

@@ -45,10 +45,15 @@ rt::Variant IsItNull(const rt::Variant& value, const rt::Variant& defaultValue);
 // `ifTrue` when the condition holds, else `ifFalse`.
 rt::Variant IsItTrue(bool condition, const rt::Variant& ifTrue, const rt::Variant& ifFalse);
 
+// Opens the stored query `name`; a database without it raises 3265 with a description that
+// names the query.
+db::RecordSet OpenStoredQuery(db::Database& database, const std::string& name, const db::Params& params = {});
+
 // The pen's fed feed and its cost from the stored query DietFedCostSummary (parameter
 // PenRecordID := pen, the pen's PenID); Null totals read as 0, and a pen without a row leaves
-// the two outputs as they were. A missing or failing query, parameter or field raises its
-// error: the allocation must not take a feed it could not read for a feed of 0.
-void GetTotalDMIInThisPen(int32_t pen, db::Database& database, double& TotalFeedFed, double& TotalFeedFedCost);
+// the two outputs as they were. True when the pen has fed records: a row with a total that
+// is not Null. A missing or failing query, parameter or field raises its error: the
+// allocation must not take a feed it could not read for a feed of 0.
+bool GetTotalDMIInThisPen(int32_t pen, db::Database& database, double& TotalFeedFed, double& TotalFeedFedCost);
 
 }  // namespace ruvx

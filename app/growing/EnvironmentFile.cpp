@@ -35,4 +35,9 @@ void WriteEnvironmentFile(const std::string& path, bool metric, const Environmen
   out.Close();
 }
 
+std::string EnvironmentFileNotFound(const std::string& path) {
+  if (path.empty()) return "No monthly environment file is named.";
+  return "The monthly environment file '" + path + "' was not found.";
+}
+
 }  // namespace ruvx

@@ -20,4 +20,9 @@ bool ReadEnvironmentFile(const std::string& path, bool& metric, std::string& err
 // Creates or replaces the file with the flag and the twelve month lines. Raises on failure.
 void WriteEnvironmentFile(const std::string& path, bool metric, const EnvironmentCells& cells);
 
+// Says which monthly environment file could not be found: "The monthly environment file '" +
+// path + "' was not found.", or that none is named when `path` is empty. Shown when a document
+// that names it is opened and when a run needs it.
+std::string EnvironmentFileNotFound(const std::string& path);
+
 }  // namespace ruvx

@@ -136,7 +136,10 @@ TEST(EnvironmentFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   test::RunKillLoop(path, 30, 20000, [&](int run) {
     const std::string now = FileText(path);
     EXPECT_TRUE(now == textA || now == textB) << "run " << run << ": " << now.size() << " bytes";
+    EXPECT_LE(test::LeftoversBeside(path), 1) << "run " << run << ": only the file of the save just killed";
   });
+  WriteEnvironmentFile(path, true, a);
+  EXPECT_EQ(test::LeftoversBeside(path), 0);
 }
 
 }  // namespace

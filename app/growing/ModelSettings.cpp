@@ -27,7 +27,7 @@ std::string SettingsFilePath() {
 
 void SetSettingsFolder(const std::string& folder) { SettingsFolderChoice() = folder; }
 
-SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings, int& badLine) {
+SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings, std::vector<int>& badLines) {
   std::string found = path;
   std::string errText;
   if (!FileExistsOrFind(found, false, errText)) return SettingsFileRead::Missing;
@@ -35,9 +35,8 @@ SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& sett
   if (!file.open(QIODevice::ReadOnly)) return SettingsFileRead::Missing;
   // Only the first lines are read, so a huge file costs no more than a short one.
   const QByteArray text = file.read(kSettingsFileReadLimit);
-  return ParseSettingsText(std::string_view(text.constData(), static_cast<size_t>(text.size())), settings, badLine)
-             ? SettingsFileRead::Read
-             : SettingsFileRead::NotANumber;
+  ParseSettingsText(std::string_view(text.constData(), static_cast<size_t>(text.size())), settings, badLines);
+  return SettingsFileRead::Read;
 }
 
 bool WriteSettingsFile(const std::string& path, const rt::DoubleArray& settings, std::string& errText) {

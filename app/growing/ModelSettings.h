@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Array.h"
 
@@ -23,15 +24,16 @@ std::string SettingsFilePath();
 void SetSettingsFolder(const std::string& folder);
 
 // Reads the file into `settings`, line n (from 0) into index n; indices with no line keep their
-// values, and lines after the 19th are not read. A file that does not exist, or one with a line
-// that is not a finite number (empty, "abc", "1e999", "nan", a NUL byte), changes nothing; for
-// the latter `badLine` gets that line's number, counted from 1.
-enum class SettingsFileRead { Read, Missing, NotANumber };
-SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings, int& badLine);
-// The file's text as ReadSettingsFile reads it: false, with `settings` unchanged and the line in
-// `badLine`, when a line is not a finite number. Only the first kSettingsFileReadLimit bytes of a
+// values, and lines after the 19th are not read. Each line is read as the window reads a number
+// (ToDouble: a point, or the system's own decimal sign; blanks around it do not matter): a line
+// that is empty or not a finite number ("abc", "1e999", "nan", a NUL byte) reads as 0, and its
+// number, counted from 1, is added to `badLines`, so that the caller can name it while every
+// other line keeps its value. A file that does not exist changes nothing.
+enum class SettingsFileRead { Read, Missing };
+SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings, std::vector<int>& badLines);
+// The file's text as ReadSettingsFile reads it. Only the first kSettingsFileReadLimit bytes of a
 // file are read.
-bool ParseSettingsText(std::string_view text, rt::DoubleArray& settings, int& badLine);
+void ParseSettingsText(std::string_view text, rt::DoubleArray& settings, std::vector<int>& badLines);
 inline constexpr int kSettingsFileReadLimit = 64 * 1024;
 
 // The file's text: indices 0 to 18, one a line ending in CR LF, each value as " .4536 " (a

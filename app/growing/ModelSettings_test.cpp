@@ -2,7 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <vector>
 
 #include "app/growing/ModelSettings.h"
 #include "app/shell/TestKillLoop.h"
@@ -20,8 +25,10 @@ class SettingsFile : public ::testing::Test {
     return f.fileName().toStdString();
   }
   static SettingsFileRead Read(const std::string& path, rt::DoubleArray& s) {
-    int badLine = 0;
-    return ReadSettingsFile(path, s, badLine);
+    std::vector<int> badLines;
+    const SettingsFileRead read = ReadSettingsFile(path, s, badLines);
+    EXPECT_TRUE(badLines.empty()) << badLines.front();
+    return read;
   }
   QByteArray Read(const std::string& path) {
     QFile f(QString::fromStdString(path));
@@ -50,7 +57,7 @@ TEST_F(SettingsFile, AShortFileLeavesTheRest) {
   EXPECT_EQ(s(12), 7);  // no line: the value stays
 }
 
-TEST_F(SettingsFile, ALineThatIsNotAFiniteNumberRefusesTheWholeFile) {
+TEST_F(SettingsFile, ALineThatIsNotAFiniteNumberReadsAsZeroAndIsNamedTheOthersKeepTheirValues) {
   const struct {
     QByteArray line;
     const char* what;
@@ -58,20 +65,57 @@ TEST_F(SettingsFile, ALineThatIsNotAFiniteNumberRefusesTheWholeFile) {
                {"", "empty line"}, {"  ", "blanks"}, {"1.5.2", "two points"}, {"0x10", "hexadecimal"}};
   for (const auto& c : cases) {
     rt::DoubleArray s = NewModelSettings();
-    s(0) = 5;
+    s(3) = 5;
     s(4) = 6;
-    int badLine = 0;
-    const QByteArray content = " 1\r\n 2\r\n 3\r\n" + c.line + "\r\n 5\r\n";
-    EXPECT_EQ(ReadSettingsFile(Write(content), s, badLine), SettingsFileRead::NotANumber) << c.what;
-    EXPECT_EQ(badLine, 4) << c.what;
-    EXPECT_EQ(s(0), 5) << c.what;  // nothing was taken
-    EXPECT_EQ(s(4), 6) << c.what;
+    s(7) = 8;
+    std::vector<int> badLines;
+    const QByteArray content = " 1\r\n 2\r\n 3\r\n" + c.line + "\r\n 5\r\n" + c.line + "\r\n 7 \r\n";
+    EXPECT_EQ(ReadSettingsFile(Write(content), s, badLines), SettingsFileRead::Read) << c.what;
+    EXPECT_EQ(badLines, (std::vector<int>{4, 6})) << c.what;
+    EXPECT_EQ(s(0), 1) << c.what;
+    EXPECT_EQ(s(3), 0) << c.what;
+    EXPECT_EQ(s(4), 5) << c.what;
+    EXPECT_EQ(s(5), 0) << c.what;
+    EXPECT_EQ(s(6), 7) << c.what;
+    EXPECT_EQ(s(7), 8) << c.what;  // no line: the value stays
   }
   // A bad line past the nineteenth is never read.
   QByteArray content;
   for (int k = 0; k < 19; ++k) content += "1\r\n";
   rt::DoubleArray s = NewModelSettings();
   EXPECT_EQ(Read(Write(content + "abc\r\n"), s), SettingsFileRead::Read);
+}
+
+// A file written where the decimal sign is a comma (" ,4536 ") reads there as it was written:
+// the test runs itself anew under such a locale.
+TEST_F(SettingsFile, TheSystemsOwnDecimalSignIsRead) {
+  constexpr char kChild[] = "RUVX_COMMA_LOCALE_CHILD";
+  if (qEnvironmentVariableIsSet(kChild)) {
+    ASSERT_EQ(QLocale::system().decimalPoint(), ",");
+    rt::DoubleArray s = NewModelSettings();
+    std::vector<int> badLines;
+    ParseSettingsText(" ,4536 \r\n 1,12 \r\n-,5 \r\n 2.54 \r\n 478 \r\n", s, badLines);
+    EXPECT_TRUE(badLines.empty());
+    EXPECT_EQ(s(0), 0.4536);
+    EXPECT_EQ(s(1), 1.12);
+    EXPECT_EQ(s(2), -0.5);
+    EXPECT_EQ(s(3), 2.54);  // what this program writes reads the same everywhere
+    EXPECT_EQ(s(4), 478);
+    return;
+  }
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(kChild, "1");
+  environment.insert("LC_ALL", "de_DE.UTF-8");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+              {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QByteArray said = child.readAll();
+  EXPECT_EQ(child.exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
 }
 
 TEST_F(SettingsFile, LinesAfterTheNineteenthAreNotRead) {
@@ -140,7 +184,10 @@ TEST_F(SettingsFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     ASSERT_EQ(Read(path, now), SettingsFileRead::Read) << "run " << run;
     EXPECT_TRUE(SettingsFileText(now) == SettingsFileText(a) || SettingsFileText(now) == SettingsFileText(b))
         << "run " << run;
+    EXPECT_LE(test::LeftoversBeside(path), 1) << "run " << run << ": only the file of the save just killed";
   });
+  ASSERT_TRUE(WriteSettingsFile(path, a, err));
+  EXPECT_EQ(test::LeftoversBeside(path), 0);
 }
 
 TEST_F(SettingsFile, GridCellsOfTheIndices) {

@@ -6,25 +6,32 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "app/exchange/frmImpExp.h"
+#include "app/growing/DocumentFile.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/PeriodGrid.h"
 #include "app/growing/TestSamples.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
+#include "app/shell/frmStatus.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -190,6 +197,37 @@ TEST_F(SampleDocument, IsCurrentAndLoadsWithTheFilesBesideIt) {
   EXPECT_EQ(v->PeriodFeeds[3](1, 3), "Cracked corn");
 }
 
+TEST_F(SampleDocument, SaveKeepsTheNamesOfTheFilesBesideIt) {
+  auto contents = [](const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+  };
+  frmGrow* w = OpenSample();
+  {
+    ui::PromptScript script;
+    w->Save->click();
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>{"File '" + samples_.document() + "' has been saved successfully"});
+  }
+  // The document still names its files by the names it was loaded with, so that it and its
+  // files can move together.
+  EXPECT_EQ(contents(samples_.document()), contents(kSamples + "/Sample.RVX"));
+
+  // Saved into another folder, those names would lead nowhere: the paths the window holds.
+  const QString elsewhere = dir_.filePath("Pen 12.RVX");
+  {
+    ui::PromptScript script;
+    script.choose(elsewhere);
+    w->SaveAs->click();
+  }
+  const ruvx::DocumentReading moved = ruvx::ReadDocumentFile(elsewhere.toStdString());
+  ASSERT_FALSE(moved.error);
+  EXPECT_EQ(moved.data.text(5), samples_.filePath("Sample.Lst").toStdString());
+  EXPECT_EQ(moved.data.text(30), samples_.filePath("Sample.Dat").toStdString());
+  EXPECT_EQ(moved.data.text(91), samples_.filePath("SampleFeedlot.mdb").toStdString());
+}
+
 TEST_F(SampleDocument, CalculateReachesSelectChoiceAndTheYieldGradeWithoutAQuestion) {
   frmGrow* w = OpenSample();
   EXPECT_TRUE(Calculate(*w).empty());
@@ -346,6 +384,87 @@ TEST_F(SampleDocument, EachDiscountBoxSwitchesItsOwnDiscount) {
     for (double d : figures("Carcass weight discount, \\$/hd")) EXPECT_EQ(d > 0, c.carcass) << d;
     for (double d : figures("Yield grade discount, \\$/hd")) EXPECT_EQ(d > 0, c.yieldGrade) << d;
   }
+}
+
+// A number box holding text that is no number is named, caption and tab, in one message, and
+// nothing runs: read as 0, a purchase price of "two" gave a purchase of $0.00/hd. An empty box
+// keeps its meaning (a trucking cost of 0).
+TEST_F(SampleDocument, LettersInANumberBoxAreNamedAndNothingRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(frmGrow&)> type;
+    bool database;  // the Individual Management tab's Calculate
+    QString message;
+    int tab;  // the tab shown afterwards
+  };
+  const QString end = ", which is not a number.";
+  const Case cases[] = {
+      {"economics", [](frmGrow& w) { w.InputCell(22)->setText("two"); }, false,
+       "\"Purchase, $/kg or lb BW\" on the Economics tab holds \"two\"" + end, 2},
+      {"sale price", [](frmGrow& w) { w.InputCell(36)->setText("3.00 $"); }, false,
+       "\"Low Choice, $/kg or lb carcass (Sale price)\" on the Economics tab holds \"3.00 $\"" + end, 2},
+      {"animal", [](frmGrow& w) { w.InputCell(1)->setText("280 kg"); }, false,
+       "\"iBW, kg\" on the Group Management > Inputs tab holds \"280 kg\"" + end, 0},
+      {"period grid", [](frmGrow& w) { w.FG1->SetTextMatrix(2, 3, "five"); }, false,
+       "\"BCS\" of period 2 on the Group Management > Inputs tab holds \"five\"" + end, 0},
+      {"database run, economics", [](frmGrow& w) { w.InputCell(26)->setText("nine"); }, true,
+       "\"Interest rate on feed, %/year\" on the Economics tab holds \"nine\"" + end, 2},
+      {"database run, its own box", [](frmGrow& w) { w.Text4->setText("all"); }, true,
+       "\"Relative DMI, %\" on the Individual Management > Simulation Settings > Type tab holds \"all\"" + end, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmGrow* w = OpenSample();
+    w->SSTab1->setCurrentIndex(4);
+    c.type(*w);
+    ui::PromptScript script;
+    if (c.database)
+      w->CalculateDatabase();
+    else
+      w->Calculate->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], c.message);
+    EXPECT_TRUE(w->ReportText().isEmpty()) << "no report";
+    EXPECT_FALSE(ruvx::frmStatus::IsLoaded()) << "no database run";
+    EXPECT_EQ(w->SSTab1->currentIndex(), c.tab) << "the box is shown";
+  }
+
+  frmGrow* w = OpenSample();
+  w->InputCell(23)->setText("");
+  EXPECT_TRUE(Calculate(*w).empty());
+  EXPECT_TRUE(w->ReportText().contains("SUMMARY REPORT"));
+}
+
+// Open, Save as, the database and export dialogs, Re-create and the PDF dialog start in the
+// folder of the document the user works in, not in three different places.
+TEST_F(SampleDocument, FileDialogsStartInTheDocumentsFolder) {
+  frmGrow* w = OpenSample();
+  const QString folder = QFileInfo(samples_.document()).absolutePath();
+  ui::ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ui::ProgramPrinter().setOutputFileName(QString());  // no printer: the PDF dialog asks
+  {
+    ui::PromptScript script;
+    for (int i = 0; i < 6; ++i) script.choose("");  // every dialog cancelled
+    main_.mFileOpen_Click();
+    w->SaveAs->click();
+    w->OpenDatabaseFile();
+    main_.mnurecreatemdb_Click();
+    ruvx::frmImpExp& exchange = ruvx::frmImpExp::Open(w->InputCell(40)->text().toStdString(), false);
+    exchange.Export->click();
+    exchange.close();
+    w->SSTab1->setCurrentIndex(2);
+    w->Print->click();
+    int dialogs = 0;
+    for (const auto& asked : script.asked()) {
+      if (asked.kind != ui::PromptScript::Kind::File) continue;
+      ++dialogs;
+      EXPECT_EQ(asked.file.initialFolder, folder) << asked.file.title.toStdString();
+    }
+    EXPECT_EQ(dialogs, 6);
+    EXPECT_TRUE(script.messages().empty()) << "a cancel is a cancel";
+  }
+  ui::EndPrintJob();
+  ruvx::frmStatus::Unload();
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The text of the settings file Settings.DAT, apart from where the file lies: one number a
-// line, written in the general number form and read back strictly.
-#include <cmath>
+// line, written in the general number form and read back as the window reads a number.
+#include <string>
 #include <vector>
 
 #include "app/growing/ModelSettings.h"
+#include "app/shell/Helpers.h"
 #include "platform/runtime/Format.h"
 
 namespace ruvx {
 
-bool ParseSettingsText(std::string_view text, rt::DoubleArray& settings, int& badLine) {
-  std::vector<double> values;
+void ParseSettingsText(std::string_view text, rt::DoubleArray& settings, std::vector<int>& badLines) {
   size_t at = 0;
   for (int n = 0; n < kModelSettingsCount && at < text.size(); ++n) {
     // Lines end in CR LF; a bare LF or CR is taken as a line end too. The text after the last
@@ -19,17 +19,12 @@ bool ParseSettingsText(std::string_view text, rt::DoubleArray& settings, int& ba
     const std::string_view line = text.substr(at, end - at);
     at = end;
     if (at < text.size()) at += (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
-    // Every value of the model is a plain finite number; a line that is not one would silently
-    // become 0 and skew every simulation, so the whole file is refused instead.
+    // A line that is no number reads as 0, as the window reads a box; it is named, since a
+    // constant of 0 skews every simulation, but it costs the other lines nothing.
     double value = 0;
-    if (!rt::ParseNumber(line, value) || !std::isfinite(value)) {
-      badLine = n + 1;
-      return false;
-    }
-    values.push_back(value);
+    if (!ReadNumber(std::string(line), value)) badLines.push_back(n + 1);
+    settings(n) = value;
   }
-  for (size_t n = 0; n < values.size(); ++n) settings(static_cast<long>(n)) = values[n];
-  return true;
 }
 
 std::string SettingsValueText(double value) {

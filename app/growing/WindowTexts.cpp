@@ -1,5 +1,6 @@
 #include "app/growing/WindowTexts.h"
 
+#include "app/shell/Helpers.h"
 #include "platform/runtime/Error.h"
 
 namespace ruvx {
@@ -7,8 +8,37 @@ namespace ruvx {
 QString DocumentCaption(const QString& path) {
   constexpr int kLongest = 50;
   const QString head = "RUVX - Growing/Finishing Cattle (";
-  if (path.size() <= kLongest) return head + path + ")";
-  return head + "..." + path.right(kLongest) + ")";
+  return head + QString::fromStdString(ShortenPath(path.toStdString(), kLongest)) + ")";
+}
+
+QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text) {
+  return name + " on the " + tabs + " tab holds \"" + text + "\", which is not a number.";
+}
+
+QString SettingsLinesNotNumbers(const std::vector<int>& lines) {
+  QString list;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) list += k + 1 == lines.size() ? " and " : ", ";
+    list += QString::number(lines[k]);
+  }
+  const bool one = lines.size() == 1;
+  return QString("RUVX Settings file: ") + (one ? "line " : "lines ") + list +
+         (one ? " is not a number and is read as 0" : " are not numbers and are read as 0") +
+         ". The model may not work properly";
+}
+
+QString SettingsCellName(int row, int col) {
+  QString name = row >= 1 && row <= static_cast<int>(kSettingsRowCaptions.size())
+                     ? QString(kSettingsRowCaptions[static_cast<size_t>(row - 1)])
+                     : "Row " + QString::number(row);
+  if (row <= 5) name += QString(" (") + kSettingsGridTitles[static_cast<size_t>(col)] + ")";
+  return name;
+}
+
+QString SettingsNotSaved(const std::vector<QString>& cells) {
+  QString text = "The settings file was not saved: these settings do not hold a number:";
+  for (const QString& cell : cells) text += "\n   " + cell;
+  return text;
 }
 
 namespace {

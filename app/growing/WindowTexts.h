@@ -6,20 +6,29 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace ruvx {
 
 // ---- window caption ----
 inline constexpr char kGrowCaption[] = "Growing/Finishing Cattle";
 // "RUVX - Growing/Finishing Cattle (" + path + ")", a path of more than 50 characters shortened
-// to "..." and its last 50.
+// by leaving out folders (ShortenPath).
 QString DocumentCaption(const QString& path);
+// The caption of a window that holds no named document.
+inline constexpr char kUnsavedCaption[] = "Growing/Finishing cattle (UNSAVED)";
 
 // ---- messages ----
 inline constexpr char kSettingsMissing[] = "RUVX Settings file was not found. The model will not work properly";
-// Followed by the line's number and kSettingsNotANumberEnd.
-inline constexpr char kSettingsNotANumber[] = "RUVX Settings file was not read: line ";
-inline constexpr char kSettingsNotANumberEnd[] = " is not a number. The model will not work properly";
+// Names the lines of the settings file that read as no number, and so as 0: "RUVX Settings
+// file: line 3 is not a number and is read as 0. The model may not work properly", or "lines
+// 3 and 7 are not numbers and are read as 0" for more than one.
+QString SettingsLinesNotNumbers(const std::vector<int>& lines);
+// A cell of the settings grid by its row caption, with its column title in rows 1 to 5.
+QString SettingsCellName(int row, int col);
+// "Save settings" refused: "The settings file was not saved: these settings do not hold a
+// number:" and one cell name a line.
+QString SettingsNotSaved(const std::vector<QString>& cells);
 inline constexpr char kSettingsEditQuestion[] =
     "Changing the contents of the Settings may change the performance of the RUVX model. Do you want to proceed?";
 inline constexpr char kSettingsNotWritten[] = "The settings file could not be written: ";
@@ -35,6 +44,9 @@ inline constexpr char kFixedDMINotice[] =
     "This option requires that Observed DMI be entered for each animal in the Period table";
 inline constexpr char kConvergenceErrorNotice[] = "Convergence error value lower than 0.01 kg/d is not recommended";
 inline constexpr char kNotAvailable[] = "Not available";
+// Calculate's word on a box that holds no number: `name` is the box's caption in quotes (a
+// period-grid cell adds its period), `tabs` the tabs it stands on.
+QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text);
 
 // ---- captions by units: LabelCell index, metric caption, English caption ----
 struct UnitCaption {

@@ -158,6 +158,8 @@ void frmGrow::Form_Load() {
     QCoreApplication::processEvents();
     setWindowTitle(DocumentCaption(QString::fromStdString(PendingFilePath)));
     Load->click();
+    // A refused file leaves the window unnamed, as File > New makes it.
+    if (DocumentPath.empty()) setWindowTitle(kUnsavedCaption);
   }
   subWindow_->showNormal();
 }

@@ -12,7 +12,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/EnvironmentFile.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Variant.h"
@@ -82,18 +84,27 @@ class frmGrow : public QWidget {
   // A value the Unit switch converted keeps its full precision while its box or period-grid
   // cell shows it rounded; a box or cell that still shows the rounded text reads as the kept
   // value, one the user retyped reads as typed. A document load forgets them all.
+  // A box also keeps the text it was converted from, as typed (or as the document held it),
+  // with its units: every switch converts from that text, and back in its units the box stands
+  // for exactly that text, so that switching there and back saves what the user typed.
   struct ShownValue {
     QString shown;
     double value = 0;
+    std::string typed;  // empty when the text read as no number
+    bool typedMetric = true;
   };
   std::map<int, ShownValue> ConvertedBoxes;                        // by InputCell field
   std::map<std::pair<int, int>, ShownValue> ConvertedPeriodCells;  // by FG1 (row, column)
+  // The settings grid shows each value read from the settings file to four decimals; a cell
+  // that still shows that text applies the value whole (1.609344, not 1.6093).
+  std::map<int, ShownValue> ShownSettings;  // by ModelSettings index
   // The text the run and the document take from InputCell(field): its kept value when the box
   // still shows the rounded text, else the box's text.
   std::string InputValueText(int field) const;
-  // Shows `value` in the box rounded to two decimals ("0.00") and keeps it whole. With
-  // `quietly` the box's change handler does not run.
-  void ShowBoxValue(int field, double value, bool quietly = false);
+  // Shows `value` in the box rounded to two decimals ("0.00") and keeps it whole, with the text
+  // `typed` in metric or English units (`typedMetric`) that it stands for. With `quietly` the
+  // box's change handler does not run.
+  void ShowBoxValue(int field, double value, const std::string& typed, bool typedMetric, bool quietly = false);
   // A period-grid cell as a number: its kept value, or the text read with ToDouble.
   double PeriodCellValue(int row, int column) const;
   void NoteUnitRightClick(int index, Qt::MouseButton button);
@@ -132,6 +143,15 @@ class frmGrow : public QWidget {
   std::array<rt::Array<std::string>, 16> PeriodFeeds;
   std::string QORDAFileName;
   std::string DocumentPath;
+  // The files the loaded document names by a name found beside the document (records 5, 30, 32
+  // and 91): the path it was found at, which the window uses, and the name as the document gave
+  // it, which Save writes back while the window still names that path and the name still leads
+  // there from the document's folder, so that a document and its files can move together.
+  struct GivenFileName {
+    std::string found;
+    std::string given;
+  };
+  std::map<int, GivenFileName> DocumentNames;  // by record
   bool IsLoading = false;
   bool NeedsCalculation = false;
   bool UnitSwitchWithoutConversion = false;
@@ -240,8 +260,12 @@ class frmGrow : public QWidget {
   // The document file: Load, Save and "&As" (frmGrow_Document.cpp).
   void ConnectDocumentCommands();
   void LoadDocument();
-  void SaveDocument();
+  // An unsaved document asks for its name, the dialog starting in the folder of
+  // `previousPath` (Save as: the name it had), else where the user's files were last.
+  void SaveDocument(const std::string& previousPath = {});
   void SaveDocumentAs();
+  // The text Save writes for a record that names a file, given the path the window holds.
+  std::string FileNameToWrite(int record, const std::string& current) const;
   // Steps of a load that read the files the document names, and the result refresh of its
   // database; each hands over to the routine of the concern that owns the file.
   void ReadDocumentRationFile();
@@ -282,6 +306,11 @@ class frmGrow : public QWidget {
   // @members:database
 
   // ---- afsbw ----
+  // Compute (Command21) on the Options tab: the AFSBW of every animal of the database, with the
+  // window's method, order, factor and full-to-shrunk factor (frmGrow_Options.cpp).
+  void Command20_Click();
+  void Command21_Click();
+  AFSBWOptions AFSBWOptionsOfWindow() const;
   // @members:afsbw
 
   // ---- grid editing ----
@@ -377,6 +406,9 @@ class frmGrow : public QWidget {
   void UpdateDataResult();
   // The result view chosen by the "Output" tab, bound to the result grid; failures passed over.
   void BindResultView();
+  // "Auto resize columns to fit field size": every column of the result grid shows its caption
+  // and every cell whole.
+  void FitResultColumns();
   // "Results": the allocation again, without a simulation.
   void ShowAllocationResults();
   // The daily economics table of one animal in a new information window; the arguments are
@@ -414,6 +446,15 @@ class frmGrow : public QWidget {
   // Appends the adjusted feed-efficiency report of the last run to the report box.
   void FeedEfficiencyReportBeef();
   ui::BusyPointer GroupRunPointer;  // the hourglass the group run sets and takes back
+  // Calculate's look at the number boxes it reads (frmGrow_NumberBoxes.cpp): the first enabled
+  // box, or period-grid cell, whose text is no number is shown and named in a message, and the
+  // result is false; empty boxes pass.
+  bool GroupRunBoxesHoldNumbers();
+  bool DatabaseRunBoxesHoldNumbers();
+  // The caption that names InputCell(field) in a message, and the tabs a control stands on
+  // ("Group Management > Inputs").
+  QString InputCaption(int field) const;
+  QString TabPathOf(QWidget* control) const;
   // @members:simulation
 
  protected:
@@ -438,6 +479,14 @@ class frmGrow : public QWidget {
   void PlaceInMainWindow();
   QLineEdit* AddInputCell(int field, const QString& text = {});
   QLabel* AddLabelCell(int index, const QString& caption);
+
+  struct NamedBox {
+    QLineEdit* box;
+    QString caption;
+  };
+  bool BoxesHoldNumbers(const std::vector<NamedBox>& boxes, bool periodGrid);
+  // Brings the tab pages holding `control` to the front.
+  void ShowTabsOf(QWidget* control);
 
   void ConnectHandlers();
   void Form_Load();

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -46,6 +48,7 @@ void frmGrow::UpdateDataResult() {
   options.gainProjection = Option1[0]->isChecked();
   options.adjustEconomics = Ticked(Check17);
   options.computeFeedFed = Ticked(Check31);
+  options.kilogramsPerPound = ModelSettings(15);
   AllocationHooks hooks;
   hooks.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
   hooks.showProgress = [] {
@@ -79,22 +82,38 @@ void frmGrow::BindResultView() {
   }
   DataResult->setEnabled(true);
   DataResult->viewport()->update();
-  if (CheckValue(Check15[0]) == 1) {
-    // Each column as wide as the wider of its caption and its first visible cell, each with
-    // one letter to spare, in the window's own font.
-    const QFontMetrics metrics(font());
-    const int firstRow = std::max(DataResult->rowAt(0), 0);
-    for (int c = 0; c < Adodc1->columnCount(); ++c) {
-      const QString caption = QString::fromStdString(Adodc1->FieldNames()[static_cast<size_t>(c)]);
-      const QString cell = firstRow < Adodc1->RecordCount() ? Adodc1->Text(firstRow, c) : QString();
-      if (firstRow < Adodc1->RecordCount()) DataResult->setCurrentIndex(Adodc1->index(firstRow, c));
-      const int w1 = metrics.horizontalAdvance(caption + "A");
-      const int w2 = metrics.horizontalAdvance(cell + "A");
-      DataResult->setColumnWidth(c, static_cast<int>(MaxOf(w1, w2)));
-      Adodc1->SetAlignment(c, Qt::AlignCenter);
-    }
-  }
+  if (CheckValue(Check15[0]) == 1) FitResultColumns();
+  // The grid opens at its first column and first record, nothing selected.
+  DataResult->clearSelection();
+  DataResult->setCurrentIndex(QModelIndex());
+  DataResult->scrollToTop();
+  DataResult->horizontalScrollBar()->setValue(0);
   SSTab3->setCurrentIndex(0);
+}
+
+void frmGrow::FitResultColumns() {
+  // Each column as wide as the wider of its caption and its widest cell, each with one letter
+  // to spare, so that no figure is cut; measured in the fonts and margins the grid draws with.
+  const QFontMetrics cells(DataResult->font());
+  const QFontMetrics titles(DataResult->horizontalHeader()->font());
+  const int cellMargins = 2 * (DataResult->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DataResult) + 1);
+  const int titleMargins =
+      2 * DataResult->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, DataResult->horizontalHeader());
+  for (int c = 0; c < Adodc1->columnCount(); ++c) {
+    const QString caption = QString::fromStdString(Adodc1->FieldNames()[static_cast<size_t>(c)]);
+    // The longest texts are the widest in all but odd cases: only they are measured.
+    int longest = 0;
+    for (int r = 0; r < Adodc1->RecordCount(); ++r) longest = std::max(longest, static_cast<int>(Adodc1->Text(r, c).size()));
+    int widest = 0;
+    for (int r = 0; r < Adodc1->RecordCount(); ++r) {
+      const QString text = Adodc1->Text(r, c);
+      if (static_cast<int>(text.size()) + 1 >= longest) widest = std::max(widest, cells.horizontalAdvance(text + "A"));
+    }
+    const int w1 = titles.horizontalAdvance(caption + "A") + titleMargins;
+    const int w2 = widest + cellMargins;
+    DataResult->setColumnWidth(c, static_cast<int>(MaxOf(w1, w2)));
+    Adodc1->SetAlignment(c, Qt::AlignCenter);
+  }
 }
 
 void frmGrow::ShowAllocationResults() {
@@ -104,9 +123,9 @@ void frmGrow::ShowAllocationResults() {
     return;
   }
   // Steps 0 to 2: the allocation, pending messages, the "Compact DB" button. A failure asks
-  // whether to abort, repeat the step or go on with the next one. A failed allocation has left
-  // the database as it found it, so Retry runs it whole from that state and applies nothing
-  // twice.
+  // whether to abort, repeat the step or go on with the next one. A failed allocation keeps
+  // the pens it allocated before the failure; Retry runs it whole again, which applies nothing
+  // twice, as the economics adjustment starts from the calculation's figures every time.
   for (int step = 0; step < 3;) {
     try {
       if (step == 0) UpdateDataResult();

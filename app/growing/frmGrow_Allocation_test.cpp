@@ -24,6 +24,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
 #include "platform/ui/PromptScript.h"
@@ -64,10 +65,10 @@ class AllocationWindow : public GrowWindowTest {
   }
 };
 
-// A failure in the second pen, on a database allocated before: Abort and Ignore leave every
-// record as the earlier run left it; Retry, once the fault is mended, stores the figures of one
-// clean run.
-TEST_F(AllocationWindow, TheResultsQuestionNeverLeavesHalfAnAllocation) {
+// A failure in the second pen, on a database allocated before: Abort and Ignore keep the first
+// pen as this run allocated it and the second as the earlier run left it; Retry, once the fault
+// is mended, stores the figures of one clean run.
+TEST_F(AllocationWindow, TheResultsQuestionKeepsThePensThatAllocatedCleanly) {
   // What one clean run on the pens as they now stand stores.
   TestDatabase twin;
   {
@@ -112,19 +113,67 @@ TEST_F(AllocationWindow, TheResultsQuestionNeverLeavesHalfAnAllocation) {
               "There was an error in the calculation\r\n   Code:  3000\r\n   Description: The record is locked\r\n"
               "   Source: Database");
     EXPECT_EQ(script.last().message.buttons, ui::Buttons::AbortRetryIgnore);
-    EXPECT_EQ(Figures(path), c.answer == ui::Answer::Retry ? oneCleanRun : before);
+    std::vector<rt::Variant> expected = oneCleanRun;
+    if (c.answer != ui::Answer::Retry)  // pen 14's animals, 5 and 6, as they were
+      std::copy(before.begin() + 4 * std::size(kAllocatedFields), before.end(),
+                expected.begin() + 4 * std::size(kAllocatedFields));
+    EXPECT_EQ(Figures(path), expected);
     EXPECT_EQ(window_->Compact->isEnabled(), c.compactAfter);
     QFile::remove(QString::fromStdString(path));
   }
 }
 
+// "Compute" on the Options tab fills the database's AFSBW with the window's method, factor and
+// full-to-shrunk factor; computing again changes nothing, and a user's own query text stays.
+TEST_F(AllocationWindow, ComputeFillsTheAFSBWWithTheWindowsOptions) {
+  const std::string path = CreateFeedlot(true);
+  db::Database::Open(path).execute("UPDATE Animal SET FinalBW = 600, IsFinalBWShrunk = False WHERE AnimalRecord = 1");
+  window_->InputCell(40)->setText(QString::fromStdString(path));
+  window_->Option10[2]->setChecked(true);  // user input
+  window_->Text8->setText("1.05");
+  window_->ModelSettings(13) = 0.95;
+  auto weight = [&path](int animal) {
+    return db::Database::Open(path).openRecordSet("SELECT cAFSBW FROM Animal WHERE AnimalRecord = ?", {animal}).field(0);
+  };
+  ui::PromptScript script;
+  for (int click = 0; click < 2; ++click) {
+    window_->Command21->click();
+    EXPECT_DOUBLE_EQ(weight(1).toDouble(), 570 * 1.05);
+    EXPECT_TRUE(weight(2).isEmpty());
+  }
+  EXPECT_TRUE(script.messages().empty());
+
+  const std::string own = "UPDATE Animal SET cAFSBW = FinalBW WHERE FinalBW > 0 AND IsFinalBWShrunk = False";
+  db::Database::Open(path).storeQuery("UpdateAFSBWUserNotShrunk", own);
+  window_->Command21->click();
+  EXPECT_DOUBLE_EQ(weight(1).toDouble(), 600 * 1.05);
+  EXPECT_EQ(db::Database::Open(path).queryText("UpdateAFSBWUserNotShrunk"), own);
+  EXPECT_NE(window_->CalculationLog().Text().indexOf("UpdateAFSBWUserNotShrunk"), -1);
+
+  // No method: the message, and the options tab shows the method frame.
+  window_->SSTab4->setCurrentIndex(0);
+  for (QRadioButton* option : window_->Option10) {
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+  }
+  window_->Command21->click();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0], "You have to select a method to compute AFSBW");
+  EXPECT_EQ(window_->SSTab4->currentIndex(), 2);
+  QFile::remove(QString::fromStdString(path));
+}
+
 // Opening a database made from an earlier template: the grid shows the records' own figures,
-// not the copies its old ResultTemp took before the allocation wrote.
+// not the copies its old ResultTemp took before the allocation wrote; a view the user rewrote
+// keeps his text.
+constexpr char kOwnPenSum[] = "SELECT PenID, Count(*) AS Head FROM ResultTemp WHERE LastPeriod = 1 GROUP BY PenID";
 TEST_F(AllocationWindow, OpeningADatabaseFromAnEarlierTemplateShowsTheRecordsFigures) {
   const std::string path = CreateFeedlot(false);
   {
     db::Database d = db::Database::Open(path);
     LayEarlierTemplateQueries(d);
+    d.storeQuery("ResultPerformance_PenSum", kOwnPenSum);
     d.executeQuery("CreatePerformanceResultTemp");
     d.execute("UPDATE Period SET cTotalDMI = 111 * AnimalRecord");
   }
@@ -143,6 +192,12 @@ TEST_F(AllocationWindow, OpeningADatabaseFromAnEarlierTemplateShowsTheRecordsFig
   db::Database d = db::Database::Open(path);
   db::Database templ = db::Database::Open(TemplateDatabasePath(), db::Database::Mode::ReadOnly);
   EXPECT_EQ(d.queryText("ResultPerformance_Individual"), templ.queryText("ResultPerformance_Individual"));
+  // The view the user rewrote is his: it stays, and the log says so.
+  EXPECT_EQ(d.queryText("ResultPerformance_PenSum"), kOwnPenSum);
+  EXPECT_NE(window_->CalculationLog().Text().indexOf(
+                "Stored queries left as the database holds them (they differ from the template's): "
+                "ResultPerformance_PenSum"),
+            -1);
 }
 
 }  // namespace

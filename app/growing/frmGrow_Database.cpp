@@ -31,7 +31,6 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
-#include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -80,13 +79,14 @@ class MainCloseWatcher : public QObject {
   frmGrow* window_;
 };
 
-ui::FileRequest DatabaseDialog(const QString& title, ui::FileRequest::Kind kind) {
+// Starts in the folder of the window's document, or where the user's files were last.
+ui::FileRequest DatabaseDialog(const QString& title, ui::FileRequest::Kind kind, const std::string& documentPath) {
   ui::FileRequest request;
   request.kind = kind;
   request.title = title;
   request.filter = kDatabaseFilter;
   request.filterIndex = 2;
-  request.initialFolder = QString::fromStdString(DataFolder());
+  request.initialFolder = QString::fromStdString(DialogStartFolder(documentPath));
   return request;
 }
 
@@ -132,10 +132,11 @@ void frmGrow::BindResultGrid(const QString& path) {
   Adodc1->ConnectionString = kResultGridConnection + path.toStdString();
   if (Adodc1->RecordSource.empty()) Adodc1->RecordSource = kDefaultResultView;
   try {
-    // A database made from an earlier template gets the template's result views before the
-    // grid reads one; one that cannot be written keeps its own.
+    // A database made from an earlier template gets the template's queries before the grid
+    // reads one; one that cannot be written keeps its own, and so does a query the user wrote.
     db::Database database = db::Database::Open(path.toStdString());
-    RefreshTemplateQueries(database);
+    const std::string notice = LeftQueriesNotice(database.path(), RefreshTemplateQueries(database));
+    if (!notice.empty()) CalculationLog().Append(QString::fromStdString(notice));
   } catch (const rt::Error&) {
   }
   try {
@@ -147,7 +148,7 @@ void frmGrow::BindResultGrid(const QString& path) {
 }
 
 void frmGrow::OpenDatabaseFile() {
-  const QString chosen = ui::FileDialog(DatabaseDialog("Open Individual Management Database", ui::FileRequest::Kind::Open));
+  const QString chosen = ui::FileDialog(DatabaseDialog("Open Individual Management Database", ui::FileRequest::Kind::Open, DocumentPath));
   QLineEdit* box = InputCell(kDatabaseBox);
   if (chosen.isEmpty()) {
     if (!FileExists(box->text().toStdString())) {
@@ -178,7 +179,7 @@ void frmGrow::OpenDatabaseFile() {
 
 void frmGrow::CreateAllocationDatabase() {
   const QString chosen =
-      ui::FileDialog(DatabaseDialog("Create Individual Management Database", ui::FileRequest::Kind::Save));
+      ui::FileDialog(DatabaseDialog("Create Individual Management Database", ui::FileRequest::Kind::Save, DocumentPath));
   QLineEdit* box = InputCell(kDatabaseBox);
   if (chosen.isEmpty()) {
     box->clear();
@@ -317,29 +318,15 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
       Adodc1->Refresh();
     } catch (const rt::Error&) {
     }
-    // The copy lies beside the database so that it can take the database's name in one
-    // rename: at every moment the name holds the whole old or the whole compacted database.
-    // Its name is one no other file has, so that no file of the user's is written over.
-    fs::path copy;
-    std::error_code ec;
-    try {
-      copy = fs::u8path(db::NewCopyBeside(path));
-    } catch (const rt::Error&) {
-      ec = std::make_error_code(std::errc::permission_denied);
-    }
+    // The compacted copy is written beside the database by the engine itself (a plain copy of a
+    // file that another program writes, or whose last transaction was cut short, is no whole
+    // database) and takes the database's name in one rename, with the database held for this
+    // compaction alone from the copy to the rename. A database that another window or another
+    // copy of the program has open is left as it is.
     status.SetProgress(0.3);
-    if (!ec) fs::copy_file(fs::u8path(path), copy, fs::copy_options::overwrite_existing, ec);
     status.SetProgress(0.6);
-    bool compacted = !ec && CompactDatabaseFile(copy.string(), false, true);
-    if (compacted) {
-      try {
-        db::ReplaceFile(copy.string(), path);
-      } catch (const rt::Error&) {
-        compacted = false;
-      }
-    }
+    CompactDatabaseFile(path, false, true);
     status.SetProgress(1);
-    if (!compacted && !copy.empty()) fs::remove(copy, ec);
     frmStatus::Unload();
   }
   cancel = !quit;

@@ -75,16 +75,17 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
   in.EnvironmentMetric = Option5[0]->isChecked();
   in.Environment = EnvironmentGridCells();
   in.ModelSettings = ModelSettings;
-  in.AdjustedFinalWeight.databasePath = in.Cell(40);
-  in.AdjustedFinalWeight.method = static_cast<AFSBWMethod>(SelectedOption(Option10));
-  in.AdjustedFinalWeight.ordered = CheckValue(Check29) == 1;
-  in.AdjustedFinalWeight.ribFat = CheckValue(Check34) == 1;
-  in.AdjustedFinalWeight.factorText = Text8->text().toStdString();
+  in.AdjustedFinalWeight = AFSBWOptionsOfWindow();
   return in;
 }
 
 void frmGrow::CalculateDatabase() {
-  const DatabaseRunInputs in = DatabaseRunSnapshot();
+  // A box of letters would be read as 0 without a word.
+  if (!DatabaseRunBoxesHoldNumbers()) return;
+  DatabaseRunInputs in = DatabaseRunSnapshot();
+  in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {
+    CalculationLog().Append(QString::fromStdString(text));
+  };
   ui::BusyPointer pointer;
   DatabaseRunWindow window;
   window.TickFirstSortBox = [this] { Check16[0]->setCheckState(Qt::Checked); };

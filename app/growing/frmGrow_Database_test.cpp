@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,11 +14,14 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <filesystem>
+#include <set>
+#include <sys/stat.h>
 
 #include <sys/stat.h>
 
@@ -29,6 +33,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestRowWriter.h"
 #include "app/shell/frmDatabase.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
@@ -237,6 +242,42 @@ TEST_F(DatabaseTab, CloseAsksAndCompactsTheDatabaseWhenTicked) {
   EXPECT_FALSE(cancel);
 }
 
+// The compaction at close beside another copy of the program that writes rows: every committed
+// row stays, or the compaction leaves the file alone; the file keeps its permissions.
+TEST_F(DatabaseTab, CompactionOnCloseBesideAnotherCopyWritingKeepsEveryCommittedRow) {
+  if (test::InRowWriterChild()) return test::WriteRowsUntilStopped();
+  const std::string path = Create().toStdString();
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  window_->Check15[1]->setCheckState(Qt::Checked);
+  test::RowWriter writer(path);
+  int compacted = 0;
+  for (int round = 0; round < 30; ++round) {
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes);
+    bool cancel = true;
+    window_->ConfirmClose(cancel, false);
+    EXPECT_FALSE(cancel);
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    if (after.st_ino != before.st_ino) ++compacted;
+    EXPECT_EQ(after.st_mode & 07777, 0664u) << "round " << round;
+    QThread::msleep(3);
+  }
+  const std::vector<long> committed = writer.Stop();
+  EXPECT_GT(compacted, 0);
+  ASSERT_FALSE(committed.empty());
+  db::Database database = db::Database::Open(path);
+  EXPECT_EQ(database.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+  std::set<long> stored;
+  for (db::RecordSet rs = database.openRecordSet("SELECT OwnerName FROM Owner"); !rs.eof(); rs.moveNext())
+    stored.insert(std::stol(rs.field(0).toText()));
+  for (long row : committed) EXPECT_EQ(stored.count(row), 1u) << "committed row " << row << " is lost";
+  EXPECT_TRUE(QDir(QFileInfo(QString::fromStdString(path)).absolutePath())
+                  .entryList({"." + QFileInfo(QString::fromStdString(path)).fileName() + ".*"}, QDir::Files | QDir::Hidden)
+                  .isEmpty());
+}
+
 TEST_F(DatabaseTab, AFailedCompactionOnCloseLeavesTheFileAsItWas) {
   const QString path = home_.file("Broken.mdb");
   QFile f(path);
@@ -298,9 +339,14 @@ TEST_F(DatabaseTab, ResultsRunTheAllocationAndBindTheChosenView) {
   EXPECT_EQ(window_->SSTab3->currentIndex(), 0);
   EXPECT_FALSE(window_->Compact->isEnabled());
   EXPECT_TRUE(window_->CalculationLog().Text().contains("<P> Pen #         :  12"));
-  // Columns fitted to the wider of caption and first cell, one letter to spare.
-  const QFontMetrics metrics(window_->font());
-  EXPECT_EQ(window_->DataResult->columnWidth(0), metrics.horizontalAdvance("RecordIDA"));
+  // Columns fitted to the wider of caption and widest cell, one letter to spare, with the margins
+  // the grid draws its captions with.
+  const QHeaderView* header = window_->DataResult->horizontalHeader();
+  const int margins = 2 * window_->DataResult->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  EXPECT_EQ(window_->DataResult->columnWidth(0), QFontMetrics(header->font()).horizontalAdvance("RecordIDA") + margins);
+  // The grid opens at its first column, nothing selected.
+  EXPECT_FALSE(window_->DataResult->selectionModel()->hasSelection());
+  EXPECT_FALSE(window_->DataResult->currentIndex().isValid());
   EXPECT_EQ(db::Database::Open(path.toStdString()).openRecordSet("SELECT cTotalDMI FROM Projection").field(0).toDouble(), 100);
 }
 

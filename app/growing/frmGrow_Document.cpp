@@ -14,8 +14,11 @@
 #include <variant>
 
 #include "app/growing/DocumentFile.h"
+#include "app/growing/EnvironmentFile.h"
 #include "app/growing/UnitConv.h"
+#include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/DocumentOpening.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -34,7 +37,6 @@ namespace {
 constexpr int kCaptionPathLength = 50;
 constexpr int32_t kMostFeedSlots = 32767;
 constexpr char kFilter[] = "All Files (*.*)|*.*|RVX Files(*.RVX)|*.RVX";
-constexpr char kNotGrowing[] = "The file you are trying to load is not for Growing/Finishing Cattle.";
 
 // Texts and paths are kept in the file as 8-bit characters (Latin-1).
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
@@ -48,6 +50,10 @@ QString BesideDocument(const QString& path, const std::string& documentPath) {
   const QFileInfo beside(QFileInfo(QString::fromStdString(documentPath)).dir(), path);
   return beside.exists() ? beside.absoluteFilePath() : path;
 }
+
+// The records that name a file: the ration-information file, the monthly environment file,
+// the weather data file and the database.
+constexpr int kFileNameRecords[] = {5, 30, 32, 91};
 
 DocumentVersion OwnVersion() { return kDocumentVersion; }
 
@@ -137,13 +143,14 @@ void frmGrow::ConnectDocumentCommands() {
 
 // ---- saving ----
 
-void frmGrow::SaveDocument() {
+void frmGrow::SaveDocument(const std::string& previousPath) {
   if (DocumentPath.empty()) {
     ui::FileRequest request;
     request.kind = ui::FileRequest::Kind::Save;
     request.title = "Save RUVX File";
     request.filter = kFilter;
     request.filterIndex = 2;
+    request.initialFolder = QString::fromStdString(DialogStartFolder(previousPath));
     QString name = ui::FileDialog(request);
     if (name.isEmpty()) return;
     // A name typed without an extension gets the documents' own.
@@ -182,6 +189,8 @@ void frmGrow::SaveDocument() {
       else d.setFlag(record, std::get<QRadioButton*>(control)->isChecked());
     }
 
+    for (int record : kFileNameRecords) d.setText(record, FileNameToWrite(record, d.text(record)));
+
     GetAnimalDietInfo();
     const int32_t periods = PeriodCountOf(InputCell(5)->text().toStdString());
     for (int32_t p = 1; p <= periods; ++p) {
@@ -214,6 +223,14 @@ void frmGrow::SaveDocument() {
              ui::Icon::Information);
 }
 
+std::string frmGrow::FileNameToWrite(int record, const std::string& current) const {
+  const auto name = DocumentNames.find(record);
+  if (name == DocumentNames.end() || name->second.found != current) return current;
+  // Saved into another folder, the given name would lead elsewhere: the path is written then.
+  return BesideDocument(FromBytes(name->second.given), DocumentPath) == FromBytes(current) ? name->second.given
+                                                                                          : current;
+}
+
 void frmGrow::SaveDocumentAs() {
   if (DocumentPath.empty()) {
     SaveDocument();
@@ -221,18 +238,17 @@ void frmGrow::SaveDocumentAs() {
   }
   const std::string previous = DocumentPath;
   DocumentPath.clear();
-  SaveDocument();
+  SaveDocument(previous);
   if (DocumentPath.empty()) DocumentPath = previous;
 }
 
 // ---- loading ----
 
 void frmGrow::LoadDocument() {
+  const std::string previousPath = DocumentPath;
+  const QString previousCaption = windowTitle();
   if (!PendingFilePath.empty()) {
     DocumentPath = PendingFilePath;
-    if (DocumentPath.size() > static_cast<size_t>(kCaptionPathLength))
-      setWindowTitle(QString("Growing/Finishing Cattle (") +
-                     QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
     PendingFilePath.clear();
   } else {
     if (!DocumentPath.empty()) {
@@ -246,22 +262,34 @@ void frmGrow::LoadDocument() {
     request.title = "Open RUVX File";
     request.filter = kFilter;
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DataFolder());
+    request.initialFolder = QString::fromStdString(DialogStartFolder(DocumentPath));
     const QString name = ui::FileDialog(request);
     if (name.isEmpty()) return;
     DocumentPath = name.toStdString();
   }
 
-  IsLoading = true;
-  ConvertedBoxes.clear();
-  ConvertedPeriodCells.clear();
   std::optional<ui::WaitCursor> wait(std::in_place);
   const DocumentReading reading = ReadDocumentFile(DocumentPath);
   if (reading.notGrowing) {
-    ui::MsgBox(kNotGrowing, ui::Buttons::OK, ui::Icon::Information);
-    IsLoading = false;
+    // Nothing was read, so the window keeps its document's name and caption: a later Save
+    // writes that document and never the refused file.
+    DocumentPath = previousPath;
+    setWindowTitle(previousCaption);
+    wait.reset();
+    ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
     return;
   }
+  // From here on the window holds this file's fields and its Save writes this file, also when
+  // the reading fails part-way, so the caption names it.
+  if (DocumentPath.size() > static_cast<size_t>(kCaptionPathLength))
+    setWindowTitle(QString("Growing/Finishing Cattle (") +
+                   QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
+  else
+    setWindowTitle(DocumentCaption(QString::fromStdString(DocumentPath)));
+  IsLoading = true;
+  ConvertedBoxes.clear();
+  ConvertedPeriodCells.clear();
+  DocumentNames.clear();
 
   try {
     const DocumentData& d = reading.data;
@@ -276,6 +304,7 @@ void frmGrow::LoadDocument() {
     }
     if (d.has(5)) {
       std::string path = Bytes(BesideDocument(FromBytes(d.text(5)), DocumentPath));
+      if (path != d.text(5)) DocumentNames[5] = {path, d.text(5)};
       std::string errText;
       if (FileExistsOrFind(path, true, errText)) {
         QORDAFileName = path;
@@ -333,7 +362,9 @@ void frmGrow::LoadDocument() {
       const Control& control = controls.at(n);
       if (auto* box = std::get_if<QLineEdit*>(&control)) {
         const bool namesFile = n == 30 || n == 32 || n == 91;
-        (*box)->setText(namesFile ? BesideDocument(FromBytes(v.text), DocumentPath) : FromBytes(v.text));
+        const QString text = namesFile ? BesideDocument(FromBytes(v.text), DocumentPath) : FromBytes(v.text);
+        if (Bytes(text) != v.text) DocumentNames[n] = {Bytes(text), v.text};
+        (*box)->setText(text);
       } else if (auto* check = std::get_if<QCheckBox*>(&control)) {
         (*check)->setCheckState(v.whole != 0 ? Qt::Checked : Qt::Unchecked);
       } else {
@@ -389,7 +420,7 @@ void frmGrow::LoadDocument() {
       double value = 0;
       const std::string text = InputCell(f.field)->text().toStdString();
       if (rt::ParseNumber(text, value) && rt::Val(rt::Format(value, "0.00")) != value)
-        ShowBoxValue(f.field, value, true);
+        ShowBoxValue(f.field, value, text, Flags.MetricUnits, true);
     }
   } catch (const rt::Error& e) {
     wait.reset();
@@ -435,11 +466,20 @@ void frmGrow::ReadDocumentRationFile() {
 }
 
 void frmGrow::ReadDocumentEnvironmentFile() {
-  // An unnamed or missing file leaves the flag false: English environment units. A file that
-  // fails to read gives no message during a load.
+  // An unnamed file leaves the flag false: English environment units. A file that fails to read
+  // gives no message during a load.
+  const std::string path = InputCell(21)->text().toStdString();
+  std::string found = path, errText;
+  if (!path.empty() && !FileExistsOrFind(found, false, errText)) {
+    // Named but gone (the box has been looked for under the data folder already): said now,
+    // rather than at Calculate, and the grid keeps the document's own units, since no file
+    // says otherwise.
+    Option5[Flags.MetricUnits ? 0 : 1]->setChecked(true);
+    ui::MsgBox(QString::fromStdString(EnvironmentFileNotFound(path)), ui::Buttons::OK, ui::Icon::Exclamation);
+    return;
+  }
   bool metric = false;
-  std::string errText;
-  ReadEnvironmentFile(InputCell(21)->text().toStdString(), metric, errText);
+  ReadEnvironmentFile(path, metric, errText);
   Option5[metric ? 0 : 1]->setChecked(true);
 }
 

@@ -4,16 +4,20 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "app/growing/DocumentFile.h"
+#include "app/growing/EnvironmentFile.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
@@ -308,10 +312,12 @@ TEST_F(DocumentWindow, LoadAsksToSaveANamedDocumentThenOpensTheChosenFile) {
   ASSERT_EQ(script.asked().size(), 3u);
   EXPECT_EQ(script.asked()[0].message.text, "Do you want to save this file?");
   EXPECT_EQ(script.asked()[2].file.title, "Open RUVX File");
-  EXPECT_EQ(script.asked()[2].file.initialFolder, QString::fromStdString(ruvx::DataFolder()));
+  // The dialog starts in the folder of the window's document.
+  EXPECT_EQ(script.asked()[2].file.initialFolder, QFileInfo(first).absolutePath());
   EXPECT_EQ(Contents(first), before);
   EXPECT_EQ(w->DocumentPath, second.toStdString());
   EXPECT_EQ(w->InputCell(9)->text(), "Heifers");
+  EXPECT_TRUE(w->windowTitle().contains("Second.RVX", Qt::CaseInsensitive));  // Save writes what it names
 
   // A cancelled open dialog changes nothing.
   ui::PromptScript cancel;
@@ -332,6 +338,8 @@ TEST_F(DocumentWindow, RefusedAndDamagedFilesGiveTheirMessage) {
   ASSERT_EQ(asked_.size(), 1u);
   EXPECT_EQ(asked_[0], "The file you are trying to load is not for Growing/Finishing Cattle.");
   EXPECT_FALSE(v->IsLoading);
+  EXPECT_TRUE(v->DocumentPath.empty());  // a Save asks for a name
+  EXPECT_EQ(v->windowTitle(), "Growing/Finishing cattle (UNSAVED)");
 
   // Cut inside the period blocks: the head is in the window, then the message.
   const QString cut = dir_.filePath("Cut.RVX");
@@ -414,6 +422,122 @@ TEST_F(DocumentWindow, OlderFilesAreConvertedWithANotice) {
   EXPECT_EQ(v->InputCell(9)->text(), "kept");
   EXPECT_EQ(v->Check34->checkState(), Qt::Unchecked);
   EXPECT_EQ(v->InputCell(5)->text(), "5");
+}
+
+// ---- what a user has is never lost ----
+
+TEST_F(DocumentWindow, AFileThatIsNotADocumentLeavesNothingBehindForLoadOrSave) {
+  const QString refused = "The file you are trying to load is not for Growing/Finishing Cattle.";
+  frmGrow* w = Open();
+  w->InputCell(9)->setText("Steers");
+  const QString document = dir_.filePath("Pen 12.RVX");
+  SaveAs(*w, document);
+  const QString caption = w->windowTitle();
+  QByteArray exported;
+  for (int row = 0; row < 2000; ++row) exported += "\"Pen 12\"," + QByteArray::number(row) + ",280.5\r\n";
+  const QString text = dir_.filePath("feedlot_export.txt");
+  Write(text, exported);
+
+  // File > Open of the text export: refused at once, and no path is left pending.
+  {
+    ui::PromptScript script;
+    script.choose(text);
+    main_.mFileOpen_Click();
+    EXPECT_EQ(script.messages(), std::vector<QString>{refused});
+  }
+  EXPECT_TRUE(ruvx::PendingFilePath.empty());
+  EXPECT_EQ(main_.mdiArea->subWindowList().size(), 1);
+
+  // The window's Load: it asks about saving its own document, then refuses the export and keeps
+  // its name and caption.
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::No).choose(text);
+    w->Load->click();
+    EXPECT_EQ(script.messages(), (std::vector<QString>{"Do you want to save this file?", refused}));
+  }
+  EXPECT_EQ(w->DocumentPath, document.toStdString());
+  EXPECT_EQ(w->windowTitle(), caption);
+
+  // Save writes the document the caption names, and leaves the export's bytes as they were.
+  w->InputCell(9)->setText("Steers, moved");
+  {
+    ui::PromptScript script;
+    w->Save->click();
+    EXPECT_EQ(script.messages(), std::vector<QString>{"File '" + document + "' has been saved successfully"});
+  }
+  EXPECT_EQ(Contents(text), exported);
+  EXPECT_TRUE(Contents(document).contains("\r\n\"Steers, moved\"\r\n"));
+}
+
+TEST_F(DocumentWindow, AUnitRoundTripSavesTheNumbersTheUserTyped) {
+  // Boxes by their record in the document: weights, hip height, prices and a sale weight.
+  const struct {
+    int field, record;
+    const char* typed;
+  } boxes[] = {{1, 12, "280"},  {2, 18, "530"},  {4, 21, "906"},     {10, 24, "118"},
+               {22, 46, "1.53"}, {36, 58, "3.07"}, {52, 23, "986.53"}, {58, 69, "500"}};
+  frmGrow* w = Open();
+  for (const auto& b : boxes) w->InputCell(b.field)->setText(b.typed);
+  w->FG1->SetTextMatrix(1, 7, "2.55");
+  w->FG1->SetTextMatrix(1, 8, "0.14");
+  w->Unit[1]->setChecked(true);
+  w->Unit[0]->setChecked(true);
+  EXPECT_EQ(w->InputCell(2)->text(), "530.00");
+  const QString path = dir_.filePath("Round trip.RVX");
+  SaveAs(*w, path);
+  ruvx::DocumentReading saved = ruvx::ReadDocumentFile(path.toStdString());
+  ASSERT_FALSE(saved.error);
+  for (const auto& b : boxes) EXPECT_EQ(saved.data.text(b.record), b.typed) << "field " << b.field;
+  EXPECT_EQ(saved.data.periods.at(0).me, 2.55);
+  EXPECT_EQ(saved.data.periods.at(0).dietCost, 0.14);
+
+  // Saved in English, opened again and switched back: the same numbers.
+  w->Unit[1]->setChecked(true);
+  {
+    ui::PromptScript script;
+    w->Save->click();
+  }
+  frmGrow* v = Open(path);
+  EXPECT_EQ(v->InputCell(2)->text(), "1168.43");
+  v->Unit[0]->setChecked(true);
+  {
+    ui::PromptScript script;
+    v->Save->click();
+  }
+  saved = ruvx::ReadDocumentFile(path.toStdString());
+  ASSERT_FALSE(saved.error);
+  EXPECT_EQ(saved.data.text(18), "530");
+  for (const auto& b : boxes)
+    EXPECT_EQ(ruvx::ToDouble(saved.data.text(b.record)), ruvx::ToDouble(b.typed)) << saved.data.text(b.record);
+  EXPECT_EQ(saved.data.periods.at(0).me, 2.55);
+  EXPECT_EQ(saved.data.periods.at(0).dietCost, 0.14);
+}
+
+TEST_F(DocumentWindow, AMissingEnvironmentFileIsNamedWhenTheDocumentOpensAndAtCalculate) {
+  frmGrow* w = Open();
+  FillSampleGroup(*w);
+  const QString environment = dir_.filePath("Pen 12.Dat");
+  ruvx::EnvironmentCells cells;
+  for (auto& month : cells) month = {"10", "9", "60", "10", "8", "0", "0.5", "2"};
+  ruvx::WriteEnvironmentFile(environment.toStdString(), true, cells);
+  w->InputCell(21)->setText(environment);
+  w->Check13->setChecked(true);
+  w->Check9->setChecked(true);
+  const QString path = dir_.filePath("Pen 12.RVX");
+  SaveAs(*w, path);
+  ASSERT_TRUE(QFile::remove(environment));
+
+  frmGrow* v = Open(path);
+  EXPECT_EQ(asked_, std::vector<QString>{"The monthly environment file '" + environment + "' was not found."});
+  EXPECT_TRUE(v->Option5[0]->isChecked());  // the document's metric units, not flipped to English
+  EXPECT_EQ(v->FG2->TextMatrix(0, 1), "Tc, oC");
+  EXPECT_EQ(v->InputCell(21)->text(), environment);
+  ui::PromptScript script;
+  v->Calculate->click();
+  ASSERT_FALSE(script.messages().empty());
+  EXPECT_EQ(script.messages()[0],
+            "Environment information is not correct. The monthly environment file '" + environment + "' was not found.");
 }
 
 }  // namespace

@@ -356,6 +356,8 @@ QWidget* frmGrow::BuildDatabaseTab() {
   auto* f = new QHBoxLayout(frame);
   SSTab3 = Named(new QTabWidget, "SSTab3");
   DataResult = Named(new QTableView, "DataResult");
+  // A figure stays on its one line: wrapped anywhere, a long number broke over two.
+  DataResult->setWordWrap(false);
   SSTab3->addTab(DataResult, "Simulation Result");
 
   auto* settings = new QWidget;

@@ -10,8 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include "app/growing/WindowTexts.h"
+#include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
@@ -60,6 +63,8 @@ void frmGrow::ConnectOptionHandlers() {
   OnSelected(this, Option10, &frmGrow::Option10_Click);
   OnSelected(this, Option11, &frmGrow::Option11_Click);
   OnSelected(this, Option14, &frmGrow::Option14_Click);
+  connect(Command20, &QToolButton::clicked, this, &frmGrow::Command20_Click);
+  connect(Command21, &QPushButton::clicked, this, &frmGrow::Command21_Click);
   Text1->installEventFilter(this);  // its lost focus: see eventFilter
   for (QLineEdit* box : {Text2, Text3, Text4})
     connect(box, &QLineEdit::textChanged, this, &frmGrow::MarkNeedsCalculation);
@@ -144,6 +149,30 @@ void frmGrow::Check27_Click() {
 void frmGrow::Check29_Click() {
   const bool ticked = Ticked(Check29);
   for (int i : {0, 1, 2}) Option10[static_cast<size_t>(i)]->setEnabled(!ticked);
+}
+
+AFSBWOptions frmGrow::AFSBWOptionsOfWindow() const {
+  AFSBWOptions options;
+  options.databasePath = InputValueText(40);
+  options.method = static_cast<AFSBWMethod>(SelectedOption(Option10));
+  options.ordered = CheckValue(Check29) == 1;
+  options.ribFat = CheckValue(Check34) == 1;
+  options.factorText = Text8->text().toStdString();
+  options.fullToShrunkBW = ModelSettings(13);
+  return options;
+}
+
+void frmGrow::Command20_Click() {
+  // The estimate beside the inputs becomes the group's adjusted final weight; "N/A" leaves the box.
+  const bool afbwShrunk = Check5[4]->checkState() == Qt::Checked;
+  if (const auto v = CopyAFSBWToInput(LabelCell(9)->text().toStdString(), afbwShrunk, ModelSettings))
+    InputCell(2)->setText(QString::fromStdString(*v));
+}
+
+void frmGrow::Command21_Click() {
+  AFSBWOptions options = AFSBWOptionsOfWindow();
+  options.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
+  if (!ComputeAFSBWInDatabase(options)) SSTab4->setCurrentIndex(2);  // the method frame
 }
 
 void frmGrow::Option1_Click(int index) {

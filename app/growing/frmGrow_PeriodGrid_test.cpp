@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/ModelSettings.h"
@@ -19,6 +20,7 @@
 #include "app/shell/TestHome.h"
 #include "app/shell/frmFeeds.h"
 #include "app/shell/frmRUVX.h"
+#include "platform/runtime/Format.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -125,6 +127,21 @@ TEST_F(GrowPeriods, OtherBoxesOfTheChangeHandler) {
   EXPECT_EQ(window_->LabelCell(9)->text().toStdString(), e.afsbwText);
   window_->InputCell(10)->setText("");
   EXPECT_EQ(window_->LabelCell(8)->text(), "N/A");
+}
+
+TEST_F(GrowPeriods, CopyButtonTakesTheEstimateIntoTheAdjustedFinalWeight) {
+  window_->InputCell(2)->setText("600");
+  window_->Command20->click();  // "N/A": the box is left alone
+  EXPECT_EQ(window_->InputCell(2)->text(), "600");
+  window_->InputCell(10)->setText("120");
+  window_->InputCell(48)->setText("14");
+  const double estimate = window_->LabelCell(9)->text().toDouble();
+  window_->Check5[4]->setChecked(false);  // a full weight: the shrunk estimate over the factor
+  window_->Command20->click();
+  EXPECT_EQ(window_->InputCell(2)->text().toStdString(), rt::Format(estimate / window_->ModelSettings(13), "0.0"));
+  window_->Check5[4]->setChecked(true);
+  window_->Command20->click();
+  EXPECT_EQ(window_->InputCell(2)->text(), window_->LabelCell(9)->text());
 }
 
 TEST_F(GrowPeriods, RationIngredientsNeedsAPeriod) {

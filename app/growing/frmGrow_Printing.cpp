@@ -50,6 +50,9 @@ QFont& PrinterFont() {
   return font;
 }
 
+// What the grid printout names in place of the path of a document never saved.
+constexpr char kUnsavedDocument[] = "(not saved)";
+
 void SetOrientation(QPageLayout::Orientation orientation) { ui::ProgramPrinter().setPageOrientation(orientation); }
 
 // Lines of `font` that one page of the program's printer holds, counted as the printer places
@@ -197,11 +200,13 @@ void frmGrow::PrintCurrentTab() {
           SetOrientation(QPageLayout::Landscape);
           PrinterFont().setPointSize(10);
           const std::vector<int> ticked = dialog.TickedItems();
-          FitAcross(PrinterFont(), GridPrintLineLength(ticked));
+          auto cell = [this](int row, int col) { return ResultGrid->TextMatrix(row, col).toStdString(); };
+          FitAcross(PrinterFont(), GridPrintLineLength(ticked, cell, first, last));
           const PageCapacity capacity = CapacityOf(PrinterFont());
-          pending = PrintResultGrid(
-              ticked, [this](int row, int col) { return ResultGrid->TextMatrix(row, col).toStdString(); }, first,
-              last, PrintedPage{capacity.Lines, capacity.Columns}, out);
+          const GridPrintHeading heading{DocumentPath.empty() ? std::string(kUnsavedDocument) : DocumentPath,
+                                         InputCell(9)->text().trimmed().toStdString(), PrintStamp()};
+          pending = PrintResultGrid(ticked, cell, first, last, PrintedPage{capacity.Lines, capacity.Columns}, heading,
+                                    out);
         } else if (SSTab2->currentIndex() == 2) {
           hourglass.emplace();
           SetOrientation(QPageLayout::Portrait);
@@ -218,15 +223,17 @@ void frmGrow::PrintCurrentTab() {
         records.MoveLast();
         const int32_t count = records.RecordCount();
         if (count < 1) return;
-        records.MoveFirst();
         const IndividualLayout layout = IndividualLayoutFor(CheckValue(Check15[3]) == 1);
         PrinterFont().setPointSize(layout.FontSize);
-        const QString question =
-            QString::fromStdString(IndividualPageQuestion(IndividualPageEstimate(count, layout)));
+        // Laid out for the page before the question, so that it names the pages printed.
+        SetOrientation(QPageLayout::Landscape);
+        const PageCapacity capacity = CapacityOf(PrinterFont());
+        const IndividualPlan plan =
+            PlanIndividualReport(records, layout, PrintedPage{capacity.Lines, capacity.Columns});
+        const QString question = QString::fromStdString(IndividualPageQuestion(plan.Pages()));
         if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
         hourglass.emplace();
-        SetOrientation(QPageLayout::Landscape);
-        PrintIndividualReport(records, layout, InputCell(40)->text().toStdString(), PrintStamp, out);
+        PrintIndividualReport(records, plan, InputCell(40)->text().toStdString(), PrintStamp, out);
         break;
       }
       case 2:
@@ -245,6 +252,11 @@ void frmGrow::PrintCurrentTab() {
     SendToPrinter(out, PrinterFont(), !BatchPrinting);
   } catch (const rt::Error& error) {
     hourglass.reset();
+    if (error.number() == ui::kPrintCancelled) {
+      // The user's own choice: nothing to say. In a batch the main window ends the job.
+      if (!BatchPrinting) ui::EndPrintJob();
+      return;
+    }
     ui::MsgBox(QString::fromStdString(error.description()), ui::Buttons::OK);
     // What was printed before the error goes to the printer; the job ends even in a batch.
     try {
@@ -253,7 +265,10 @@ void frmGrow::PrintCurrentTab() {
       else
         ui::EndPrintJob();
     } catch (const rt::Error& printerError) {
-      ui::MsgBox(QString::fromStdString(printerError.description()), ui::Buttons::OK);
+      if (printerError.number() == ui::kPrintCancelled)
+        ui::EndPrintJob();
+      else
+        ui::MsgBox(QString::fromStdString(printerError.description()), ui::Buttons::OK);
     }
   }
 }

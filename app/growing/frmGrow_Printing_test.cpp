@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
 #include <QLineEdit>
@@ -146,20 +149,28 @@ TEST_F(Printing, IndividualReportAsksForThePageEstimateFirst) {
   ASSERT_TRUE(database.open(QIODevice::WriteOnly));
   database.close();
   w->InputCell(40)->setText(database.fileName());
-  w->Check15[3]->setChecked(false);
-  {
+  // The pages announced are the pages printed, with either font.
+  const QRegularExpression question("^The report will have  (\\d+) pages\\. Do you want to proceed\\?$");
+  for (bool small : {false, true}) {
+    SCOPED_TRACE(small ? "small font" : "large font");
+    w->Check15[3]->setChecked(small);
+    QFile::remove(pdf());
+    {
+      ui::PromptScript script;
+      script.answer(ui::Answer::No);
+      Press(*w, 1, 0);
+      ASSERT_EQ(script.messages().size(), 1u);
+      EXPECT_TRUE(question.match(script.messages()[0]).hasMatch()) << script.messages()[0].toStdString();
+      EXPECT_EQ(Pages(), -1);
+    }
     ui::PromptScript script;
-    script.answer(ui::Answer::No);
+    script.answer(ui::Answer::Yes);
     Press(*w, 1, 0);
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_EQ(script.messages()[0], "The report will have  12 pages. Do you want to proceed?");
-    EXPECT_EQ(Pages(), -1);
+    const int announced = question.match(script.messages()[0]).captured(1).toInt();
+    EXPECT_GE(announced, 3) << "three blocks at least";
+    EXPECT_EQ(Pages(), announced);
   }
-  ui::PromptScript script;
-  script.answer(ui::Answer::Yes);
-  Press(*w, 1, 0);
-  EXPECT_EQ(script.messages().size(), 1u);
-  EXPECT_GE(Pages(), 9);  // three blocks of three pages; the printer may break long pages further
   w->DataResult->setModel(nullptr);
 }
 
@@ -225,13 +236,18 @@ TEST_F(Printing, TheGridPrintoutFitsItsPagesWithAHeaderOnEach) {
       SCOPED_TRACE("page " + std::to_string(p + 1));
       QStringList lines = pages[p].split('\n');
       while (!lines.isEmpty() && lines.first().trimmed().isEmpty()) lines.removeFirst();
-      ASSERT_GE(lines.size(), 2);
-      // The header: the title lines, then the rule.
+      ASSERT_GE(lines.size(), 4);
+      // The header: the heading with the page, the document, the title lines, then the rule.
+      EXPECT_TRUE(lines[0].trimmed().startsWith("*** Growth Simulation ***")) << lines[0].toStdString();
+      EXPECT_TRUE(lines[0].contains(QRegularExpression(QString("Page:\\s*%1$").arg(p + 1)))) << lines[0].toStdString();
+      EXPECT_TRUE(lines[1].contains(QRegularExpression("Document: .*Sample\\.RVX\\s+ID: Steers, pen 12")))
+          << lines[1].toStdString();
       const qsizetype rule = lines.indexOf(QRegularExpression("^\\s*-{10,}"));
-      ASSERT_GT(rule, 0);
-      const QString title = lines.mid(0, rule).join(' ');
+      ASSERT_GT(rule, 2);
+      const QString title = lines.mid(2, rule - 2).join(' ');
       EXPECT_TRUE(title.trimmed().startsWith("DOF")) << title.toStdString();
-      EXPECT_TRUE(title.contains("SBW, kg")) << title.toStdString();
+      // Titles whole, not cut to their columns' designed widths.
+      for (const char* whole : {"ME, Mcal/kg", "SBW, kg", "DMI, kg/d"}) EXPECT_TRUE(title.contains(whole)) << whole;
       EXPECT_EQ(title.contains("YG"), everyColumn) << title.toStdString();
       int onPage = 0;
       for (const QString& line : lines) {
@@ -270,6 +286,105 @@ TEST_F(Printing, HeadingsArePrintedInABoldFace) {
   EXPECT_EQ(bold, 1) << fonts.toStdString();
   EXPECT_EQ(regular, 1) << fonts.toStdString();
   EXPECT_TRUE(PdfTool("pdftotext", {}).contains("***** DIET *****"));
+}
+
+// Presses OK in the growth print selection as soon as it shows: the press that shows it is
+// queued behind the menu command.
+void OkWhenShown() {
+  QTimer::singleShot(10, [] {
+    ruvx::frmPrintGrowth& dialog = ruvx::frmPrintGrowth::Shared();
+    if (dialog.isVisible())
+      dialog.Command3->click();
+    else
+      OkWhenShown();
+  });
+}
+
+// Each Report > Print item of the main window prints the sample's current document into a PDF
+// whose text reads back, with the keyboard focus in the document and in another window (as right
+// after a dialog closed, when a press sent to the focus was lost).
+TEST_F(Printing, EveryReportPrintItemPrintsTheCurrentDocument) {
+  ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  const ruvx::TestSamples samples;
+  ASSERT_TRUE(samples.ready());
+  main_.show();
+  frmGrow* w;
+  {
+    ui::PromptScript script;
+    w = new frmGrow(main_, samples.document());
+    w->Calculate->click();    // the growth grid and the reports
+    w->CalculateDatabase();  // the individual management results
+    ASSERT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
+  }
+  ruvx::SetSettingsFolder("");
+  QWidget elsewhere;
+  auto* box = new QLineEdit(&elsewhere);
+  struct Case {
+    QAction* item;
+    QStringList expected;  // texts the PDF shows
+  };
+  const Case cases[] = {{main_.mReportPrintInput, {"GROWING/FINISHING ANIMALS", "***** DIET *****"}},
+                        {main_.mReportPrintGrowth, {"*** Growth Simulation ***", "ME, Mcal/kg", "Sample.RVX"}},
+                        {main_.mReportPrintReports, {"SUMMARY REPORT"}},
+                        {main_.mReportPrintResults, {"*** Individual Management Report ***", "SampleFeedlot.mdb"}},
+                        {main_.mReportPrintOptions, {}},
+                        {main_.mReportPrintEconomics, {"***** ECONOMICAL PARAMETERS *****"}},
+                        {main_.mReportPrintEnvironment, {"***** ENVIRONMENT *****", "Sample.Dat"}},
+                        {main_.mnuReportPrintEconEnviron, {"***** ECONOMICAL PARAMETERS *****", "***** ENVIRONMENT *****"}}};
+  for (bool focusElsewhere : {false, true}) {
+    if (focusElsewhere) {
+      elsewhere.show();
+      elsewhere.activateWindow();
+      QApplication::setActiveWindow(&elsewhere);
+      box->setFocus();
+    } else {
+      w->SubWindow()->setFocus();
+      w->Print->setFocus();
+    }
+    QCoreApplication::processEvents();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.item->objectName().toStdString() + (focusElsewhere ? ", focus elsewhere" : ""));
+      QFile::remove(pdf());
+      // The growth print selection: its defaults, then OK once it shows.
+      if (c.item == main_.mReportPrintGrowth) OkWhenShown();
+      ui::PromptScript script;
+      script.answer(ui::Answer::Yes);  // the page question of the individual report
+      c.item->trigger();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(script.messages().size(), c.item == main_.mReportPrintResults ? 1u : 0u);
+      ASSERT_GE(Pages(), 1);
+      const QString text = PdfTool("pdftotext", {"-layout"});
+      for (const QString& expected : c.expected) EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    }
+  }
+}
+
+// Cancel in the dialog that asks for a PDF file (a system without printers) is a cancel: no
+// message, nothing printed, and the next page of a batch does not ask again.
+TEST_F(Printing, CancelInThePdfDialogIsACancel) {
+  frmGrow* w = Open();
+  ui::ProgramPrinter().setOutputFileName(QString());
+  {
+    ui::PromptScript script;
+    script.choose("");
+    Press(*w, 2);
+    EXPECT_EQ(script.asked().size(), 1u);
+    EXPECT_TRUE(script.messages().empty());
+  }
+  {
+    ui::PromptScript script;
+    script.choose("");
+    main_.mnuReportPrintEconEnviron->trigger();
+    EXPECT_EQ(script.asked().size(), 1u) << "asked once for the batch";
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_FALSE(ruvx::BatchPrinting);
+  }
+  // The next printout asks again and prints.
+  ui::PromptScript script;
+  script.choose(pdf());
+  Press(*w, 2);
+  EXPECT_TRUE(script.messages().empty());
+  EXPECT_EQ(Pages(), 1);
 }
 
 }  // namespace

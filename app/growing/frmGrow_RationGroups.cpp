@@ -7,6 +7,7 @@
 
 #include "app/growing/RationFile.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/FileLocation.h"
 #include "app/growing/WindowTexts.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/StartUp.h"
@@ -94,7 +95,7 @@ void frmGrow::OpenQORDAFile() {
     request.title = "Open QORDA Information File";
     request.filter = "All Files (*.*)|*.*|QORDA Info(*.Lst)|*.Lst";
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DataFolder());
+    request.initialFolder = QString::fromStdString(DialogStartFolder(DocumentPath));
     const QString chosen = ui::FileDialog(request);
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryFile>
 
 #include "app/growing/ControlValues.h"
@@ -53,6 +54,12 @@ void frmGrow::SetResults() {
   FirstSimulationDate = FirstSimulationDateOf(InputCell(0)->text().toStdString());
   const ResultInputs inputs = ResultInputsOf(*this);
   FillResultGrid(*ResultGrid, SimulationContext, inputs);
+  // The widths were measured through the current cell, which went on to the last column; the
+  // grid opens at its first column and first day, nothing selected.
+  ResultGrid->SetCurrentCell(1, 0);
+  ResultGrid->clearSelection();
+  ResultGrid->scrollToTop();
+  ResultGrid->horizontalScrollBar()->setValue(0);
   // The box keeps lines as paragraphs: its CR LF breaks become its own line breaks.
   DTFText->setPlainText(QString::fromStdString(EndPointLines(SimulationContext, FirstSimulationDate)).replace("\r\n", "\n"));
 }

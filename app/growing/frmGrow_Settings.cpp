@@ -1,7 +1,9 @@
 // The "Settings" tab: the grid Fg3 of the nineteen model constants, read from the settings
 // file at the window's load, taken into use by "Apply settings" and written back by "Save
-// settings". Editing the grid changes nothing until one of the two is clicked.
+// settings". Editing the grid changes nothing until one of the two is clicked. The grid always
+// shows the values in use, and the file is written only from a grid of numbers.
 #include <QCheckBox>
+#include <vector>
 
 #include "app/growing/ModelSettings.h"
 #include "app/growing/WindowTexts.h"
@@ -30,34 +32,51 @@ void frmGrow::SetSettings() {
     Fg3->SetColAlignment(c, Qt::AlignCenter);
   }
 
-  int badLine = 0;
-  switch (ReadSettingsFile(SettingsFilePath(), ModelSettings, badLine)) {
-    case SettingsFileRead::Read:
-      break;
-    case SettingsFileRead::Missing:
-      ui::MsgBox(kSettingsMissing, ui::Buttons::OK, ui::Icon::Critical);
-      return;
-    case SettingsFileRead::NotANumber:
-      ui::MsgBox(kSettingsNotANumber + QString::number(badLine) + kSettingsNotANumberEnd, ui::Buttons::OK,
-                 ui::Icon::Critical);
-      return;
+  std::vector<int> badLines;
+  if (ReadSettingsFile(SettingsFilePath(), ModelSettings, badLines) == SettingsFileRead::Missing) {
+    ui::MsgBox(kSettingsMissing, ui::Buttons::OK, ui::Icon::Critical);
+    return;
   }
+  // The grid shows every value in use, a bad line's 0 included, so that "Save settings" writes
+  // nothing the user has not seen.
+  ShownSettings.clear();
   for (int k = 0; k < kModelSettingsCount; ++k) {
     const SettingsCell cell = SettingsCellOf(k);
-    Fg3->SetTextMatrix(cell.row, cell.col, QString::fromStdString(rt::Format(ModelSettings(k), "0.0000")));
+    const QString shown = QString::fromStdString(rt::Format(ModelSettings(k), "0.0000"));
+    Fg3->SetTextMatrix(cell.row, cell.col, shown);
+    ShownSettings[k] = ShownValue{shown, ModelSettings(k)};
   }
+  if (!badLines.empty()) ui::MsgBox(SettingsLinesNotNumbers(badLines), ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmGrow::ApplySettings() {
   ui::WaitCursor wait;
   for (int k = 0; k < kModelSettingsCount; ++k) {
     const SettingsCell cell = SettingsCellOf(k);
-    ModelSettings(k) = ToDouble(Fg3->TextMatrix(cell.row, cell.col).toStdString());
+    const QString text = Fg3->TextMatrix(cell.row, cell.col);
+    // A value the user has not retyped stays as the file gave it, so that saving the settings
+    // does not cut every other value to the grid's four decimals.
+    const auto shown = ShownSettings.find(k);
+    ModelSettings(k) = shown != ShownSettings.end() && shown->second.shown == text ? shown->second.value
+                                                                                   : ToDouble(text.toStdString());
   }
 }
 
 void frmGrow::SaveSettingsFile() {
   ApplySettings();
+  // A cell that shows no number would be written as 0, a value the user never saw: the file is
+  // left as it is until every setting shows one.
+  std::vector<QString> notNumbers;
+  for (int k = 0; k < kModelSettingsCount; ++k) {
+    const SettingsCell cell = SettingsCellOf(k);
+    double value = 0;
+    if (!ReadNumber(Fg3->TextMatrix(cell.row, cell.col).toStdString(), value))
+      notNumbers.push_back(SettingsCellName(cell.row, cell.col));
+  }
+  if (!notNumbers.empty()) {
+    ui::MsgBox(SettingsNotSaved(notNumbers), ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
   std::string errText;
   bool written = false;
   {

@@ -1,13 +1,19 @@
 // The window's two unit switches: Unit (the inputs, labels and growth periods) and Option5 (the
 // monthly environment grid). Values are converted in place; a right-button press on a Unit
 // option relabels without converting, and nothing is converted while a file is being read.
-// A value the Unit switch converts is shown rounded but kept whole, so that switching to
-// English and back gives back what the user typed and the run computes with the exact value.
+// A value the Unit switch converts is shown rounded but kept whole, and a box keeps the text it
+// was converted from, so that switching to English and back gives back exactly what the user
+// typed and the run computes with the exact value.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/growing/PeriodDiet.h"
 #include "app/growing/UnitConv.h"
@@ -22,17 +28,43 @@
 
 namespace ruvx {
 
+namespace {
+// A value converted earlier and read back from a document holds 15 digits and, converted back,
+// misses the number it came from in the last of them (1102.33686067019 lb gives
+// 499.999999999998 kg). So a value of ten or more significant digits, which no one types for a
+// weight or a price, converts to the number of 13 digits its conversion lands next to; any
+// other conversion is kept whole.
+int SignificantDigits(double value) {
+  std::string digits = rt::NumberText(value);
+  digits = digits.substr(0, digits.find_first_of("Ee"));
+  std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  return static_cast<int>(digits.find_last_not_of('0') - first + 1);
+}
+
+double KeptConversion(double value, double converted) {
+  if (SignificantDigits(value) < 10 || converted == 0 || !std::isfinite(converted)) return converted;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12e", converted);
+  const double shorter = std::strtod(text, nullptr);
+  return std::fabs(converted - shorter) <= 1e-13 * std::fabs(converted) ? shorter : converted;
+}
+}  // namespace
+
 std::string frmGrow::InputValueText(int field) const {
   const QString text = InputCell(field)->text();
   const auto kept = ConvertedBoxes.find(field);
-  if (kept != ConvertedBoxes.end() && kept->second.shown == text) return rt::NumberText(kept->second.value);
-  return text.toStdString();
+  if (kept == ConvertedBoxes.end() || kept->second.shown != text) return text.toStdString();
+  if (!kept->second.typed.empty() && kept->second.typedMetric == Flags.MetricUnits) return kept->second.typed;
+  return rt::NumberText(kept->second.value);
 }
 
-void frmGrow::ShowBoxValue(int field, double value, bool quietly) {
+void frmGrow::ShowBoxValue(int field, double value, const std::string& typed, bool typedMetric, bool quietly) {
   const QString shown = QString::fromStdString(rt::Format(value, "0.00"));
   // Kept before the text changes, so that the change handler sees it (field 36 passes it on).
-  ConvertedBoxes[field] = ShownValue{shown, value};
+  double number = 0;
+  ConvertedBoxes[field] = ShownValue{shown, value, ReadNumber(typed, number) ? typed : std::string(), typedMetric};
   QLineEdit* box = InputCell(field);
   if (quietly) {
     const QSignalBlocker blocker(box);
@@ -53,22 +85,44 @@ void frmGrow::SwitchUnits(int index) {
   // The period grid is read in the units it shows.
   GetAnimalDietInfo();
   const bool toMetric = index == 0;
+  const bool convert = !IsLoading && !UnitSwitchWithoutConversion;
+  // What each box stands for, read before the switch: the text it was last converted from, or
+  // its own text in the units it shows now.
+  struct Source {
+    std::string text;
+    bool metric;
+  };
+  std::vector<Source> sources;
+  for (const FieldConversion& f : InputFieldConversions()) {
+    const auto kept = ConvertedBoxes.find(f.field);
+    if (kept != ConvertedBoxes.end() && kept->second.shown == InputCell(f.field)->text() && !kept->second.typed.empty())
+      sources.push_back({kept->second.typed, kept->second.typedMetric});
+    else
+      sources.push_back({InputValueText(f.field), Flags.MetricUnits});
+  }
   Flags.MetricUnits = MetricUnits = toMetric;
   for (const UnitCaption& caption : kUnitCaptions)
     LabelCell(caption.label)->setText(toMetric ? caption.metric : caption.english);
 
-  if (!IsLoading && !UnitSwitchWithoutConversion) {
-    for (const FieldConversion& f : InputFieldConversions()) {
-      const double value = ToDouble(InputValueText(f.field));
-      ShowBoxValue(f.field, UnitConv(value, toMetric ? f.toMetric : f.toEnglish));
+  if (!convert) {
+    // The numbers stay as they stand and are read in the new units from now on.
+    for (auto& [field, kept] : ConvertedBoxes) kept.typed.clear();
+  } else {
+    for (size_t k = 0; k < sources.size(); ++k) {
+      const FieldConversion& f = InputFieldConversions()[k];
+      const Source& source = sources[k];
+      double value = ToDouble(source.text);
+      if (source.metric != toMetric)
+        value = KeptConversion(value, UnitConv(value, toMetric ? f.toMetric : f.toEnglish));
+      ShowBoxValue(f.field, value, source.text, source.metric);
     }
     // Diet cost and ME are per unit of mass: they convert with the opposite kind of a mass.
     const int16_t kind = toMetric ? kKilogramsToPounds : kPoundsToKilograms;
     const double nemMultiplier = Check5[2]->checkState() == Qt::Checked ? ModelSettings(0) : ModelSettings(1);
     // GetAnimalDietInfo sized the arrays to the period count.
     for (long i = 1; i <= PeriodME.ubound(); ++i) {
-      PeriodDietCost(i) = UnitConv(PeriodDietCost(i), kind);
-      PeriodME(i) = UnitConv(PeriodME(i), kind);
+      PeriodDietCost(i) = KeptConversion(PeriodDietCost(i), UnitConv(PeriodDietCost(i), kind));
+      PeriodME(i) = KeptConversion(PeriodME(i), UnitConv(PeriodME(i), kind));
       const DietNetEnergies energies = PeriodNetEnergies(PeriodME(i), toMetric, nemMultiplier, ModelSettings);
       PeriodNEm(i) = energies.NEm;
       PeriodNEg(i) = energies.NEg;

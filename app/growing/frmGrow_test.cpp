@@ -222,16 +222,60 @@ TEST_F(GrowWindow, AMissingSettingsFileIsReportedAndTheWindowOpensWithZeros) {
   EXPECT_EQ(w->Fg3->TextMatrix(1, 1), "");
 }
 
-TEST_F(GrowWindow, ASettingsFileWithALineThatIsNotANumberIsRefusedByLine) {
-  WriteSettings("1\r\n2\r\n1e999\r\n4\r\n");
+TEST_F(GrowWindow, ASettingsFileWithBadLinesKeepsTheOthersNamesThemAndSavesWhatItShows) {
+  // The shipped file with line 3 spoiled by letters and line 12 by a number beyond a double.
+  QList<QByteArray> lines = QByteArray(ruvx::kDefaultSettingsText).split('\n');
+  lines[2] = " abc \r";
+  lines[11] = " 1e999 \r";
+  WriteSettings(lines.join('\n'));
   ui::PromptScript script;
   frmGrow* w = new frmGrow(main_);
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.last().message.text,
-            "RUVX Settings file was not read: line 3 is not a number. The model will not work properly");
+            "RUVX Settings file: lines 3 and 12 are not numbers and are read as 0. The model may not work properly");
   EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
-  for (int k = 0; k < 19; ++k) EXPECT_EQ(w->ModelSettings(k), 0) << k;
-  EXPECT_EQ(w->Fg3->TextMatrix(1, 1), "");
+  EXPECT_EQ(w->ModelSettings(0), 1.12);
+  EXPECT_EQ(w->ModelSettings(2), 0);
+  EXPECT_EQ(w->ModelSettings(11), 0);
+  EXPECT_EQ(w->ModelSettings(15), 0.4536);
+  EXPECT_EQ(w->Fg3->TextMatrix(2, 1), "0.0000");  // the bad lines show the 0 in use
+  EXPECT_EQ(w->Fg3->TextMatrix(7, 1), "0.0000");
+  EXPECT_EQ(w->Fg3->TextMatrix(11, 1), "0.4536");
+
+  // Save writes the grid as shown: every good line as it was, the bad ones as the 0 shown.
+  w->Command18->click();
+  EXPECT_EQ(script.messages().size(), 1u);
+  QFile f(settingsPath());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  lines[2] = " 0 \r";
+  lines[11] = " 0 \r";
+  EXPECT_EQ(f.readAll(), lines.join('\n'));
+}
+
+TEST_F(GrowWindow, SaveSettingsWritesNothingWhileACellShowsNoNumber) {
+  // A cell holding letters, and the empty grid of a missing file.
+  for (const bool missing : {false, true}) {
+    if (missing) QFile::remove(settingsPath());
+    ui::PromptScript script;
+    frmGrow* w = new frmGrow(main_);
+    if (!missing) w->Fg3->SetTextMatrix(1, 2, "one");
+    const int before = static_cast<int>(script.messages().size());
+    w->Command18->click();
+    ASSERT_EQ(static_cast<int>(script.messages().size()), before + 1) << missing;
+    const QString said = script.last().message.text;
+    EXPECT_TRUE(said.startsWith(QString("The settings file was not saved: these settings do not hold a number:\n   "
+                                        "When using IONOPHORE, Diet NEm multiplier (") +
+                                (missing ? "ON" : "OFF") + " Value)"))
+        << said.toStdString();
+    EXPECT_EQ(said.count('\n'), missing ? 19 : 1) << missing;
+    if (missing) {
+      EXPECT_FALSE(QFile::exists(settingsPath()));
+    } else {
+      QFile f(settingsPath());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), QByteArray(ruvx::kDefaultSettingsText));
+    }
+  }
 }
 
 TEST_F(GrowWindow, ApplyTakesTheGridAndSaveWritesNineteenLines) {

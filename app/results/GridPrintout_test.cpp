@@ -14,41 +14,51 @@ int Count(const std::string& text, const std::string& what) {
 // A grid of 121 rows: titles in row 0, day numbers and dates below.
 std::string Cell(int row, int col) {
   if (row > 120) rt::Raise(381, "test", "Subscript out of range");
-  if (row == 0) return col == 0 ? "DOF" : col == 1 ? "Date" : col == 5 ? "SBW, kg" : "LongTitle" + std::to_string(col);
-  return col == 1 ? "Jan/05/2026" : std::to_string(row);
+  if (row == 0) return col == 0 ? "DOF" : col == 1 ? "Date" : col == 5 ? "SBW, kg" : "ME, Mcal/kg";
+  return col == 1 ? "Jan/05/26" : std::to_string(row) + (col > 1 ? ".25" : "");
 }
 
-TEST(GridPrintout, TitlesAndCellsFitTheirColumns) {
-  EXPECT_EQ(ruvx::GridPrintWidth(0), 4);
-  EXPECT_EQ(ruvx::GridPrintWidth(1), 9);
-  EXPECT_EQ(ruvx::GridPrintWidth(13), 8);
-  EXPECT_EQ(ruvx::GridPrintWidth(46), 6);
+const ruvx::GridPrintHeading kHeading{"/home/ana/Feedlot/Sample.RVX", "Steers, pen 12", "Jan/05/2026 10:30"};
+
+// Titles stand whole ("ME, Mcal/kg", not "ME, Mc"), each column as wide as its title or its
+// widest cell, texts at its right edge; a short line is spread over the page. A heading names
+// the printout, the document, the group and the page.
+TEST(GridPrintout, HeadingsWholeFiguresAlignedAndTheDocumentNamed) {
   ruvx::Printout out;
-  const std::string pending = ruvx::PrintResultGrid({0, 1, 5, 6}, Cell, 1, 2, {52, 200}, out);
-  const std::string title = "DOF   Date       SBW, kg   LongTi  ";
-  EXPECT_EQ(ruvx::GridPrintLineLength({0, 1, 5, 6}), static_cast<int>(title.size()));
-  EXPECT_EQ(out.Text(), title + "\r\n" + std::string(title.size(), '-') + "\r\n" +
-                            "1     Jan/05/20  1         1       \r\n" + "2     Jan/05/20  2         2       \r\n");
-  EXPECT_EQ(pending, "\r\n" + std::string(title.size(), '-'));
+  const std::string pending = ruvx::PrintResultGrid({0, 1, 5, 6}, Cell, 1, 10, {52, 70}, kHeading, out);
+  // Widths 3, 9, 7 and 11 (36 characters with gaps of 2); 70 across spread the gaps to 8.
+  const std::string titles = "DOF" + std::string(8, ' ') + "     Date" + std::string(8, ' ') + "SBW, kg" +
+                             std::string(8, ' ') + "ME, Mcal/kg";
+  const std::string rule(titles.size(), '-');
+  EXPECT_EQ(out.Text().substr(0, out.Text().find(rule) + rule.size()),
+            "*** Growth Simulation ***" + std::string(5, ' ') + "Jan/05/2026 10:30  --  Page: 1\r\n" +
+                "Document: /home/ana/Feedlot/Sample.RVX    ID: Steers, pen 12\r\n\r\n" + titles + "\r\n" + rule);
+  EXPECT_NE(out.Text().find("\r\n  1" + std::string(8, ' ') + "Jan/05/26" + std::string(8, ' ') + "   1.25" +
+                            std::string(8, ' ') + "       1.25\r\n"),
+            std::string::npos)
+      << out.Text();
+  EXPECT_NE(out.Text().find("\r\n 10" + std::string(8, ' ') + "Jan/05/26"), std::string::npos);
+  EXPECT_EQ(pending, "\r\n" + rule);
 }
 
 TEST(GridPrintout, EveryPageHoldsTheRowsThatFitUnderItsHeader) {
+  // A header of the heading, the document line, an empty line, the titles and the rule; the
+  // closing empty line and rule fit on the last page.
   struct Case {
     int pageLines, perPage, pages;
-    const char* breakBefore;  // the first row of the second page
   };
-  for (const Case& c : {Case{52, 50, 3, "51    "}, Case{42, 40, 3, "41    "}, Case{122, 120, 1, ""},
-                        Case{9, 7, 18, "8     "}, Case{2, 1, 120, "2     "}}) {
+  for (const Case& c : {Case{52, 45, 3}, Case{42, 35, 4}, Case{127, 120, 1}, Case{9, 2, 60}, Case{3, 1, 120}}) {
     SCOPED_TRACE(c.pageLines);
-    EXPECT_EQ(ruvx::GridRowsPerPage(6, {c.pageLines, 100}), c.perPage);
+    EXPECT_EQ(ruvx::LayOutResultGrid({0}, Cell, 1, 120, {c.pageLines, 100}).RowsPerPage, c.perPage);
     ruvx::Printout out;
-    ruvx::PrintResultGrid({0}, Cell, 1, 120, {c.pageLines, 100}, out);
+    ruvx::PrintResultGrid({0}, Cell, 1, 120, {c.pageLines, 100}, kHeading, out);
     const std::string& t = out.Text();
     EXPECT_EQ(Count(t, "\f"), c.pages - 1);
-    EXPECT_EQ(Count(t, "DOF   \r\n------\r\n"), c.pages);  // a header on every page
+    EXPECT_EQ(Count(t, "\r\nDOF\r\n---\r\n"), c.pages);  // titles on every page
+    EXPECT_EQ(Count(t, "  --  Page: " + std::to_string(c.pages) + "\r\n"), 1);
     if (c.pages > 1) {
-      EXPECT_NE(t.find(std::to_string(c.perPage) + std::string(6 - std::to_string(c.perPage).size(), ' ') +
-                       "\r\n\f\r\nDOF   \r\n------\r\n" + c.breakBefore),
+      const std::string last = std::to_string(c.perPage);
+      EXPECT_NE(t.find(std::string(3 - last.size(), ' ') + last + "\r\n\f\r\n*** Growth Simulation ***"),
                 std::string::npos);
     }
   }
@@ -56,30 +66,30 @@ TEST(GridPrintout, EveryPageHoldsTheRowsThatFitUnderItsHeader) {
 
 TEST(GridPrintout, NothingTickedAndRowsBeyondTheGrid) {
   ruvx::Printout out;
-  EXPECT_EQ(ruvx::PrintResultGrid({}, Cell, 1, 5, {52, 200}, out), "\r\n");
+  EXPECT_EQ(ruvx::PrintResultGrid({}, Cell, 1, 5, {52, 200}, kHeading, out), "\r\n");
   EXPECT_TRUE(out.Empty());
-  EXPECT_THROW(ruvx::PrintResultGrid({0}, Cell, 118, 125, {52, 200}, out), rt::Error);
-  EXPECT_NE(out.Text().find("120   \r\n"), std::string::npos);
+  // The rows up to the grid's end go out before the error.
+  EXPECT_THROW(ruvx::PrintResultGrid({0}, Cell, 118, 125, {52, 200}, kHeading, out), rt::Error);
+  EXPECT_NE(out.Text().find("\r\n120\r\n"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
-// A row wider than the page goes out in lines of the page's width; the rows a page holds count
-// those lines, the header's included.
-TEST(GridPrintout, RowsWiderThanThePageAreCutIntoLinesOfItsWidth) {
-  const std::vector<int> columns = {0, 1, 5, 6};  // 35 characters a row
-  ASSERT_EQ(ruvx::GridPrintLineLength(columns), 35);
-  EXPECT_EQ(ruvx::GridRowsPerPage(35, {20, 20}), 8);  // 2 lines a row: 10 rows of lines, 2 for the header
-  EXPECT_EQ(ruvx::GridRowsPerPage(35, {20, 35}), 18);
+// A row wider than the page goes on in further lines, broken between columns and set in under
+// its day, the titles broken at the same columns; the rows a page holds count those lines.
+TEST(GridPrintout, RowsWiderThanThePageBreakBetweenColumns) {
+  const std::vector<int> columns = {0, 1, 5, 6};  // 36 characters with the narrowest gaps
+  EXPECT_EQ(ruvx::GridPrintLineLength(columns, Cell, 1, 9), 36);
+  const ruvx::GridPrintLayout layout = ruvx::LayOutResultGrid(columns, Cell, 1, 9, {30, 25});
+  ASSERT_EQ(layout.Lines.size(), 2u);
+  EXPECT_EQ(layout.Gap, 2);
+  EXPECT_EQ(layout.Indent(), 5);
+  EXPECT_EQ(layout.RowsPerPage, 11);  // (30 - 6 header lines - 2 closing) / 2 lines a row
   ruvx::Printout out;
-  const std::string pending = ruvx::PrintResultGrid(columns, Cell, 1, 9, {20, 20}, out);
+  ruvx::PrintResultGrid(columns, Cell, 1, 9, {30, 25}, {"(not saved)", "", "d"}, out);
   const std::string& t = out.Text();
-  EXPECT_EQ(t.substr(0, t.find("\r\n1 ")),
-            "DOF   Date       SBW\r\n, kg   LongTi  \r\n" + std::string(20, '-') + "\r\n" + std::string(15, '-'));
-  EXPECT_NE(t.find("8     Jan/05/20  8  \r\n       8       \r\n\f\r\nDOF   "), std::string::npos) << t;
-  EXPECT_EQ(pending, "\r\n" + std::string(20, '-') + "\r\n" + std::string(15, '-'));
+  EXPECT_NE(t.find("Document: (not saved)\r\n\r\nDOF       Date  SBW, kg\r\n     ME, Mcal/kg\r\n" +
+                   std::string(23, '-') + "\r\n  1  Jan/05/26     1.25\r\n" + std::string(12, ' ') + "1.25\r\n"),
+            std::string::npos)
+      << t;
 }
 
 }  // namespace

@@ -39,25 +39,49 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(IndividualReport, EstimateAndQuestion) {
-  EXPECT_EQ(ruvx::IndividualPageEstimate(100, ruvx::IndividualLayoutFor(false)), 12);
-  EXPECT_EQ(ruvx::IndividualPageEstimate(100, ruvx::IndividualLayoutFor(true)), 8);
+ruvx::IndividualPlan Plan(FakeRecords& records, bool small, ruvx::PrintedPage page) {
+  return ruvx::PlanIndividualReport(records, ruvx::IndividualLayoutFor(small), page);
+}
+
+// The pages announced are the pages printed: a view of 20 fields and 100 records on pages that
+// hold the designed lines gives 9 pages (three blocks of 43, 43 and 14 records), and with the
+// small font 4 (two blocks of 58 and 42); a page that holds fewer lines holds fewer records.
+TEST(IndividualReport, ThePagesAnnouncedAreThePagesPrinted) {
+  struct Case {
+    bool small;
+    ruvx::PrintedPage page;
+    int blocks, perPage, pages;
+  } cases[] = {{false, {60, 125}, 3, 43, 9}, {true, {70, 160}, 2, 58, 4}, {false, {45, 130}, 3, 34, 9},
+               {true, {48, 200}, 2, 37, 6}, {false, {60, 40}, 5, 43, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page.Lines) + " lines, " + std::to_string(c.page.Characters) + " across");
+    FakeRecords records(20, 100);
+    const ruvx::IndividualPlan plan = Plan(records, c.small, c.page);
+    EXPECT_EQ(static_cast<int>(plan.Blocks.size()), c.blocks);
+    EXPECT_EQ(plan.RecordsPerPage, c.perPage);
+    EXPECT_EQ(plan.Pages(), c.pages);
+    ruvx::Printout out;
+    ruvx::PrintIndividualReport(records, plan, "x", [] { return std::string("d"); }, out);
+    EXPECT_EQ(Count(out.Text(), "\f"), c.pages - 1);
+    EXPECT_EQ(Count(out.Text(), "--  Page:  " + std::to_string(c.pages) + "\r\n"), 1);
+  }
   EXPECT_EQ(ruvx::IndividualPageQuestion(12), "The report will have  12 pages. Do you want to proceed?");
 }
 
 TEST(IndividualReport, BlocksAndPagesOfTwentyFieldsAndHundredRecords) {
   FakeRecords records(20, 100);
   ruvx::Printout out;
-  ruvx::PrintIndividualReport(records, ruvx::IndividualLayoutFor(false), "/data/herd.mdb",
-                              [] { return std::string("Jan/05/2026 10:30"); }, out);
+  const ruvx::IndividualPlan plan = Plan(records, false, {60, 125});
+  ruvx::PrintIndividualReport(records, plan, "/data/Herd.mdb", [] { return std::string("Jan/05/2026 10:30"); }, out);
   const std::string& t = out.Text();
   EXPECT_EQ(Count(t, "\f"), 8);  // 9 pages
   EXPECT_EQ(Count(t, "--  Page:  9\r\n"), 1);
   EXPECT_EQ(Count(t, "--  Page:  10"), 0);
   // Block 3 holds fields 18 and 19 only.
   EXPECT_EQ(Count(t, "\r\nField18  Field19  \r\n"), 3);
+  // The database path as it is.
   const std::string first = "\r\n\r\n\r\n*** Individual Management Report ***" + std::string(125 - 17 - 54, ' ') +
-                            "Jan/05/2026 10:30  --  Page:  1\r\n\r\nDatabase name: /Data/Herd.mdb\r\n" +
+                            "Jan/05/2026 10:30  --  Page:  1\r\n\r\nDatabase name: /data/Herd.mdb\r\n" +
                             std::string(125, '=') + "\r\n";
   EXPECT_EQ(t.substr(0, first.size()), first);
   // Pages of 43, 43 and 14 records: the record lines of the first page.
@@ -65,29 +89,25 @@ TEST(IndividualReport, BlocksAndPagesOfTwentyFieldsAndHundredRecords) {
   const size_t end = t.find("\r\n" + std::string(125, '-') + "\r\n\f");
   const std::string page = t.substr(rule, end - rule);
   EXPECT_EQ(Count(page, "\r\n"), 43);
-
-  FakeRecords again(20, 100);
-  ruvx::Printout small;
-  ruvx::PrintIndividualReport(again, ruvx::IndividualLayoutFor(true), "x", [] { return std::string("d"); }, small);
-  EXPECT_EQ(Count(small.Text(), "\f"), 3);  // pages 1 to 4
-  EXPECT_EQ(Count(small.Text(), "--  Page:  4\r\n"), 1);
 }
 
 TEST(IndividualReport, ExactlyOnePageOfRecordsLeavesNoEmptyPage) {
   FakeRecords records(3, 43);
   ruvx::Printout out;
-  ruvx::PrintIndividualReport(records, ruvx::IndividualLayoutFor(false), "x", [] { return std::string("d"); }, out);
+  ruvx::PrintIndividualReport(records, Plan(records, false, {60, 125}), "x", [] { return std::string("d"); }, out);
   EXPECT_EQ(Count(out.Text(), "\f"), 0);
 }
 
-TEST(IndividualReport, ValuesAreCentredOrCutToTheNameWidth) {
+// A value wider than its field's name widens the column ("1211.53" is no longer cut to its
+// name's width); names and values are centred in it.
+TEST(IndividualReport, ValuesWiderThanTheirNameWidenTheColumn) {
   FakeRecords records(3, 1);
   records.names = {"ID", "Pen", "Gain"};
-  records.values = {"A123", "7", "1"};
+  records.values = {"A123", "7", "1211.53"};
   ruvx::Printout out;
-  ruvx::PrintIndividualReport(records, ruvx::IndividualLayoutFor(false), "x", [] { return std::string("d"); }, out);
-  EXPECT_NE(out.Text().find("\r\nID  Pen  Gain  \r\n"), std::string::npos);
-  EXPECT_NE(out.Text().find("\r\nA1   7    1    \r\n"), std::string::npos);
+  ruvx::PrintIndividualReport(records, Plan(records, false, {60, 125}), "x", [] { return std::string("d"); }, out);
+  EXPECT_NE(out.Text().find("\r\n ID   Pen   Gain    \r\n"), std::string::npos) << out.Text();
+  EXPECT_NE(out.Text().find("\r\nA123   7   1211.53  \r\n"), std::string::npos) << out.Text();
 }
 
 TEST(IndividualReport, NullAndEmptyValuesKeepTheColumnsAligned) {
@@ -96,7 +116,7 @@ TEST(IndividualReport, NullAndEmptyValuesKeepTheColumnsAligned) {
   records.values = {"A1", "", "1.5"};
   records.nullRow = 1;  // the second record is all Null
   ruvx::Printout out;
-  ruvx::PrintIndividualReport(records, ruvx::IndividualLayoutFor(false), "x", [] { return std::string("d"); }, out);
+  ruvx::PrintIndividualReport(records, Plan(records, false, {60, 125}), "x", [] { return std::string("d"); }, out);
   const std::string& t = out.Text();
   EXPECT_NE(t.find("\r\nID  Pen  Gain  \r\n" + std::string(125, '-') +
                    "\r\nA1       1.5   \r\n               \r\nA1       1.5   \r\n"),

@@ -25,7 +25,8 @@ std::string Patterned(const std::string& text, const char* pattern) {
 void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Printout& out) {
   const bool metric = in.MetricUnits;
   auto text = [&](int field) { return in.InputText(field); };
-  out.PrintBold(std::string(36, ' ') + "GROWING/FINISHING ANIMALS" + std::string(18, ' ') + stamp + kCrLf + kCrLf +
+  // The title with the time ends where the diet table's rule ends, inside a portrait page.
+  out.PrintBold(std::string(20, ' ') + "GROWING/FINISHING ANIMALS" + std::string(22, ' ') + stamp + kCrLf + kCrLf +
                 "***** BASIC INPUTS *****");
 
   std::string block = RuleOf(47) + kCrLf;
@@ -33,8 +34,7 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
   line(metric ? "Initial Date                      : " : "Initial date                      : ", text(0));
   line("Initial Age, months               : ", FieldOf(text(48), 10, 1));
   if (metric)
-    line(Ticked(in.Check5[3]) ? "Initial Shrunk Body Weight, kg           : "
-                              : "Initial Full Body Weight, kg             : ",
+    line(Ticked(in.Check5[3]) ? "Initial Shrunk Body Weight, kg    : " : "Initial Full Body Weight, kg      : ",
          FieldOf(text(1), 10, 2));
   else
     line(Ticked(in.Check5[3]) ? "Initial Shrunk Body Weight, lb    : " : "Initial Full Body Weight, lb      : ",
@@ -50,9 +50,10 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
     line("Maximum Shrunk Body Weight, kg    : ", FieldOf(text(52), 10, 2));
   }
   line("Number of Growth Periods          : ", text(5));
-  line("Implants ?: ", YesNoOf(in.Check5[0]));
-  line("Holstein breed ?: ", YesNoOf(in.Check5[1]));
-  line("Diet ionophore ?: ", YesNoOf(in.Check5[2]));
+  // Every label as wide as the others, so that the colons line up.
+  line("Implants ?                        : ", YesNoOf(in.Check5[0]));
+  line("Holstein breed ?                  : ", YesNoOf(in.Check5[1]));
+  line("Diet ionophore ?                  : ", YesNoOf(in.Check5[2]));
   block += RuleOf(47) + kCrLf;
   out.Print(block);
 

@@ -60,19 +60,23 @@ TEST(InputsSummary, MetricLayoutWithOnePeriod) {
   Printout out;
   ruvx::PrintInputsSummary(f.in, "Jan/05/2026 10:30", out);
   const auto lines = Lines(out.Text());
-  EXPECT_EQ(lines[0], std::string(36, ' ') + "GROWING/FINISHING ANIMALS" + std::string(18, ' ') + "Jan/05/2026 10:30");
+  // The time ends where the diet table's rule does (84 characters), so it fits a portrait line.
+  EXPECT_EQ(lines[0], std::string(20, ' ') + "GROWING/FINISHING ANIMALS" + std::string(22, ' ') + "Jan/05/2026 10:30");
+  EXPECT_EQ(lines[0].size(), 84u);
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines[2], "***** BASIC INPUTS *****");
   EXPECT_EQ(lines[3], std::string(47, '-'));
   EXPECT_EQ(lines[4], "Initial Date                      : Jan/05/2026");
   EXPECT_EQ(lines[5], "Initial Age, months               :        7.0");
-  EXPECT_EQ(lines[6], "Initial Shrunk Body Weight, kg           :     250.00");
+  // The colons of the block line up.
+  EXPECT_EQ(lines[6], "Initial Shrunk Body Weight, kg    :     250.00");
   EXPECT_EQ(lines[7], "Final Full Body Weight, kg        :     550.00");
   EXPECT_EQ(lines[10], "Minimum Shrunk Body Weight, kg    :     500.00");
   EXPECT_EQ(lines[12], "Number of Growth Periods          : 1");
-  EXPECT_EQ(lines[13], "Implants ?: Yes");
-  EXPECT_EQ(lines[14], "Holstein breed ?: No");
-  EXPECT_EQ(lines[15], "Diet ionophore ?: Yes");  // greyed counts as ticked
+  EXPECT_EQ(lines[13], "Implants ?                        : Yes");
+  EXPECT_EQ(lines[14], "Holstein breed ?                  : No");
+  EXPECT_EQ(lines[15], "Diet ionophore ?                  : Yes");  // greyed counts as ticked
+  for (int i = 4; i <= 15; ++i) EXPECT_EQ(lines[i].find(':'), 34u) << lines[i];
   EXPECT_EQ(lines[16], std::string(47, '-'));
   EXPECT_EQ(lines[17], "");
   EXPECT_EQ(lines[18], "***** DIET *****");
@@ -156,11 +160,11 @@ TEST(EnvironmentPage, WeatherFileAndMonthlyTable) {
 
   f.in.Check13 = 1;
   f.in.Check9 = 1;
-  f.texts[21] = "/" + std::string(100, 'a') + "/env.txt";
+  // A path of more than 89 characters leaves out whole folders to fit, its letters as they are.
+  f.texts[21] = "/home/User/" + std::string(40, 'a') + "/" + std::string(40, 'B') + "/env.txt";
   lines = Lines(ruvx::PrintEnvironmentPage(f.in, out));
   EXPECT_EQ(lines[0], "Monthly Average - Environment file (English):");
-  EXPECT_EQ(lines[1].size(), 89u);
-  EXPECT_EQ(lines[1].substr(3, 3), "...");
+  EXPECT_EQ(lines[1], "/home/.../" + std::string(40, 'B') + "/env.txt");
   EXPECT_EQ(lines[3], "Month  Tc, oF  Tp, oF  RH, %   HRS, h  Wind, mph  Mud, in  Hair Depth, in  Hair Coat Code");
   EXPECT_EQ(lines[5], "M1      2.00    3.00    4.00    5.00       6.00     7.00            8.00            9.00  ");
   EXPECT_EQ(lines[17], std::string(89, '-'));
@@ -190,7 +194,7 @@ TEST(ParameterPages, HeadingsAreTheBoldRuns) {
     EXPECT_EQ(joined, out->Text());  // the runs hold the whole text, in order
   }
   EXPECT_EQ(bold, (std::vector<std::string>{
-                      std::string(36, ' ') + "GROWING/FINISHING ANIMALS" + std::string(18, ' ') +
+                      std::string(20, ' ') + "GROWING/FINISHING ANIMALS" + std::string(22, ' ') +
                           "Mar/05/2024 14:07\r\n\r\n***** BASIC INPUTS *****\r\n",
                       "***** DIET *****\r\n", "***** ANIMAL *****\r\n", "***** ECONOMICAL PARAMETERS *****\r\n",
                       "***** ENVIRONMENT *****\r\n"}));

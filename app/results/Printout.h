@@ -40,6 +40,13 @@ class Printout {
   std::vector<Run> runs_;
 };
 
+// The page a printout is laid out for: lines of its font that fit down it, characters that fit
+// across.
+struct PrintedPage {
+  int Lines = 1;
+  int Characters = 1;
+};
+
 // The present date and time as the titles of printouts show it, "mmm/dd/yyyy hh:mm".
 std::string PrintStamp();
 

@@ -83,7 +83,7 @@ SummaryColumns ComputeSummaryColumns(SimulationRecord& record, const ResultInput
                     weightDisc = series(), ygDisc = series(), totalCost = series(), gross = series(), net = series();
     double purchase = 0;
     int32_t signChangeDay = 0;
-    EconomicsCalc(record.SimulationDays, record.DailyCWP, noCarcassWeight, record.DailySBW, record.DailyAnimals,
+    EconomicsCalc(record.DailyCW, record.DailyYG, record.SimulationDays, record.DailyCWP, noCarcassWeight, record.DailySBW, record.DailyAnimals,
                   record.DailyDMI, record.DeathLossPercent, record.DeathLossDays, record.DailyDietCost,
                   record.PurchasePrice, record.YardageCharge, record.FeedInterestRate, record.CattleInterestRate,
                   record.TruckingCost, record.ProcessingCost, noMedicine, noOther, record.SaleCost, weightDiscount,

@@ -40,4 +40,10 @@ void QueueAccessKey(QChar letter) {
       qApp, [letter] { PressAccessKey(QApplication::focusWidget(), letter); }, Qt::QueuedConnection);
 }
 
+void QueueAccessKeyFor(QWidget* window, QChar letter) {
+  QMetaObject::invokeMethod(
+      qApp, [target = QPointer<QWidget>(window), letter] { if (target) PressAccessKey(target, letter); },
+      Qt::QueuedConnection);
+}
+
 }  // namespace ruvx

@@ -14,6 +14,10 @@ namespace ruvx {
 // Queues Alt+`letter` for the window that has the keyboard focus when the queue is worked off.
 void QueueAccessKey(QChar letter);
 
+// Queues Alt+`letter` for the window `window`, wherever the keyboard focus is then; nothing
+// when the window is gone by then.
+void QueueAccessKeyFor(QWidget* window, QChar letter);
+
 // Presses, at once, the first enabled button of the focus widget's window (a document window
 // inside the main window counts as a window of its own) whose access key is `letter`. False
 // when there is no focus widget or no such button.

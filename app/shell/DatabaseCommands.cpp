@@ -27,8 +27,6 @@ void OpenCopyOnce(const std::string& copyPath) {
   copy.close();
 }
 
-QString DataFolderText() { return QString::fromStdString(DataFolder()); }
-
 }  // namespace
 
 RecreationSteps::RecreationSteps() : copy(CopyTemplate), clearPassword(OpenCopyOnce) {}
@@ -54,7 +52,7 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
   request.title = "Re-Create Individual Management Database";
   request.filter = "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB";
   request.filterIndex = 2;
-  request.initialFolder = DataFolderText();
+  // No folder named: the dialog starts in the current document's folder.
   const QString chosen = ui::FileDialog(request);
   if (chosen.isEmpty()) return;
   if (chosen.toUpper().contains("DEFAULT.MDB")) {
@@ -93,7 +91,6 @@ void CompactDatabaseCommand() {
     request.title = "Compact & Repair Database File";
     request.filter = "MS Access File (*.MDB)|*.MDB";
     request.filterIndex = 1;
-    request.initialFolder = DataFolderText();
     std::string path = ui::FileDialog(request).toStdString();
     std::string errText;
     if (FileExistsOrFind(path, false, errText)) CompactDatabaseFile(path, true, false);

@@ -3,10 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <sys/stat.h>
+
+#include <set>
 
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestRowWriter.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
@@ -55,12 +60,14 @@ TEST_F(DatabaseCommands, RecreateCopiesTheTemplateAndClearsItsPassword) {
   ui::PromptScript script;
   const std::string target = Target("Feedlot 1.MDB");
   script.choose(QString::fromStdString(target));
+  // No main window, so no current document: the folder the last file was chosen in.
+  const QString lastFolder = ui::LastFolderUsed();
   ruvx::RecreateDatabaseCommand(program_, steps_);
   const ui::FileRequest& asked = script.asked()[0].file;
   EXPECT_EQ(asked.title, "Re-Create Individual Management Database");
   EXPECT_EQ(asked.filter, "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB");
   EXPECT_EQ(asked.filterIndex, 2);
-  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  EXPECT_EQ(asked.initialFolder, lastFolder);
   EXPECT_EQ(script.messages(), std::vector<QString>{"Database was re-created successfully"});
   EXPECT_EQ(script.last().message.icon, ui::Icon::Information);
   EXPECT_EQ(Bytes(target), Bytes(program_ + "/Default.MDB"));
@@ -165,12 +172,13 @@ TEST_F(DatabaseCommands, CompactCommandCompactsTheChosenFile) {
   const qint64 before = QFile(QString::fromStdString(path)).size();
   ui::PromptScript script;
   script.choose(QString::fromStdString(path));
+  const QString lastFolder = ui::LastFolderUsed();
   ruvx::CompactDatabaseCommand();
   const auto& asked = script.asked()[0].file;
   EXPECT_EQ(asked.title, "Compact & Repair Database File");
   EXPECT_EQ(asked.filter, "MS Access File (*.MDB)|*.MDB");
   EXPECT_EQ(asked.filterIndex, 1);
-  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  EXPECT_EQ(asked.initialFolder, lastFolder);
   EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
   EXPECT_LT(QFile(QString::fromStdString(path)).size(), before);
 
@@ -179,6 +187,45 @@ TEST_F(DatabaseCommands, CompactCommandCompactsTheChosenFile) {
   ruvx::CompactDatabaseCommand();
   ruvx::CompactDatabaseCommand();
   EXPECT_TRUE(none.messages().empty());
+}
+
+// Another copy of the program writes rows while this one compacts the database again and again
+// through the menu: each compaction either replaces the file with every committed row in it or
+// is refused with its reason; the file keeps its permissions.
+TEST_F(DatabaseCommands, CompactionBesideAnotherCopyWritingKeepsEveryCommittedRow) {
+  if (ruvx::test::InRowWriterChild()) return ruvx::test::WriteRowsUntilStopped();
+  const std::string path = Target("Shared.MDB");
+  db::Database::Create(path).execute("CREATE TABLE Owner (OwnerRecord INTEGER PRIMARY KEY, OwnerName TEXT)");
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  ruvx::test::RowWriter writer(path);
+  int compacted = 0;
+  for (int round = 0; round < 40; ++round) {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path)).answer(ui::Answer::Abort);
+    ruvx::CompactDatabaseCommand();
+    const std::vector<QString> messages = script.messages();
+    ASSERT_EQ(messages.size(), 1u) << "round " << round;
+    if (messages[0] == "Database compacted successfully") {
+      ++compacted;
+    } else {
+      EXPECT_TRUE(messages[0].contains("Code:  3045\n   Description: Could not use '" + QString::fromStdString(path) +
+                                       "'; the file is open in another program."))
+          << messages[0].toStdString();
+    }
+    QThread::msleep(3);
+  }
+  const std::vector<long> committed = writer.Stop();
+  EXPECT_GT(compacted, 0);
+  ASSERT_FALSE(committed.empty());
+  db::Database database = db::Database::Open(path);
+  EXPECT_EQ(database.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+  std::set<long> stored;
+  for (db::RecordSet rs = database.openRecordSet("SELECT OwnerName FROM Owner"); !rs.eof(); rs.moveNext())
+    stored.insert(std::stol(rs.field(0).toText()));
+  for (long row : committed) EXPECT_EQ(stored.count(row), 1u) << "committed row " << row << " is lost";
+  struct stat about {};
+  ASSERT_EQ(::stat(path.c_str(), &about), 0);
+  EXPECT_EQ(about.st_mode & 07777, 0664u);
 }
 
 TEST_F(DatabaseCommands, MenuItemsRunTheCommands) {

@@ -1,11 +1,16 @@
 // The document-opening rule shared by File > Open, the recent files, dropped files, the command
 // line and a handed-over path: a file opens in a growing/finishing window when its first field
-// reads GROWING in any letter case. The window's own loader applies its stricter test.
+// reads GROWING in any letter case; any other file is refused with a message. The window's own
+// loader applies its stricter test.
 #pragma once
 
 #include <string>
 
 namespace ruvx {
+
+// What opening a file that is not a growing/finishing document says; the window's own loader
+// says the same of a file whose first field is not exactly "Growing".
+inline constexpr char kNotAGrowingDocument[] = "The file you are trying to load is not for Growing/Finishing Cattle.";
 
 // Reads the first field of a sequential text file as its reader takes a field: leading blanks
 // skipped; a quoted field without its quotes; otherwise up to the first comma or the end of

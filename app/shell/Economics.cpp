@@ -6,11 +6,10 @@
 #include <cmath>
 
 #include "app/shell/DaySeries.h"
-#include "app/shell/ProgramState.h"
 
 namespace ruvx {
 
-void EconomicsCalc(const int32_t& Days, const rt::DoubleArray& DressingPercent, const double& ObservedHCW,
+void EconomicsCalc(const rt::DoubleArray& DailyCW, const rt::DoubleArray& DailyYG, const int32_t& Days, const rt::DoubleArray& DressingPercent, const double& ObservedHCW,
                    const rt::DoubleArray& SBW, const rt::Array<int32_t>& Animals, const rt::DoubleArray& DMI,
                    const float& DeathLossPercent, const int32_t& DeathLossDays, const rt::DoubleArray& DietCost,
                    const double& PurchasePrice, const double& YardageCharge, const float& FeedInterestRate,
@@ -29,8 +28,8 @@ void EconomicsCalc(const int32_t& Days, const rt::DoubleArray& DressingPercent, 
                    rt::DoubleArray& FeedInterest, rt::DoubleArray& DeathLossCost,
                    rt::DoubleArray& CarcassWeightDiscount, rt::DoubleArray& YGDiscount, rt::DoubleArray& TotalCost,
                    rt::DoubleArray& GrossSaleValue, rt::DoubleArray& NetReturn, int32_t& SignChangeDay) {
-  const rt::DoubleArray& CW = SimulationContext.DailyCW;
-  const rt::DoubleArray& YG = SimulationContext.DailyYG;
+  const rt::DoubleArray& CW = DailyCW;
+  const rt::DoubleArray& YG = DailyYG;
   const int32_t D = Days;
 
   // The days' arithmetic, reading and writing the daily series by day number.

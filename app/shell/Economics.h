@@ -8,9 +8,9 @@
 // routine fills the outputs in place and allocates nothing. Values are metric: weights in kg,
 // prices per kg of the weight they apply to, discounts per 100 kg.
 //
-// Two daily series are no arguments: the carcass weight and the yield grade are read from
-// SimulationContext.DailyCW and SimulationContext.DailyYG, which the caller must have filled for
-// the same animal and run. An array shorter than the days raises error 9 to the caller.
+// The daily carcass weight and yield grade come first: the DailyCW and DailyYG of the simulation
+// record the caller ran (a run may be given a record other than the program-wide one), filled
+// for the same animal and run. An array shorter than the days raises error 9 to the caller.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,8 @@ inline DiscountsAsked DiscountsFromBoxes(bool check3Ticked, bool check4Ticked) {
 }
 
 void EconomicsCalc(
+    // ---- the run's daily carcass weight (kg) and yield grade ----
+    const rt::DoubleArray& DailyCW, const rt::DoubleArray& DailyYG,
     // ---- inputs ----
     const int32_t& Days,                      // 1  number of days D
     const rt::DoubleArray& DressingPercent,   // 2  carcass dressing percent by day

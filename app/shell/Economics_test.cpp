@@ -9,6 +9,7 @@ namespace {
 
 using ruvx::EconomicsCalc;
 using ruvx::SimulationContext;
+using ruvx::SimulationRecord;
 
 rt::DoubleArray Series(std::vector<double> values) { return rt::DoubleArray::of(values, 0); }
 
@@ -42,13 +43,12 @@ struct Economics {
   int32_t signChange = -1;
 
   void Run() {
-    SimulationContext.DailyCW = Series(cw);
-    SimulationContext.DailyYG = Series(yg);
+    const rt::DoubleArray cwSeries = Series(cw), ygSeries = Series(yg);
     for (rt::DoubleArray* out : {&cumDMI, &cumDMIAll, &cumCost, &cumCostAll, &gain, &fe, &cfe, &adg, &cadg, &deadFeed,
                                  &deadYard, &deadInterest, &yard, &cattleInterest, &feedInterest, &deathLossCost,
                                  &cwDiscount, &ygDiscount, &total, &gross, &net})
       out->redim(0, days);
-    EconomicsCalc(days, dressing, observedHCW, sbw, animals, dmi, deathLoss, deathLossDays, dietCost, purchasePrice,
+    EconomicsCalc(cwSeries, ygSeries, days, dressing, observedHCW, sbw, animals, dmi, deathLoss, deathLossDays, dietCost, purchasePrice,
                   yardage, feedRate, cattleRate, trucking, processing, medicine, other, saleCost, carcassDiscounts,
                   minCW, maxCW, under, over, ygDiscounts, minYG, maxYG, lowerYG, greaterYG, salePrice, carcassBasis,
                   cumDMI, cumDMIAll, cumCost, cumCostAll, gain, fe, cfe, adg, cadg, deadFeed, deadYard, deadInterest,
@@ -210,6 +210,30 @@ TEST(EconomicsCalc, FirstDayTheNetReturnChangesSign) {
   EXPECT_EQ(run(79.5), 80);  // negative to day 79, positive from day 80
   EXPECT_EQ(run(0.5), 0);    // positive from day 1 on: day 0 holds 0, no change of sign
   EXPECT_EQ(run(200), 0);    // negative throughout
+}
+
+// The carcass weight and yield grade are the caller's run's: the program-wide record, empty
+// or holding another animal's, changes nothing.
+TEST(EconomicsCalc, TheCarcassSeriesAreTheCallersNotTheProgramWideRecord) {
+  Economics expected;
+  expected.carcassDiscounts = expected.ygDiscounts = true;
+  expected.minCW = 181.5, expected.maxCW = 300, expected.under = 10;
+  expected.minYG = 1, expected.maxYG = 1.5, expected.greaterYG = 5;
+  expected.Run();
+  for (const std::vector<double>& global : {std::vector<double>{}, std::vector<double>{999, 999, 999}}) {
+    SimulationContext.DailyCW = global.empty() ? rt::DoubleArray() : Series(global);
+    SimulationContext.DailyYG = global.empty() ? rt::DoubleArray() : Series(global);
+    Economics e = expected;
+    e.Run();
+    for (long t = 0; t <= 2; ++t) {
+      EXPECT_DOUBLE_EQ(e.cwDiscount(t), expected.cwDiscount(t)) << t;
+      EXPECT_DOUBLE_EQ(e.ygDiscount(t), expected.ygDiscount(t)) << t;
+      EXPECT_DOUBLE_EQ(e.net(t), expected.net(t)) << t;
+    }
+  }
+  EXPECT_GT(expected.cwDiscount(1), 0);  // the discounts did read the series
+  EXPECT_GT(expected.ygDiscount(1), 0);
+  SimulationContext = SimulationRecord();
 }
 
 TEST(EconomicsCalc, ShortOutputArrayRaises) {

@@ -4,10 +4,12 @@
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "platform/db/Compaction.h"
+#include "platform/db/FileUse.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
@@ -90,15 +92,24 @@ bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent
   // compaction never stand in the way of the next; it is removed on every way out but success.
   std::string copy;
   auto removeCopy = [&copy] {
-    std::error_code ec;
-    if (!copy.empty()) fs::remove(fs::u8path(copy), ec);
+    if (!copy.empty()) db::RemoveCopy(copy);
     copy.clear();
   };
+  // No connection, of this program or another copy of it, may have the database open from the
+  // copy to the rename: rows written meanwhile would go with the replaced file. A refused
+  // compaction holds nothing while its error box waits for the user.
+  std::optional<db::ExclusiveUse> alone;
   const bool compacted = RunStep(
       [&] {
         removeCopy();
-        copy = db::NewCopyBeside(path);
-        steps.compact(path, copy);
+        try {
+          alone.emplace(path);
+          copy = db::NewCopyBeside(path);
+          steps.compact(path, copy);
+        } catch (...) {
+          alone.reset();
+          throw;
+        }
       },
       reportErrors);
   if (!compacted || !RunStep([&] { steps.replace(copy, path); }, reportErrors)) {
@@ -107,6 +118,17 @@ bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent
   }
   if (!silent) ui::MsgBox("Database compacted successfully", ui::Buttons::OK, ui::Icon::Information);
   return true;
+}
+
+std::string DialogStartFolder(const std::string& documentPath) {
+  std::error_code ignored;
+  if (!documentPath.empty()) {
+    const fs::path folder = fs::u8path(documentPath).parent_path();
+    if (!folder.empty() && fs::is_directory(folder, ignored)) return folder.string();
+  }
+  const std::string last = ui::LastFolderUsed().toStdString();
+  if (!last.empty() && fs::is_directory(fs::u8path(last), ignored)) return last;
+  return DataFolder();
 }
 
 }  // namespace ruvx

@@ -1,5 +1,5 @@
 // File utilities of the module layer: a file test that can find a moved file again under the
-// data folder, and the compaction of a database file in place.
+// data folder, the folder file dialogs start in, and the compaction of a database file in place.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,11 @@ namespace ruvx {
 // and `path` becomes the file found. Any failure gives false with its description in
 // `errText`, and `path` keeps its value. An empty path gives false without a search.
 bool FileExistsOrFind(std::string& path, bool searchTree, std::string& errText);
+
+// Where a file dialog starts: the folder of `documentPath` (the document the user works in),
+// else the last folder a file dialog gave, else the data folder; a folder that no longer
+// exists is passed over.
+std::string DialogStartFolder(const std::string& documentPath);
 
 // The two steps of a compaction; tests replace them to make one fail.
 struct CompactionSteps {

@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/TestKillLoop.h"
 #include "platform/db/Compaction.h"
@@ -27,6 +32,28 @@ void Touch(const QString& path) {
 QByteArray Bytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file dialog starts in the document's folder, else where the last file was chosen, else in
+// the data folder; a folder that is gone is passed over.
+TEST(DialogStartFolder, DocumentThenLastFolderUsedThenDataFolder) {
+  ui::QtTestApp();
+  TestHome home;
+  const QString documents = home.file("Pens/North");
+  const QString chosen = home.file("Chosen");
+  QDir().mkpath(documents);
+  QDir().mkpath(chosen);
+  EXPECT_EQ(ruvx::DialogStartFolder((documents + "/Pen7.RVX").toStdString()), documents.toStdString());
+  {
+    ui::PromptScript script;
+    script.choose(chosen + "/Feedlot.mdb");
+    ui::FileDialog(ui::FileRequest{});
+  }
+  EXPECT_EQ(ui::LastFolderUsed(), chosen);
+  for (const std::string& document : {std::string(), std::string("Pen7.RVX"), home.file("Gone/Pen7.RVX").toStdString()})
+    EXPECT_EQ(ruvx::DialogStartFolder(document), chosen.toStdString()) << document;
+  QDir(chosen).removeRecursively();
+  EXPECT_EQ(ruvx::DialogStartFolder(""), ruvx::DataFolder());
 }
 
 TEST(FileExistsOrFind, TestsAndFindsMovedFilesUnderTheDataFolder) {
@@ -208,28 +235,40 @@ TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWork
     EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok") << "run " << run;
     EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period").field(0).toDouble(), 3000) << "run " << run;
     EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 5) << "run " << run;
+    QStringList left = copies();
+    left.removeIf([](const QString& name) { return name.endsWith("-journal"); });  // the engine's, beside the copy
+    EXPECT_LE(left.size(), 1) << "run " << run << ": only the copy of the compaction just killed";
   });
   ui::PromptScript script;
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(script.asked().empty());
+  EXPECT_TRUE(copies().isEmpty());
 }
 
-TEST_F(Compaction, TheRemainsOfAnInterruptedCompactionDoNotStopTheNext) {
-  // What a compaction killed part-way, by this program or its earlier versions, leaves behind.
-  Touch(home_.file("CompactedDB.MDB"));
-  Touch(home_.file(".Feedlot.MDB.k3Jx9Q"));
+TEST_F(Compaction, TheRemainsOfAnInterruptedCompactionAreRemovedByTheNext) {
+  // What a compaction killed part-way, by this program or its earlier versions, leaves behind,
+  // and files that only look alike.
+  for (const char* name : {"CompactedDB.MDB", ".Feedlot.MDB.k3Jx9Q", "..Feedlot.MDB.k3Jx9Q.Lp02xZ", ".Feedlot.MDB.k3Jx9",
+                           ".Feedlot.MDB.k3Jx9Q.bak", ".Other.MDB.k3Jx9Q", "Feedlot.MDB.k3Jx9Q"})
+    Touch(home_.file(name));
   QFile half(home_.file(".Feedlot.MDB.Zq81bC"));
   ASSERT_TRUE(half.open(QIODevice::WriteOnly));
   half.write(original_.left(1000));
   half.close();
+  // One that a live save holds, as another copy of the program writing it right now would.
+  const int held = ::open(home_.file(".Feedlot.MDB.Live01").toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   ui::PromptScript script;
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(script.asked().empty());
   EXPECT_LT(Bytes(path_).size(), original_.size());
-  QStringList left = copies();
+  QStringList left = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden);
   left.sort();
-  EXPECT_EQ(left, (QStringList{".Feedlot.MDB.Zq81bC", ".Feedlot.MDB.k3Jx9Q"}));  // not ours to remove
+  EXPECT_EQ(left, (QStringList{".Feedlot.MDB.Live01", ".Feedlot.MDB.k3Jx9", ".Feedlot.MDB.k3Jx9Q.bak",
+                               ".Other.MDB.k3Jx9Q", "CompactedDB.MDB", "Feedlot.MDB", "Feedlot.MDB.k3Jx9Q"}));
+  ::close(held);
 }
 
 }  // namespace

@@ -80,12 +80,29 @@ std::string FormatFixedWidth(const rt::Variant& value, int32_t width, int32_t de
 }
 
 double ToDouble(const std::string& text) {
-  if (text.empty()) return 0;
   double number = 0;
-  if (rt::ParseNumber(text, number) && std::isfinite(number)) return number;
+  ReadNumber(text, number);
+  return number;
+}
+
+bool ReadNumber(const std::string& text, double& number) {
+  number = 0;
+  if (text.empty()) return false;
+  double read = 0;
+  if (rt::ParseNumber(text, read) && std::isfinite(read)) {
+    number = read;
+    return true;
+  }
   bool ok = false;
-  number = QLocale::system().toDouble(Q(text).trimmed(), &ok);
-  return ok && std::isfinite(number) ? number : 0;
+  read = QLocale::system().toDouble(Q(text).trimmed(), &ok);
+  if (!ok || !std::isfinite(read)) return false;
+  number = read;
+  return true;
+}
+
+bool ReadsAsNumber(const std::string& text) {
+  double number = 0;
+  return ReadNumber(text, number);
 }
 
 std::string YesNo(const rt::Variant& value) {
@@ -122,14 +139,32 @@ std::string ProperCasePath(const std::string& text) {
 }
 
 std::string ShortenPath(const std::string& path, int32_t maxLen) {
-  const QString proper = Q(ProperCasePath(path));
-  if (proper.size() <= maxLen) return S(proper);
-  int tail = maxLen - 6;
-  if (maxLen < 7) {
-    const int separator = LastSeparator(proper);
-    tail = separator < 0 ? 0 : static_cast<int>(proper.size()) - separator - 1;
+  const QString p = Q(path);
+  if (p.size() <= maxLen) return path;
+  const int last = LastSeparator(p);
+  if (last < 0) return path;
+  auto isSeparator = [](QChar c) { return c == '/' || c == '\\'; };
+  // The root ("/", "\\\\", none for a relative path), then the first named folder ("/home/", "C:\").
+  int root = 0;
+  while (root < last && isSeparator(p[root])) ++root;
+  int head = root;
+  while (head < last && !isSeparator(p[head])) ++head;
+  const QChar separator = p[last];
+  QString shortened;
+  if (head < last) {
+    // Whole folders after the first are taken from the end while they fit; the file name stands.
+    const QString front = p.left(head + 1) + "..." + separator;
+    int from = last + 1;
+    while (from - 1 > head + 1) {
+      const int before = std::max(p.lastIndexOf('/', from - 2), p.lastIndexOf('\\', from - 2));
+      if (before <= head || front.size() + (p.size() - before - 1) > maxLen) break;
+      from = before + 1;
+    }
+    shortened = front + p.mid(from);
   }
-  return S(proper.left(3) + "..." + proper.right(tail));
+  // A first folder too long to keep goes as well: only the root stands before "...".
+  if (shortened.isEmpty() || shortened.size() > maxLen) shortened = p.left(root) + "..." + separator + p.mid(last + 1);
+  return shortened.size() < p.size() ? S(shortened) : path;
 }
 
 std::string FolderOfPath(const std::string& path) {

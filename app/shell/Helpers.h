@@ -32,6 +32,11 @@ std::string PadAlign(const std::string& text, int32_t width, int16_t& align);
 // read with a point first (what the program itself writes), then in the user's own number
 // format ("1,5" where the comma is the decimal sign).
 double ToDouble(const std::string& text);
+// ToDouble's reading, telling whether the text held a number at all: false, with `number` 0,
+// for the empty text and for one that reads as no finite number.
+bool ReadNumber(const std::string& text, double& number);
+// True when ToDouble reads the text as a number rather than taking it for 0.
+bool ReadsAsNumber(const std::string& text);
 
 // "Yes" for True, any number but 0, or a text holding "TRUE" in any case or a number but 0;
 // "No" otherwise.
@@ -47,9 +52,10 @@ int32_t CeilingInt(double x);
 // case for the rest.
 std::string ProperCasePath(const std::string& text);
 
-// A path for a caption or label, proper-cased, of at most maxLen characters: the first 3, "..."
-// and the tail. For display only: the caller's path is not rewritten, since on a case-sensitive
-// file system the proper-cased form may name no file.
+// A path for a caption or label in at most maxLen characters, letter case and all as it is:
+// a longer path loses whole folders, which "..." stands for, from the second on
+// ("/home/.../feedlot/pen.rvx") and the first last ("/.../pen.rvx"). The file name is never
+// cut, so the result may be longer than maxLen; a path with no folder to leave out stands whole.
 std::string ShortenPath(const std::string& path, int32_t maxLen);
 
 // Everything up to the last "/" or "\", with it; a path without one gives itself + "/".

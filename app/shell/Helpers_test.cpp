@@ -81,6 +81,9 @@ TEST(NumberHelpers, ToDoubleYesNoMaxOfCeilingInt) {
   EXPECT_EQ(ruvx::ToDouble(" 12.5 "), 12.5);
   EXPECT_EQ(ruvx::ToDouble("-1.5E2"), -150);
   EXPECT_EQ(ruvx::ToDouble("12abc"), 0);
+  // What ToDouble takes for 0 without reading a number is told apart.
+  for (const char* text : {" 12.5 ", "-1.5E2", "0"}) EXPECT_TRUE(ruvx::ReadsAsNumber(text)) << text;
+  for (const char* text : {"", "  ", "two", "12abc", "inf"}) EXPECT_FALSE(ruvx::ReadsAsNumber(text)) << text;
 
   EXPECT_EQ(ruvx::YesNo(-1.0), "Yes");
   EXPECT_EQ(ruvx::YesNo(1.0), "Yes");
@@ -106,15 +109,30 @@ TEST(PathHelpers, ShortenAndTakeApart) {
   EXPECT_EQ(ruvx::ProperCasePath("c:\\data\\FILE.rvx"), "C:\\Data\\File.rvx");
   EXPECT_EQ(ruvx::ProperCasePath(""), "");
 
-  const std::string forty = "/home/ana/documents/kelo/feedlot/pen.rvx";
-  ASSERT_EQ(forty.size(), 40u);
-  const std::string shortened = ruvx::ShortenPath(forty, 20);
-  EXPECT_EQ(shortened.size(), 20u);
-  EXPECT_EQ(shortened, "/Ho...eedlot/Pen.rvx");
-  EXPECT_EQ(ruvx::ShortenPath("/tmp/a.rvx", 20), "/Tmp/A.rvx");
-  EXPECT_EQ(ruvx::ShortenPath(forty, 5), "/Ho...Pen.rvx");      // below 7: the file name's length
-  EXPECT_EQ(ruvx::ShortenPath("abcdefghij", 5), "Abc...");     // below 7 and no folder
-  EXPECT_EQ(forty, "/home/ana/documents/kelo/feedlot/pen.rvx");  // the caller's path stays
+  // Shown as it is, shortened only by leaving out whole folders: on a file system that tells
+  // letter cases apart a path in other letters names another file.
+  const std::string forty = "/home/ana/Documents/KELO/feedlot/LongPen.rvx";
+  struct Case {
+    std::string path;
+    int32_t maxLen;
+    std::string shown;
+  } cases[] = {
+      {forty, 44, forty},
+      {forty, 43, "/home/.../KELO/feedlot/LongPen.rvx"},
+      {forty, 33, "/home/.../feedlot/LongPen.rvx"},
+      {forty, 30, "/home/.../feedlot/LongPen.rvx"},
+      {forty, 20, "/.../LongPen.rvx"},  // the first folder goes last; the file name is never cut
+      {forty, 0, "/.../LongPen.rvx"},
+      {"/tmp/H4/Clone/build/samples/SampleFeedlot.mdb", 50, "/tmp/H4/Clone/build/samples/SampleFeedlot.mdb"},
+      {"/tmp/H4/Clone/build/samples/SampleFeedlot.mdb", 35, "/tmp/.../samples/SampleFeedlot.mdb"},
+      {"C:\\Data\\KELO\\RUVX Files\\Pen.RVX", 25, "C:\\...\\RUVX Files\\Pen.RVX"},
+      {"/" + std::string(30, 'a') + "/Pen.rvx", 20, "/.../Pen.rvx"},  // the first folder too long to keep
+      {"/Pen.rvx", 3, "/Pen.rvx"},        // no folder to leave out
+      {"abcdefghij", 5, "abcdefghij"},
+      {"/home/ana/x.rvx", 15, "/home/ana/x.rvx"},
+      {"/home/ana/x.rvx", 14, "/.../x.rvx"},  // leaving out "ana" alone saves nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(ruvx::ShortenPath(c.path, c.maxLen), c.shown) << c.path << " " << c.maxLen;
 
   EXPECT_EQ(ruvx::FolderOfPath("/data/pen.rvx"), "/data/");
   EXPECT_EQ(ruvx::FolderOfPath("C:\\data\\pen.rvx"), "C:\\data\\");

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,11 +28,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <set>
 
+#include "app/allocation/ResultViews.h"
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
+#include "app/growing/ModelSettings.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestSamples.h"
 #include "app/growing/WindowTexts.h"
@@ -53,6 +57,7 @@
 #include "app/shell/frmStatus.h"
 #include "app/shell/frmUSDA.h"
 #include "app/shell/frmUpdate.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -128,6 +133,20 @@ QString CutText(const QWidget& w) {
       const int needed = QFontMetrics(header->font()).horizontalAdvance(title) + margins;
       if (!header->isSectionHidden(col) && needed > header->sectionSize(col))
         return cut(title + " (title)", needed, header->sectionSize(col));
+    }
+    // Every cell shows its whole text on one line, with the margins the view draws it with.
+    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const QFontMetrics cells(table->font());
+    const QAbstractItemModel& model = *table->model();
+    for (int col = 0; col < model.columnCount(); ++col) {
+      if (header->isSectionHidden(col)) continue;
+      for (int row = 0; row < model.rowCount(); ++row) {
+        const QString text = model.data(model.index(row, col), Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        const int needed = cells.horizontalAdvance(text) + cellMargins;
+        if (needed > table->columnWidth(col))
+          return cut(text + " (row " + QString::number(row + 1) + ")", needed, table->columnWidth(col));
+      }
     }
     return {};
   }
@@ -291,6 +310,63 @@ TEST_F(LegibleWindows, TheDocumentAndTableWindowsShowTheirTexts) {
   ruvx::frmDatabase* viewer =
       ruvx::frmDatabase::Open(main.mdiArea, "Table name: Pen", path, "SELECT * FROM Pen", "Feedlot.mdb");
   ExpectLegible(*viewer, &main);
+}
+
+// The database result grid after a feed-requirement run on the sample: dates read as dates,
+// figures to a few decimals on one line, every cell whole in its column at the default size, the
+// grid at its first column with nothing selected. The group grid opens at its first column too.
+TEST_F(LegibleWindows, TheResultGridsReadLikeTables) {
+  ruvx::frmRUVX main;
+  main.PlaceCentred();
+  main.show();
+  const ruvx::TestSamples samples;
+  ASSERT_TRUE(samples.ready());
+  ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  struct SettingsBack {
+    ~SettingsBack() { ruvx::SetSettingsFolder(""); }
+  } settingsBack;
+  ruvx::PendingFilePath = samples.document().toStdString();
+  auto* document = new ruvx::frmGrow(main);
+  document->Option1[1]->setChecked(true);  // feed requirement
+  document->CalculateDatabase();
+  ASSERT_EQ(document->Adodc1->RecordSource, "ResultPerformance_Individual");
+  ASSERT_GT(document->Adodc1->RecordCount(), 0);
+  QTableView& grid = *document->DataResult;
+  EXPECT_FALSE(grid.wordWrap());
+  EXPECT_FALSE(grid.selectionModel()->hasSelection());
+  EXPECT_FALSE(grid.currentIndex().isValid());
+
+  const std::vector<std::string>& fields = document->Adodc1->FieldNames();
+  const auto perDate = std::find(fields.begin(), fields.end(), "PerDate");
+  ASSERT_NE(perDate, fields.end());
+  const QRegularExpression date("^[A-Z][a-z][a-z]/\\d\\d/\\d\\d\\d\\d$");
+  const QRegularExpression figure("^-?\\d+(\\.\\d{1,3})?$");
+  for (int row = 0; row < document->Adodc1->RecordCount(); ++row) {
+    const QString shown = document->Adodc1->Text(row, static_cast<int>(perDate - fields.begin()));
+    EXPECT_TRUE(date.match(shown).hasMatch()) << shown.toStdString();
+    for (int col = 0; col < static_cast<int>(fields.size()); ++col) {
+      const QString cell = document->Adodc1->Text(row, col);
+      if (document->Adodc1->Value(row, col).isNumber() && col != perDate - fields.begin()) {
+        EXPECT_TRUE(figure.match(cell).hasMatch()) << fields[static_cast<size_t>(col)] << ": " << cell.toStdString();
+      }
+    }
+  }
+  document->SSTab1->setCurrentIndex(1);
+  document->SSTab3->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  SavePicture(main, "ResultGrid-database");
+  EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+  ExpectLegible(*document, &main);
+
+  document->SSTab1->setCurrentIndex(0);
+  document->SSTab2->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  document->Calculate->click();
+  document->SSTab2->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  SavePicture(main, "ResultGrid-group");
+  EXPECT_GT(document->ResultGrid->horizontalScrollBar()->maximum(), 0) << "the grid is wider than its window";
+  EXPECT_EQ(document->ResultGrid->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(LegibleWindows, TheDocumentWindowOpensInViewAndFollowsItsFrame) {

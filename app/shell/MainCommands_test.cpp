@@ -130,7 +130,7 @@ class MainCommands : public ::testing::Test {
   std::vector<FakeDocument*> docs_;
 };
 
-TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstField) {
+TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstFieldAndSaysWhyItRefused) {
   struct Case {
     const char* name;
     QByteArray content;
@@ -157,7 +157,30 @@ TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstField) {
     if (c.opens && !made_.empty()) {
       EXPECT_EQ(made_[0], path.toStdString()) << c.name;
     }
-    EXPECT_TRUE(script.messages().empty()) << c.name;
+    if (c.opens) {
+      EXPECT_TRUE(script.messages().empty()) << c.name;
+    } else {
+      ASSERT_EQ(script.messages().size(), 1u) << c.name;
+      EXPECT_EQ(script.messages()[0], "The file you are trying to load is not for Growing/Finishing Cattle.");
+    }
+    // No path waits for a later Load, whether a window took it or not.
+    EXPECT_TRUE(ruvx::PendingFilePath.empty()) << c.name;
+  }
+  // A handed-over path and a recent file are refused in the same words.
+  const QString text = Write("feedlot_export.txt", "Pen,Animal,Weight\r\n12,7,280\r\n");
+  for (int road = 0; road < 2; ++road) {
+    made_.clear();
+    ui::PromptScript script;
+    if (road == 0) {
+      w_.OpenFileByName(text.toStdString());
+    } else {
+      w_.UpdateFileMenu(text.toStdString());
+      w_.mnuRecentFileName_Click(0);
+    }
+    EXPECT_TRUE(made_.empty()) << road;
+    EXPECT_EQ(script.messages(), std::vector<QString>{"The file you are trying to load is not for Growing/Finishing Cattle."})
+        << road;
+    EXPECT_TRUE(ruvx::PendingFilePath.empty()) << road;
   }
   ui::PromptScript script;
   script.choose(home_.file("missing.RVX"));
@@ -166,7 +189,8 @@ TEST_F(MainCommands, OpenMakesAWindowOnlyForAGrowingFirstField) {
   EXPECT_EQ(asked.title, "Open RUVX File");
   EXPECT_EQ(asked.filter, "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX");
   EXPECT_EQ(asked.filterIndex, 2);
-  EXPECT_EQ(asked.initialFolder, home_.dataFolder());
+  // No document window holds a document: the folder the last file was chosen in.
+  EXPECT_EQ(asked.initialFolder, QFileInfo(home_.file(cases[std::size(cases) - 1].name)).absolutePath());
   EXPECT_EQ(asked.fileName, "");
 }
 
@@ -181,6 +205,7 @@ TEST_F(MainCommands, CancelledOpenAndMissingFilesOpenNothing) {
   w_.OpenFileByName(home_.file("nowhere.RVX").toStdString());
   EXPECT_FALSE(ruvx::OpenByNameFlag);
   EXPECT_TRUE(made_.empty());
+  EXPECT_TRUE(ruvx::PendingFilePath.empty());
   // File > New after an Open that opened nothing still gives an empty, unsaved window.
   w_.mFileNew_Click();
   ASSERT_EQ(made_.size(), 1u);
@@ -313,8 +338,9 @@ TEST_F(MainCommands, ReportPrintItemsSelectTabsThenPrint) {
   ui::ProgramPrinter().setOutputFileName(pdf);
   w_.mFileNew_Click();
   FakeDocument* doc = docs_.at(0);
+  // A second document, then the first made current again: the items act on the current one.
+  w_.mFileNew_Click();
   Focus(doc);
-  if (QApplication::focusWidget() != doc->field) GTEST_SKIP() << "no keyboard focus on this platform";
   struct Case {
     QAction* item;
     std::array<int, 3> tabs;  // SSTab1, SSTab2, SSTab3 when Print runs
@@ -324,16 +350,31 @@ TEST_F(MainCommands, ReportPrintItemsSelectTabsThenPrint) {
                         {w_.mReportPrintReports, {0, 2, 1}}, {w_.mReportPrintResults, {1, 2, 0}},
                         {w_.mReportPrintOptions, {1, 2, 1}}, {w_.mReportPrintEconomics, {2, 2, 1}},
                         {w_.mReportPrintEnvironment, {3, 2, 1}}};
-  for (const Case& c : cases) {
-    doc->SSTab1->setCurrentIndex(4);
-    doc->SSTab2->setCurrentIndex(2);
-    doc->SSTab3->setCurrentIndex(1);
-    doc->printed.clear();
-    c.item->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(doc->printed.size(), 1u) << c.item->objectName().toStdString();
-    EXPECT_EQ(doc->printed[0], c.tabs) << c.item->objectName().toStdString();
+  // The keyboard focus in the document, then in another window (as right after a dialog
+  // closed): the items print the current document either way.
+  QWidget elsewhere;
+  auto* box = new QPlainTextEdit(&elsewhere);
+  for (bool focusElsewhere : {false, true}) {
+    SCOPED_TRACE(focusElsewhere ? "focus in another window" : "focus in the document");
+    if (focusElsewhere) {
+      elsewhere.show();
+      elsewhere.activateWindow();
+      QApplication::setActiveWindow(&elsewhere);
+      box->setFocus();
+      QCoreApplication::processEvents();
+    }
+    for (const Case& c : cases) {
+      doc->SSTab1->setCurrentIndex(4);
+      doc->SSTab2->setCurrentIndex(2);
+      doc->SSTab3->setCurrentIndex(1);
+      doc->printed.clear();
+      c.item->trigger();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(doc->printed.size(), 1u) << c.item->objectName().toStdString();
+      EXPECT_EQ(doc->printed[0], c.tabs) << c.item->objectName().toStdString();
+    }
   }
+  EXPECT_TRUE(docs_.at(1)->printed.empty());
 
   // Economics & Environment: two pages in one job, which the command ends.
   QFile::remove(pdf);
@@ -350,15 +391,19 @@ TEST_F(MainCommands, ReportPrintItemsSelectTabsThenPrint) {
       << "one job of two pages";
 }
 
-TEST_F(MainCommands, ReportPrintWithoutADocumentWindowPrintsNothing) {
+TEST_F(MainCommands, ReportPrintWithoutADocumentWindowSaysSoAndPrintsNothing) {
   ui::ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
   const QString pdf = home_.file("none.pdf");
   ui::ProgramPrinter().setOutputFileName(pdf);
+  ui::PromptScript script;
   w_.mnuReportPrintEconEnviron->trigger();
   w_.mReportPrintOptions->trigger();
   QCoreApplication::processEvents();
   EXPECT_FALSE(ruvx::BatchPrinting);
   EXPECT_FALSE(QFileInfo::exists(pdf));
+  // Once for each item: the batch item says it once.
+  EXPECT_EQ(script.messages(),
+            (std::vector<QString>(2, "There is no document window to print from. Open or create a document first.")));
 }
 
 TEST_F(MainCommands, ToolsCommands) {

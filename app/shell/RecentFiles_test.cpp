@@ -138,7 +138,7 @@ TEST_F(RecentFiles, AMovedDocumentIsFoundInTheDataFolderTree) {
   EXPECT_EQ(made_, std::vector<std::string>{now});
   EXPECT_EQ(Shown(), std::vector<std::string>{old});  // the window adds the new path when it loads
 
-  // A non-growing file found there opens nothing and says nothing.
+  // A non-growing file found there opens nothing and says why.
   const QString other = home_.file("Documents/KELO/RUVX Files/notes.RVX");
   QFile file(other);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -147,8 +147,9 @@ TEST_F(RecentFiles, AMovedDocumentIsFoundInTheDataFolderTree) {
   w_.UpdateFileMenu(home_.file("x/notes.RVX").toStdString());
   ui::PromptScript script;
   w_.mnuRecentFileName[0]->trigger();
-  EXPECT_TRUE(script.asked().empty());
+  EXPECT_EQ(script.messages(), std::vector<QString>{"The file you are trying to load is not for Growing/Finishing Cattle."});
   EXPECT_EQ(made_.size(), 1u);
+  EXPECT_TRUE(ruvx::PendingFilePath.empty());
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <QRegularExpression>
 
 #include "platform/db/Transaction.h"
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 
 namespace ruvx {
 
@@ -46,6 +49,45 @@ Source ParseRecordSource(const std::string& recordSource) {
   return source;
 }
 
+// The typed text as the field's type keeps it, as the import of a workbook converts a cell; no
+// value, with `refused` set to what the field takes, when the text is no such value.
+std::optional<rt::Variant> TypedValue(const std::string& text, db::FieldType type, std::string& refused) {
+  using T = db::FieldType;
+  if (type == T::Text || type == T::Other) return rt::Variant(text);
+  double number = 0;
+  if (type == T::Date) {
+    // A number typed into a date is the date's serial number, as the database holds it.
+    if (rt::ParseDateText(text, number) || rt::ParseNumber(text, number)) return rt::Variant(number);
+    refused = "a date such as Mar/01/2024";
+    return std::nullopt;
+  }
+  if (type == T::Boolean) {
+    const std::string word = rt::LowerCase(rt::Trim(text));
+    if (word == "yes" || word == "true") return rt::Variant(1.0);
+    if (word == "no" || word == "false") return rt::Variant(0.0);
+    if (rt::ParseNumber(text, number)) return rt::Variant(number != 0 ? 1.0 : 0.0);
+    refused = "Yes or No";
+    return std::nullopt;
+  }
+  if (!rt::ParseNumber(text, number)) {
+    refused = "a number";
+    return std::nullopt;
+  }
+  try {
+    switch (type) {
+      case T::Integer: return rt::Variant(static_cast<double>(rt::CInt(number)));
+      case T::Long: return rt::Variant(static_cast<double>(rt::CLng(number)));
+      case T::Single: return rt::Variant(rt::CSng(number));
+      default: return rt::Variant(number);
+    }
+  } catch (const rt::Error&) {
+    refused = type == T::Integer ? "a whole number from -32768 to 32767"
+              : type == T::Long  ? "a whole number from -2147483648 to 2147483647"
+                                 : "a smaller number";
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void TableRecords::Load(db::Database& database, const std::string& recordSource) {
@@ -61,6 +103,8 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource)
   std::vector<std::string> fields = database.fieldNames(source.table);
   if (static_cast<int>(fields.size()) != rs.fieldCount() - 1)
     rt::Raise(db::kItemNotFound, db::kErrorSource, "The table '" + source.table + "' changed while it was read.");
+  std::vector<db::FieldType> types;
+  for (int i = 1; i < rs.fieldCount(); ++i) types.push_back(rs.fieldType(i));
   std::vector<Record> records;
   for (; !rs.eof(); rs.moveNext()) {
     Record record;
@@ -75,6 +119,7 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource)
   recordSource_ = recordSource;
   table_ = source.table;
   fields_ = std::move(fields);
+  types_ = std::move(types);
   records_ = std::move(records);
   deleted_.clear();
   endResetModel();
@@ -156,6 +201,8 @@ QVariant TableRecords::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   if (index.row() >= RecordCount()) return QString();
   const rt::Variant& value = records_[index.row()].values[index.column()];
+  if (value.isNumber() && types_[index.column()] == db::FieldType::Date)
+    return QString::fromStdString(rt::DateText(value.toDouble()));
   if (value.isNumber()) return QString::fromStdString(rt::NumberText(value.toDouble()));
   return QString::fromStdString(value.toText());
 }
@@ -178,10 +225,21 @@ bool TableRecords::setData(const QModelIndex& index, const QVariant& value, int 
   // An editor closed without a change (the grid opens one on every cell it enters) changes
   // nothing, and starts no record on the new-record row.
   if (text == data(index, Qt::EditRole).toString()) return true;
+  // The column's type decides how the text is kept; an empty cell is no value.
+  rt::Variant kept;
+  if (!text.isEmpty()) {
+    std::string refused;
+    const std::optional<rt::Variant> typed = TypedValue(text.toStdString(), types_[index.column()], refused);
+    if (!typed) {
+      emit ValueRefused("The field " + QString::fromStdString(fields_[index.column()]) + " takes " +
+                        QString::fromStdString(refused) + ": '" + text + "' is not one.");
+      return false;
+    }
+    kept = *typed;
+  }
   if (index.row() == NewRecordRow()) AddNew();
   Record& record = records_[index.row()];
-  // The column's type decides how the text is kept; an empty cell is no value.
-  record.values[index.column()] = text.isEmpty() ? rt::Variant() : rt::Variant(text.toStdString());
+  record.values[index.column()] = kept;
   record.changed[index.column()] = true;
   emit dataChanged(index, index);
   return true;

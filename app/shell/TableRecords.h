@@ -2,6 +2,10 @@
 // the table's record source, changed, added and deleted in memory, and written back together
 // by UpdateBatch in one transaction, so that a failing change writes nothing.
 //
+// A typed value is kept as the field's type holds it: a number, a Yes/No as 1 or 0, a date as its
+// serial number (dates are shown as "Mar/01/2024"); a text the field cannot take is refused with
+// ValueRefused and the cell keeps its value.
+//
 // The record source is the viewer's query of one table, "SELECT * FROM <table>" with an
 // optional "ORDER BY" of column names, or the table's name alone; the table must exist in the
 // database. The table name and columns reach SQL only as quoted names that the database itself
@@ -48,6 +52,10 @@ class TableRecords : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+ signals:
+  // A typed text the field cannot take; the text names the field and what it takes.
+  void ValueRefused(const QString& message);
+
  private:
   struct Record {
     std::optional<double> rowid;  // none: a new record
@@ -59,6 +67,7 @@ class TableRecords : public QAbstractTableModel {
   std::string recordSource_;
   std::string table_;
   std::vector<std::string> fields_;
+  std::vector<db::FieldType> types_;
   std::vector<Record> records_;
   std::vector<double> deleted_;
 };

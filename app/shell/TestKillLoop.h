@@ -7,6 +7,9 @@
 //     ... make the file ...
 //     test::RunKillLoop(path, 30, 20000, [&] (int run) { check the file });
 //   }
+//
+// Each save removes what the saves killed before it left, so a kill leaves at most the file of
+// the save it cut short (LeftoversBeside).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,6 +73,17 @@ inline void RunKillLoop(const std::string& file, int runs, int maxDelayMicroseco
     check(run);
     if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+// The files a save of `file` writes beside it before renaming (".<name>.XXXXXX"), as a killed
+// save leaves them.
+inline int LeftoversBeside(const std::string& file) {
+  const std::filesystem::path path(file);
+  const std::string prefix = "." + path.filename().string() + ".";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) ++count;
+  return count;
 }
 
 }  // namespace ruvx::test

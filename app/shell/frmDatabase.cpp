@@ -90,6 +90,10 @@ frmDatabase::frmDatabase(QWidget* parent) : QWidget(parent) {
     MoveComplete();
   });
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmDatabase::MoveComplete);
+  // Shown once the grid has closed its editor: a message box inside the commit would take the
+  // focus from the editor in the middle of its closing.
+  connect(records_, &TableRecords::ValueRefused, this, [](const QString& message) { ui::MsgBox(message); },
+          Qt::QueuedConnection);
   LayOut();
 }
 

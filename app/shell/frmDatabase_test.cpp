@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "app/exchange/WorkbookExport.h"
+#include "app/exchange/WorkbookImport.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/TableRecords.h"
@@ -93,7 +95,7 @@ TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWrittenEditedAndDeleted) {
   } cases[] = {
       {"Pen", {"12", "North 3"}, "PenRecord, PenID, PenName", "1|12|North 3"},
       {"Animal", {"T-101", "12"}, "AnimalRecord, AnimalID, PenID", "1|T-101|12"},
-      {"Period", {"1", "05/01/2025", "412.5"}, "PeriodRecord, AnimalRecord, PerDate, PerBW", "1|1|05/01/2025|412.5"},
+      {"Period", {"1", "05/01/2025", "412.5"}, "PeriodRecord, AnimalRecord, PerDate, PerBW", "1|1|45778|412.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
@@ -134,6 +136,84 @@ TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWrittenEditedAndDeleted) {
   viewer->cmdUpdate->click();
   EXPECT_TRUE(Rows(path, "Pen", "PenRecord").empty());
   EXPECT_TRUE(script.messages().empty());
+}
+
+// Typed values are kept as their fields hold them (a date as its serial number, as every other
+// date of the database), or refused naming the field; the program's own workbook of the table
+// then imports back whole.
+TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Feedlot.mdb").toStdString();
+  ruvx::CopyTemplate(ruvx::TemplateDatabasePath(), path);
+  QMdiArea area;
+  area.resize(1000, 700);
+  area.show();
+  area.activateWindow();
+  frmDatabase* viewer = frmDatabase::Open(&area, "Table name: Animal", path, kSource, "Feedlot.mdb");
+  QCoreApplication::processEvents();
+  ruvx::TableRecords& records = *viewer->Records();
+  QTableView* grid = viewer->grdDataGrid;
+  auto column = [&](const QString& field) {
+    for (int c = 0; c < records.columnCount(); ++c)
+      if (records.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == field) return c;
+    ADD_FAILURE() << field.toStdString();
+    return 0;
+  };
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* shown;    // the cell afterwards
+    const char* refused;  // the message, or nothing
+  } cases[] = {
+      {"AnimalID", "T-1", "T-1", nullptr},
+      {"iDate", "Mar/01/2024", "Mar/01/2024", nullptr},
+      {"iDate", "Feb/30/2024", "Mar/01/2024", "The field iDate takes a date such as Mar/01/2024: 'Feb/30/2024' is not one."},
+      {"iBW", "300.5", "300.5", nullptr},
+      {"iBW", "heavy", "300.5", "The field iBW takes a number: 'heavy' is not one."},
+      {"Beef", "no", "0", nullptr},
+      {"Beef", "maybe", "0", "The field Beef takes Yes or No: 'maybe' is not one."},
+      {"PenID", "12", "12", nullptr},
+      {"PenID", "3000000000", "12", "The field PenID takes a whole number from -2147483648 to 2147483647: '3000000000' is not one."},
+  };
+  size_t seen = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    grid->setCurrentIndex(records.index(0, column(c.field)));
+    grid->setFocus();
+    Type(grid, c.typed);
+    Press(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(*viewer, 0, column(c.field)), c.shown);
+    const std::vector<QString> messages = script.messages();
+    ASSERT_EQ(messages.size(), seen + (c.refused ? 1 : 0));
+    if (c.refused) {
+      EXPECT_EQ(messages.back(), c.refused);
+    }
+    seen = messages.size();
+  }
+  viewer->cmdUpdate->click();
+  EXPECT_EQ(script.messages().size(), seen);
+  EXPECT_EQ(Rows(path, "Animal", "AnimalID, iDate, iBW, Beef, PenID"), std::vector<std::string>{"T-1|45352|300.5|0|12"});
+  EXPECT_EQ(Cell(*viewer, 0, column("iDate")), "Mar/01/2024") << "read again as a date";
+  viewer->cmdClose->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  const std::string workbook = dir.filePath("Feedlot.xlsx").toStdString();
+  {
+    db::Database database = db::Database::Open(path);
+    ruvx::ExportWorkbook(database, workbook, {}, {});
+  }
+  const std::string copy = dir.filePath("Copy.mdb").toStdString();
+  ruvx::CopyTemplate(ruvx::TemplateDatabasePath(), copy);
+  db::Database database = db::Database::Open(copy);
+  ruvx::ImportCounts counts{};
+  ruvx::ImportWorkbook(ruvx::Workbook::Read(workbook), database, true, {}, counts);
+  EXPECT_EQ(counts, (ruvx::ImportCounts{1, 0, 0, 0, 0, 0}));
+  database.close();
+  EXPECT_EQ(Rows(copy, "Animal", "AnimalID, iDate, iBW, Beef, PenID"), std::vector<std::string>{"T-1|45352|300.5|0|12"});
 }
 
 TEST(frmDatabase, OpensATableInTheMainArea) {

@@ -165,6 +165,10 @@ void frmInfo::Command2_Click() {
     const QString heading = "RUVX - " + windowTitle() + " on" + Stamp();
     ui::PrintText(heading + "\n\n\n" + Text(), QFont("Courier New", 10));
   } catch (const rt::Error& e) {
+    if (e.number() == ui::kPrintCancelled) {
+      ui::EndPrintJob();  // the user's own choice: nothing to say
+      return;
+    }
     ui::MsgBox(QString::fromStdString(e.description()));
   }
 }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/growing/frmGrow.h"
+#include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"
 #include "app/shell/StartUp.h"
@@ -51,10 +53,18 @@ frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   programFolder = QCoreApplication::applicationDirPath().toStdString();
   CreateMenus();
+  // File dialogs that name no folder start where the current document is.
+  ui::SetStartingFolder([this] {
+    const auto* document = qobject_cast<const frmGrow*>(CurrentDocumentWindow());
+    return QString::fromStdString(DialogStartFolder(document ? document->DocumentPath : std::string()));
+  });
 }
 
 frmRUVX::~frmRUVX() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gInstance == this) {
+    gInstance = nullptr;
+    ui::SetStartingFolder(nullptr);
+  }
 }
 
 frmRUVX* frmRUVX::Instance() { return gInstance; }

@@ -167,11 +167,20 @@ class frmRUVX : public QMainWindow {
   void FillWindowList();
   void PrevInstance_Click();
   void ReceiveHandOver(const QString& message);
-  // Opens PendingFilePath in a new growing/finishing window when it is a growing document.
+  // Opens PendingFilePath in a new growing/finishing window when it is a growing document, and
+  // says that it is not one otherwise. PendingFilePath is empty afterwards.
   void OpenPendingDocument();
-  // Selects tabs of the active document window and prints: tab of SSTab1, then of `inner`.
-  void PrintTabs(int outerTab, const char* inner, int innerTab);
-  bool SelectTab(const char* tabControl, int tab);
+ public:
+  // The growing/finishing window the user works in: the active one, or the one last active while
+  // the focus is in another window (a dialog just closed, a tool window); nullptr when none is
+  // open.
+  QWidget* CurrentDocumentWindow() const;
+
+ private:
+  // Selects tabs of the current document window and prints: tab of SSTab1, then of `inner`.
+  // False, after saying so, when no document window is open.
+  bool PrintTabs(int outerTab, const char* inner, int innerTab);
+  static bool SelectTab(QWidget* document, const char* tabControl, int tab);
 
   RunningCopyServer* runningCopy_ = nullptr;
   QList<QAction*> windowListActions_;

@@ -37,6 +37,7 @@ namespace ruvx {
 namespace {
 
 constexpr int kDropFileLimit = 32000;
+constexpr char kNoDocumentToPrint[] = "There is no document window to print from. Open or create a document first.";
 
 // The one place that makes a growing/finishing window: it places itself in the frame's
 // document area, takes PendingFilePath and loads that document itself.
@@ -174,15 +175,22 @@ void frmRUVX::mFileOpen_Click() {
     request.title = "Open RUVX File";
     request.filter = "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX";
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DataFolder());
+    // No folder named: the dialog starts in the current document's folder.
     PendingFilePath = ui::FileDialog(request).toStdString();
   }
   std::string errText;
   if (FileExistsOrFind(PendingFilePath, false, errText)) OpenPendingDocument();
+  // A path that opened nothing must not wait for the next Load of some other window.
+  PendingFilePath.clear();
 }
 
 void frmRUVX::OpenPendingDocument() {
-  if (IsGrowingDocument(PendingFilePath)) NewGrowingWindow();
+  const bool growing = IsGrowingDocument(PendingFilePath);
+  if (growing) NewGrowingWindow();
+  // Forgotten either way, so that no window's Load or Save later takes it for its own document;
+  // a refusal is said at once, while the user still knows which file was meant.
+  PendingFilePath.clear();
+  if (!growing) ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmRUVX::mnurecreatemdb_Click() { RecreateDatabaseCommand(programFolder); }
@@ -198,19 +206,36 @@ void frmRUVX::mFileQuit_Click() { close(); }
 
 // ---- Report > Print ----
 
-bool frmRUVX::SelectTab(const char* tabControl, int tab) {
-  QMdiSubWindow* active = mdiArea->activeSubWindow();
-  if (!active || !active->widget()) return false;
-  auto* tabs = active->widget()->findChild<QTabWidget*>(tabControl);
+QWidget* frmRUVX::CurrentDocumentWindow() const {
+  auto isDocument = [](const QMdiSubWindow* sub) {
+    return sub && sub->widget() && sub->widget()->findChild<QTabWidget*>("SSTab1");
+  };
+  if (QMdiSubWindow* active = mdiArea->activeSubWindow(); isDocument(active)) return active->widget();
+  const QList<QMdiSubWindow*> windows = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (isDocument(*it)) return (*it)->widget();
+  return nullptr;
+}
+
+bool frmRUVX::SelectTab(QWidget* document, const char* tabControl, int tab) {
+  auto* tabs = document->findChild<QTabWidget*>(tabControl);
   if (!tabs || tab >= tabs->count()) return false;
   tabs->setCurrentIndex(tab);
   return true;
 }
 
-void frmRUVX::PrintTabs(int outerTab, const char* inner, int innerTab) {
-  SelectTab("SSTab1", outerTab);
-  if (inner) SelectTab(inner, innerTab);
-  mFilePrint_Click();
+bool frmRUVX::PrintTabs(int outerTab, const char* inner, int innerTab) {
+  // The document window is found by the program, not by the keyboard focus: right after a
+  // dialog closed the focus is in no document window, and a press sent to the focus was lost.
+  QWidget* document = CurrentDocumentWindow();
+  if (!document) {
+    ui::MsgBox(kNoDocumentToPrint, ui::Buttons::OK, ui::Icon::Information);
+    return false;
+  }
+  SelectTab(document, "SSTab1", outerTab);
+  if (inner) SelectTab(document, inner, innerTab);
+  QueueAccessKeyFor(document, 'I');
+  return true;
 }
 
 void frmRUVX::mReportPrintInput_Click() { PrintTabs(0, "SSTab2", 0); }
@@ -224,10 +249,11 @@ void frmRUVX::mReportPrintEnvironment_Click() { PrintTabs(3, nullptr, 0); }
 void frmRUVX::mnuReportPrintEconEnviron_Click() {
   BatchPrinting = true;
   // Each Print runs when the queued key is worked off, adding its page to the open job.
-  PrintTabs(2, nullptr, 0);
-  QCoreApplication::processEvents();
-  PrintTabs(3, nullptr, 0);
-  QCoreApplication::processEvents();
+  if (PrintTabs(2, nullptr, 0)) {
+    QCoreApplication::processEvents();
+    PrintTabs(3, nullptr, 0);
+    QCoreApplication::processEvents();
+  }
   BatchPrinting = false;
   try {
     ui::EndPrintJob();

@@ -98,8 +98,9 @@ void frmRUVX::mnuRecentFileName_Click(int index) {
   if (FileExistsOrFind(PendingFilePath, true, errText)) {
     OpenPendingDocument();
   } else {
-    ui::MsgBox("File '" + QString::fromStdString(PendingFilePath) + "' not found!", ui::Buttons::OK,
-               ui::Icon::Critical);
+    const QString missing = QString::fromStdString(PendingFilePath);
+    PendingFilePath.clear();
+    ui::MsgBox("File '" + missing + "' not found!", ui::Buttons::OK, ui::Icon::Critical);
   }
 }
 

@@ -114,7 +114,7 @@ TEST_F(MainWindow, CommandLineOpensLikeAHandedOverPath) {
   Watch(w);
   ASSERT_TRUE(w.StartUp(path));
   EXPECT_EQ(opened_, std::vector<std::string>{path});
-  EXPECT_EQ(ruvx::PendingFilePath, path);
+  EXPECT_TRUE(ruvx::PendingFilePath.empty());  // the window took it; nothing waits for a later Load
   EXPECT_EQ(w.PrevInstance->text(), "PrevInstance");
   Quit(w);
 }

@@ -1,5 +1,7 @@
 #include "app/shell/frmStatus.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <cmath>
+#include <vector>
 
 #include "platform/ui/Twips.h"
 
@@ -64,6 +67,29 @@ class StatusInputOnly : public QObject {
   }
 };
 
+// The frame at `frame` moved up until it covers no button of the program's other windows: its
+// designed place, the lower right of the screen, is where a document window filling the screen
+// has its Close button. A frame that would leave the screen keeps its designed place.
+QRect ClearOfButtons(const QWidget& status, QRect frame) {
+  std::vector<QRect> buttons;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == &status || !top->isVisible()) continue;
+    for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+      if (button->isVisible()) buttons.emplace_back(button->mapToGlobal(QPoint(0, 0)), button->size());
+  }
+  const QRect designed = frame;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const QRect& button : buttons) {
+      if (!frame.intersects(button)) continue;
+      frame.moveBottom(button.top() - 1);
+      moved = true;
+    }
+    if (frame.top() < 0) return designed;
+  }
+  return frame;
+}
+
 }  // namespace
 
 frmStatus::frmStatus() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -108,8 +134,10 @@ frmStatus& frmStatus::Shared() {
     const QSize screen = ui::ScreenSizeTwips();
     const QSize outer(ui::PixelsToTwipsX(shared->frameGeometry().width()),
                       ui::PixelsToTwipsY(shared->frameGeometry().height()));
-    shared->move(ui::TwipsToPixelsX(screen.width() - outer.width() - 100),
-                 ui::TwipsToPixelsY(screen.height() - outer.height() - 500));
+    const QPoint designed(ui::TwipsToPixelsX(screen.width() - outer.width() - 100),
+                          ui::TwipsToPixelsY(screen.height() - outer.height() - 500));
+    const QRect frame = ClearOfButtons(*shared, QRect(designed, shared->frameGeometry().size()));
+    shared->move(frame.topLeft());
     QCoreApplication::processEvents();  // painted before the operation goes on
   }
   return *shared;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,26 @@ TEST(StatusWindow, LowerRightOnTopAndShownOnFirstReference) {
   EXPECT_FALSE(status.PictureInfo->isVisible());
   EXPECT_TRUE(status.ProgressBar->isVisible());
   EXPECT_EQ(status.Progress(), 0);
+  frmStatus::Unload();
+}
+
+// A document window filling the screen has its Close button at the lower right, where the
+// status window stands by design: the status window moves up, clear of it.
+TEST(StatusWindow, OpensClearOfTheButtonsOfAWindowFillingTheScreen) {
+  ui::QtTestApp();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QWidget document;
+  document.setGeometry(screen);
+  auto* close = new QPushButton("&Close", &document);
+  close->setGeometry(screen.width() - 120, screen.height() - 60, 100, 30);
+  document.show();
+  QCoreApplication::processEvents();
+  const QRect button(close->mapToGlobal(QPoint(0, 0)), close->size());
+  frmStatus& status = frmStatus::Shared();
+  const QRect placed = status.frameGeometry();
+  EXPECT_FALSE(placed.intersects(button)) << placed.bottom() << " " << button.top();
+  EXPECT_NEAR(screen.right() - placed.right(), ui::TwipsToPixelsX(100), 1) << "still at the right";
+  EXPECT_LT(placed.bottom(), button.top());
   frmStatus::Unload();
 }
 

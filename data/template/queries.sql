@@ -87,15 +87,16 @@ UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604
 -- @query UpdateEBFfromHCWandYGMetric
 UPDATE Animal SET EBF = Round((YG + 0.604) / 0.127, 2), CF = Round((((YG + 0.604) / 0.127) + 0.647) / 0.9246, 2), cYG = Round(0.127 * ((YG + 0.604) / 0.127) - 0.604, 2) WHERE Metric = True AND YG > 0 AND HCW > 0;
 
--- The user's final weight, already shrunk, where no weight is known yet: a weight already
--- present takes precedence (the AFSBW computation clears the weights first unless they are to
--- be kept).
+-- The user's final weight, already shrunk. It gives the weight afresh on every computation,
+-- so that a corrected final weight takes effect; in the ordered computation the queries after
+-- these fill only the weights still empty.
 -- @query UpdateAFSBWUserShrunk
-UPDATE Animal SET cAFSBW = Round(FinalBW, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = True AND cAFSBW IS NULL;
+UPDATE Animal SET cAFSBW = Round(FinalBW, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = True;
 
--- The user's final weight, full: shrunk by the standard 4 %; only where no weight is known yet.
+-- The user's final weight, full: shrunk by the window's factor from full to shrunk body weight
+-- (its model setting "Factor: Full BW to Shrunk BW"), which the program binds.
 -- @query UpdateAFSBWUserNotShrunk
-UPDATE Animal SET cAFSBW = Round(FinalBW * 0.96, 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False AND cAFSBW IS NULL;
+PARAMETERS FullToShrunkBW Double; UPDATE Animal SET cAFSBW = Round(FinalBW * [FullToShrunkBW], 2) WHERE FinalBW > 0 AND IsFinalBWShrunk = False;
 
 -- From carcass traits: the empty body weight 1.316 HCW + 32.29 kg, plus 14.26 kg for each
 -- point of empty body fat below 28, divided by 0.891 to a shrunk weight.
@@ -219,19 +220,25 @@ PARAMETERS PenRecordID Long; SELECT * FROM Animal WHERE PenID = [PenRecordID] OR
 -- @query SelectPenAnimalPeriod
 PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Period.* FROM Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] ORDER BY Period.PerDate;
 
--- The diets of the animal's pen that are fed on or after its start, in date order, with the
--- animal's identity, start and units and the date of its last weighing (PerDate).
+-- The diets fed to the animal, in date order, with the animal's identity, start and units and
+-- the date of its last weighing (PerDate): the pen's latest diet begun on or before the animal's
+-- start (whatever its Days, which gives only the length of a run) and every dated diet after it.
+-- Diets a pen had before that one belong to earlier lots and are left out.
 -- @query SelectPenAnimalDiet
-PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, (SELECT Max(Period.PerDate) FROM Period WHERE Period.AnimalRecord = Animal.AnimalRecord) AS PerDate FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND (Animal.iDate IS NULL OR DateAdd('d', Nz(Diet.Days, 0), Diet.iDate) > Animal.iDate) ORDER BY Diet.iDate;
+PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, (SELECT Max(Period.PerDate) FROM Period WHERE Period.AnimalRecord = Animal.AnimalRecord) AS PerDate FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Diet.iDate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Diet AS Later WHERE Later.PenRecord = Diet.PenRecord AND Later.iDate > Diet.iDate AND Later.iDate <= Animal.iDate) ORDER BY Diet.iDate, Diet.DietRecord;
 
--- The diets fed to the animal from its start to the weighing dated PeriodDate, with that
--- weighing; HCW is the weighing's carcass weight, else the animal's.
+-- The diets fed to the animal before the weighing dated PeriodDate, chosen as in
+-- SelectPenAnimalDiet, with that weighing and the animal's start and units; HCW is the
+-- weighing's own carcass weight, in the weighing's units. Two weighings on one date give each
+-- diet once, with the first of them: the program reads a weighing's figures from its own row.
 -- @query SelectPenAnimalPeriodDiet
-PARAMETERS PenRecordID Long, AnimalRecordID Long, PeriodDate DateTime; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Period.PeriodRecord, Period.PerDate, Period.PerBW, Period.IspBWShrunk, Period.oADG, Period.oDMI, Period.Metric, IIf(Period.HCW > 0, Period.HCW, Animal.HCW) AS HCW FROM ((Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Period.PerDate = [PeriodDate] AND Diet.iDate < Period.PerDate AND (Animal.iDate IS NULL OR DateAdd('d', Nz(Diet.Days, 0), Diet.iDate) > Animal.iDate) ORDER BY Diet.iDate;
+PARAMETERS PenRecordID Long, AnimalRecordID Long, PeriodDate DateTime; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Period.PeriodRecord, Period.PerDate, Period.PerBW, Period.IspBWShrunk, Period.oADG, Period.oDMI, Period.Metric, Period.HCW FROM ((Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Period.PeriodRecord = (SELECT Min(SameDate.PeriodRecord) FROM Period AS SameDate WHERE SameDate.AnimalRecord = Animal.AnimalRecord AND SameDate.PerDate = [PeriodDate]) AND Diet.iDate < Period.PerDate AND NOT EXISTS (SELECT 1 FROM Diet AS Later WHERE Later.PenRecord = Diet.PenRecord AND Later.iDate > Diet.iDate AND Later.iDate <= Animal.iDate) ORDER BY Diet.iDate, Diet.DietRecord;
 
--- The weighings of a pen's animals that follow a diet of the pen, one row each.
+-- The weighings of a pen's animals that follow a diet of the pen and hold a predicted intake,
+-- one row each: a weighing without results (of an animal the calculation passed over) has no
+-- share of the pen's feed.
 -- @query SelectDistinctPenAnimalPeriodDiet
-PARAMETERS PenRecordID Long; SELECT DISTINCT Period.PeriodRecord, Animal.AnimalRecord, Animal.AnimalID, Animal.Metric, Period.pTotalDMI, Period.pFeedCost, Period.PerDate FROM (Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID WHERE Animal.PenID = [PenRecordID] AND EXISTS (SELECT 1 FROM Diet WHERE Diet.PenRecord = Pen.PenRecord AND Diet.iDate < Period.PerDate) ORDER BY Animal.AnimalRecord, Period.PerDate;
+PARAMETERS PenRecordID Long; SELECT DISTINCT Period.PeriodRecord, Animal.AnimalRecord, Animal.AnimalID, Animal.Metric, Period.pTotalDMI, Period.pFeedCost, Period.PerDate FROM (Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID WHERE Animal.PenID = [PenRecordID] AND Period.pTotalDMI IS NOT NULL AND EXISTS (SELECT 1 FROM Diet WHERE Diet.PenRecord = Pen.PenRecord AND Diet.iDate < Period.PerDate) ORDER BY Animal.AnimalRecord, Period.PerDate;
 
 -- The feed fed to a pen and its cost; no row for a pen without diets.
 -- @query DietFedCostSummary

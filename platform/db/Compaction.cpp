@@ -3,15 +3,19 @@
 #include "platform/db/Compaction.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <map>
+#include <mutex>
 
 #include "platform/db/Database.h"
+#include "platform/db/FileUse.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace db {
 
@@ -32,19 +36,40 @@ fs::path FolderOf(const std::string& file) {
   return folder.empty() ? fs::current_path() : folder;
 }
 
+// The locked descriptors of the copies this program is making, by name: a copy stays locked
+// until it took its database's name or was removed, so that no other copy of the program takes
+// it for the remains of a killed compaction.
+std::mutex gCopiesMutex;
+std::map<std::string, int>& Copies() {
+  static std::map<std::string, int> copies;
+  return copies;
+}
+
+void LetGoOf(const std::string& copy) {
+  std::lock_guard guard(gCopiesMutex);
+  auto found = Copies().find(copy);
+  if (found == Copies().end()) return;
+  ::close(found->second);
+  Copies().erase(found);
+}
+
 }  // namespace
 
 std::string NewCopyBeside(const std::string& database) {
-  const fs::path path = fs::absolute(database);
-  const std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  std::string name;
+  const int fd = rt::NewFileBeside(fs::absolute(database).string(), name);
   if (fd < 0)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
               "Path/File access error: no copy can be made beside '" + database + "' (" + std::strerror(errno) + ")");
-  ::close(fd);
-  return name.data();
+  std::lock_guard guard(gCopiesMutex);
+  Copies()[name] = fd;
+  return name;
+}
+
+void RemoveCopy(const std::string& copy) {
+  std::error_code ec;
+  fs::remove(copy, ec);
+  LetGoOf(copy);
 }
 
 void CompactInto(const std::string& source, const std::string& copy) {
@@ -55,13 +80,14 @@ void CompactInto(const std::string& source, const std::string& copy) {
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + source + "'; file already in use.");
   if (fs::exists(copy, ec) && (!fs::is_regular_file(copy, ec) || fs::file_size(copy, ec) != 0))
     rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
+  const ExclusiveUse alone(source);
   try {
     // The engine fills an empty file as it would make a new one.
     Database database = Database::Open(source, Database::Mode::ReadOnly);
     database.compactInto(copy);
   } catch (...) {
     // The copy was missing or empty before, so whatever lies there now is this run's remains.
-    fs::remove(copy, ec);
+    RemoveCopy(copy);
     throw;
   }
   Sync(copy, false);
@@ -70,9 +96,22 @@ void CompactInto(const std::string& source, const std::string& copy) {
 void ReplaceFile(const std::string& copy, const std::string& target) {
   if (IsOpenInThisProgram(target))
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + target + "'; file already in use.");
+  const ExclusiveUse alone(target);
+  // The copy was made with the owner's rights only.
+  struct stat original {};
+  if (::stat(target.c_str(), &original) == 0) {
+    if (::chown(copy.c_str(), static_cast<uid_t>(-1), original.st_gid) != 0) {
+      // A group the user is no member of stays the user's own; the mode still carries the rights.
+    }
+    if (::chmod(copy.c_str(), original.st_mode & 07777) != 0)
+      rt::Raise(rt::kPathFileAccess, kErrorSource,
+                "Path/File access error: '" + copy + "' could not take the permissions of '" + target + "' (" +
+                    std::strerror(errno) + ")");
+  }
   if (std::rename(copy.c_str(), target.c_str()) != 0)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
               "Path/File access error: '" + copy + "' could not replace '" + target + "' (" + std::strerror(errno) + ")");
+  LetGoOf(copy);
   Sync(FolderOf(target), true);
 }
 

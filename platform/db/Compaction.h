@@ -2,6 +2,11 @@
 // repeat one at a time. The original is never removed before its compacted copy exists: the
 // copy takes the original's name in one rename, which replaces the file atomically, so at every
 // moment the name holds either the whole old database or the whole compacted one.
+//
+// Each step holds the file for its own use alone (ExclusiveUse, FileUse.h): a file that another
+// connection, of this program or another copy of it, has open is refused with 3045. A caller
+// that runs both steps holds an ExclusiveUse across them, so that no row is written to the
+// original between the copy and the rename.
 #pragma once
 
 #include <string>
@@ -10,20 +15,25 @@ namespace db {
 
 // Makes an empty file for a compacted copy of `database`, beside it and under a name that no
 // other file has (".Feedlot.MDB.x7Gq2P" for "Feedlot.MDB"), so that neither a second compaction
-// nor the remains of an interrupted one can stand in the way. A folder that cannot be written
-// raises 75.
+// nor the remains of an interrupted one can stand in the way; those remains, where no live
+// process holds them, are removed first. The copy stays locked as this program's own until
+// ReplaceFile or RemoveCopy. A folder that cannot be written raises 75.
 std::string NewCopyBeside(const std::string& database);
+
+// Removes a copy (made by NewCopyBeside or not) and lets go of it; a missing copy is no error.
+void RemoveCopy(const std::string& copy);
 
 // Writes a compacted copy of the database `source` to `copy`, which must lie in the same folder
 // for the later replacement to be atomic and may be an empty file (NewCopyBeside). Errors:
-// `source` missing -> 3024, open in this program -> 3045, `copy` a file with contents -> 3204
+// `source` missing -> 3024, open in this program or another -> 3045, `copy` a file with contents -> 3204
 // (the engine never writes over one), not a database -> 3343. On failure `copy` is removed,
 // unless it held something before.
 void CompactInto(const std::string& source, const std::string& copy);
 
-// Gives `copy` the name `target`, replacing it in one rename, and makes the change durable.
-// `target` open in this program -> 3045; a failed rename -> 75 with the system's reason; the
-// target is untouched in both cases.
+// Gives `copy` the name `target`, replacing it in one rename, and makes the change durable. The
+// copy takes the target's permissions (and its group where it can), so that a database shared
+// by its users stays shared. `target` open in this program or another -> 3045; a failed rename
+// -> 75 with the system's reason; the target is untouched in both cases.
 void ReplaceFile(const std::string& copy, const std::string& target);
 
 }  // namespace db

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/db/FileUse.h"
 #include "platform/db/JetSql.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
@@ -102,6 +103,9 @@ StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(
 class Connection {
  public:
   Connection(const std::string& path, int flags) : path_(path), key_(CanonicalKey(path)) {
+    // Marked before the engine opens the file, so that no compaction replaces it in between;
+    // a file the engine makes is marked once it is there.
+    use_.mark(path);
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -109,6 +113,7 @@ class Connection {
       sqlite3_close_v2(handle);
       rt::Raise(kEngineError, kErrorSource, text);
     }
+    use_.mark(path);
     handle_ = handle;
     sqlite3_extended_result_codes(handle_, 1);
     // A database file comes from anywhere: what it holds may not reach beyond it, run code
@@ -395,6 +400,8 @@ class Connection {
   // About a thousandth of a second of the engine's work between two calls of the watch.
   static constexpr int kProgressOperations = 10000;
 
+  // Declared first: other copies of the program see the file open until the handle is closed.
+  FileUse use_;
   std::string path_;
   std::string key_;
   sqlite3* handle_ = nullptr;

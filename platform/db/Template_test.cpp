@@ -126,7 +126,10 @@ TEST_F(TemplateDatabase, EveryStoredQueryRunsInTheOrderOfItsRoad) {
   Fixture();
   std::set<std::string> ran;
   auto action = [&](const std::string& name) {
-    d_.executeQuery(name);
+    // The program binds the window's factor from full to shrunk weight where a query asks for it.
+    db::Params params;
+    for (const std::string& parameter : d_.queryParameters(name)) params.set(parameter, 0.96);
+    d_.executeQuery(name, params);
     ran.insert(name);
   };
   auto rows = [&](const std::string& name, const db::Params& p = {}) {
@@ -211,7 +214,7 @@ TEST_F(TemplateDatabase, JoinedQueriesNameSharedFieldsWithTheirTable) {
   EXPECT_EQ(rs.field("animal.metric").toDouble(), 1);
   EXPECT_EQ(rs.field("Period.Metric").toDouble(), 1);
   EXPECT_EQ(rs.field("Diet.Metric").toDouble(), 1);
-  EXPECT_EQ(rs.field("HCW").toDouble(), 350);
+  EXPECT_TRUE(rs.field("HCW").isEmpty());  // the weighing's own carcass: none
   EXPECT_EQ(rs.field("PerBW").toDouble(), 360);
 
   db::RecordSet periods = d_.openQuery("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", 12));
@@ -222,6 +225,35 @@ TEST_F(TemplateDatabase, JoinedQueriesNameSharedFieldsWithTheirTable) {
   db::RecordSet diets = d_.openQuery("SelectPenAnimalDiet", db::Params().set("PenRecordID", 12).set("AnimalRecordID", 1));
   EXPECT_EQ(diets.field("PerDate").toDouble(), Number("SELECT #4/15/2004#"));  // the last weighing
   EXPECT_EQ(diets.field("Days").toDouble(), 60);
+}
+
+TEST_F(TemplateDatabase, DietsAreChosenByTheirStartDates) {
+  Fixture();
+  // A diet of an earlier lot, begun and over before the animals' start on 1/1/2004, and a second
+  // weighing of the steer on 2/15/2004, without results yet.
+  d_.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Metric) VALUES (1, #12/1/2003#, 10, 3, 100, "
+             "2.6, True)");
+  d_.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, Metric) VALUES (1, #2/15/2004#, 365, True)");
+  auto rows = [&](const std::string& name, const db::Params& p) {
+    long n = 0;
+    for (db::RecordSet rs = d_.openQuery(name, p); !rs.eof(); rs.moveNext()) ++n;
+    return n;
+  };
+  db::Params animal = db::Params().set("PenRecordID", 12).set("AnimalRecordID", 1);
+  const db::Params weighing = db::Params(animal).set("PeriodDate", Number("SELECT #2/15/2004#"));
+  // The diet begun on the start date is in force; the earlier lot's diet is left out.
+  EXPECT_EQ(d_.openQuery("SelectPenAnimalDiet", animal).field("Me").toDouble(), 2.8);
+  EXPECT_EQ(rows("SelectPenAnimalDiet", animal), 2);
+  // Each diet once, whatever the weighings of the date.
+  EXPECT_EQ(rows("SelectPenAnimalPeriodDiet", weighing), 1);
+  // The weighing without results has no share of the pen's feed.
+  EXPECT_EQ(rows("SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", 12)), 2);
+
+  // Without a diet on the start date, the one begun before it is in force, whatever its Days.
+  d_.execute("DELETE FROM Diet WHERE iDate = #1/1/2004#");
+  EXPECT_EQ(d_.openQuery("SelectPenAnimalDiet", animal).field("Me").toDouble(), 2.6);
+  EXPECT_EQ(rows("SelectPenAnimalDiet", animal), 2);
+  EXPECT_EQ(d_.openQuery("SelectPenAnimalPeriodDiet", weighing).field("Me").toDouble(), 2.6);
 }
 
 TEST_F(TemplateDatabase, AdjustedFinalWeightQueriesFollowTheirEquations) {

@@ -10,6 +10,12 @@ Transaction::~Transaction() {
   if (!open_) return;
   try {
     database_.execute(unwind_ == Unwind::Commit ? "COMMIT" : "ROLLBACK");
+    return;
+  } catch (...) {
+  }
+  if (unwind_ != Unwind::Commit) return;
+  try {
+    database_.execute("ROLLBACK");
   } catch (...) {
   }
 }

@@ -14,7 +14,10 @@ class Transaction {
 
   explicit Transaction(Database& database, Unwind unwind = Unwind::RollBack);
   // Ends a transaction left open as `unwind` says. A failure of that step is passed over: the
-  // engine may have ended the transaction itself with the failure that is unwinding.
+  // engine may have ended the transaction itself with the failure that is unwinding. A commit
+  // that fails here cannot be reported, so the transaction is rolled back instead, and the
+  // database is not left inside it; an owner that must report a failed commit calls commit()
+  // before it lets the transaction go.
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -71,6 +71,17 @@ TEST_F(TransactionTest, AFailedCommitLeavesItOpenToBeRolledBack) {
   EXPECT_EQ(rows("Animal"), 0);
 }
 
+TEST_F(TransactionTest, ACommitThatFailsAtItsEndIsRolledBack) {
+  {
+    db::Transaction transaction(d_, db::Transaction::Unwind::Commit);
+    d_.execute("INSERT INTO Pen VALUES (1)");
+    d_.execute("INSERT INTO Animal VALUES (1, 99)");  // no pen 99
+  }
+  // Not left inside the transaction: nothing of it is stored, and the next one can begin.
+  EXPECT_EQ(rows("Pen"), 0);
+  EXPECT_NO_THROW(db::Transaction(d_).commit());
+}
+
 TEST_F(TransactionTest, ATransactionTheEngineEndedIsLeftAlone) {
   for (auto unwind : {db::Transaction::Unwind::RollBack, db::Transaction::Unwind::Commit}) {
     {

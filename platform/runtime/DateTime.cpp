@@ -1,8 +1,11 @@
 #include "platform/runtime/DateTime.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+
+#include "platform/runtime/Format.h"
 
 namespace rt {
 namespace {
@@ -30,7 +33,111 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
+constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+// The serials of 100-01-01 and of the end of 9999-12-31: the dates the platform's date type held.
+constexpr double kFirstSerial = -657434;
+constexpr double kEndSerial = 2958466;
+
+// Reads 1 to `most` digits at `at`; -1 when there is none.
+int Number(std::string_view text, size_t& at, size_t most) {
+  int value = 0;
+  size_t digits = 0;
+  while (at < text.size() && digits < most && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    value = value * 10 + (text[at++] - '0');
+    ++digits;
+  }
+  return digits ? value : -1;
+}
+
+// A month by its name: the whole name or its first three letters, any letter case.
+int MonthOfName(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (int m = 0; m < 12; ++m) {
+    std::string full = kMonths[m];
+    full[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(full[0])));
+    if (lower == full || (lower.size() == 3 && full.compare(0, 3, lower) == 0)) return m + 1;
+  }
+  return -1;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 }  // namespace
+
+bool ParseDateText(std::string_view text, double& serial) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  size_t at = 0;
+  int year = -1, month = -1, day = -1;
+  if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0]))) {
+    // Mar/01/2024
+    while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]))) ++at;
+    month = MonthOfName(text.substr(0, at));
+    if (at >= text.size() || text[at++] != '/') return false;
+    day = Number(text, at, 2);
+    if (at >= text.size() || text[at++] != '/') return false;
+    const size_t start = at;
+    year = Number(text, at, 4);
+    if (at - start != 4) return false;
+  } else {
+    const size_t start = at;
+    const int first = Number(text, at, 4);
+    if (first < 0 || at >= text.size()) return false;
+    if (text[at] == '-' && at - start == 4) {
+      // 2024-03-01
+      year = first;
+      ++at;
+      month = Number(text, at, 2);
+      if (at >= text.size() || text[at++] != '-') return false;
+      day = Number(text, at, 2);
+    } else if (text[at] == '/' && at - start <= 2) {
+      // 3/1/2024
+      month = first;
+      ++at;
+      day = Number(text, at, 2);
+      if (at >= text.size() || text[at++] != '/') return false;
+      const size_t yearStart = at;
+      year = Number(text, at, 4);
+      if (at - yearStart != 4) return false;
+    } else {
+      return false;
+    }
+  }
+  if (year < 100 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+  int hour = 0, minute = 0, second = 0;
+  if (at < text.size()) {
+    if (text[at] != ' ' && text[at] != 'T') return false;
+    while (at < text.size() && (text[at] == ' ' || text[at] == 'T')) ++at;
+    hour = Number(text, at, 2);
+    if (hour < 0 || hour > 23 || at >= text.size() || text[at++] != ':') return false;
+    minute = Number(text, at, 2);
+    if (minute < 0 || minute > 59) return false;
+    if (at < text.size() && text[at] == ':') {
+      ++at;
+      second = Number(text, at, 2);
+      if (second < 0 || second > 59) return false;
+    }
+    if (at != text.size()) return false;
+  }
+  serial = DateTime::FromParts(year, month, day, hour, minute, second).serial();
+  return true;
+}
+
+std::string DateText(double serial) {
+  if (!(serial >= kFirstSerial && serial < kEndSerial)) return NumberText(serial);
+  const DateTime value(serial);
+  auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  std::string text = std::string(kMonths[value.month() - 1], 3) + "/" + two(value.day()) + "/" + std::to_string(value.year());
+  const int seconds = value.secondsOfDay();
+  if (seconds != 0) text += " " + two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+  return text;
+}
 
 DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {
   double days = static_cast<double>(DaysFromCivil(year, month, day) + kUnixEpochDay);

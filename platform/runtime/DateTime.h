@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -26,6 +27,17 @@ class DateTime {
  private:
   double serial_ = 0.0;
 };
+
+// A date as a user types it, in the forms the program writes and reads: "Mar/01/2024" (the
+// month's abbreviation or full name, any letter case), "3/1/2024" (month first), "2024-03-01",
+// each optionally followed by a blank and a time "14:30" or "14:30:15". Years have four digits,
+// from 100 to 9999. False, with `serial` untouched, when the text is no such date or names no
+// day of the calendar ("Feb/30/2024").
+bool ParseDateText(std::string_view text, double& serial);
+
+// "Mar/01/2024", followed by " 14:30:15" when the value has a time of day. A value outside the
+// years 100 to 9999 is written as its number.
+std::string DateText(double serial);
 
 // Seconds since midnight of the system clock, as the designed platform's Timer gave it.
 double SecondsSinceMidnight();

@@ -211,6 +211,44 @@ TEST(DateTime, SerialDaysFrom1899) {
   EXPECT_EQ(t.day(), 29);
   EXPECT_EQ(t.secondsOfDay(), 13 * 3600 + 45 * 60 + 30);
 }
+
+TEST(DateTime, TypedDatesReadAndWritten) {
+  const struct {
+    const char* typed;
+    double serial;  // -1: refused
+  } cases[] = {
+      {"Mar/01/2024", 45352},
+      {"mar/1/2024", 45352},
+      {"March/01/2024", 45352},
+      {" 3/1/2024 ", 45352},
+      {"03/01/2024", 45352},
+      {"2024-03-01", 45352},
+      {"Mar/01/2024 12:00", 45352.5},
+      {"2024-03-01 06:00:00", 45352.25},
+      {"Feb/29/2024", 45351},
+      {"Feb/30/2024", -1},
+      {"Feb/29/2023", -1},
+      {"Mar/32/2024", -1},
+      {"13/01/2024", -1},
+      {"Mrz/01/2024", -1},
+      {"Mar/01/24", -1},
+      {"3/1/24", -1},
+      {"Mar-01-2024", -1},
+      {"2024/03/01", -1},
+      {"Mar/01/2024 25:00", -1},
+      {"Mar/01/2024x", -1},
+      {"45352", -1},
+      {"", -1},
+  };
+  for (const auto& c : cases) {
+    double serial = -1;
+    EXPECT_EQ(rt::ParseDateText(c.typed, serial), c.serial >= 0) << c.typed;
+    EXPECT_EQ(serial, c.serial) << c.typed;
+  }
+  EXPECT_EQ(rt::DateText(45352), "Mar/01/2024");
+  EXPECT_EQ(rt::DateText(45352.25 + 15.0 / 86400), "Mar/01/2024 06:00:15");
+  EXPECT_EQ(rt::DateText(1e300), "1E+300") << "no date: its number";
+}
 }  // namespace
 
 namespace {

@@ -13,9 +13,10 @@ namespace rt {
 
 class SafeFile {
  public:
-  // Makes the temporary file beside `path`. A folder that cannot be written raises 75 (76 when
-  // it does not exist), and so does a target that is no file (a folder, a pipe, a device);
-  // nothing is touched then.
+  // Makes the temporary file beside `path` (NewFileBeside: the leftovers of killed saves of the
+  // same file go first). A folder that cannot be written raises 75 (76 when it does not
+  // exist), and so does a target that is no file (a folder, a pipe, a device); nothing is
+  // touched then.
   explicit SafeFile(const std::string& path);
   // Removes the temporary file unless it was committed.
   ~SafeFile();
@@ -49,5 +50,19 @@ class SafeFile {
 
 // The whole file in one call: a SafeFile written with `content` and committed.
 void WriteFileSafely(const std::string& path, std::string_view content);
+
+// A new, empty file beside `target` for its next content, named ".<name>.XXXXXX" after the
+// target's own name ".Feedlot.MDB.x7Gq2P" and locked (flock) through the descriptor returned,
+// so that another copy of the program sees that it is being written. Before it is made, what
+// killed saves of the same target left beside it is removed (RemoveLeftoversBeside). The
+// descriptor, with the file's name in `name`; -1 with errno set when no file can be made.
+int NewFileBeside(const std::string& target, std::string& name);
+
+// Removes the files of the name pattern above (and of the pattern an earlier version used for a
+// copy of such a copy, "..Feedlot.MDB.x7Gq2P.Jq0c3L") beside `target` that no live process
+// holds locked: what saves or compactions killed part-way left behind, with the journal the
+// database engine kept beside such a copy once the copy is gone. Other files, and files of
+// other targets, are never touched.
+void RemoveLeftoversBeside(const std::string& target);
 
 }  // namespace rt

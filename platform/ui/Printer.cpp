@@ -43,6 +43,17 @@ bool& IntoOfferedFile() {
   return offered;
 }
 
+// True from a cancelled start of a job until EndPrintJob.
+bool& CancelledJob() {
+  static bool cancelled = false;
+  return cancelled;
+}
+
+[[noreturn]] void RaiseCancelled() {
+  CancelledJob() = true;
+  rt::Raise(kPrintCancelled, kSource, "Cancel was selected.");
+}
+
 void ForgetOfferedFile() {
   if (!IntoOfferedFile()) return;
   IntoOfferedFile() = false;
@@ -96,7 +107,7 @@ bool OfferPdfFile(QPrinter& printer) {
   request.title = kPdfTitle;
   request.filter = "All Files (*.*)|*.*|PDF Files (*.pdf)|*.pdf";
   request.filterIndex = 2;
-  request.initialFolder = QDir::homePath();
+  // No folder named: the dialog starts where the user's files are.
   QString path = FileDialog(request);
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
@@ -122,8 +133,8 @@ void PrintText(const QString& text, const QFont& font, bool endJob, bool samePag
   } else if (job) {
     if (!printer.newPage()) Fail("no new page");
   } else {
-    if (NowhereToPrint(printer) && !OfferPdfFile(printer))
-      rt::Raise(kPrinterError, kSource, "Printer error: there is no printer and no file to print into was chosen");
+    if (CancelledJob()) RaiseCancelled();
+    if (NowhereToPrint(printer) && !OfferPdfFile(printer)) RaiseCancelled();
     job = std::make_unique<QPainter>();
     if (!job->begin(&printer)) Fail("the printer could not start the job");
   }
@@ -172,6 +183,7 @@ void PrintText(const QString& text, const QFont& font, bool endJob, bool samePag
 }
 
 void EndPrintJob() {
+  CancelledJob() = false;
   std::unique_ptr<QPainter> job = std::move(OpenJob());
   if (!job) return;
   const bool finished = job->end();

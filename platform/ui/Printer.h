@@ -21,10 +21,17 @@ QPrinter& ProgramPrinter();
 // page.
 // With `samePage` an open job is continued on its current page, under what it printed last.
 // When the system has no printer at all and none was chosen, a job starts by asking for a PDF
-// file to print into (the prompt service's save dialog); choosing none raises error 482.
+// file to print into (the prompt service's save dialog); Cancel there, or No to replacing the
+// chosen file, raises kPrintCancelled, which callers pass over without a word. Once a job was
+// cancelled, every PrintText raises it again, without asking, until EndPrintJob: the later
+// pages of a batch do not ask once more.
 void PrintText(const QString& text, const QFont& font, bool endJob = true, bool samePage = false);
 
-// Ends the open print job, if there is one: its pages go to the printer.
+// The user cancelled the print (the number of a cancelled common dialog).
+inline constexpr int kPrintCancelled = 32755;
+
+// Ends the open print job, if there is one: its pages go to the printer. A cancelled job is
+// forgotten.
 void EndPrintJob();
 
 }  // namespace ui

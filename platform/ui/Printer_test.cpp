@@ -52,10 +52,16 @@ TEST_F(ProgramPrinting, AFailedJobLeavesThePrinterUsableWithItsSettings) {
   if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this system has a printer";
   ui::PromptScript script;
   ui::ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
-  // No printer and no file chosen; then a file the printer cannot write.
-  script.choose("").choose(dir_.filePath("no-such-folder/report.pdf"));
+  // No printer and no file chosen: a cancel, which lasts until the job is ended, so that the
+  // rest of a batch asks no more.
+  script.choose("");
   for (int attempt = 0; attempt < 2; ++attempt)
-    EXPECT_EQ(ErrorOf([] { ui::PrintText("GROWTH REPORT", kFont); }), 482) << attempt;
+    EXPECT_EQ(ErrorOf([] { ui::PrintText("GROWTH REPORT", kFont); }), ui::kPrintCancelled) << attempt;
+  EXPECT_EQ(script.asked().size(), 1u);
+  ui::EndPrintJob();
+  // A file the printer cannot write: a printer error.
+  script.choose(dir_.filePath("no-such-folder/report.pdf"));
+  EXPECT_EQ(ErrorOf([] { ui::PrintText("GROWTH REPORT", kFont); }), 482);
   EXPECT_EQ(ui::ProgramPrinter().pageLayout().orientation(), QPageLayout::Landscape);
   // A PDF file chosen in the printer dialog afterwards takes every later job.
   for (const char* name : {"first.pdf", "second.pdf"}) {
@@ -83,8 +89,9 @@ TEST_F(ProgramPrinting, WithoutAPrinterAJobAsksForAPdfFile) {
   // The next job asks again; an existing file is replaced only when the user says so.
   QFile::resize(dir_.filePath("report.pdf"), 0);
   script.choose(dir_.filePath("report.pdf")).answer(ui::Answer::No);
-  EXPECT_EQ(ErrorOf([] { ui::PrintText("ECONOMICS", kFont); }), 482);
+  EXPECT_EQ(ErrorOf([] { ui::PrintText("ECONOMICS", kFont); }), ui::kPrintCancelled);
   EXPECT_EQ(QFileInfo(dir_.filePath("report.pdf")).size(), 0);
+  ui::EndPrintJob();
   script.choose(dir_.filePath("report.pdf")).answer(ui::Answer::Yes);
   ui::PrintText("ECONOMICS", kFont);
   EXPECT_TRUE(PdfText(dir_.filePath("report.pdf")).contains("ECONOMICS"));

@@ -2,7 +2,9 @@
 #include "platform/ui/Prompt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -155,7 +157,28 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   return gHandler->input(InputRequest{prompt, TitleOr(title), defaultText}).value_or(QString());
 }
 
-QString FileDialog(const FileRequest& request) { return gHandler->file(request); }
+namespace {
+std::function<QString()>& StartingFolder() {
+  static std::function<QString()> folder;
+  return folder;
+}
+QString& LastFolder() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+void SetStartingFolder(std::function<QString()> folder) { StartingFolder() = std::move(folder); }
+
+QString LastFolderUsed() { return LastFolder(); }
+
+QString FileDialog(const FileRequest& request) {
+  FileRequest r = request;
+  if (r.initialFolder.isEmpty()) r.initialFolder = StartingFolder() ? StartingFolder()() : LastFolder();
+  const QString chosen = gHandler->file(r);
+  if (!chosen.isEmpty()) LastFolder() = QFileInfo(chosen).absolutePath();
+  return chosen;
+}
 
 bool PrinterDialog() { return gHandler->printer(ProgramPrinter()); }
 

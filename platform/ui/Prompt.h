@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,8 +70,14 @@ Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Ic
 // The text typed; "" when the user cancelled, as the designed input box answered.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 // The chosen path; "" when the user cancelled. A save dialog does not ask about overwriting:
-// the callers ask in their own words.
+// the callers ask in their own words. A request that names no initial folder starts in the
+// starting folder (SetStartingFolder), else in the last folder used.
 QString FileDialog(const FileRequest& request);
+// Where file dialogs that name no folder of their own start: the program installs where its
+// user's files are (the current document's folder). nullptr: the last folder used.
+void SetStartingFolder(std::function<QString()> folder);
+// The folder of the last path a file dialog gave; "" before any.
+QString LastFolderUsed();
 // The printer dialog for the program's printer; false when cancelled.
 bool PrinterDialog();
 

@@ -16,7 +16,7 @@ void EconomicsResults::Size(int32_t lastDay) {
 
 void CalculateEconomics(const EconomicsArguments& in, EconomicsResults& out) {
   ForwardEconomics(in, out, [&](auto&... rest) {
-    EconomicsCalc(in.Days, *in.DressingPercent, in.ObservedHCW, rest...);
+    EconomicsCalc(*in.CW, *in.YG, in.Days, *in.DressingPercent, in.ObservedHCW, rest...);
   });
 }
 

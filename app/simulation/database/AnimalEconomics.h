@@ -11,6 +11,9 @@ namespace ruvx {
 
 // Arguments 1 to 30 of EconomicsCalc; the daily series are the simulation context's.
 struct EconomicsArguments {
+  // The run's daily carcass weight and yield grade, of the context the run was given.
+  const rt::DoubleArray* CW = nullptr;
+  const rt::DoubleArray* YG = nullptr;
   int32_t Days = 0;
   const rt::DoubleArray* DressingPercent = nullptr;
   double ObservedHCW = 0;

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/EnvironmentFile.h"
 #include "app/growing/EnvironmentSeries.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/FileLocation.h"
@@ -81,8 +82,18 @@ void DatabaseSimulation::PrepareStep(F&& operation) {
 
 void DatabaseSimulation::EndRun() {
   // The pen in hand keeps what it stored before the end.
-  penTransaction_.reset();
+  CommitPen(false);
   throw RunEnded{};
+}
+
+StepEnd DatabaseSimulation::CommitPen(bool waitOnIgnore) {
+  if (!penTransaction_) return StepEnd::Done;
+  const StepEnd end = TrapCalculationStep([&] { penTransaction_->commit(); });
+  if (end == StepEnd::Ignored && waitOnIgnore) return end;
+  // Committed, or given up after the user was told: a transaction whose commit failed is
+  // rolled back as it ends.
+  penTransaction_.reset();
+  return end;
 }
 
 void DatabaseSimulation::Refuse(const std::string& text) {
@@ -165,7 +176,8 @@ void DatabaseSimulation::PrepareEnvironment() {
   if (in_.Check13 != 1) Refuse(kUnderConstructionMessage);
   std::string path = in_.Cell(21);  // a copy: the window's box keeps its text
   std::string errText;
-  if (!FileExistsOrFind(path, true, errText)) Refuse(kEnvironmentNotCorrect);
+  if (!FileExistsOrFind(path, true, errText))
+    Refuse(std::string(kEnvironmentNotCorrect) + ". " + EnvironmentFileNotFound(in_.Cell(21)));
   ReadAllEnvironmentInfo(in_.Environment, in_.EnvironmentMetric, in_.ModelSettings, monthlyEnvironment_);
 }
 
@@ -227,18 +239,14 @@ void DatabaseSimulation::WalkPens() {
         CalculateFeedRequirement(animal);
       }
     }
-    Step([&] {
-      if (penTransaction_) {
-        penTransaction_->commit();
-        penTransaction_.reset();
-      }
-    });
+    if (CommitPen(true) == StepEnd::Aborted) EndRun();
   }
 }
 
 void DatabaseSimulation::Close() {
-  // Every failure here is passed over.
-  penTransaction_.reset();
+  // Every failure here is passed over, but for a commit that failed at the last pen and was
+  // ignored: it is tried once more, and asked about again.
+  if (CommitPen(false) == StepEnd::Aborted) EndRun();
   diets_ = QueryRows();
   periods_ = QueryRows();
   animals_ = QueryRows();
@@ -388,10 +396,12 @@ void DatabaseSimulation::ReadAnimalIdentity(long animal) {
 void DatabaseSimulation::OpenPeriods() {
   Step([&] {
     periods_ = QueryRows();
-    // What the run reads of an animal's weighings: the periods, the growth curve, the identity
-    // of a period's projection.
-    static const std::vector<std::string> kFields = {"PerDate",       "PeriodRecord", "PerBW", "IspBWShrunk",
-                                                     "Period.Metric", "OwnerRecord",  "Sex",   "animal.metric"};
+    // What the run reads of an animal's weighings: the periods and what each observed (read
+    // from the period's own row, so that two weighings on one date keep their own), the growth
+    // curve, the identity of a period's projection.
+    static const std::vector<std::string> kFields = {
+        "PerDate", "PeriodRecord", "PerBW",         "IspBWShrunk", "Period.Metric", "oADG", "oDMI",
+        "HCW",     "Animal.iDate", "animal.metric", "OwnerRecord", "Sex"};
     periods_ = ReadStored("SelectPenAnimalPeriod",
                           db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_),
                           &kFields);

@@ -113,6 +113,11 @@ class DatabaseSimulation {
   template <class F> void Step(F&& operation);
   template <class F> void PrepareStep(F&& operation);
   [[noreturn]] void EndRun();
+  // Stores what the pen in hand holds. A failed commit is asked about like any failed step:
+  // Retry tries it again; otherwise the records are given up (rolled back), but for an Ignore
+  // with `waitOnIgnore`, which leaves them waiting for the next pen's commit. Returns the
+  // answer; the caller ends the run on Abort.
+  StepEnd CommitPen(bool waitOnIgnore);
   [[noreturn]] void Refuse(const std::string& text);  // a critical message, then the exit clean-up
   db::Database& Db();  // the run's database; not open -> 91
   // The rows of a stored query of the run's database; its text and its fields are looked up
@@ -143,8 +148,14 @@ class DatabaseSimulation {
 
   // Stages of one run of the model.
   void OpenDiets(const char* query, const db::Params& params);
-  // The diets of the animal up to the date of its period `period`, which it returns.
-  double OpenPeriodDiets(long period);
+  // The diets of the animal up to the date of its period `period`.
+  void OpenPeriodDiets(long period);
+  // The sum of the diets' days, each partial sum taken to a whole number; a day count that
+  // cannot be read is asked about and, ignored, left out of the sum.
+  int32_t SumDietDays();
+  // The whole days from the animal's start to the date of its period `period`, from the
+  // period's own row.
+  void ReadGrowthDays(long period);
   void SizeSeries(int32_t lastDay);
   void FirstDietFactors();
   void FillEnvironment(int32_t lastDay);
@@ -179,6 +190,13 @@ class DatabaseSimulation {
   // every time the box is read.
   double BoxNumber(const std::string& box);
   void ConvergeIntake(int32_t lastDay);
+  // The closest run of a search so far, kept to stand for a search that fails.
+  struct ClosestRun {
+    double gap = -1;  // |observed - predicted ADG|; below 0: none kept yet
+    rt::DoubleArray outVar, dataOut, relativeDMI;
+  };
+  void KeepIfClosest(ClosestRun& closest, int32_t lastDay);
+  void RestoreRun(const ClosestRun& closest, int32_t lastDay);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
   void WritePeriod(long period, double growthConstant);
   void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);

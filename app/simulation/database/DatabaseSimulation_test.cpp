@@ -73,6 +73,9 @@ TEST(DatabaseRun, EnvironmentChoices) {
   QTemporaryDir folder;
   const std::string file = folder.filePath("Monthly.Dat").toStdString();
   std::ofstream(file) << "#TRUE#\n";
+  const QString missing = folder.filePath("Missing.Dat");
+  const QByteArray missingSaid =
+      ("Environment information is not correct. The monthly environment file '" + missing + "' was not found.").toUtf8();
   const struct {
     int check9, check10, check12, check13, check28;
     std::string path;
@@ -85,7 +88,7 @@ TEST(DatabaseRun, EnvironmentChoices) {
        "The Environment option you selected is under construction. Please select 'Use monthly average across year "
        "for environment information'",
        false},
-      {1, 0, 0, 1, 0, folder.filePath("Missing.Dat").toStdString(), "Environment information is not correct", false},
+      {1, 0, 0, 1, 0, missing.toStdString(), missingSaid.constData(), false},
       {1, 1, 0, 1, 0, file, nullptr, true},
   };
   for (const auto& c : cases) {
@@ -192,6 +195,59 @@ TEST(DatabaseRun, AbortInTheMiddleOfAPenKeepsTheRecordsBefore) {
   EXPECT_EQ(h.model.Calls.size(), 2u);
   // Nothing of the run is left open.
   EXPECT_FALSE(db::IsOpenInThisProgram(h.feedlot.path()));
+}
+
+// A commit that fails is asked about, also when the run ends by Abort: the pen's records are
+// not lost without a word. The records of N-1 break a deferred key, so that their pen's commit
+// fails until N-5's record (of the next pen) mends it.
+TEST(DatabaseRun, AFailedCommitIsAskedAbout) {
+  auto breakCommits = [](DatabaseRunHarness& h) {
+    h.execute("CREATE TABLE Guard (OwnerRecord INTEGER REFERENCES Owner (OwnerRecord) DEFERRABLE INITIALLY DEFERRED)");
+    h.execute("CREATE TRIGGER Break AFTER INSERT ON Projection WHEN NEW.AnimalRecord = 1 "
+              "BEGIN INSERT INTO Guard VALUES (99); END");
+    h.execute("CREATE TRIGGER Mend AFTER INSERT ON Projection WHEN NEW.AnimalRecord = 5 BEGIN DELETE FROM Guard; END");
+  };
+  auto failedCommits = [](const DatabaseRunHarness& h) {
+    long n = 0;
+    for (const QString& m : h.prompts.messages()) n += m.contains("FOREIGN KEY constraint failed");
+    return n;
+  };
+  {
+    // Ignore: pen 10's records wait for the next commit, which stores them with pen 20's.
+    DatabaseRunHarness h;
+    breakCommits(h);
+    h.prompts.answer(Answer::OK).answer(Answer::Ignore);
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(failedCommits(h), 1);
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 4);
+  }
+  {
+    // Abort of a failed model run in pen 10: the commit of what the pen stored fails and is
+    // asked about; given up, the pen's record is gone, as the user was told.
+    DatabaseRunHarness h;
+    breakCommits(h);
+    h.model.BeforeRun = [](long call) {
+      if (call == 3) rt::Raise(rt::kOverflow);
+    };
+    h.prompts.answer(Answer::OK).answer(Answer::Abort).answer(Answer::Abort);
+    EXPECT_FALSE(h.Run());
+    EXPECT_EQ(failedCommits(h), 1);
+    EXPECT_TRUE(h.prompts.messages().back().contains("FOREIGN KEY constraint failed"));
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0);
+    EXPECT_FALSE(db::IsOpenInThisProgram(h.feedlot.path()));
+  }
+  {
+    // Ignore at the last pen: tried once more as the run closes, then given up.
+    DatabaseRunHarness h;
+    breakCommits(h);
+    h.execute("DROP TRIGGER Mend");
+    h.prompts.answer(Answer::OK);
+    for (int i = 0; i < 3; ++i) h.prompts.answer(Answer::Ignore);
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(failedCommits(h), 3);
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0);
+    EXPECT_EQ(h.allocations, 1);
+  }
 }
 
 TEST(DatabaseRun, RetryAndIgnoreOfAFailedModelRun) {

@@ -22,6 +22,7 @@ namespace {
 
 constexpr char kSwitchedToSpline[] = ". Could not converge DMI to a given ADG: switched to cubic spline automatically";
 constexpr char kConvergenceFailed[] = ". Could not converge DMI to a given ADG: convergence failed";
+constexpr char kClosestRunKept[] = "; the run whose ADG came closest to the observed ADG is kept (ADG ";
 
 // A date as the program's texts write it: "Mar/01/2024".
 std::string DateText(double serial) {
@@ -59,51 +60,51 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     });
     observedWeights_ = hasWeights && in_.Check19 == 1;
 
-    const double periodDate = OpenPeriodDiets(period);
-    Step([&] {
-      const long last = diets_.count() - 1;
-      growthDays_ = rt::CLng(NumberOf(diets_.value(last, "PerDate")) - NumberOf(diets_.value(last, "Animal.iDate")));
-    });
     // A weighing before the start cannot be simulated, nor a gain over no day: the period is
-    // passed over with a line in the log, and the animal's other periods go on.
+    // passed over with a line in the log, and the animal's other periods go on. Decided from
+    // the period's own row, before its diets are looked for: such a period may have none.
+    ReadGrowthDays(period);
     bool weighed = false;
     Step([&] {
-      const rt::Variant& bw = diets_.value(0, "PerBW");
-      const rt::Variant& hcw = diets_.value(0, "HCW");
+      const rt::Variant& bw = periods_.value(period, "PerBW");
+      const rt::Variant& hcw = periods_.value(period, "HCW");
       weighed = (!bw.isEmpty() && bw.toDouble() > 0) || (!hcw.isEmpty() && hcw.toDouble() > 0);
     });
     if (growthDays_ < 0 || (growthDays_ == 0 && weighed)) {
+      double periodDate = 0;
+      Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
       LogEntry(". Period of " + DateText(periodDate) + " skipped: " +
                (growthDays_ < 0 ? "it is dated before the animal's start" : "it is weighed on the animal's start"));
       continue;
     }
     ++PeriodsCalculated;
+    OpenPeriodDiets(period);
     const int32_t lastDay = growthDays_;
     Step([&] { SizeSeries(lastDay); });
-    Step([&] { dailyDate_(0) = NumberOf(diets_.value(0, "Animal.iDate")); });
+    Step([&] { dailyDate_(0) = NumberOf(periods_.value(period, "Animal.iDate")); });
     Step([&] { FirstDietFactors(); });
     FillEnvironment(lastDay);
     Step([&] { DayPass(RunKind::FeedRequirement, lastDay); });
 
-    // What the period observed, in kg of shrunk weight.
+    // What the period observed, in kg of shrunk weight: the period's own weight, carcass and
+    // gain, each in the period's own units.
     double endSBW = 0, observedHCW = 0;
+    observedADG_ = 0;
     Step([&] {
-      const long row = currentDiet_;
-      const rt::Variant& bw = diets_.value(row, "PerBW");
-      const rt::Variant& hcw = diets_.value(row, "HCW");
-      const bool periodMetric = YesNoOrNo(diets_.value(row, "Period.Metric"));
-      const bool animalMetric = YesNoOrNo(diets_.value(row, "animal.metric"));
+      const rt::Variant& bw = periods_.value(period, "PerBW");
+      const rt::Variant& hcw = periods_.value(period, "HCW");
+      const bool periodMetric = YesNoOrNo(periods_.value(period, "Period.Metric"));
       const double carcass = hcw.isEmpty() || !(hcw.toDouble() > 0)
                                  ? 0.0
-                                 : animalMetric ? hcw.toDouble() : UnitConv(hcw, kPoundsToKilograms, s);
+                                 : periodMetric ? hcw.toDouble() : UnitConv(hcw, kPoundsToKilograms, s);
       if (!bw.isEmpty() && bw.toDouble() > 0) {
-        endSBW = ConvertToShrunkBW(bw.toDouble(), 0, YesNoOf(diets_.value(row, "IspBWShrunk")), false, s);
+        endSBW = ConvertToShrunkBW(bw.toDouble(), 0, YesNoOf(periods_.value(period, "IspBWShrunk")), false, s);
         if (!periodMetric) endSBW = UnitConv(endSBW, kPoundsToKilograms, s);
       } else {
         endSBW = carcass > 0 ? ConvertToShrunkBW(0, carcass, false, true, s) : 0.0;
       }
       observedHCW = carcass;
-      const rt::Variant& oADG = diets_.value(row, "oADG");
+      const rt::Variant& oADG = periods_.value(period, "oADG");
       if (!oADG.isEmpty() && oADG.toDouble() > 0 && !(endSBW > 0)) {
         double gain = ObservedADGIsShrunk ? oADG.toDouble() : oADG.toDouble() * s(13);
         if (!periodMetric) gain = UnitConv(gain, kPoundsToKilograms, s);
@@ -142,9 +143,36 @@ int32_t DatabaseSimulation::DesiredDaysOnFeed(int32_t lastDay) {
   return whole < lastDay ? whole : lastDay;
 }
 
+void DatabaseSimulation::KeepIfClosest(ClosestRun& closest, int32_t lastDay) {
+  const double gap = std::fabs(observedADG_ - adg_);
+  if (closest.gap >= 0 && !(gap < closest.gap)) return;
+  Step([&] {
+    closest.outVar = outVar_;
+    closest.dataOut = dataOut_;
+    closest.relativeDMI.redim(0, lastDay);
+    for (int32_t d = 0; d <= lastDay; ++d) closest.relativeDMI(d) = ctx_.DailyRelativeDMI(d);
+    closest.gap = gap;
+  });
+}
+
+void DatabaseSimulation::RestoreRun(const ClosestRun& closest, int32_t lastDay) {
+  if (closest.gap < 0) return;
+  Step([&] {
+    outVar_ = closest.outVar;
+    dataOut_ = closest.dataOut;
+    for (int32_t d = 0; d <= lastDay; ++d) {
+      ctx_.DailyRelativeDMI(d) = closest.relativeDMI(d);
+      dataIn_(growth::InRow::RDMI, d) = closest.relativeDMI(d);
+    }
+    adg_ = outVar_(growth::OutVarIndex::ADG);
+    meanDMI_ = outVar_(growth::OutVarIndex::MeanDMI);
+  });
+}
+
 // The model's runs of one period: the first with the diets' relative intake, then, when asked,
 // one common relative intake moved by the interpolation step until the predicted gain is within
-// the tolerance of the observed one.
+// the tolerance of the observed one. A search that fails keeps the run whose gain came closest
+// to the observed one: its intake, not that of the last try, is the period's requirement.
 void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
   using namespace growth;
   Step([&] { BuildModelArrays(lastDay); });
@@ -162,6 +190,8 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
     int32_t method = in_.Option3 >= 0 && in_.Option3 <= 3 ? in_.Option3 + 1 : kInterpolateSecant;
     double trial = 100;
     int32_t count = 0;
+    ClosestRun closest;
+    KeepIfClosest(closest, lastDay);
     for (;;) {
       double tolerance = 0, maximum = 0;
       bool converged = false;
@@ -176,7 +206,9 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
       Step([&] { stepped = InterpolateValue(trial, adg_, observedADG_, trial, rdmiHistory, adgHistory, method); });
       if (!stepped || exceeded) {
         if (method == kInterpolateCubicSpline) {
-          LogEntry(kConvergenceFailed);
+          RestoreRun(closest, lastDay);
+          LogEntry(std::string(kConvergenceFailed) + kClosestRunKept + rt::Format(adg_, "0.0000") + " kg/d, observed " +
+                   rt::Format(observedADG_, "0.0000") + " kg/d)");
           break;
         }
         method = kInterpolateCubicSpline;
@@ -200,6 +232,7 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
         adg_ = outVar_(OutVarIndex::ADG);
         meanDMI_ = outVar_(OutVarIndex::MeanDMI);
       });
+      KeepIfClosest(closest, lastDay);
     }
   }
   Step([&] {

@@ -19,7 +19,11 @@ using ui::Answer;
 
 const std::string kSwitched =
     "Animal:  1\r\n. Could not converge DMI to a given ADG: switched to cubic spline automatically\r\n";
-const std::string kFailed = "Animal:  1\r\n. Could not converge DMI to a given ADG: convergence failed\r\n";
+const std::string kFailed =
+    "Animal:  1\r\n. Could not converge DMI to a given ADG: convergence failed; the run whose ADG came closest to the "
+    "observed ADG is kept (ADG ";
+// The line of a failed search that kept a run of gain `adg` against N-1's observed 1.5 kg/d.
+std::string Kept(const char* adg) { return kFailed + adg + " kg/d, observed 1.5000 kg/d)\r\n"; }
 
 // N-1 alone in feed-requirement mode with one weighing: 378 kg shrunk on day 60, an observed
 // gain of 1.5 kg/d from 288 kg; its diets at 100 %.
@@ -42,21 +46,25 @@ TEST(FeedRequirement, RunsOfTheSearch) {
     double gain;  // the stand-in's gain at 100 %
     long runs;
     std::string log;
+    double adg, rdmi;  // the run written: its gain and relative intake
   } cases[] = {
       // The first run, at the diets' intake, is within the tolerance.
-      {"tolerance wider than the gap", "1", "100", 0, 1.25, 1, ""},
-      {"gap equal to the tolerance", "0.25", "100", 0, 1.25, 1, ""},
+      {"tolerance wider than the gap", "1", "100", 0, 1.25, 1, "", 1.25, 100},
+      {"gap equal to the tolerance", "0.25", "100", 0, 1.25, 1, "", 1.25, 100},
       // One proportional step meets the line exactly: 120 %.
-      {"one step", "0.01", "100", 0, 1.25, 2, ""},
+      {"one step", "0.01", "100", 0, 1.25, 2, "", 1.5, 120},
       // Never converged: the steps repeat the same gain until the library fails on the equal
-      // gains, once with Lagrange and once with the cubic spline that replaces it.
-      {"negative tolerance", "-1", "100", 0, 1.25, 6, kSwitched + kFailed},
-      {"cubic spline chosen", "-1", "100", 3, 1.25, 3, kFailed},
-      // A limit of 0: one run of the chosen method, one of the cubic spline.
-      {"limit 0", "-1", "0", 0, 1.25, 3, kSwitched + kFailed},
-      {"negative limit", "-1", "-1", 0, 1.25, 2, kSwitched + kFailed},
+      // gains, once with Lagrange and once with the cubic spline that replaces it. The run
+      // closest to the observed gain is written, not the last.
+      {"negative tolerance", "-1", "100", 0, 1.25, 6, kSwitched + Kept("1.5000"), 1.5, 120},
+      {"cubic spline chosen", "-1", "100", 3, 1.25, 3, Kept("1.5000"), 1.5, 120},
+      // A limit of 0: one run of the chosen method (at 120 %), one of the cubic spline (its
+      // restart at 100 %, the last run).
+      {"limit 0", "-1", "0", 0, 1.25, 3, kSwitched + Kept("1.5000"), 1.5, 120},
+      // Two runs as far from the gain: the first is kept.
+      {"negative limit", "-1", "-1", 0, 1.25, 2, kSwitched + Kept("1.2500"), 1.25, 100},
       // No gain at all: the proportional step divides by 0, twice.
-      {"no gain", "0.01", "100", 0, 0, 2, kSwitched + kFailed},
+      {"no gain", "0.01", "100", 0, 0, 2, kSwitched + Kept("0.0000"), 0, 100},
   };
   for (const auto& c : cases) {
     DatabaseRunHarness h;
@@ -73,6 +81,8 @@ TEST(FeedRequirement, RunsOfTheSearch) {
     EXPECT_TRUE(h.prompts.messages().empty()) << c.name;
     // The picture of a running search, then the window's own again after the period.
     EXPECT_EQ(shown, (std::vector<int>{2, 1})) << c.name;
+    EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 1").toDouble(), c.adg, 1e-12) << c.name;
+    EXPECT_EQ(SimulationContext.DailyRelativeDMI(60), c.rdmi) << c.name;
   }
   // The runs at the intakes the steps chose.
   DatabaseRunHarness h;
@@ -96,7 +106,7 @@ TEST(FeedRequirement, TheBoundOfASearch) {
     h.model.BeforeRun = [&h](long call) { h.model.GainAtFullIntake = 1.25 + 1e-4 * call; };
     ASSERT_TRUE(h.Run());
     EXPECT_EQ(h.modelRuns, 2 * std::stol(limit) + 3) << limit;
-    EXPECT_EQ(h.runLog, kSwitched + kFailed) << limit;
+    EXPECT_EQ(h.runLog.substr(0, kSwitched.size() + kFailed.size()), kSwitched + kFailed) << limit;
   }
 }
 
@@ -178,11 +188,16 @@ TEST(FeedRequirement, ObservedGainOfAPeriod) {
       {"full weight", "PerBW = 400, IspBWShrunk = 0", (400 * 0.96 - 288) / 60},
       {"carcass weight", "PerBW = NULL, HCW = 250", ((1.36 * 250 + 30.26) / 0.891 - 288) / 60},
       {"English recorded gain", "PerBW = NULL, oADG = 2.2, Metric = 0", 2.2 * 0.96 * 0.4536},
+      {"English carcass weight", "PerBW = NULL, HCW = 550, Metric = 0",
+       ((1.36 * 550 * 0.4536 + 30.26) / 0.891 - 288) / 60},
+      {"recorded gain alone", "PerBW = 0, oADG = 1.1", 1.1 * 0.96},
       {"nothing observed", "PerBW = NULL", 0},
   };
   for (const auto& c : cases) {
     DatabaseRunHarness h;
     h.KeepOnly(1);
+    // The animal's carcass at slaughter is no weighing's: each period has only its own.
+    h.execute("UPDATE Animal SET HCW = 342.2");
     h.execute("DELETE FROM Period WHERE PeriodRecord <> 1");
     h.execute(std::string("UPDATE Period SET ") + c.update);
     h.in.Option1 = 1;
@@ -192,21 +207,65 @@ TEST(FeedRequirement, ObservedGainOfAPeriod) {
 }
 
 TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
+  // With a diet begun before the start, and with the first diet starting on the start date, so
+  // that the weighings on and before the start have no diet before them.
+  for (bool earlierDiet : {true, false}) {
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    // A weighing on the start date, one before it, and the three of the fixture.
+    h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 288, 1, 1)");
+    h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45282, 280, 1, 1)");
+    if (earlierDiet)
+      h.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Ionophore, Metric) "
+                "VALUES (1, 45270, 40, 5, 100, 2.8, 0, 1)");
+    h.in.Option1 = 1;
+    ASSERT_TRUE(h.Run()) << earlierDiet;
+    EXPECT_TRUE(h.prompts.messages().empty()) << earlierDiet;
+    EXPECT_EQ(h.runLog,
+              "Animal:  1\r\n. Period of Dec/22/2023 skipped: it is dated before the animal's start\r\n"
+              "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is weighed on the animal's start\r\n")
+        << earlierDiet;
+    EXPECT_EQ(h.model.Calls.size(), 3u) << earlierDiet;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 3) << earlierDiet;
+  }
+}
+
+// Two weighings on one date: each period's target and results are its own.
+TEST(FeedRequirement, TwoWeighingsOnOneDateKeepTheirOwnGain) {
   DatabaseRunHarness h;
   h.KeepOnly(1);
-  // A weighing on the start date, one before it, and the three of the fixture.
-  h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 288, 1, 1)");
-  h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45282, 280, 1, 1)");
-  h.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Ionophore, Metric) "
-            "VALUES (1, 45270, 40, 5, 100, 2.8, 0, 1)");
+  h.execute("INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) "
+            "VALUES (9, 1, 45412, 420, 1, 1)");
   h.in.Option1 = 1;
+  h.in.Option2 = 1;
   ASSERT_TRUE(h.Run());
   EXPECT_TRUE(h.prompts.messages().empty());
-  EXPECT_EQ(h.runLog,
-            "Animal:  1\r\n. Period of Dec/22/2023 skipped: it is dated before the animal's start\r\n"
-            "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is weighed on the animal's start\r\n");
-  EXPECT_EQ(h.model.Calls.size(), 3u);
-  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 3);
+  // 444 and 420 kg shrunk on day 120, from 288 kg: each search within the tolerance of its own.
+  EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 2").toDouble(), 156.0 / 120, 0.01);
+  EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 9").toDouble(), 132.0 / 120, 0.01);
+  EXPECT_NEAR(h.value("SELECT EndBW FROM Period WHERE PeriodRecord = 9").toDouble(), 420, 0.01 * 120);
+}
+
+// The gross sale of each period: on the period's own carcass weight when it has one, else on the
+// carcass the run predicts for the period's date; never on the animal's carcass at slaughter.
+TEST(FeedRequirement, GrossSaleOnEachPeriodsOwnCarcass) {
+  DatabaseRunHarness h;
+  h.KeepOnly(1);
+  h.execute("UPDATE Animal SET HCW = 342.2");
+  h.execute("UPDATE Period SET HCW = 300 WHERE PeriodRecord = 2");
+  h.in.Option1 = 1;
+  ASSERT_TRUE(h.Run());
+  long periods = 0;
+  for (auto rs = h.open().openRecordSet(
+           "SELECT PeriodRecord, DOF, EndBW, grosssale + CarcassDisc + YGDisc FROM Period WHERE AnimalRecord = 1");
+       !rs.eof(); rs.moveNext(), ++periods) {
+    const double day = rs.field(1).toDouble();
+    // The stand-in's dressing: 60 % plus 0.01 a day, at 2.0 $/kg.
+    const double carcass =
+        rs.field(0).toDouble() == 2 ? 300 : rs.field(2).toDouble() * (60 + 0.01 * day) / 100;
+    EXPECT_NEAR(rs.field(3).toDouble(), carcass * 2.0, 1e-9) << rs.field(0).toDouble();
+  }
+  EXPECT_EQ(periods, 3);
 }
 
 TEST(FeedRequirement, DesiredDaysOnFeed) {

@@ -12,18 +12,6 @@
 
 namespace ruvx {
 
-namespace {
-
-// The sum of the diets' days, each partial sum taken to a whole number.
-int32_t DietDays(const QueryRows& diets) {
-  const int days = diets.column("Days");
-  int32_t sum = 0;
-  for (long r = 0; r < diets.count(); ++r) sum = rt::CLng(sum + NumberOf(diets.at(r, days)));
-  return sum;
-}
-
-}  // namespace
-
 void DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) {
   Step([&] {
     diets_ = QueryRows();
@@ -38,14 +26,30 @@ void DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) 
   });
 }
 
-double DatabaseSimulation::OpenPeriodDiets(long period) {
+void DatabaseSimulation::OpenPeriodDiets(long period) {
   double periodDate = 0;
   Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
   OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
                                              .set("PenRecordID", currentPenID_)
                                              .set("AnimalRecordID", animalRecord_)
                                              .set("PeriodDate", periodDate));
-  return periodDate;
+}
+
+int32_t DatabaseSimulation::SumDietDays() {
+  int days = -1;
+  Step([&] { days = diets_.column("Days"); });
+  int32_t sum = 0;
+  for (long r = 0; r < diets_.count(); ++r) Step([&] { sum = rt::CLng(sum + NumberOf(diets_.at(r, days))); });
+  return sum;
+}
+
+void DatabaseSimulation::ReadGrowthDays(long period) {
+  // Nothing of an earlier period or animal stands for days that cannot be read.
+  growthDays_ = 0;
+  Step([&] {
+    growthDays_ = rt::CLng(NumberOf(periods_.value(period, "PerDate")) -
+                           NumberOf(periods_.value(period, "Animal.iDate")));
+  });
 }
 
 void DatabaseSimulation::RunModel(int32_t lastDay) {
@@ -66,11 +70,9 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
   });
   OpenDiets("SelectPenAnimalDiet",
             db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
-  Step([&] {
-    c.SimulationDays = 0;
-    const int32_t sum = DietDays(diets_);
-    c.SimulationDays = rt::CLng(MaxOf(static_cast<double>(sum), TextNumber(in_.Text3)));
-  });
+  c.SimulationDays = 0;
+  const int32_t sum = SumDietDays();
+  Step([&] { c.SimulationDays = rt::CLng(MaxOf(static_cast<double>(sum), TextNumber(in_.Text3))); });
   const int32_t lastDay = c.SimulationDays;
   Step([&] { SizeSeries(lastDay); });
   Step([&] {
@@ -99,27 +101,28 @@ void DatabaseSimulation::ProjectPeriods() {
   meanBodyWeight_ = observedWeights_ = false;
   observedADG_ = 0;
   for (long period = 0; period < periods_.count(); ++period) {
+    c.SimulationDays = 0;
     OpenPeriodDiets(period);
+    const int32_t sum = SumDietDays();
+    ReadGrowthDays(period);
     Step([&] {
-      const int32_t sum = DietDays(diets_);
-      const long last = diets_.count() - 1;
-      growthDays_ = rt::CLng(NumberOf(diets_.value(last, "PerDate")) - NumberOf(diets_.value(last, "Animal.iDate")));
       // Every period's run reaches at least the period's date.
       c.SimulationDays = rt::CLng(
           MaxOf(MaxOf(static_cast<double>(growthDays_) + 1, static_cast<double>(sum)), TextNumber(in_.Text3)));
     });
     const int32_t lastDay = c.SimulationDays;
     Step([&] { SizeSeries(lastDay); });
-    Step([&] { dailyDate_(0) = NumberOf(diets_.value(0, "Animal.iDate")); });
+    Step([&] { dailyDate_(0) = NumberOf(periods_.value(period, "Animal.iDate")); });
     Step([&] { FirstDietFactors(); });
     FillEnvironment(lastDay);
     Step([&] { DayPass(RunKind::PeriodProjection, lastDay); });
+    fixedDMI_ = 0;
     Step([&] {
-      fixedDMI_ = 0;
       if (in_.Check24 != 1) return;
-      const rt::Variant& observed = diets_.value(currentDiet_, "oDMI");
+      // The period's own observed intake, in the period's own units.
+      const rt::Variant& observed = periods_.value(period, "oDMI");
       if (observed.isEmpty()) return;
-      fixedDMI_ = YesNoOrNo(diets_.value(currentDiet_, "Period.Metric"))
+      fixedDMI_ = YesNoOrNo(periods_.value(period, "Period.Metric"))
                       ? observed.toDouble()
                       : UnitConv(observed, kPoundsToKilograms, in_.ModelSettings);
     });

@@ -80,7 +80,8 @@ struct DirectPass {
 
 // The day pass: which diet row is in force on each day, and whether the day takes its values
 // from that row (a load day) or repeats the last load day (a carried day). Started afresh on
-// every call, so that a retried step does the same again.
+// every call, so that a retried step does the same again. Each value a day reads is a step of
+// its own: a value that cannot be read is asked about, and Ignore loses that value alone.
 void DatabaseSimulation::DayPass(RunKind kind, int32_t lastDay) {
   auto& c = ctx_;
   rt::DoubleArray* const series[] = {&dailyDate_, &c.DailyRelativeDMI, &c.DailyBCS, &c.DailyActivity,
@@ -124,7 +125,7 @@ void DatabaseSimulation::DayPassOver(RunKind kind, int32_t lastDay, const Series
                          row < rows - 1;
     if (advance) {
       ++row;
-      switchDate = NumberOf(diets.at(row, dateColumn));
+      Step([&] { switchDate = NumberOf(diets.at(row, dateColumn)); });
       // Only learnt the next diet's start: the diet before stays in force until then.
       if (date < switchDate) --row;
     } else if (kind != RunKind::WholeFeeding) {
@@ -163,49 +164,60 @@ void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row, const DietCo
   const auto& s = in_.ModelSettings;
   const QueryRows& diets = diets_;
   c.Animals(d) = nAnimals_;
-  switch (kind) {
-    case RunKind::WholeFeeding:
-      c.RelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : TextNumber(in_.Text4);
-      break;
-    case RunKind::PeriodProjection: {
-      const rt::Variant& rdmi = diets.at(row, k.RDMI);
-      const bool own = !rdmi.isEmpty() && rdmi.toDouble() > 0 && in_.Check23 == 0;
-      c.RelativeDMI(d) = own ? rdmi.toDouble() : 100.0;
-      break;
+  Step([&] {
+    switch (kind) {
+      case RunKind::WholeFeeding:
+        c.RelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : TextNumber(in_.Text4);
+        break;
+      case RunKind::PeriodProjection: {
+        const rt::Variant& rdmi = diets.at(row, k.RDMI);
+        const bool own = !rdmi.isEmpty() && rdmi.toDouble() > 0 && in_.Check23 == 0;
+        c.RelativeDMI(d) = own ? rdmi.toDouble() : 100.0;
+        break;
+      }
+      case RunKind::FeedRequirement: {
+        const rt::Variant& rdmi = diets.at(row, k.RDMI);
+        c.RelativeDMI(d) = !rdmi.isEmpty() && rdmi.toDouble() > 0 ? rdmi.toDouble() : 100.0;
+        break;
+      }
     }
-    case RunKind::FeedRequirement: {
-      const rt::Variant& rdmi = diets.at(row, k.RDMI);
-      c.RelativeDMI(d) = !rdmi.isEmpty() && rdmi.toDouble() > 0 ? rdmi.toDouble() : 100.0;
-      break;
-    }
-  }
-  c.BCS(d) = IsItNull(diets.at(row, k.BCS), 5.0).toDouble();
-  c.Activity(d) = IsItNull(diets.at(row, k.Activity), 1.0).toDouble();
-  c.HideCode(d) = IsItNull(diets.at(row, k.HideCode), 1.0).toDouble();
+  });
+  Step([&] { c.BCS(d) = IsItNull(diets.at(row, k.BCS), 5.0).toDouble(); });
+  Step([&] { c.Activity(d) = IsItNull(diets.at(row, k.Activity), 1.0).toDouble(); });
+  Step([&] { c.HideCode(d) = IsItNull(diets.at(row, k.HideCode), 1.0).toDouble(); });
 
+  // An ME that cannot be read leaves the day's ME at 0: its energies then come from the net
+  // energies, as for a diet without ME.
   double me = 0;
-  if (YesNoOrNo(diets.at(row, k.Metric))) {
-    me = NumberOf(diets.at(row, k.Me));
-    c.DietCost(d) = IsItNull(diets.at(row, k.DietCost), 0.0).toDouble();
-    const rt::Variant& nem = diets.at(row, k.NEm);
-    const rt::Variant& neg = diets.at(row, k.NEg);
-    if (!nem.isEmpty()) c.NEm(d) = nem.toDouble();
-    if (!neg.isEmpty()) c.NEg(d) = neg.toDouble();
+  bool metric = false;
+  Step([&] { metric = YesNoOrNo(diets.at(row, k.Metric)); });
+  if (metric) {
+    Step([&] { me = NumberOf(diets.at(row, k.Me)); });
+    Step([&] { c.DietCost(d) = IsItNull(diets.at(row, k.DietCost), 0.0).toDouble(); });
+    Step([&] {
+      const rt::Variant& nem = diets.at(row, k.NEm);
+      if (!nem.isEmpty()) c.NEm(d) = nem.toDouble();
+    });
+    Step([&] {
+      const rt::Variant& neg = diets.at(row, k.NEg);
+      if (!neg.isEmpty()) c.NEg(d) = neg.toDouble();
+    });
   } else {
     // Values per pound of dry matter become values per kilogram.
-    me = UnitConv(diets.at(row, k.Me), kKilogramsToPounds, s);
-    c.DietCost(d) = UnitConv(IsItNull(diets.at(row, k.DietCost), 0.0), kKilogramsToPounds, s);
-    c.NEm(d) = UnitConv(diets.at(row, k.NEm), kKilogramsToPounds, s);
-    c.NEg(d) = UnitConv(diets.at(row, k.NEg), kKilogramsToPounds, s);
+    Step([&] { me = UnitConv(diets.at(row, k.Me), kKilogramsToPounds, s); });
+    Step([&] { c.DietCost(d) = UnitConv(IsItNull(diets.at(row, k.DietCost), 0.0), kKilogramsToPounds, s); });
+    Step([&] { c.NEm(d) = UnitConv(diets.at(row, k.NEm), kKilogramsToPounds, s); });
+    Step([&] { c.NEg(d) = UnitConv(diets.at(row, k.NEg), kKilogramsToPounds, s); });
   }
   c.ME(d) = me;
   // A diet ME decides both net energies; stored ones count only when there is no ME.
-  const double multiplier = YesNoOrNo(diets.at(row, k.Ionophore)) ? s(0) : s(1);
-  if (!(c.NEm(d) > 0 && me <= 0))
-    c.NEm(d) = (1.37 * me - 0.138 * std::pow(me, 2) + 0.0105 * std::pow(me, 3) - 1.12) * multiplier;
-  if (!(c.NEg(d) > 0 && me <= 0))
-    c.NEg(d) = 1.42 * me - 0.174 * std::pow(me, 2) + 0.0122 * std::pow(me, 3) - 1.65;
-  if (c.ME(d) == 0) c.ME(d) = MEFromNE(c.NEm(d), c.NEg(d));
+  Step([&] {
+    const double multiplier = YesNoOrNo(diets.at(row, k.Ionophore)) ? s(0) : s(1);
+    if (!(c.NEm(d) > 0 && me <= 0))
+      c.NEm(d) = (1.37 * me - 0.138 * std::pow(me, 2) + 0.0105 * std::pow(me, 3) - 1.12) * multiplier;
+  });
+  if (!(c.NEg(d) > 0 && me <= 0)) c.NEg(d) = 1.42 * me - 0.174 * std::pow(me, 2) + 0.0122 * std::pow(me, 3) - 1.65;
+  if (c.ME(d) == 0) Step([&] { c.ME(d) = MEFromNE(c.NEm(d), c.NEg(d)); });
 }
 
 template <class Series>
@@ -226,8 +238,10 @@ template <class Series>
 void DatabaseSimulation::CarryDay(int32_t d, int32_t loadDay, long row, const DietColumns& k, const Series& c) {
   RepeatDay(d, loadDay, c);
   if (c.ME(d) == 0) {
-    c.ME(d) = MEFromNE(c.NEm(d), c.NEg(d));
-    if (YesNoOrNo(diets_.at(row, k.Ionophore))) c.NEm(d) = c.NEm(d) * kCarriedIonophoreNEm;
+    Step([&] { c.ME(d) = MEFromNE(c.NEm(d), c.NEg(d)); });
+    Step([&] {
+      if (YesNoOrNo(diets_.at(row, k.Ionophore))) c.NEm(d) = c.NEm(d) * kCarriedIonophoreNEm;
+    });
   }
 }
 
@@ -356,6 +370,8 @@ void DatabaseSimulation::FinishRun(int32_t lastDay, int32_t tableDays, double ob
   EconomicsArguments args;
   Step([&] {
     economics_.Size(lastDay);
+    args.CW = &c.DailyCW;
+    args.YG = &c.DailyYG;
     args.Days = lastDay;
     args.DressingPercent = &c.DailyCWP;
     args.ObservedHCW = observedHCW;

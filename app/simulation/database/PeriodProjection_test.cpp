@@ -2,6 +2,7 @@
 // with the period's diets, and its Projection record.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,72 @@ TEST(PeriodProjection, ConfidenceShiftStartsFromTheAnimalsLimitsInEveryPeriod) {
   ApplyYieldGradeConfidence(once, 1.966113814);
   EXPECT_DOUBLE_EQ(SimulationContext.MinDesiredYG, once.MinDesiredYG);
   EXPECT_DOUBLE_EQ(SimulationContext.MaxDesiredYG, once.MaxDesiredYG);
+}
+
+// The diet ME of each day as the model received it, by runs of equal values: {first day, ME}.
+std::vector<std::pair<int, double>> DietRuns(const std::vector<double>& me) {
+  std::vector<std::pair<int, double>> runs;
+  for (size_t d = 0; d < me.size(); ++d)
+    if (runs.empty() || runs.back().second != me[d]) runs.emplace_back(static_cast<int>(d), me[d]);
+  return runs;
+}
+
+// A diet value that cannot be read, answered Ignore, loses only itself, over the whole feeding
+// and period by period: an empty Days leaves its diet out of the run's length, an empty Me
+// leaves the ME of that diet's days at 0 and the diets after it as they are.
+TEST(PeriodProjection, IgnoredDietValuesLoseOnlyThemselves) {
+  using Runs = std::vector<std::pair<int, double>>;
+  const Runs all = {{0, 2.8}, {30, 3.0}, {90, 3.1}}, noSecondME = {{0, 2.8}, {30, 0}, {90, 3.1}};
+  const char* kOnlyFirst = "DELETE FROM Diet WHERE DietRecord <> 1";
+  const struct {
+    const char* name;
+    std::vector<const char*> statements;
+    int check8;
+    const char* text3;
+    size_t prompts;
+    std::vector<double> days;
+    Runs lastRuns;
+    long records;
+  } cases[] = {
+      {"Days, whole feeding", {"UPDATE Diet SET Days = NULL WHERE DietRecord = 2"}, 1, "500", 1, {500}, all, 1},
+      // Without the second diet's 60 days: 30, then 130 days of diets.
+      {"Days, period by period", {"UPDATE Diet SET Days = NULL WHERE DietRecord = 2"}, 0, "", 3, {61, 130, 181}, all, 0},
+      {"Days of the only diet, whole feeding", {kOnlyFirst, "UPDATE Diet SET Days = NULL"}, 1, "500", 1, {500},
+       {{0, 2.8}}, 1},
+      {"Days of the only diet, period by period", {kOnlyFirst, "UPDATE Diet SET Days = NULL"}, 0, "", 3,
+       {61, 121, 181}, {{0, 2.8}}, 0},
+      {"Me, whole feeding", {"UPDATE Diet SET Me = NULL WHERE DietRecord = 2"}, 1, "500", 1, {500}, noSecondME, 1},
+      {"Me, period by period", {"UPDATE Diet SET Me = NULL WHERE DietRecord = 2"}, 0, "", 3, {90, 190, 190},
+       noSecondME, 0},
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    for (const char* statement : c.statements) h.execute(statement);
+    h.in.Check8 = c.check8;
+    h.in.Text3 = c.text3;
+    for (int i = 0; i < 5; ++i) h.prompts.answer(ui::Answer::Ignore);
+    ASSERT_TRUE(h.Run()) << c.name;
+    ASSERT_EQ(h.prompts.messages().size(), c.prompts) << c.name;
+    for (const QString& m : h.prompts.messages()) EXPECT_TRUE(m.contains("Invalid use of Null")) << c.name;
+    ASSERT_EQ(h.model.Calls.size(), c.days.size()) << c.name;
+    for (size_t i = 0; i < c.days.size(); ++i)
+      EXPECT_EQ(h.model.Calls[i].InVar(InVarIndex::Days), c.days[i]) << c.name << " run " << i;
+    EXPECT_EQ(DietRuns(h.model.Calls.back().ME), c.lastRuns) << c.name;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), c.records) << c.name;
+  }
+}
+
+TEST(PeriodProjection, TwoWeighingsOnOneDateKeepTheirOwnIntake) {
+  DatabaseRunHarness h;
+  PeriodByPeriod(h).in.Check24 = 1;
+  h.execute("UPDATE Period SET oDMI = 8 WHERE PeriodRecord = 2");
+  h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, oDMI, Metric) VALUES (1, 45412, 420, 1, 20, 0)");
+  ASSERT_TRUE(h.Run());
+  EXPECT_TRUE(h.prompts.messages().empty());
+  std::multiset<double> fixed;
+  for (const auto& call : h.model.Calls) fixed.insert(call.InVar(InVarIndex::FixedDMI));
+  EXPECT_EQ(fixed, (std::multiset<double>{0, 8, 20 * 0.4536, 9.5}));
 }
 
 TEST(PeriodProjection, PeriodWithoutDietsAsksAboutTheError) {

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 
 #include "app/allocation/ResultViews.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TableRecords.h"
+#include "app/shell/frmDatabase.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
 #include "app/simulation/database/TestFeedlot.h"
@@ -156,6 +161,69 @@ TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) 
   }
   EXPECT_FALSE(window_->NeedsCalculation);
   EXPECT_EQ(window_->Adodc1->RecordSource, "ResultPerformance_Individual");
+  EXPECT_EQ(window_->Adodc1->RecordCount(), 32);
+
+  // Every weighed period converged on its own observed gain, within the window's tolerance, and
+  // its gross sale is priced on its own carcass: the predicted carcass of its date (the sample's
+  // weighings have none of their own), about 60 % of its end weight.
+  const double tolerance = window_->Text1->text().toDouble();
+  const double full = window_->ModelSettings(13), lb = window_->ModelSettings(15);
+  long periods = 0;
+  for (auto rs = d.openRecordSet(
+           "SELECT Period.PeriodRecord, Period.Metric, Period.PerBW, Period.IspBWShrunk, Period.DOF, Period.pADG, "
+           "Animal.iBW, Animal.IsiBWShrunk, Animal.Metric, Period.EndBW, Period.grosssale + Period.CarcassDisc + "
+           "Period.YGDisc, Animal.SalePrice FROM Period JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord "
+           "WHERE Period.PerBW > 0");
+       !rs.eof(); rs.moveNext(), ++periods) {
+    const std::string id = rs.field(0).toText();
+    const double periodKg = rs.field(1).toDouble() != 0 ? 1 : lb, animalKg = rs.field(8).toDouble() != 0 ? 1 : lb;
+    const double end = rs.field(2).toDouble() * periodKg * (rs.field(3).toDouble() != 0 ? 1 : full);
+    const double start = rs.field(6).toDouble() * animalKg * (rs.field(7).toDouble() != 0 ? 1 : full);
+    const double observed = (end - start) / rs.field(4).toDouble();
+    EXPECT_LE(std::fabs(rs.field(5).toDouble() * periodKg - observed), tolerance) << id;
+    const double dressing =
+        rs.field(10).toDouble() / (rs.field(9).toDouble() * periodKg) / (rs.field(11).toDouble() / animalKg);
+    EXPECT_GT(dressing, 0.55) << id;
+    EXPECT_LT(dressing, 0.68) << id;
+  }
+  EXPECT_EQ(periods, 96);
+}
+
+// An animal added through the table window with a weighing, without an adjusted final weight:
+// the run passes it over with its notice, and the allocation passes over its weighing, which
+// holds no results.
+TEST_F(SampleThroughTheWindow, AnAnimalAddedThroughTheTableWindowIsPassedOver) {
+  const std::string path = CopyOfSample(folder_);
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path));
+    window_->OpenDatabaseFile();
+  }
+  // The animal and a weighing of it, as a user types them.
+  auto add = [&path](const char* table, const std::vector<std::pair<const char*, const char*>>& typed) {
+    frmDatabase viewer;
+    viewer.SetConnection(path);
+    viewer.SetRecordSource(table);
+    viewer.Refresh();
+    TableRecords& records = *viewer.Records();
+    viewer.cmdAdd->click();
+    const int row = records.NewRecordRow();
+    for (const auto& [field, text] : typed)
+      for (int col = 0; col < records.columnCount(); ++col)
+        if (records.headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() == field)
+          records.setData(records.index(row, col), text, Qt::EditRole);
+    viewer.cmdUpdate->click();
+  };
+  add("Animal", {{"AnimalID", "10113"}, {"PenID", "101"}, {"Sex", "S"}, {"iBW", "300"}});
+  add("Period", {{"AnimalRecord", "33"}, {"PerDate", "45373"}, {"PerBW", "330"}});
+  ASSERT_TRUE(window_->Option1[1]->isChecked());  // feed requirement
+  ui::PromptScript script;
+  window_->Command5->click();
+  EXPECT_EQ(script.messages(),
+            (std::vector<QString>{"Environmental model is not being used",
+                                  "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
+                                  "You may change the method of calculating AFSBW in the Simulation Setting/Options."}));
+  EXPECT_FALSE(window_->NeedsCalculation);
   EXPECT_EQ(window_->Adodc1->RecordCount(), 32);
 }
 

@@ -198,8 +198,8 @@ const Case kCases[] = {
        in.Text1 = "0.001";
        in.Check33 = 1;
      }},
-    // Searches that give up (the log's lines), and weighings the run passes over (which the
-    // allocation then refuses: the run ends with its question).
+    // Searches that give up (the log's lines; each keeps its closest run), and weighings the run
+    // passes over (which the allocation passes over too, having no results).
     {"FeedRequirementFewSteps",
      [](DatabaseRunInputs& in) {
        in.Option1 = 1;

@@ -62,20 +62,49 @@ TEST(WholeFeeding, DietScheduleAndLength) {
        {{0, 2.8}, {30, 3.0}, {90, 3.1}}},
       {"half to even", {{0, 40, "2.8"}, {40, 60, "3.0"}}, "200.5", 200, {{0, 2.8}, {40, 3.0}}},
       {"ten days apart", {{0, 10, "2.8"}, {10, 50, "3.0"}}, "", 60, {{0, 2.8}, {10, 3.0}}},
-      {"all before the start", {{-30, 40, "2.8"}, {-20, 40, "3.0"}, {-10, 100, "3.1"}}, "", 180,
-       {{0, 2.8}, {1, 3.0}, {2, 3.1}}},
+      // The latest diet begun before the start is in force from day 0; earlier ones are left out.
+      {"all before the start", {{-30, 40, "2.8"}, {-20, 40, "3.0"}, {-10, 100, "3.1"}}, "", 100, {{0, 3.1}}},
+      // Diets are chosen by their start dates; their days only make the run's length.
+      {"all before the start, their days over", {{-30, 5, "2.8"}, {-20, 5, "3.0"}, {-10, 5, "3.1"}}, "500", 500,
+       {{0, 3.1}}},
+      {"one before the start and two after", {{-10, 5, "2.8"}, {20, 40, "3.0"}, {60, 100, "3.1"}}, "", 145,
+       {{0, 2.8}, {20, 3.0}, {60, 3.1}}},
       {"one diet", {{0, 100, "2.8"}}, "", 100, {{0, 2.8}}},
+      {"one diet of no days", {{0, 0, "2.8"}}, "500", 500, {{0, 2.8}}},
+      {"one short diet", {{0, 10, "2.8"}}, "500", 500, {{0, 2.8}}},
+      {"one diet begun before the start", {{-40, 10, "2.8"}}, "500", 500, {{0, 2.8}}},
   };
   for (const auto& c : cases) {
     DatabaseRunHarness h;
     FeedPen(h, c.diets);
     h.in.Text3 = c.text3;
     ASSERT_TRUE(h.Run()) << c.name;
+    EXPECT_TRUE(h.prompts.messages().empty()) << c.name;
     ASSERT_EQ(h.model.Calls.size(), 1u) << c.name;
     const auto& call = h.model.Calls[0];
     EXPECT_EQ(call.InVar(InVarIndex::Days), c.lastDay) << c.name;
     EXPECT_EQ(DietRuns(call.ME), c.runs) << c.name;
+    // Low Choice, 550 kg from 288 kg at 1.2 kg a day, on day 219.
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), c.lastDay >= 219 ? 1 : 0) << c.name;
   }
+}
+
+TEST(WholeFeeding, TheScheduleTakesUpDietsBeganBeforeTheStartOneADay) {
+  // A user's own diet query that gives every diet of the pen: three diets all begun before the
+  // animal's start give day 0 the first, day 1 the second and days 2 onwards the third.
+  DatabaseRunHarness h;
+  FeedPen(h, {{-30, 40, "2.8"}, {-20, 40, "3.0"}, {-10, 100, "3.1"}});
+  h.open().storeQuery("SelectPenAnimalDiet",
+                      "PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, "
+                      "Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Null AS PerDate "
+                      "FROM (Animal INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = "
+                      "Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] "
+                      "ORDER BY Diet.iDate;");
+  h.in.Text3 = "";
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.model.Calls.size(), 1u);
+  EXPECT_EQ(h.model.Calls[0].InVar(InVarIndex::Days), 180);
+  EXPECT_EQ(DietRuns(h.model.Calls[0].ME), (std::vector<std::pair<int, double>>{{0, 2.8}, {1, 3.0}, {2, 3.1}}));
 }
 
 TEST(WholeFeeding, LoadAndCarriedDays) {

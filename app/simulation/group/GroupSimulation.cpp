@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "app/growing/EnvironmentFile.h"
 #include "app/growing/UnitConv.h"
 #include "app/results/ResultText.h"
 #include "app/shell/Helpers.h"
@@ -104,7 +105,7 @@ bool GroupSimulation::LoadInputs() {
       found = window_.FindEnvironmentFile(path);
     });
     if (!found) {
-      Notice("Environment information is not correct", ui::Icon::Critical);
+      Notice("Environment information is not correct. " + EnvironmentFileNotFound(in_.Cell(21)), ui::Icon::Critical);
       EndRun();
     }
   } else if (envOn) {

@@ -267,7 +267,8 @@ TEST(GroupRun, EnvironmentOptionsThatCannotRunEndIt) {
     in.Check9 = 1;
     in.Cells[21] = "/nowhere/Env.Dat";
     EXPECT_FALSE(GroupSimulation(in, fake.w, SimulationContext).Run());
-    EXPECT_EQ(script.messages(), std::vector<QString>{"Environment information is not correct"});
+    EXPECT_EQ(script.messages(), std::vector<QString>{"Environment information is not correct. The monthly environment "
+                                                      "file '/nowhere/Env.Dat' was not found."});
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"ReadPeriods", "FindEnvironmentFile"}));
   }
   {

@@ -1,0 +1,54 @@
+// Which copies of the program have a database file open. SQLite locks a file only while a
+// statement or a transaction runs, so an idle connection of another process leaves no trace;
+// yet a compaction that renames its copy over the file while such a connection is open makes
+// that connection write on into the replaced file, and its rows are lost. So every connection
+// of this program holds a shared lock (flock) on its database file for as long as it is open,
+// and a compaction holds the lock exclusively from the first read of the file to the rename:
+// it starts only when no other connection has the file open, and no connection opens the file
+// until it is done.
+//
+// The lock is a whole-file flock, which on a local file system does not touch SQLite's own
+// record locks. One descriptor per file and process carries it, closed only when no connection
+// of the process has the file open any more (closing a descriptor of a file drops the record
+// locks the process holds on it). On network file systems, where flock is carried by record
+// locks, nothing is locked.
+#pragma once
+
+#include <string>
+
+namespace db {
+
+// A connection's mark on its database file, held for the connection's life.
+class FileUse {
+ public:
+  FileUse() = default;
+  ~FileUse();
+  FileUse(const FileUse&) = delete;
+  FileUse& operator=(const FileUse&) = delete;
+
+  // Marks the file `path` as open in this program, once: later calls do nothing. While another
+  // program compacts the file, waits for the end of the compaction (ten seconds at most), then
+  // raises 3045. A file that does not exist is not marked, so that a connection that makes its
+  // file marks it once more after making it.
+  void mark(const std::string& path);
+
+ private:
+  std::string key_;  // empty until marked
+};
+
+// The whole use of a database file, for a compaction: no other connection, of this program or
+// another, has it open while one lives, and none opens it. Nested uses of one file in this
+// program share the lock.
+class ExclusiveUse {
+ public:
+  // The file open elsewhere -> 3045, saying where; a file that does not exist is not locked.
+  explicit ExclusiveUse(const std::string& path);
+  ~ExclusiveUse();
+  ExclusiveUse(const ExclusiveUse&) = delete;
+  ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+
+ private:
+  std::string key_;
+};
+
+}  // namespace db
