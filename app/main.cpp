@@ -3,6 +3,7 @@
 
 #include "app/shell/StartUp.h"
 #include "app/shell/frmRUVX.h"
+#include "app/shell/frmStatus.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Prompt.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("RUVX");
   ui::InstallLibraryMessageSink();
+  // A database statement that runs long can be cancelled from the status window.
+  ruvx::LongStatementWatch longStatements;
 
   ruvx::frmRUVX main;
   try {

@@ -6,6 +6,19 @@
 
 namespace ruvx {
 
+std::string AllocationDatabaseFault(const std::string& path) {
+  try {
+    db::Database database = db::Database::Open(path, db::Database::Mode::ReadOnly);
+    for (const char* table : {"Pen", "Animal", "Diet", "Feed", "Period"})
+      if (!database.tableExists(table)) return std::string("It has no table ") + table + ".";
+    return "";
+  } catch (const rt::Error& e) {
+    if (e.number() == db::kUnrecognizedFormat) return "It is not a database file.";
+    std::string text = e.description();
+    return text.empty() || text.back() == '.' ? text : text + ".";
+  }
+}
+
 bool CheckANDExecuteDB(db::Database& database, const std::string& name) {
   for (const std::string& stored : database.queryNames()) {
     if (!rt::SameText(stored, name)) continue;

@@ -12,6 +12,10 @@
 
 namespace ruvx {
 
+// Why the file `path` cannot be an allocation database, in a sentence; "" when it can: it opens
+// as a database and holds the tables of the feedlot's records.
+std::string AllocationDatabaseFault(const std::string& path);
+
 // Runs the stored query `name` (letter case not told apart) when the database holds one; true
 // when it ran. A failing query changes nothing and raises its error to the caller.
 bool CheckANDExecuteDB(db::Database& database, const std::string& name);

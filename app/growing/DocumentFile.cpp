@@ -3,11 +3,12 @@
 #include "app/growing/DocumentFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace ruvx {
 
@@ -268,14 +269,9 @@ std::string DocumentText(const DocumentData& data, const DocumentVersion& versio
 }
 
 void WriteDocumentFile(const std::string& path, const DocumentData& data, const DocumentVersion& version) {
-  const std::string text = DocumentText(data, version);
-  QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) rt::Raise(rt::kPathFileAccess, kSource);
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    file.cancelWriting();
-    rt::Raise(rt::kPathFileAccess, kSource);
-  }
-  if (!file.commit()) rt::Raise(rt::kPathFileAccess, kSource);
+  // Written beside and renamed into place; a failure names the file and what the system said
+  // (a full disk, a folder that cannot be written).
+  rt::WriteFileSafely(path, DocumentText(data, version));
 }
 
 DocumentReading ReadDocumentText(const std::string& text) {
@@ -352,6 +348,12 @@ DocumentReading ReadDocumentFile(const std::string& path) {
   DocumentReading r;
   if (path.empty() || !file.exists()) {
     r.error = rt::Error(rt::kFileNotFound, rt::StandardDescription(rt::kFileNotFound), kSource);
+    return r;
+  }
+  // A pipe or a device would keep the reading waiting, or growing, without end.
+  if (!QFileInfo(file).isFile()) {
+    r.error = rt::Error(rt::kPathFileAccess,
+                        rt::StandardDescription(rt::kPathFileAccess) + ": '" + path + "' is not a file", kSource);
     return r;
   }
   if (!file.open(QIODevice::ReadOnly)) {

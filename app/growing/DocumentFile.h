@@ -96,7 +96,8 @@ struct DocumentData {
 std::string DocumentText(const DocumentData& data, const DocumentVersion& version);
 // Writes DocumentText to `path` through a temporary file that replaces the old one only when
 // the whole text is written, so a failed save leaves the old document intact. Raises 75 when
-// the file cannot be written.
+// the file cannot be written (76: no such folder; 61: a full disk; 57: another failure of the
+// write), with a description that names the file and the system's reason.
 void WriteDocumentFile(const std::string& path, const DocumentData& data, const DocumentVersion& version);
 
 // What reading a document gives. `notGrowing`: the first field is not "Growing" (nothing else is
@@ -110,7 +111,8 @@ struct DocumentReading {
   std::optional<rt::Error> error;
 };
 DocumentReading ReadDocumentText(const std::string& text);
-// Reads the file at `path`; a missing or unreadable file gives error 53 / 75 in `error`.
+// Reads the file at `path`; a missing file gives error 53 in `error`, an unreadable one or one
+// that is no file (a pipe, a device) 75.
 DocumentReading ReadDocumentFile(const std::string& path);
 
 // The period count written in record 13's text: the whole number of "0" + text (empty counts as

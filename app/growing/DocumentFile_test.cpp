@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "app/growing/DocumentFile.h"
+#include "platform/runtime/ErrorOf.h"
 
 namespace {
 
@@ -287,6 +294,49 @@ TEST(DocumentFile, FilesOnDisk) {
 
   // A folder that cannot be written: the error is raised and nothing is left behind.
   EXPECT_THROW(WriteDocumentFile(dir.filePath("no/such/folder/x.RVX").toStdString(), d, kCurrent), rt::Error);
+
+  // A pipe or a device named as the document is neither read (it would wait or never end) nor
+  // replaced.
+  const std::string pipe = dir.filePath("Pipe.RVX").toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& other : {pipe, std::string("/dev/zero")}) {
+    const DocumentReading refused = ReadDocumentFile(other);
+    ASSERT_TRUE(refused.error) << other;
+    EXPECT_EQ(refused.error->number(), 75) << other;
+    EXPECT_EQ(refused.error->description(), "Path/File access error: '" + other + "' is not a file");
+  }
+  EXPECT_EQ(rt::ErrorOf([&] { WriteDocumentFile(pipe, d, kCurrent); }), 75);
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A save that fails says why, in the system's words, and leaves the old document whole.
+TEST(DocumentFile, AFailedSaveNamesTheFileAndTheReason) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Steers.RVX").toStdString();
+  DocumentData d = FullDocument();
+  WriteDocumentFile(path, d, kCurrent);
+  const DocumentReading before = ReadDocumentFile(path);
+  // A file-size limit fails the write part-way, as a full disk does.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  d.setText(30, "changed");
+  std::optional<rt::Error> error;
+  try {
+    WriteDocumentFile(path, d, kCurrent);
+  } catch (const rt::Error& e) {
+    error = e;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->number(), 57);
+  EXPECT_EQ(error->description(), "Device I/O error: '" + path + "' (File too large)");
+  EXPECT_EQ(ReadDocumentFile(path).data.text(30), before.data.text(30));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Steers.RVX"});
 }
 
 }  // namespace

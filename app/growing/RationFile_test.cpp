@@ -2,6 +2,7 @@
 #include "app/growing/RationFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -79,6 +80,14 @@ TEST(RationFile, FailuresLeaveTheSetAsItWas) {
   EXPECT_EQ(g, 1);  // both counts were read before the failure
   EXPECT_EQ(f, 2);
   EXPECT_FALSE(ReadQORDAInfo(Fixture("NoSuch.Lst"), g, f, set));
+  // A pipe that no program writes, or a device that never ends, is refused before it is read.
+  const std::string pipe = dir.filePath("Pipe.Lst").toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(ReadQORDAInfo(Fixture("TwoGroups.Lst"), g, f, set));
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    EXPECT_FALSE(ReadQORDAInfo(path, g, f, set)) << path;
+    EXPECT_EQ(set.GroupNames(1), "Starter") << path;
+  }
 }
 
 TEST(RationFile, FifteenGroupsAndZeroGroupsRead) {

@@ -29,6 +29,7 @@
 #include "app/shell/frmStatus.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
+#include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/PromptScript.h"
@@ -253,6 +254,35 @@ TEST_F(SampleDocument, CalculateReachesSelectChoiceAndTheYieldGradeWithoutAQuest
   EXPECT_TRUE(w->ReportText().contains("***** PROFIT ANALYSIS ($/hd) FOR: Choice USDA *****"));
   // The growth report counts day 0 in the first period: 57 days for the 56 entered.
   EXPECT_TRUE(lines.contains(QRegularExpression("^  1    57 .*")));
+}
+
+// Loading a document runs the allocation on the database it names: one that someone made to
+// call the engine's tokenizer at an address of its choosing is refused with a message.
+TEST_F(SampleDocument, ADocumentNamingAHostileDatabaseLoadsWithAMessage) {
+  frmGrow* w = OpenSample();
+  w->Option1[1]->setChecked(true);  // feed requirement
+  w->Check31->setChecked(true);     // "Always compute feed fed and cost for each pen?"
+  {
+    ui::PromptScript script;
+    script.choose(samples_.document());
+    w->Save->click();
+  }
+  const std::string database = samples_.filePath("SampleFeedlot.mdb").toStdString();
+  {
+    db::Database d = db::Database::Open(database);
+    d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = ?",
+              {std::string("SELECT fts3_tokenizer('x', X'4141414141414141')"), std::string("UpdateFeedFedAndCost")});
+    d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = ?",
+              {std::string("CREATE VIRTUAL TABLE boom USING fts3(a, tokenize=x)"), std::string("UpdateFeedFedCost")});
+  }
+  ui::PromptScript script;
+  frmGrow* v = new frmGrow(main_, samples_.document());
+  EXPECT_TRUE(v->Option1[1]->isChecked());
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"The results of the allocation database '" + samples_.filePath("SampleFeedlot.mdb") +
+                                 "' were not refreshed.\n\nThe function fts3_tokenizer is not one of the functions "
+                                 "this program's queries use"});
+  EXPECT_EQ(db::Database::Open(database).openRecordSet("SELECT Count(*) FROM Animal").field(0).toDouble(), 32);
 }
 
 TEST_F(SampleDocument, EachWindowComputesWithItsOwnUnits) {

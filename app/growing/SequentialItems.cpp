@@ -1,6 +1,7 @@
 // Item-by-item reading and writing of the program's sequential text files.
 #include "app/growing/SequentialItems.h"
 
+#include <filesystem>
 
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
@@ -20,7 +21,12 @@ std::string TrimRight(std::string text) {
 }
 }  // namespace
 
-SequentialReader::SequentialReader(const std::string& path) : in_(path, std::ios::binary) {
+SequentialReader::SequentialReader(const std::string& path) {
+  // A pipe or a device would keep the reader waiting, or feeding it, without end.
+  std::error_code ec;
+  if (!path.empty() && std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    rt::Raise(rt::kPathFileAccess, kSource, rt::StandardDescription(rt::kPathFileAccess) + ": '" + path + "' is not a file");
+  in_.open(path, std::ios::binary);
   if (path.empty() || !in_.is_open()) rt::Raise(rt::kFileNotFound, kSource);
 }
 

@@ -14,7 +14,7 @@ namespace ruvx {
 
 class SequentialReader {
  public:
-  // Opens `path` for reading; a missing or unreadable file raises 53.
+  // Opens `path` for reading; a missing or unreadable file raises 53, a pipe or a device 75.
   explicit SequentialReader(const std::string& path);
 
   // The next item as text, without its quotes.

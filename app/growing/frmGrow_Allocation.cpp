@@ -25,11 +25,18 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
+#include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
+
+namespace {
+// The allocation is one transaction: a cancelled statement undoes all of it.
+constexpr char kAllocationCancelled[] =
+    "The database statement was cancelled. The allocation ends here; the database is as it was before it.";
+}  // namespace
 
 void frmGrow::ConnectAllocationCommands() {
   connect(Command10, &QToolButton::clicked, this, &frmGrow::ShowAllocationResults);
@@ -126,6 +133,10 @@ void frmGrow::ShowAllocationResults() {
       else Compact->setEnabled(false);
       ++step;
     } catch (const rt::Error& e) {
+      if (e.number() == db::kCanceled && e.source() == db::kErrorSource) {
+        ui::MsgBox(kAllocationCancelled, ui::Buttons::OK, ui::Icon::Information);
+        break;
+      }
       const ui::Answer answer = ui::MsgBox(
           "There was an error in the calculation\r\n   Code: " + QString::fromStdString(rt::Str(e.number())) +
               "\r\n   Description: " + QString::fromStdString(e.description()) +

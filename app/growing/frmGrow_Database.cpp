@@ -20,6 +20,7 @@
 #include "app/exchange/frmImpExp.h"
 #include "app/allocation/ResultViews.h"
 #include "app/allocation/TemplateQueries.h"
+#include "app/growing/DatabaseHelpers.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/DatabaseCommands.h"
@@ -158,6 +159,13 @@ void frmGrow::OpenDatabaseFile() {
   }
   if (IsTemplateName(chosen)) {
     ui::MsgBox("Default database cannot be openned", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  // A file that is no allocation database is refused now, not when a command first reads it;
+  // the box keeps the database it named.
+  if (const std::string fault = AllocationDatabaseFault(chosen.toStdString()); !fault.empty()) {
+    ui::MsgBox("'" + chosen + "' is not an allocation database.\n\n" + QString::fromStdString(fault),
+               ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
   if (!box->text().isEmpty() && box->text() != chosen &&

@@ -23,6 +23,8 @@
 #include <set>
 #include <sys/stat.h>
 
+#include <sys/stat.h>
+
 #include "app/allocation/ResultViews.h"
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
@@ -115,6 +117,36 @@ TEST_F(DatabaseTab, OpenRefusesTemplateNamesAndAsksBeforeReplacing) {
   window_->OpenDatabaseFile();
   EXPECT_EQ(window_->InputCell(40)->text(), "");
   EXPECT_FALSE(ControlsEnabled());
+}
+
+TEST_F(DatabaseTab, OpenRefusesAFileThatIsNoAllocationDatabaseAtOnceAndKeepsThePathItHad) {
+  const QString kept = Create("Lot.mdb");
+  window_->NeedsCalculation = false;
+  {
+    QFile text(home_.file("Notes.mdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Growing,1.0\nnot a database at all, but long enough to have a header\n");
+  }
+  QFile(home_.file("Empty.mdb")).open(QIODevice::WriteOnly);
+  db::Database::Create(home_.file("Pens.mdb").toStdString()).execute("CREATE TABLE Pen (PenID INTEGER)");
+  const std::string fifo = home_.file("Pipe.mdb").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<const char*, QString> cases[] = {
+      {"Notes.mdb", "It is not a database file."},
+      {"Empty.mdb", "It has no table Pen."},
+      {"Pens.mdb", "It has no table Animal."},
+      {"Pipe.mdb", "It is not a database file."},
+  };
+  for (const auto& [name, why] : cases) {
+    ui::PromptScript script;
+    script.choose(home_.file(name));
+    window_->OpenDatabaseFile();
+    EXPECT_EQ(script.messages(), std::vector<QString>{"'" + home_.file(name) + "' is not an allocation database.\n\n" + why})
+        << name;
+    EXPECT_EQ(window_->InputCell(40)->text(), kept) << name;
+  }
+  EXPECT_FALSE(window_->NeedsCalculation);
+  EXPECT_TRUE(ControlsEnabled());
 }
 
 TEST_F(DatabaseTab, QueryRunsTheUsersStatementAndReportsErrors) {

@@ -24,6 +24,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
+#include "platform/db/Database.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
@@ -436,10 +437,17 @@ void frmGrow::LoadDocument() {
   std::string database = InputCell(40)->text().toStdString();
   std::string errText;
   if (FileExistsOrFind(database, false, errText)) {
-    // A failing refresh ends only itself: the document is loaded.
+    // A failing refresh ends only itself: the document is loaded. A database that was refused
+    // for what it holds, or whose statement the user cancelled, is named, so that the user
+    // knows why no results show.
     try {
       RefreshDocumentResults();
-    } catch (const rt::Error&) {
+    } catch (const rt::Error& e) {
+      const bool refused = e.number() == db::kNotPermitted || e.number() == db::kTooLarge || e.number() == db::kCanceled;
+      if (refused && e.source() == db::kErrorSource)
+        ui::MsgBox("The results of the allocation database '" + QString::fromStdString(database) +
+                       "' were not refreshed.\n\n" + QString::fromStdString(e.description()),
+                   ui::Buttons::OK, ui::Icon::Critical);
     }
     if (frmStatus::IsLoaded()) frmStatus::Unload();
   }

@@ -276,6 +276,8 @@ TEST_F(LegibleWindows, TheSmallWindowsShowTheirTexts) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ruvx::frmStatus::Shared().ShowStep("Reading the animals of pen 12");
   ExpectLegible(ruvx::frmStatus::Shared());
+  ruvx::frmStatus::Shared().ShowCancel(true);  // while a database statement runs long
+  ExpectLegible(ruvx::frmStatus::Shared());
   ruvx::frmStatus::Unload();
   ruvx::frmSplash::Unload();
 }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +31,41 @@ QPointer<frmStatus>& SharedPointer() {
 }
 
 using ui::Place;
+
+// The progress bar's place, and its end when "Cancel" stands beside it.
+constexpr int kBarLeft = 720, kBarTop = 420, kBarWidth = 4572, kBarHeight = 432;
+constexpr int kCancelWidth = 900, kCancelGap = 60;
+
+// While a long statement lets the window's events through, only the status window takes the
+// user's input: another window must not start work, least of all on the database, in the
+// middle of a statement.
+class StatusInputOnly : public QObject {
+ public:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+      case QEvent::Close:
+      case QEvent::Drop:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        break;
+      default:
+        return false;
+    }
+    const auto* widget = qobject_cast<const QWidget*>(target);
+    const frmStatus* status = SharedPointer().data();
+    return !(widget && status && widget->window() == status);
+  }
+};
 
 // The frame at `frame` moved up until it covers no button of the program's other windows: its
 // designed place, the lower right of the screen, is where a document window filling the screen
@@ -77,11 +114,15 @@ frmStatus::frmStatus() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | 
   PictureInfo->hide();
   Command1 = new QPushButton("Hide", this);
   connect(Command1, &QPushButton::clicked, this, &QWidget::hide);
+  cmdCancel = new QPushButton("Cancel", this);
+  cmdCancel->hide();
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { CancelRequested = true; });
 
   Place(PictureInfo, 120, 120, 480, 480);
   Place(TextInfo, 720, 60, 4575, 288);
-  Place(ProgressBar, 720, 420, 4572, 432);
+  Place(ProgressBar, kBarLeft, kBarTop, kBarWidth, kBarHeight);
   Place(Command1, 120, 660, 540, 330);
+  Place(cmdCancel, kBarLeft + kBarWidth - kCancelWidth, kBarTop, kCancelWidth, kBarHeight);
 }
 
 frmStatus& frmStatus::Shared() {
@@ -135,6 +176,56 @@ double frmStatus::Progress() const { return static_cast<double>(ProgressBar->val
 void frmStatus::ShowWindow() {
   show();
   repaint();
+}
+
+void frmStatus::ShowCancel(bool shown) {
+  Place(ProgressBar, kBarLeft, kBarTop, shown ? kBarWidth - kCancelWidth - kCancelGap : kBarWidth, kBarHeight);
+  cmdCancel->setVisible(shown);
+  if (!shown) CancelRequested = false;
+  repaint();
+}
+
+// ---- the watch over long statements ----
+
+LongStatementWatch::LongStatementWatch() { previous_ = db::SetStatementWatch(this); }
+
+LongStatementWatch::~LongStatementWatch() {
+  StepEnded();
+  db::SetStatementWatch(previous_);
+}
+
+bool LongStatementWatch::Cancel(double secondsRunning) {
+  // A statement that an event starts while this one waits runs to its end as it would.
+  if (secondsRunning < cancelAfterSeconds || working_ || !QCoreApplication::instance()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  const auto requested = [] { return frmStatus::IsLoaded() && frmStatus::Shared().CancelRequested; };
+  if (shown_ && now - lastEvents_ < std::chrono::milliseconds(40)) return requested();
+  working_ = true;
+  StatusInputOnly inputOnly;
+  QCoreApplication::instance()->installEventFilter(&inputOnly);
+  if (!shown_) {
+    shown_ = true;
+    // An operation that had no status window of its own gets one only while it waits.
+    loadedHere_ = !frmStatus::IsLoaded();
+    frmStatus& status = frmStatus::Shared();
+    status.CancelRequested = false;
+    status.ShowCancel(true);
+    status.ShowWindow();
+  }
+  // What another copy of the program sends (a document to open) waits for the statement too.
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  QCoreApplication::instance()->removeEventFilter(&inputOnly);
+  lastEvents_ = std::chrono::steady_clock::now();
+  working_ = false;
+  return requested();
+}
+
+void LongStatementWatch::StepEnded() {
+  if (!shown_) return;
+  shown_ = false;
+  if (!frmStatus::IsLoaded()) return;
+  if (loadedHere_) frmStatus::Unload();
+  else frmStatus::Shared().ShowCancel(false);
 }
 
 }  // namespace ruvx

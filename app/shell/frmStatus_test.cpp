@@ -4,11 +4,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/shell/frmStatus.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/QtTestApp.h"
 #include "platform/ui/Twips.h"
 
@@ -81,6 +85,76 @@ TEST(StatusWindow, StepsProgressHideAndUnload) {
   frmStatus& fresh = frmStatus::Shared();
   EXPECT_FALSE(fresh.TextInfo->isVisible());
   EXPECT_EQ(fresh.Progress(), 0);
+  frmStatus::Unload();
+}
+
+// A press and release of the left button in the middle of `widget`, as the window system sends
+// them, through the application's event filters.
+void Click(QWidget& widget) {
+  const QPointF middle(widget.width() / 2.0, widget.height() / 2.0);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, middle, widget.mapToGlobal(middle), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+  }
+}
+
+TEST(StatusWindow, AStatementThatRunsLongCanBeCancelledAndOtherWindowsWaitMeanwhile) {
+  ui::QtTestApp();
+  QTemporaryDir folder;
+  db::Database d = db::Database::Create(folder.filePath("Feedlot.MDB").toStdString());
+  d.execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY)");
+  d.execute("INSERT INTO Pen VALUES (1)");
+
+  ruvx::LongStatementWatch watch;
+  watch.cancelAfterSeconds = 0;  // at once: the statement below never ends
+  QPushButton other("Calculate");
+  int otherClicks = 0;
+  QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+  other.show();
+  // The user, while the statement runs: a click on another window, then "Cancel" once it shows.
+  bool cancelShown = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (!frmStatus::IsLoaded() || !frmStatus::Shared().cmdCancel->isVisible()) return;
+    cancelShown = true;
+    EXPECT_TRUE(frmStatus::Shared().isVisible());
+    Click(other);
+    Click(*frmStatus::Shared().cmdCancel);
+  });
+  user.start(0);
+
+  int number = 0;
+  try {
+    d.openRecordSet("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c");
+  } catch (const rt::Error& e) {
+    number = e.number();
+  }
+  user.stop();
+  EXPECT_EQ(number, db::kCanceled);
+  EXPECT_TRUE(cancelShown);
+  EXPECT_EQ(otherClicks, 0);
+  // The status window was there only for the statement; the database goes on.
+  EXPECT_FALSE(frmStatus::IsLoaded());
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pen").field(0).toDouble(), 1);
+  Click(other);
+  EXPECT_EQ(otherClicks, 1);
+
+  // An operation's own status window keeps its state; "Cancel" goes with the statement.
+  frmStatus& status = frmStatus::Shared();
+  status.ShowStep("Pen: 1");
+  const QRect bar = status.ProgressBar->geometry();
+  user.start(0);
+  EXPECT_THROW(d.execute("UPDATE Pen SET PenID = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                         "SELECT Max(x) FROM c)"),
+               rt::Error);
+  user.stop();
+  ASSERT_TRUE(frmStatus::IsLoaded());
+  EXPECT_EQ(status.TextInfo->text(), "Pen: 1");
+  EXPECT_FALSE(status.cmdCancel->isVisible());
+  EXPECT_FALSE(status.CancelRequested);
+  EXPECT_EQ(status.ProgressBar->geometry(), bar);
+  EXPECT_EQ(d.openRecordSet("SELECT PenID FROM Pen").field(0).toDouble(), 1);
   frmStatus::Unload();
 }
 

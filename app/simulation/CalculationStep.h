@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
@@ -17,6 +18,8 @@ namespace ruvx {
 
 // The source named when an error carries none of its own.
 inline constexpr char kCalculationSource[] = "RUVX";
+// A database statement the user cancelled ends the run at once, without the question.
+inline constexpr char kCalculationCancelled[] = "The database statement was cancelled. The calculation ends here.";
 
 // The text of the question: headline, code (sign-padded), description, source.
 inline std::string CalculationErrorText(const rt::Error& error) {
@@ -29,7 +32,8 @@ enum class StepEnd { Done, Ignored, Aborted };
 
 // Runs one step under the trap. Retry runs the step again from its start; Ignore goes on
 // after it with whatever it left; Abort (the default button) is returned for the caller to end
-// its run. A step must therefore be safe to start again.
+// its run. A step must therefore be safe to start again. A step whose database statement the
+// user cancelled is aborted after a message that says so.
 template <class F>
 StepEnd TrapCalculationStep(F&& operation) {
   for (;;) {
@@ -38,6 +42,10 @@ StepEnd TrapCalculationStep(F&& operation) {
       operation();
       return StepEnd::Done;
     } catch (const rt::Error& e) {
+      if (e.number() == db::kCanceled && e.source() == db::kErrorSource) {
+        ui::MsgBox(kCalculationCancelled, ui::Buttons::OK, ui::Icon::Information);
+        return StepEnd::Aborted;
+      }
       text = CalculationErrorText(e);
     } catch (const std::bad_alloc&) {
       text = CalculationErrorText(rt::Error(rt::kOutOfMemory, rt::StandardDescription(rt::kOutOfMemory)));

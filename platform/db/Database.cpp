@@ -5,10 +5,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/db/FileUse.h"
 #include "platform/db/JetSql.h"
@@ -34,11 +36,49 @@ std::map<std::string, int>& OpenFiles() {
   return files;
 }
 
-[[noreturn]] void RaiseEngine(sqlite3* handle, int code) {
-  int number = (code & 0xff) == SQLITE_NOTADB ? kUnrecognizedFormat : kEngineError;
+std::string Megabytes(int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
+
+// The engine's failure `code` on `handle` as the layer's error. `refusal` is what the authorizer
+// said when it refused the statement (the engine fails a refused function as a plain error).
+[[noreturn]] void RaiseEngine(sqlite3* handle, int code, const std::string& refusal = "") {
   std::string text = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
-  rt::Raise(number, kErrorSource, text);
+  if (!refusal.empty()) rt::Raise(kNotPermitted, kErrorSource, refusal);
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+      rt::Raise(kUnrecognizedFormat, kErrorSource, text);
+    case SQLITE_AUTH:
+      rt::Raise(kNotPermitted, kErrorSource, text);
+    case SQLITE_INTERRUPT:
+      rt::Raise(kCanceled, kErrorSource, "The database statement was cancelled");
+    case SQLITE_TOOBIG:
+      rt::Raise(kTooLarge, kErrorSource,
+                "A text or value of the statement is larger than " + Megabytes(kMostValueBytes) +
+                    ", the most this program reads or makes");
+    case SQLITE_NOMEM:
+      rt::Raise(kTooLarge, kErrorSource,
+                "The statement needs more than the " + Megabytes(kEngineMemory) +
+                    " of memory this program gives the database engine");
+    default:
+      rt::Raise(kEngineError, kErrorSource, text);
+  }
 }
+
+// The functions of the template's stored queries (Avg, Count, DateAdd, IIf, Max, Nz, Round,
+// Sum, Trim), of the dialect (DateDiff, LIKE), and of the program's own statements.
+const char* const kPermittedFunctions[] = {"avg",  "count", "dateadd", "datediff", "iif",
+                                           "like", "max",   "min",     "nz",       "round",
+                                           "sum",  "trim",  "group_concat", "last_insert_rowid"};
+
+// The functions the engine's own statements call while it alters a table (it rewrites the
+// schema's text with them); they are allowed inside an ALTER TABLE and nowhere else.
+const char* const kAlteringFunctions[] = {"printf", "substr", "length", "like", "sqlite_rename_table",
+                                          "sqlite_rename_column", "sqlite_rename_test", "sqlite_rename_quotefix",
+                                          "sqlite_drop_column"};
+
+// Tables the engine keeps for itself; its own statements write them along with the user's.
+bool IsEngineTable(const char* name) { return name && rt::LowerCase(std::string(name)).rfind("sqlite_", 0) == 0; }
+
+StatementWatch* gWatch = nullptr;
 
 // Pragmas that take an argument and still only read.
 bool IsReadingPragma(const char* name, const char* value) {
@@ -51,6 +91,13 @@ bool IsReadingPragma(const char* name, const char* value) {
 }
 
 }  // namespace
+
+bool IsPermittedFunction(const std::string& name) {
+  return std::any_of(std::begin(kPermittedFunctions), std::end(kPermittedFunctions),
+                     [&name](const char* permitted) { return rt::SameText(name, permitted); });
+}
+
+StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
 
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
 class Connection {
@@ -69,10 +116,18 @@ class Connection {
     use_.mark(path);
     handle_ = handle;
     sqlite3_extended_result_codes(handle_, 1);
-    // A database file comes from anywhere: what it holds may not reach beyond it.
+    // A database file comes from anywhere: what it holds may not reach beyond it, run code
+    // (an extension, a tokenizer given by address, a function of its schema that is not
+    // harmless) or take memory without end.
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, kMostValueBytes);
+    sqlite3_limit(handle_, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
+    sqlite3_hard_heap_limit64(kEngineMemory);
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
+    sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
     RegisterJetFunctions(handle_);
     sqlite3_busy_timeout(handle_, 5000);
     std::lock_guard lock(gOpenMutex);
@@ -109,6 +164,7 @@ class Connection {
   // instead of being translated and prepared anew: the database run opens the same few
   // statements once for every animal.
   sqlite3_stmt* prepare(const std::string& text, const Params& params) {
+    startStatement();
     // The layer's own statements were allowed more than a statement from the file: they are
     // never kept, so no later caller of the same text can step one.
     if (auto it = trusted_ ? idle_.end() : idle_.find(text); it != idle_.end()) {
@@ -136,6 +192,7 @@ class Connection {
 
   // Binds `params` afresh to a statement that has run.
   void rebind(sqlite3_stmt* statement, const Params& params) {
+    startStatement();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     bind(statement, params);
@@ -146,8 +203,8 @@ class Connection {
     std::string sql = TranslateJetSql(text).sql;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail);
-    if (rc != SQLITE_OK) RaiseEngine(handle_, rc);
+    int rc = prepareRaw(sql, &statement, &tail);
+    if (rc != SQLITE_OK) raise(rc);
     if (!statement) rt::Raise(kEngineError, kErrorSource, "The statement is empty");
     std::string rest(tail ? tail : "");
     if (rest.find_first_not_of(" \t\r\n;") != std::string::npos) {
@@ -208,7 +265,7 @@ class Connection {
       std::string text = value.toText();
       rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    if (rc != SQLITE_OK) RaiseEngine(handle_, rc);
+    if (rc != SQLITE_OK) raise(rc);
   }
 
   void bind(sqlite3_stmt* statement, const Params& params) {
@@ -241,25 +298,107 @@ class Connection {
   // is prepared: stored queries, views and triggers come from the database file, which anyone
   // may have written, and DB Query from the keyboard. They may read and write the file's own
   // tables and make and drop tables, but never reach another file (ATTACH, VACUUM INTO), change
-  // how the engine works (a pragma that sets something) or load code.
+  // how the engine works (a pragma that sets something), run code (a function the program's
+  // queries do not use, a virtual table) or change tables the statement does not name: a
+  // write inside a trigger (the engine names the trigger in `inner`) or on a second table (a
+  // foreign key's action, which the engine codes into the statement that fires it; a
+  // statement of its own writes one table only).
   static int Authorize(void* self, int action, const char* first, const char* second, const char* database,
                        const char* inner) {
-    const auto* c = static_cast<const Connection*>(self);
+    auto* c = static_cast<Connection*>(self);
     if (c->trusted_ && !inner) return SQLITE_OK;
+    auto refuse = [c](std::string text) {
+      c->refusal_ = std::move(text);
+      return SQLITE_DENY;
+    };
+    const std::string one = first ? first : "", two = second ? second : "";
     switch (action) {
       case SQLITE_ATTACH:
       case SQLITE_DETACH:
-        return SQLITE_DENY;
+        return refuse("A statement may not reach another database file");
       case SQLITE_PRAGMA:
-        return IsReadingPragma(first, second) ? SQLITE_OK : SQLITE_DENY;
+        return IsReadingPragma(first, second) ? SQLITE_OK : refuse("The pragma " + one + " may only be read");
       case SQLITE_FUNCTION:
-        return second && rt::SameText(second, "load_extension") ? SQLITE_DENY : SQLITE_OK;
-      default:
-        // With attaching refused only the file's own database and the temporary one exist.
-        if (database && !rt::SameText(database, "main") && !rt::SameText(database, "temp")) return SQLITE_DENY;
+        if (IsPermittedFunction(two)) return SQLITE_OK;
+        if (c->altering_ && std::any_of(std::begin(kAlteringFunctions), std::end(kAlteringFunctions),
+                                        [&two](const char* f) { return rt::SameText(two, f); }))
+          return SQLITE_OK;
+        return refuse("The function " + two + " is not one of the functions this program's queries use");
+      case SQLITE_ALTER_TABLE:
+        if (!IsOwnDatabase(first)) return refuse("Only the database file itself may be used");
+        c->altering_ = true;
         return SQLITE_OK;
+      case SQLITE_CREATE_VTABLE:
+      case SQLITE_DROP_VTABLE:
+        return refuse("Virtual tables are refused: they run code from outside the database file");
+      case SQLITE_INSERT:
+      case SQLITE_UPDATE:
+      case SQLITE_DELETE:
+      case SQLITE_DROP_TABLE:
+      case SQLITE_DROP_TEMP_TABLE: {
+        if (!IsOwnDatabase(database)) return refuse("Only the database file itself may be used");
+        if (IsEngineTable(first)) return SQLITE_OK;
+        if (inner)
+          return refuse("The trigger " + std::string(inner) + " of the database would change the table " + one +
+                        ": a database's own triggers may not change its tables");
+        if (c->written_.empty()) {
+          c->written_ = one;
+        } else if (!rt::SameText(c->written_, one)) {
+          return refuse("Changing " + c->written_ + " would change the table " + one +
+                        " through a foreign key action of the database: such actions are refused");
+        }
+        return SQLITE_OK;
+      }
+      default:
+        return IsOwnDatabase(database) ? SQLITE_OK : refuse("Only the database file itself may be used");
     }
   }
+
+  // With attaching refused only the file's own database and the temporary one exist.
+  static bool IsOwnDatabase(const char* database) {
+    return !database || rt::SameText(database, "main") || rt::SameText(database, "temp");
+  }
+
+  // The progress handler: the engine's operations go on while it returns 0.
+  static int Progress(void* self) {
+    if (!gWatch) return 0;
+    auto* c = static_cast<Connection*>(self);
+    c->watched_ = true;
+    const std::chrono::duration<double> running = std::chrono::steady_clock::now() - c->stepStarted_;
+    return gWatch->Cancel(running.count()) ? 1 : 0;
+  }
+
+ public:
+  // Every statement the layer prepares goes through here, so that the authorizer judges it
+  // on its own (the table it writes is its first write).
+  int prepareRaw(const std::string& sql, sqlite3_stmt** statement, const char** tail) {
+    startStatement();
+    return sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), statement, tail);
+  }
+
+  // One step of a statement; the engine may prepare it again inside, after the tables changed.
+  int step(sqlite3_stmt* statement) {
+    startStatement();
+    stepStarted_ = std::chrono::steady_clock::now();
+    watched_ = false;
+    const int rc = sqlite3_step(statement);
+    if (watched_ && gWatch) gWatch->StepEnded();
+    watched_ = false;
+    return rc;
+  }
+
+  [[noreturn]] void raise(int code) { RaiseEngine(handle_, code, refusal_); }
+
+ private:
+  void startStatement() {
+    written_.clear();
+    refusal_.clear();
+    altering_ = false;
+  }
+
+  static constexpr int kMostStatementBytes = 1024 * 1024;
+  // About a thousandth of a second of the engine's work between two calls of the watch.
+  static constexpr int kProgressOperations = 10000;
 
   // Declared first: other copies of the program see the file open until the handle is closed.
   FileUse use_;
@@ -267,6 +406,11 @@ class Connection {
   std::string key_;
   sqlite3* handle_ = nullptr;
   bool trusted_ = false;
+  std::string written_;   // the table the statement being prepared writes, "" before its first write
+  std::string refusal_;   // why the authorizer refused the statement being prepared
+  bool altering_ = false; // the statement being prepared is an ALTER TABLE
+  std::chrono::steady_clock::time_point stepStarted_ = std::chrono::steady_clock::now();
+  bool watched_ = false;  // the watch heard of the step in hand
   std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made
   std::map<std::string, sqlite3_stmt*> idle_;           // released statements, by text
   struct FieldNames {
@@ -298,9 +442,14 @@ FieldType FieldTypeOfDeclaration(const std::string& declaredType) {
 
 // ---- RecordSet ----
 
-RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
-    : connection_(std::move(connection)), statement_(statement), eof_(false) {
+RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement, std::string queryName)
+    : connection_(std::move(connection)), statement_(statement), eof_(false), queryName_(std::move(queryName)) {
   try {
+    // The program only reads a record set: a statement that would write (a stored query
+    // changed into DELETE ... RETURNING, or into DROP TABLE) is refused before it runs.
+    if (!sqlite3_stmt_readonly(statement_))
+      rt::Raise(kNotPermitted, kErrorSource,
+                what() + " would change the database where the program only reads it, and is refused");
     step();
   } catch (...) {
     connection_->release(statement_);
@@ -336,7 +485,9 @@ RecordSet::RecordSet(RecordSet&& other) noexcept
     : connection_(std::move(other.connection_)),
       statement_(other.statement_),
       eof_(other.eof_),
-      names_(std::move(other.names_)) {
+      names_(std::move(other.names_)),
+      queryName_(std::move(other.queryName_)),
+      rows_(other.rows_) {
   other.statement_ = nullptr;
 }
 
@@ -347,10 +498,14 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
     statement_ = other.statement_;
     eof_ = other.eof_;
     names_ = std::move(other.names_);
+    queryName_ = std::move(other.queryName_);
+    rows_ = other.rows_;
     other.statement_ = nullptr;
   }
   return *this;
 }
+
+std::string RecordSet::what() const { return queryName_.empty() ? "The statement" : "The query " + queryName_; }
 
 RecordSet::~RecordSet() { close(); }
 
@@ -362,10 +517,17 @@ void RecordSet::close() {
 }
 
 void RecordSet::step() {
-  int rc = sqlite3_step(statement_);
-  if (rc == SQLITE_ROW) return;
+  int rc = connection_->step(statement_);
+  if (rc == SQLITE_ROW) {
+    // A query whose rows never end (a recursive view, a cross join in place of a table)
+    // stops here rather than where the memory of the rows read ends.
+    if (++rows_ <= kMostRows) return;
+    eof_ = true;
+    rt::Raise(kTooLarge, kErrorSource,
+              what() + " gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
+  }
   eof_ = true;
-  if (rc != SQLITE_DONE) RaiseEngine(connection_->handle(), rc);
+  if (rc != SQLITE_DONE) connection_->raise(rc);
 }
 
 void RecordSet::moveNext() {
@@ -399,14 +561,14 @@ std::string RecordSet::fieldDescription(int index) const {
   // A database that was never given a property has no table of them.
   sqlite3_stmt* probe = nullptr;
   std::string probeSql = std::string("SELECT 1 FROM ") + kFieldPropertyTable;
-  int rc = sqlite3_prepare_v2(connection_->handle(), probeSql.c_str(), -1, &probe, nullptr);
+  int rc = connection_->prepareRaw(probeSql, &probe, nullptr);
   sqlite3_finalize(probe);
   if (rc != SQLITE_OK) return "";
   sqlite3_stmt* lookup = connection_->prepare(std::string("SELECT Description FROM ") + kFieldPropertyTable +
                                                   " WHERE TableName = ? AND FieldName = ?",
                                               Params{table, std::string(origin)});
   std::string text;
-  if (sqlite3_step(lookup) == SQLITE_ROW && sqlite3_column_text(lookup, 0))
+  if (connection_->step(lookup) == SQLITE_ROW && sqlite3_column_text(lookup, 0))
     text = reinterpret_cast<const char*>(sqlite3_column_text(lookup, 0));
   connection_->release(lookup);
   return text;
@@ -475,8 +637,11 @@ Database::~Database() = default;
 
 Database Database::Open(const std::string& path, Mode mode) {
   std::error_code ec;
-  if (path.empty() || !fs::is_regular_file(path, ec))
+  if (path.empty() || !fs::exists(path, ec))
     rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + path + "'.");
+  // A pipe or a device is no database, and reading one could wait without end.
+  if (!fs::is_regular_file(path, ec))
+    rt::Raise(kUnrecognizedFormat, kErrorSource, "'" + path + "' is not a database file.");
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = std::make_shared<Connection>(path, flags);
   Database database(connection);
@@ -508,14 +673,22 @@ int64_t Database::execute(const std::string& sql, const Params& params) {
   Connection& c = connection();
   sqlite3_stmt* statement = c.prepare(sql, params);
   int rc;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  // Rows are passed over; a statement whose rows never end is stopped as a record set is.
+  for (int64_t rows = 0; (rc = c.step(statement)) == SQLITE_ROW;) {
+    if (++rows > kMostRows) {
+      c.release(statement);
+      rt::Raise(kTooLarge, kErrorSource,
+                "The statement gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
+    }
   }
   if (rc != SQLITE_DONE) {
     // The engine's text before the reset clears it.
-    const std::string text = sqlite3_errmsg(c.handle());
-    const int number = (rc & 0xff) == SQLITE_NOTADB ? kUnrecognizedFormat : kEngineError;
-    c.release(statement);
-    rt::Raise(number, kErrorSource, text);
+    try {
+      c.raise(rc);
+    } catch (...) {
+      c.release(statement);
+      throw;
+    }
   }
   c.release(statement);
   return sqlite3_changes64(c.handle());
@@ -556,12 +729,17 @@ int64_t Statement::run(const Params& params) {
   if (!statement_) rt::Raise(rt::kObjectNotSet, kErrorSource);
   connection_->rebind(statement_, params);
   int rc;
-  while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+  for (int64_t rows = 0; (rc = connection_->step(statement_)) == SQLITE_ROW;) {
+    if (++rows > kMostRows) {
+      sqlite3_reset(statement_);
+      rt::Raise(kTooLarge, kErrorSource,
+                "The statement gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
+    }
   }
   if (rc != SQLITE_DONE) {
     // The engine's text is read before the reset, which would replace it.
     try {
-      RaiseEngine(connection_->handle(), rc);
+      connection_->raise(rc);
     } catch (...) {
       sqlite3_reset(statement_);
       throw;
@@ -571,9 +749,9 @@ int64_t Statement::run(const Params& params) {
   return sqlite3_changes64(connection_->handle());
 }
 
-RecordSet Database::openRecordSet(const std::string& sql, const Params& params) {
+RecordSet Database::openRecordSet(const std::string& sql, const Params& params, const std::string& queryName) {
   sqlite3_stmt* statement = connection().prepare(sql, params);
-  return RecordSet(connection_, statement);
+  return RecordSet(connection_, statement, queryName);
 }
 
 bool Database::tableExists(const std::string& name) {
@@ -645,7 +823,7 @@ void Database::storeQuery(const std::string& name, const std::string& sql) {
   sqlite3_stmt* check = nullptr;
   const char* tail = nullptr;
   Connection& c = connection();
-  int rc = sqlite3_prepare_v2(c.handle(), translated.c_str(), static_cast<int>(translated.size()), &check, &tail);
+  int rc = c.prepareRaw(translated, &check, &tail);
   std::string rest(tail ? tail : "");
   bool prepared = check != nullptr;
   sqlite3_finalize(check);
@@ -653,7 +831,7 @@ void Database::storeQuery(const std::string& name, const std::string& sql) {
     // A table that the query's own sequence makes later (TEMP, ResultTemp) is no fault yet;
     // the query reports it when it runs without that table.
     std::string message = sqlite3_errmsg(c.handle());
-    if (message.rfind("no such table: ", 0) != 0) RaiseEngine(c.handle(), rc);
+    if (message.rfind("no such table: ", 0) != 0) c.raise(rc);
     if (SplitStatements(translated).size() != 1)
       rt::Raise(kEngineError, kErrorSource, "A stored query holds exactly one statement");
   } else if (!prepared || rest.find_first_not_of(" \t\r\n;") != std::string::npos) {
@@ -689,7 +867,7 @@ int64_t Database::executeQuery(const std::string& name, const Params& params) {
 }
 
 RecordSet Database::openQuery(const std::string& name, const Params& params) {
-  return openRecordSet(queryText(name), params);
+  return openRecordSet(queryText(name), params, name);
 }
 
 }  // namespace db

@@ -4,9 +4,17 @@
 // text holding a second one is refused), so no input can change what a statement does. What a
 // database file itself holds (stored queries, views, triggers) runs under an authorizer: it may
 // read and write the file's tables and make and drop tables in it, and nothing more (no ATTACH,
-// no VACUUM INTO, no pragma that sets something, no extension loading). Stored
-// queries live inside the database, in the table StoredQueries, by a name compared without
-// regard to letter case, as the designed engine kept its query definitions.
+// no VACUUM INTO, no pragma that sets something, no virtual table, no function but the few the
+// program's own queries use). A database file comes from anywhere, so it cannot change the
+// user's rows behind the program's back either: a trigger of the file may not write, a foreign
+// key may not carry a change on to another table, and a statement read as a record set must
+// only read. Stored queries live inside the database, in the table StoredQueries, by a name
+// compared without regard to letter case, as the designed engine kept its query definitions.
+//
+// Nothing a file holds can take the program's memory or time without end: a value is at most
+// kMostValueBytes long, the engine has kEngineMemory to work in, a record set gives at most
+// kMostRows rows, and a statement that runs long can be cancelled through the program's
+// StatementWatch.
 //
 // Statements are read in the designed engine's dialect (JetSql.h translates them). Date fields
 // hold date serial numbers (days from 1899-12-30, as rt::DateTime), Yes/No fields 1 and 0.
@@ -39,7 +47,35 @@ enum ErrorNumber : int {
   kDatabaseExists = 3204,       // creating or compacting onto a file that exists
   kItemNotFound = 3265,         // no stored query or field of that name
   kUnrecognizedFormat = 3343,   // the file is not a database
+  kNotPermitted = 3033,         // the statement would do what a database file may not make it do
+  kTooLarge = 3035,             // a value, the rows or the memory of a statement pass the bounds below
+  kCanceled = 3059,             // the statement was cancelled through the StatementWatch
 };
+
+// The bounds of what one statement may take.
+inline constexpr int kMostValueBytes = 16 * 1024 * 1024;        // one text or blob
+inline constexpr int64_t kEngineMemory = 512LL * 1024 * 1024;    // the engine's own, all connections
+inline constexpr int64_t kMostRows = 2'000'000;                  // one record set, far above any feedlot
+
+// Watches statements that run long. While the engine works on one step of a statement (one row
+// of a record set, or the whole of an action), it tells the watch every few thousand of its
+// operations how long that step has run so far; the watch may let the window's events through
+// meanwhile, but must not use a database. Returning true cancels the statement: it fails with
+// kCanceled, and the engine rolls back as much of its transaction as it must to stay whole.
+class StatementWatch {
+ public:
+  virtual ~StatementWatch() = default;
+  virtual bool Cancel(double secondsRunning) = 0;
+  // The step that Cancel heard of has ended (a row, the end, or a failure).
+  virtual void StepEnded() {}
+};
+// The program's one watch (none: statements run to their end); returns the one it replaces.
+StatementWatch* SetStatementWatch(StatementWatch* watch);
+
+// The functions a statement may call: those of the template's stored queries and of the
+// program's own statements. Others (and functions that hand out addresses or load code among
+// them) are refused wherever they stand, in a stored query, a view or a trigger.
+bool IsPermittedFunction(const std::string& name);
 
 inline constexpr char kStoredQueryTable[] = "StoredQueries";
 // Field properties (the Description of a field), kept by table and field name.
@@ -104,19 +140,25 @@ class RecordSet {
   // The position of the field `field(name)` reads, -1 when there is none: looked up once, then
   // read by position on every row.
   int fieldIndex(const std::string& name) const { return indexOf(name); }
+  // The stored query the record set reads, "" for a statement given as text.
+  const std::string& queryName() const { return queryName_; }
   void close();
 
  private:
   friend class Database;
-  RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement);
+  RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement, std::string queryName);
   void nameFields();
   void step();
   int indexOf(const std::string& name) const;
+  // "The query Name" or "The statement", for the texts of its refusals.
+  std::string what() const;
 
   std::shared_ptr<Connection> connection_;
   sqlite3_stmt* statement_ = nullptr;
   bool eof_ = true;
   std::vector<std::string> names_;
+  std::string queryName_;
+  int64_t rows_ = 0;
 };
 
 // A statement read once and run many times with new values, for appending many records: the
@@ -148,7 +190,7 @@ class Database {
   Database& operator=(Database&&) noexcept = default;
   ~Database();
 
-  // Opens an existing database file: missing -> 3024, not a database -> 3343.
+  // Opens an existing database file: missing -> 3024, not a database (nor a file) -> 3343.
   static Database Open(const std::string& path, Mode mode = Mode::ReadWrite);
   // Makes a new, empty database file: an existing file -> 3204.
   static Database Create(const std::string& path);
@@ -164,7 +206,9 @@ class Database {
   void compactInto(const std::string& copy);
   // Reads one statement to be run many times (Statement::run).
   Statement prepare(const std::string& sql);
-  RecordSet openRecordSet(const std::string& sql, const Params& params = {});
+  // The rows of a statement that only reads: one that would change the database is refused
+  // (3033) before it runs, named by `queryName` when it is a stored query's text.
+  RecordSet openRecordSet(const std::string& sql, const Params& params = {}, const std::string& queryName = "");
   bool tableExists(const std::string& name);
   // The tables of the data, in the order they were made; the layer's own tables are left out.
   std::vector<std::string> tableNames();

@@ -338,7 +338,9 @@ std::vector<std::string> SplitStatements(const std::string& script) {
 }
 
 void RegisterJetFunctions(sqlite3* handle) {
-  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  // Each works on the values it is given and nothing else, so a view or a trigger of the file
+  // may call them too (the engine allows only such functions there).
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   sqlite3_create_function(handle, "Round", 1, flags, nullptr, JetRoundFunction, nullptr, nullptr);
   sqlite3_create_function(handle, "Round", 2, flags, nullptr, JetRoundFunction, nullptr, nullptr);
   sqlite3_create_function(handle, "Nz", 1, flags, nullptr, NzFunction, nullptr, nullptr);

@@ -144,6 +144,9 @@ SafeFile::SafeFile(const std::string& path) : path_(path) {
     const fs::path real = fs::canonical(path, ec);
     if (!ec) path_ = real.string();
   }
+  // A pipe or a device in the target's place is not replaced by a file.
+  if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec))
+    Raise(kPathFileAccess, kSource, StandardDescription(kPathFileAccess) + ": '" + path_ + "' is not a file");
   fd_ = NewFileBeside(path_, temporary_);
   if (fd_ < 0) {
     const int error = errno;

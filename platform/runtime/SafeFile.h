@@ -15,7 +15,8 @@ class SafeFile {
  public:
   // Makes the temporary file beside `path` (NewFileBeside: the leftovers of killed saves of the
   // same file go first). A folder that cannot be written raises 75 (76 when it does not
-  // exist); nothing is touched then.
+  // exist), and so does a target that is no file (a folder, a pipe, a device); nothing is
+  // touched then.
   explicit SafeFile(const std::string& path);
   // Removes the temporary file unless it was committed.
   ~SafeFile();

@@ -53,7 +53,15 @@ QString QtFilter(const QString& filter, int index, QString* selected) {
 
 namespace {
 
-QWidget* Owner() { return QApplication::activeWindow(); }
+// The window a question belongs to: the active one, unless that is a passing window above the
+// others that closes and discards itself (the splash, the status window); the box, its child,
+// would go with it while the user reads it.
+QWidget* Owner() {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->testAttribute(Qt::WA_DeleteOnClose) && active->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    return nullptr;
+  return active;
+}
 
 QMessageBox::Icon QtIcon(Icon icon) {
   switch (icon) {

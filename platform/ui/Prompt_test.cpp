@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/MessageSink.h"
@@ -39,6 +43,31 @@ TEST(Prompts, ScriptedAnswersAndTheQuestionsAsked) {
   EXPECT_EQ(script.asked()[1].input.title, "Bovalyx");  // no title of its own
   EXPECT_EQ(script.asked()[3].message.title, "Bovalyx");
   EXPECT_EQ(script.asked()[2].file.filterIndex, 2);
+}
+
+// A message shown while the splash window is up outlives the splash, which closes and
+// discards itself while the user reads the message.
+TEST(Prompts, AMessageOutlivesAPassingWindowThatDiscardsItself) {
+  ui::QtTestApp();
+  QPointer<QWidget> passing = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  passing->setAttribute(Qt::WA_DeleteOnClose);
+  passing->show();
+  passing->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), passing.data());
+  QTimer::singleShot(0, passing.data(), [&passing] { passing->close(); });
+  bool read = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!passing && box) {
+      read = true;
+      box->close();
+    }
+  });
+  user.start(10);
+  EXPECT_EQ(ui::MsgBox("The results were not refreshed."), ui::Answer::OK);
+  EXPECT_TRUE(read);
 }
 
 TEST(Prompts, FiltersInTheDesignedFormBecomeQtFilters) {

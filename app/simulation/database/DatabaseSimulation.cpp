@@ -67,6 +67,11 @@ void DatabaseSimulation::PrepareStep(F&& operation) {
     operation();
     return;
   } catch (const rt::Error& e) {
+    if (e.number() == db::kCanceled && e.source() == db::kErrorSource) {
+      // The user stopped a statement: the run stops with it.
+      Notice(kCalculationCancelled, ui::Icon::Information);
+      EndRun();
+    }
     if (e.source() == db::kErrorSource) lastEngineError_ = e;
   } catch (const std::bad_alloc&) {
   }
@@ -123,7 +128,7 @@ QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Para
                                          const std::vector<std::string>* fields) {
   auto it = storedQueries_.find(name);
   if (it == storedQueries_.end()) it = storedQueries_.emplace(name, StoredQuery{Db().queryText(name), nullptr}).first;
-  return QueryRows::Read(Db().openRecordSet(it->second.text, params), &it->second.layout, fields);
+  return QueryRows::Read(Db().openRecordSet(it->second.text, params, name), &it->second.layout, fields);
 }
 
 // ---- the run ----

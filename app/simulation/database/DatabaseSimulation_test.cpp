@@ -201,11 +201,13 @@ TEST(DatabaseRun, AbortInTheMiddleOfAPenKeepsTheRecordsBefore) {
 // not lost without a word. The records of N-1 break a deferred key, so that their pen's commit
 // fails until N-5's record (of the next pen) mends it.
 TEST(DatabaseRun, AFailedCommitIsAskedAbout) {
-  auto breakCommits = [](DatabaseRunHarness& h) {
-    h.execute("CREATE TABLE Guard (OwnerRecord INTEGER REFERENCES Owner (OwnerRecord) DEFERRABLE INITIALLY DEFERRED)");
-    h.execute("CREATE TRIGGER Break AFTER INSERT ON Projection WHEN NEW.AnimalRecord = 1 "
-              "BEGIN INSERT INTO Guard VALUES (99); END");
-    h.execute("CREATE TRIGGER Mend AFTER INSERT ON Projection WHEN NEW.AnimalRecord = 5 BEGIN DELETE FROM Guard; END");
+  // Animal 1's projection refers to the projection of animal `mender`, by a key checked at
+  // each commit: until that projection is stored, every commit fails. (The database's own
+  // triggers may not write, so the key does it.)
+  auto breakCommits = [](DatabaseRunHarness& h, int mender = 5) {
+    h.execute("CREATE UNIQUE INDEX ProjectionOfAnimal ON Projection (AnimalRecord)");
+    h.execute("ALTER TABLE Projection ADD COLUMN Awaits INTEGER AS (IIf(AnimalRecord = 1, " + std::to_string(mender) +
+              ", NULL)) REFERENCES Projection (AnimalRecord) DEFERRABLE INITIALLY DEFERRED");
   };
   auto failedCommits = [](const DatabaseRunHarness& h) {
     long n = 0;
@@ -239,8 +241,7 @@ TEST(DatabaseRun, AFailedCommitIsAskedAbout) {
   {
     // Ignore at the last pen: tried once more as the run closes, then given up.
     DatabaseRunHarness h;
-    breakCommits(h);
-    h.execute("DROP TRIGGER Mend");
+    breakCommits(h, 999);  // an animal the feedlot has not
     h.prompts.answer(Answer::OK);
     for (int i = 0; i < 3; ++i) h.prompts.answer(Answer::Ignore);
     ASSERT_TRUE(h.Run());

@@ -385,9 +385,11 @@ TEST(FeedRequirement, APeriodDeletedDuringTheRunHasNoCurrentRecord) {
   DatabaseRunHarness h;
   h.KeepOnly(1);
   h.in.Option1 = 1;
-  // Writing the first period deletes the second, as another user might have.
-  h.execute("CREATE TRIGGER DeleteSecond AFTER UPDATE ON Period WHEN NEW.PeriodRecord = 1 "
-            "BEGIN DELETE FROM Period WHERE PeriodRecord = 2; END");
+  // The run's write of the second period finds no record, as when another user deleted it
+  // after the run read it. (A trigger of the database may not delete it: the engine is made to
+  // pass the record over instead.)
+  h.execute("CREATE TRIGGER PassSecondOver BEFORE UPDATE ON Period WHEN OLD.PeriodRecord = 2 "
+            "BEGIN SELECT RAISE(IGNORE); END");
   for (int i = 0; i < 20; ++i) h.prompts.answer(Answer::Ignore);
   ASSERT_TRUE(h.Run());
   // Every step of the second period that needs its record asks; Ignore goes on with the third.
@@ -396,7 +398,7 @@ TEST(FeedRequirement, APeriodDeletedDuringTheRunHasNoCurrentRecord) {
     EXPECT_EQ(m, "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current "
                  "record.\r\n   Source: Database");
   EXPECT_EQ(h.value("SELECT DOF FROM Period WHERE PeriodRecord = 3").toDouble(), 180);
-  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE AnimalRecord = 1"), 2);
+  EXPECT_TRUE(h.value("SELECT DOF FROM Period WHERE PeriodRecord = 2").isEmpty());
 }
 
 }  // namespace

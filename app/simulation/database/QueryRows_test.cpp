@@ -37,5 +37,24 @@ TEST(QueryRows, NamedFieldsAreReadAndOthersAreAFault) {
   }
 }
 
+// A query of a database someone handed over whose rows never end: the reading stops at its bound
+// of memory, well before the bound of rows, and says which query it was.
+TEST(QueryRows, RowsBeyondTheirMemoryAreRefused) {
+  TestDatabase base;
+  db::Database d = base.open();
+  std::string columns;
+  for (int i = 0; i < 200; ++i) columns += (i ? ", x AS c" : "x AS c") + std::to_string(i);
+  d.storeQuery("SelectPenAnimal",
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT " + columns + " FROM c");
+  try {
+    QueryRows::Read(d.openQuery("SelectPenAnimal"));
+    ADD_FAILURE() << "read to its end";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), db::kTooLarge);
+    EXPECT_EQ(e.description(),
+              "The query SelectPenAnimal gives more than the 256 MB of rows the calculation keeps in memory");
+  }
+}
+
 }  // namespace
 }  // namespace ruvx
