@@ -45,6 +45,8 @@ class UpdateWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     ruvx::AutoStartDownload = false;
+    // A window never shown is not closed by close(); it goes at once.
+    if (window && !window->isVisible()) delete window.data();
     if (window) window->close();
     RunUntil([&] { return window.isNull(); });
   }
