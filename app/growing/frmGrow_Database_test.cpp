@@ -266,13 +266,7 @@ TEST_F(DatabaseTab, CompactionOnCloseBesideAnotherCopyWritingKeepsEveryCommitted
   }
   const std::vector<long> committed = writer.Stop();
   EXPECT_GT(compacted, 0);
-  ASSERT_FALSE(committed.empty());
-  db::Database database = db::Database::Open(path);
-  EXPECT_EQ(database.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
-  std::set<long> stored;
-  for (db::RecordSet rs = database.openRecordSet("SELECT OwnerName FROM Owner"); !rs.eof(); rs.moveNext())
-    stored.insert(std::stol(rs.field(0).toText()));
-  for (long row : committed) EXPECT_EQ(stored.count(row), 1u) << "committed row " << row << " is lost";
+  test::ExpectEveryCommittedRow(path, committed);
   EXPECT_TRUE(QDir(QFileInfo(QString::fromStdString(path)).absolutePath())
                   .entryList({"." + QFileInfo(QString::fromStdString(path)).fileName() + ".*"}, QDir::Files | QDir::Hidden)
                   .isEmpty());

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,16 @@ class RowWriter {
   QProcess& child_ = started_.process;
   QByteArray said_;
 };
+
+// The database is whole and holds every row the writer committed.
+inline void ExpectEveryCommittedRow(const std::string& path, const std::vector<long>& committed) {
+  ASSERT_FALSE(committed.empty());
+  db::Database database = db::Database::Open(path);
+  EXPECT_EQ(database.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+  std::set<long> stored;
+  for (db::RecordSet rs = database.openRecordSet("SELECT OwnerName FROM Owner"); !rs.eof(); rs.moveNext())
+    stored.insert(std::stol(rs.field(0).toText()));
+  for (long row : committed) EXPECT_EQ(stored.count(row), 1u) << "committed row " << row << " is lost";
+}
 
 }  // namespace ruvx::test

@@ -146,14 +146,6 @@ TEST(PeriodProjection, ConfidenceShiftStartsFromTheAnimalsLimitsInEveryPeriod) {
   EXPECT_DOUBLE_EQ(SimulationContext.MaxDesiredYG, once.MaxDesiredYG);
 }
 
-// The diet ME of each day as the model received it, by runs of equal values: {first day, ME}.
-std::vector<std::pair<int, double>> DietRuns(const std::vector<double>& me) {
-  std::vector<std::pair<int, double>> runs;
-  for (size_t d = 0; d < me.size(); ++d)
-    if (runs.empty() || runs.back().second != me[d]) runs.emplace_back(static_cast<int>(d), me[d]);
-  return runs;
-}
-
 // A diet value that cannot be read, answered Ignore, loses only itself, over the whole feeding
 // and period by period: an empty Days leaves its diet out of the run's length, an empty Me
 // leaves the ME of that diet's days at 0 and the diets after it as they are.

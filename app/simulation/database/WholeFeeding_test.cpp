@@ -38,14 +38,6 @@ void FeedPen(DatabaseRunHarness& h, const std::vector<Diet>& diets) {
               ", 0.25)");
 }
 
-// The diet ME of each day as the model received it, by runs of equal values: {first day, ME}.
-std::vector<std::pair<int, double>> DietRuns(const std::vector<double>& me) {
-  std::vector<std::pair<int, double>> runs;
-  for (size_t d = 0; d < me.size(); ++d)
-    if (runs.empty() || runs.back().second != me[d]) runs.emplace_back(static_cast<int>(d), me[d]);
-  return runs;
-}
-
 TEST(WholeFeeding, DietScheduleAndLength) {
   using Runs = std::vector<std::pair<int, double>>;
   const struct {
