@@ -87,7 +87,7 @@ void RunUserInputQuery(db::Database& database, const char* name, double fullToSh
     db::Params params;
     for (const std::string& parameter : database.queryParameters(stored))
       if (rt::SameText(parameter, kFullToShrunkParameter)) params.set(parameter, fullToShrunkBW);
-    database.executeQuery(stored, params);
+    ExecuteStoredAction(database, stored, params);
     return;
   }
 }
@@ -99,13 +99,19 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   std::optional<db::Database> database;
   // Declared after the database, so that it ends before the database is released.
   std::optional<db::Transaction> transaction;
+  // A step refused as unsafe is skipped like any failing one, but the log says why: the
+  // weights it should have given are missing.
+  auto skipped = [&options](const rt::Error& e) {
+    if (e.number() == db::kNotPermitted && options.appendLog) options.appendLog(e.description() + "\r\n");
+  };
   // Every step is skipped when it fails, the next one runs: without a database none can.
-  auto step = [&database](const std::function<void(db::Database&)>& work) {
+  auto step = [&database, &skipped](const std::function<void(db::Database&)>& work) {
     try {
       if (!database) rt::Raise(rt::kObjectNotSet, "ComputeAFSBWInDatabase");
       work(*database);
       return true;
-    } catch (const rt::Error&) {
+    } catch (const rt::Error& e) {
+      skipped(e);
       return false;
     }
   };
@@ -156,7 +162,7 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   // fail half-way, all of it is undone and the final weights are taken over the kept weights.
   bool keptApart = false;
   if (options.ordered) {
-    keptApart = step([&options](db::Database& d) {
+    keptApart = step([&options, &skipped](db::Database& d) {
       d.execute("SAVEPOINT KeepingAFSBW");
       try {
         d.execute("CREATE TEMP TABLE KeptAFSBW (AnimalRecord INTEGER PRIMARY KEY, cAFSBW DOUBLE)");
@@ -166,7 +172,8 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
         for (const char* name : {"UpdateAFSBWUserShrunk", "UpdateAFSBWUserNotShrunk"}) {
           try {
             RunUserInputQuery(d, name, options.fullToShrunkBW);
-          } catch (const rt::Error&) {
+          } catch (const rt::Error& e) {
+            skipped(e);
           }
         }
         d.execute("DELETE FROM temp.KeptAFSBW WHERE AnimalRecord IN (SELECT AnimalRecord FROM Animal "

@@ -51,7 +51,8 @@ struct AFSBWOptions {
   bool ribFat = false;               // Check34: EBF and CF from the 9-11th rib fat
   std::string factorText = "1";      // Text8: multiplies every cAFSBW this computation gives
   double fullToShrunkBW = 0.96;      // ModelSettings(13), bound to UpdateAFSBWUserNotShrunk
-  // The window's calculation log: told once which stored queries hold the user's own text.
+  // The window's calculation log: told once which stored queries hold the user's own text, and
+  // of each stored query refused.
   std::function<void(const std::string&)> appendLog;
 };
 
@@ -59,7 +60,8 @@ inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to 
 
 // Fills `cAFSBW` (and, by the method, `EBF` and `CF`) of every animal of the database. A
 // failing step is skipped without a message and the next one runs; a stored query the
-// database lacks is skipped. With no method chosen the one message is shown and the result is
+// database lacks is skipped, and one refused because it would change the user's tables
+// otherwise than the template's query (ExecuteStoredAction) is named in the log. With no method chosen the one message is shown and the result is
 // false (the window then turns its options tab to "Options"); otherwise true.
 //
 // Ordered (Check29): the user's final weights give cAFSBW afresh, the Conditional queries fill

@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (++queries > 30) break;
       Attempt([&] { ReadSome(database.openQuery(name)); });
       Attempt([&] { ReadSome(database.openQuery(name, db::Params().set("PenRecordID", 12))); });
+      // Without a template to compare with, any change of the user's tables is refused.
+      Attempt([&] { ruvx::CheckStoredAction(database, name, database.queryText(name), ""); });
       Attempt([&] { database.executeQuery(name); });
     }
     for (const char* statement : {"UPDATE Diet SET FeedFed = FeedFed", "INSERT INTO Projection (AnimalRecord) VALUES (1)",

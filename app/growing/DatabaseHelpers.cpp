@@ -1,10 +1,145 @@
 // Tolerant access to the individual management database.
 #include "app/growing/DatabaseHelpers.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "app/growing/TemplateDatabase.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 
 namespace ruvx {
+
+namespace {
+
+// The stored queries of a template file, read once: each text, and what it writes where the
+// template itself can prepare it. A query that reads a scratch table an earlier query of its
+// sequence makes (TEMP) cannot be prepared there; its writes are read where it runs.
+struct TemplateQuery {
+  std::string text;
+  std::optional<std::vector<db::Write>> writes;
+};
+struct TemplateQueries {
+  bool read = false;                             // the file could be read
+  std::map<std::string, TemplateQuery> queries;  // by name in capitals
+};
+
+std::shared_ptr<const TemplateQueries> ReadTemplateQueries(const std::string& path) {
+  auto book = std::make_shared<TemplateQueries>();
+  try {
+    db::Database templ = db::Database::Open(path, db::Database::Mode::ReadOnly);
+    for (const std::string& name : templ.queryNames()) {
+      TemplateQuery& query = book->queries[rt::UpperCase(name)];
+      query.text = templ.queryText(name);
+      try {
+        query.writes = templ.writesOf(query.text);
+      } catch (const rt::Error&) {
+      }
+    }
+    book->read = true;
+  } catch (const rt::Error&) {
+    book->queries.clear();
+  }
+  return book;
+}
+
+// The template's queries as its file now stands: read again only when the file changed.
+std::shared_ptr<const TemplateQueries> TemplateQueriesOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code timeError, sizeError;
+  const fs::path file = fs::u8path(path);
+  const auto written = fs::last_write_time(file, timeError);
+  const auto size = fs::file_size(file, sizeError);
+  if (timeError || sizeError) return ReadTemplateQueries(path);  // says it cannot be read
+  struct Kept {
+    fs::file_time_type written;
+    uintmax_t size;
+    std::shared_ptr<const TemplateQueries> queries;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Kept> kept;
+  std::lock_guard lock(mutex);
+  auto it = kept.find(path);
+  if (it == kept.end() || it->second.written != written || it->second.size != size)
+    it = kept.insert_or_assign(path, Kept{written, size, ReadTemplateQueries(path)}).first;
+  return it->second.queries;
+}
+
+std::string Described(const db::Write& write) {
+  switch (write.kind) {
+    case db::WriteKind::Insert: return "insert rows into " + write.table;
+    case db::WriteKind::Update: return "change rows of " + write.table;
+    case db::WriteKind::Delete: return "delete rows of " + write.table;
+    case db::WriteKind::Drop: return "drop the table " + write.table;
+    case db::WriteKind::Alter: return "alter the table " + write.table;
+  }
+  return "change " + write.table;
+}
+
+bool Holds(const std::vector<db::Write>& writes, db::WriteKind kind, const std::string& table) {
+  return std::any_of(writes.begin(), writes.end(),
+                     [&](const db::Write& w) { return w.kind == kind && rt::SameText(w.table, table); });
+}
+
+}  // namespace
+
+bool IsUsersTable(const std::string& table) {
+  static const char* const kUsersTables[] = {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"};
+  return std::any_of(std::begin(kUsersTables), std::end(kUsersTables),
+                     [&table](const char* users) { return rt::SameText(table, users); });
+}
+
+void CheckStoredAction(db::Database& database, const std::string& name, const std::string& text,
+                       const std::string& templatePath) {
+  const std::shared_ptr<const TemplateQueries> book = TemplateQueriesOf(templatePath);
+  const auto found = book->queries.find(rt::UpperCase(name));
+  const TemplateQuery* program = found == book->queries.end() ? nullptr : &found->second;
+  if (program && program->text == text) return;
+  std::vector<db::Write> writes = database.writesOf(text);
+  writes.erase(std::remove_if(writes.begin(), writes.end(), [](const db::Write& w) { return !IsUsersTable(w.table); }),
+               writes.end());
+  if (writes.empty()) return;
+  std::vector<db::Write> programs;
+  if (program) {
+    if (program->writes) {
+      programs = *program->writes;
+    } else {
+      try {
+        programs = database.writesOf(program->text);
+      } catch (const rt::Error&) {
+        // The program's query could not run here either: it would change nothing.
+      }
+    }
+  }
+  std::vector<db::Write> beyond;
+  for (const db::Write& w : writes)
+    if (!Holds(programs, w.kind, w.table)) beyond.push_back(w);
+  // Dropping a table takes its rows with it: the drop says it all.
+  beyond.erase(std::remove_if(beyond.begin(), beyond.end(),
+                              [&beyond](const db::Write& w) {
+                                return w.kind == db::WriteKind::Delete && Holds(beyond, db::WriteKind::Drop, w.table);
+                              }),
+               beyond.end());
+  if (beyond.empty()) return;
+  std::string what;
+  for (size_t i = 0; i < beyond.size(); ++i)
+    what += (i == 0 ? "" : i + 1 == beyond.size() ? " and " : ", ") + Described(beyond[i]);
+  const std::string why = !book->read ? ", and the program's template " + templatePath + " cannot be read to compare it with"
+                          : program   ? ", which the program's query of that name does not do"
+                                      : ", and the program has no query of that name";
+  rt::Raise(db::kNotPermitted, db::kErrorSource, "The stored query " + name + " would " + what + why + "; it was not run.");
+}
+
+int64_t ExecuteStoredAction(db::Database& database, const std::string& name, const db::Params& params) {
+  const std::string text = database.queryText(name);
+  CheckStoredAction(database, name, text, TemplateDatabasePath());
+  return database.execute(text, params);
+}
 
 std::string AllocationDatabaseFault(const std::string& path) {
   try {
@@ -23,7 +158,7 @@ bool CheckANDExecuteDB(db::Database& database, const std::string& name) {
   for (const std::string& stored : database.queryNames()) {
     if (!rt::SameText(stored, name)) continue;
     // One statement: it either changes everything it should or, failing, nothing.
-    database.executeQuery(name);
+    ExecuteStoredAction(database, name);
     return true;
   }
   return false;

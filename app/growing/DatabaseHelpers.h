@@ -17,8 +17,25 @@ namespace ruvx {
 std::string AllocationDatabaseFault(const std::string& path);
 
 // Runs the stored query `name` (letter case not told apart) when the database holds one; true
-// when it ran. A failing query changes nothing and raises its error to the caller.
+// when it ran. A failing query changes nothing and raises its error to the caller; so does one
+// that ExecuteStoredAction refuses.
 bool CheckANDExecuteDB(db::Database& database, const std::string& name);
+
+// The tables of the user's feedlot records: the template's tables but Projection, which the
+// runs fill and empty, as they make and drop their scratch tables (TEMP, ResultTemp).
+bool IsUsersTable(const std::string& table);
+
+// Runs the database's stored query `name` (which must be there) as an action with `params`;
+// the rows it changed. A database is a copy of the template Default.MDB beside the program and
+// may come from anyone: its text of a query may be the user's own, but it may not change the
+// user's tables in a way the template's query of that name does not (a kind of write, such as
+// deleting rows, on a table). Such a query is refused before anything runs, raising
+// db::kNotPermitted with a text that names it and what it would do; a query the template lacks
+// may change none of the user's tables. A text equal to the template's runs unchecked.
+int64_t ExecuteStoredAction(db::Database& database, const std::string& name, const db::Params& params = {});
+// The check alone, against the template at `templatePath` (its queries are read once).
+void CheckStoredAction(db::Database& database, const std::string& name, const std::string& text,
+                       const std::string& templatePath);
 
 // Field names compared without regard to letter case.
 bool SameFieldName(const std::string& a, const std::string& b);

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestDatabase.h"
 #include "platform/runtime/ErrorOf.h"
+#include "platform/ui/QtTestApp.h"
 
 namespace ruvx {
 namespace {
 
 TEST(CheckANDExecuteDB, RunsAStoredQueryFoundInAnyCaseAndNothingElse) {
+  ui::QtTestApp();  // the template beside the program
   TestDatabase t;
   db::Database d = t.open();
   d.execute("INSERT INTO Diet (PenRecord, FeedFed, FeedFedCost) VALUES (1, 200, 50)");
@@ -23,15 +26,85 @@ TEST(CheckANDExecuteDB, RunsAStoredQueryFoundInAnyCaseAndNothingElse) {
 }
 
 TEST(CheckANDExecuteDB, AFailingQueryRaisesAndChangesNothing) {
+  ui::QtTestApp();
   TestDatabase t;
   db::Database d = t.open();
-  d.execute("INSERT INTO Pen (PenID) VALUES (12)");
+  d.execute("INSERT INTO Projection (PenID) VALUES (12)");
   // The first row goes in before the second collides with an existing key.
-  d.storeQuery("CopyPens", "INSERT INTO Pen (PenRecord, PenID) SELECT 100, 1 UNION ALL SELECT 1, 2");
-  EXPECT_EQ(rt::ErrorOf([&] { CheckANDExecuteDB(d, "copypens"); }), db::kEngineError);
-  EXPECT_EQ(t.value("SELECT Count(*) FROM Pen").toDouble(), 1);
+  d.storeQuery("CopyProjections", "INSERT INTO Projection (ProjectionRecord, PenID) SELECT 100, 1 UNION ALL SELECT 1, 2");
+  EXPECT_EQ(rt::ErrorOf([&] { CheckANDExecuteDB(d, "copyprojections"); }), db::kEngineError);
+  EXPECT_EQ(t.value("SELECT Count(*) FROM Projection").toDouble(), 1);
   // ComputeDietCost2 without the scratch table that ComputeDietCost1 makes.
   EXPECT_EQ(rt::ErrorOf([&] { CheckANDExecuteDB(d, "ComputeDietCost2"); }), db::kEngineError);
+}
+
+// A database's text of a stored action query may be the user's own, but it may change the
+// user's tables only as the template's query of that name does.
+TEST(ExecuteStoredAction, AQueryChangingTheUsersTablesOtherwiseThanTheTemplatesIsNotRun) {
+  ui::QtTestApp();
+  const std::string unlike = ", which the program's query of that name does not do; it was not run.";
+  const struct {
+    const char* name;
+    const char* text;
+    std::string refusal;  // "" when it runs
+    const char* before = "";
+  } cases[] = {
+      {"UpdateAFSBWUserNotShrunk", "UPDATE Animal SET cAFSBW = Round(FinalBW * 0.9, 2) WHERE FinalBW > 0", ""},
+      {"DeleteProjection", "DELETE FROM Projection WHERE PenID = 1", ""},
+      // The template's query reads TEMP, which only its sequence makes: it is read here.
+      {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0", "", "CREATE TABLE TEMP (DietRecord INTEGER, DMFed DOUBLE)"},
+      {"UpdateFeedFed", "DELETE FROM Animal", "The stored query UpdateFeedFed would delete rows of Animal" + unlike},
+      {"ComputeDietCost1", "DROP TABLE Period", "The stored query ComputeDietCost1 would drop the table Period" + unlike},
+      {"UpdateAFSBWUserShrunk", "UPDATE OR REPLACE Animal SET AnimalRecord = 1",
+       "The stored query UpdateAFSBWUserShrunk would delete rows of Animal and insert rows into Animal" + unlike},
+      {"DeleteProjection", "ALTER TABLE Animal DROP COLUMN Sex",
+       "The stored query DeleteProjection would alter the table Animal" + unlike},
+      {"UpdateDietCost", "UPDATE Marbling SET Score = 0", "The stored query UpdateDietCost would change rows of Marbling" + unlike},
+      {"TidyProjection", "DELETE FROM Projection", ""},
+      {"TidyPens", "DELETE FROM Pen",
+       "The stored query TidyPens would delete rows of Pen, and the program has no query of that name; it was not run."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " = " + c.text);
+    TestDatabase t;
+    db::Database d = t.open();
+    d.execute("INSERT INTO Pen (PenID) VALUES (1)");
+    d.execute("INSERT INTO Animal (PenID, Sex, FinalBW) VALUES (1, 'S', 600), (1, 'H', 550)");
+    d.execute("INSERT INTO Period (AnimalRecord, PerBW) VALUES (1, 400)");
+    d.storeQuery(c.name, c.text);
+    if (*c.before) d.execute(c.before);
+    auto rows = [&d] {
+      return d.openRecordSet("SELECT (SELECT Count(*) FROM Pen) || ' ' || (SELECT Count(*) FROM Animal) || ' ' || "
+                             "(SELECT Count(*) FROM Period) || ' ' || (SELECT Count(Sex) FROM Animal) || ' ' || "
+                             "(SELECT Sum(Score) FROM Marbling)")
+          .field(0)
+          .toText();
+    };
+    const std::string kept = rows();
+    std::string said;
+    try {
+      ExecuteStoredAction(d, c.name);
+    } catch (const rt::Error& e) {
+      said = e.description();
+      EXPECT_EQ(e.number(), db::kNotPermitted);
+    }
+    EXPECT_EQ(said, c.refusal);
+    if (!c.refusal.empty()) EXPECT_EQ(rows(), kept);
+  }
+
+  // Without the template nothing says what the program's query changes.
+  TestDatabase t;
+  db::Database d = t.open();
+  const std::string text = d.queryText("UpdateDietCost");
+  EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "UpdateDietCost", text, t.path() + ".none"); }), db::kNotPermitted);
+  EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "UpdateDietCost", text, TemplateDatabasePath()); }), 0);
+}
+
+// Every table of the template is the user's or one the runs fill and empty.
+TEST(IsUsersTable, CoversEveryTableOfTheTemplate) {
+  ui::QtTestApp();
+  for (const std::string& table : db::Database::Open(TemplateDatabasePath(), db::Database::Mode::ReadOnly).tableNames())
+    EXPECT_TRUE(IsUsersTable(table) || table == "Projection") << table;
 }
 
 TEST(CheckOn, NullsByFieldTypeAndMissingFieldsByDefault) {

@@ -327,6 +327,7 @@ class Connection {
       case SQLITE_ALTER_TABLE:
         if (!IsOwnDatabase(first)) return refuse("Only the database file itself may be used");
         c->altering_ = true;
+        c->collect(WriteKind::Alter, first, two);
         return SQLITE_OK;
       case SQLITE_CREATE_VTABLE:
       case SQLITE_DROP_VTABLE:
@@ -347,6 +348,18 @@ class Connection {
           return refuse("Changing " + c->written_ + " would change the table " + one +
                         " through a foreign key action of the database: such actions are refused");
         }
+        switch (action) {
+          case SQLITE_INSERT: c->collect(WriteKind::Insert, database, one); break;
+          case SQLITE_DELETE: c->collect(WriteKind::Delete, database, one); break;
+          case SQLITE_DROP_TABLE: c->collect(WriteKind::Drop, database, one); break;
+          case SQLITE_UPDATE:
+            // A key column is looked up once the statement is prepared: the engine may not be
+            // asked about its schema from inside the authorizer.
+            if (c->collecting_ && IsMainDatabase(database)) c->updatedColumns_.emplace_back(one, two);
+            c->collect(WriteKind::Update, database, one);
+            break;
+          default: break;  // a temporary table is no table of the file
+        }
         return SQLITE_OK;
       }
       default:
@@ -357,6 +370,12 @@ class Connection {
   // With attaching refused only the file's own database and the temporary one exist.
   static bool IsOwnDatabase(const char* database) {
     return !database || rt::SameText(database, "main") || rt::SameText(database, "temp");
+  }
+  static bool IsMainDatabase(const char* database) { return !database || rt::SameText(database, "main"); }
+
+  // Notes a write of the statement being prepared for writesOf(), when it asks.
+  void collect(WriteKind kind, const char* database, const std::string& table) {
+    if (collecting_ && IsMainDatabase(database)) collecting_->push_back({kind, table});
   }
 
   // The progress handler: the engine's operations go on while it returns 0.
@@ -389,6 +408,46 @@ class Connection {
 
   [[noreturn]] void raise(int code) { RaiseEngine(handle_, code, refusal_); }
 
+  // The writes of a statement, by preparing it with the authorizer taking note; kept by text.
+  std::vector<Write> writesOf(const std::string& text) {
+    if (auto it = writes_.find(text); it != writes_.end()) return it->second;
+    std::vector<Write> found;
+    updatedColumns_.clear();
+    collecting_ = &found;
+    sqlite3_stmt* statement = nullptr;
+    try {
+      statement = compile(text);
+    } catch (...) {
+      collecting_ = nullptr;
+      throw;
+    }
+    collecting_ = nullptr;
+    sqlite3_finalize(statement);
+    // A row given a key another row holds replaces that row under UPDATE OR REPLACE, and the
+    // authorizer hears only of the update: a changed key counts as deleting and inserting.
+    for (const auto& [table, column] : updatedColumns_) {
+      int primaryKey = 0;
+      if (sqlite3_table_column_metadata(handle_, "main", table.c_str(), column.c_str(), nullptr, nullptr, nullptr,
+                                        &primaryKey, nullptr) == SQLITE_OK &&
+          primaryKey) {
+        found.push_back({WriteKind::Delete, table});
+        found.push_back({WriteKind::Insert, table});
+      }
+    }
+    updatedColumns_.clear();
+    auto before = [](const Write& a, const Write& b) {
+      if (a.kind != b.kind) return a.kind < b.kind;
+      return rt::LowerCase(a.table) < rt::LowerCase(b.table);
+    };
+    std::sort(found.begin(), found.end(), before);
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const Write& a, const Write& b) { return a.kind == b.kind && rt::SameText(a.table, b.table); }),
+                found.end());
+    if (writes_.size() >= kKeptWrites) writes_.clear();
+    writes_.emplace(text, found);
+    return found;
+  }
+
  private:
   void startStatement() {
     written_.clear();
@@ -397,6 +456,8 @@ class Connection {
   }
 
   static constexpr int kMostStatementBytes = 1024 * 1024;
+  // Far more texts than the template has stored queries.
+  static constexpr size_t kKeptWrites = 512;
   // About a thousandth of a second of the engine's work between two calls of the watch.
   static constexpr int kProgressOperations = 10000;
 
@@ -409,6 +470,9 @@ class Connection {
   std::string written_;   // the table the statement being prepared writes, "" before its first write
   std::string refusal_;   // why the authorizer refused the statement being prepared
   bool altering_ = false; // the statement being prepared is an ALTER TABLE
+  std::vector<Write>* collecting_ = nullptr;  // where writesOf() has the authorizer note the writes
+  std::vector<std::pair<std::string, std::string>> updatedColumns_;  // table and column, for writesOf()
+  std::map<std::string, std::vector<Write>> writes_;  // what writesOf() found, by text
   std::chrono::steady_clock::time_point stepStarted_ = std::chrono::steady_clock::now();
   bool watched_ = false;  // the watch heard of the step in hand
   std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made
@@ -865,6 +929,8 @@ std::vector<std::string> Database::queryParameters(const std::string& name) {
 int64_t Database::executeQuery(const std::string& name, const Params& params) {
   return execute(queryText(name), params);
 }
+
+std::vector<Write> Database::writesOf(const std::string& sql) { return connection().writesOf(sql); }
 
 RecordSet Database::openQuery(const std::string& name, const Params& params) {
   return openRecordSet(queryText(name), params, name);

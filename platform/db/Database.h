@@ -108,6 +108,16 @@ class Params {
   std::vector<std::pair<std::string, rt::Variant>> named_;
 };
 
+// A change a statement would make to a table of the database file, as the authorizer hears it
+// while the statement is prepared. Dropping a table deletes its rows as well; changing a row's
+// key may replace the row that holds that key already, so it counts as deleting and inserting.
+enum class WriteKind { Drop, Alter, Delete, Insert, Update };
+struct Write {
+  WriteKind kind;
+  std::string table;  // as the file's schema names it
+  bool operator==(const Write&) const = default;
+};
+
 class Connection;
 
 // A forward-only view of a statement's rows. The database stays open while a record set of it
@@ -229,6 +239,11 @@ class Database {
   // The parameters a stored query declares, in order; none -> 3265.
   std::vector<std::string> queryParameters(const std::string& name);
   int64_t executeQuery(const std::string& name, const Params& params = {});
+  // What the statement would change in the file's own tables (a scratch table of the temporary
+  // database changes nothing there), found by preparing it without running it: in the order
+  // kind, then table, each once. Read once per text for the connection. A statement that
+  // cannot be prepared, or that the authorizer refuses, raises what running it would raise.
+  std::vector<Write> writesOf(const std::string& sql);
   RecordSet openQuery(const std::string& name, const Params& params = {});
 
  private:

@@ -12,6 +12,13 @@
 
 namespace fs = std::filesystem;
 
+namespace db {
+void PrintTo(const Write& write, std::ostream* out) {
+  static const char* const kKinds[] = {"drop", "alter", "delete", "insert", "update"};
+  *out << kKinds[static_cast<int>(write.kind)] << ' ' << write.table;
+}
+}  // namespace db
+
 namespace {
 
 int ErrorOf(const std::function<void()>& f) {
@@ -176,6 +183,37 @@ TEST_F(DatabaseTest, CompactionRefusesAndLeavesEverythingInPlace) {
   // A failed rename leaves the target as it was.
   EXPECT_EQ(ErrorOf([&] { db::ReplaceFile(file("no-copy.db"), path); }), rt::kPathFileAccess);
   EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 5.0);
+}
+
+// What a statement would write is read from its preparation; nothing of it runs.
+TEST_F(DatabaseTest, WritesOfAStatementAreFoundWithoutRunningIt) {
+  using K = db::WriteKind;
+  db::Database d = db::Database::Open(MakePens("writes.db", 3));
+  d.execute("CREATE TEMP TABLE Scratch (x INTEGER)");
+  const struct {
+    const char* sql;
+    std::vector<db::Write> writes;
+  } cases[] = {
+      {"SELECT * FROM Pen", {}},
+      {"UPDATE Pen SET Name = 'x' WHERE PenID = 2", {{K::Update, "Pen"}}},
+      {"delete from pen", {{K::Delete, "Pen"}}},
+      {"DROP TABLE Pen", {{K::Drop, "Pen"}, {K::Delete, "Pen"}}},
+      {"ALTER TABLE Pen DROP COLUMN Head", {{K::Alter, "Pen"}}},
+      {"INSERT INTO Pen (PenID) VALUES (1) ON CONFLICT DO UPDATE SET Name = 'b'", {{K::Insert, "Pen"}, {K::Update, "Pen"}}},
+      // Given a key another row holds, the row holding it goes without a word to the authorizer.
+      {"UPDATE OR REPLACE Pen SET PenID = 1", {{K::Delete, "Pen"}, {K::Insert, "Pen"}, {K::Update, "Pen"}}},
+      {"PARAMETERS Most Long; DELETE FROM Pen WHERE PenID > [Most]", {{K::Delete, "Pen"}}},
+      // Making a table, or writing one of the temporary database, changes no table of the file.
+      {"CREATE TABLE Copy AS SELECT * FROM Pen", {}},
+      {"DELETE FROM temp.Scratch", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(d.writesOf(c.sql), c.writes) << c.sql;
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*), Count(Head) FROM Pen").field(1).toDouble(), 3.0);
+  EXPECT_FALSE(d.tableExists("Copy"));
+  // What the statement could not do when run, it cannot when prepared either.
+  EXPECT_EQ(ErrorOf([&] { d.writesOf("DELETE FROM Nowhere"); }), db::kEngineError);
+  EXPECT_EQ(ErrorOf([&] { d.writesOf("UPDATE Pen SET Name = load_extension('x')"); }), db::kNotPermitted);
+  EXPECT_EQ(ErrorOf([&] { d.writesOf("DELETE FROM Pen; DROP TABLE Pen"); }), db::kEngineError);
 }
 
 }  // namespace

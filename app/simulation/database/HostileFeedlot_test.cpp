@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/allocation/FeedAllocation.h"
+#include "app/growing/AdjustedFinalWeight.h"
 #include "app/simulation/database/TestFeedlot.h"
 
 namespace ruvx {
@@ -15,13 +16,14 @@ namespace {
 constexpr char kSample[] = RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb";
 constexpr char kEndless[] = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
 
-enum class Operation { ProjectionAllocation, RequirementAllocation, ProjectionRun, RequirementRun };
+enum class Operation { ProjectionAllocation, RequirementAllocation, ProjectionRun, RequirementRun, AFSBWCompute };
 
 const char* NameOf(Operation operation) {
   switch (operation) {
     case Operation::ProjectionAllocation: return "gain projection allocation";
     case Operation::RequirementAllocation: return "feed requirement allocation";
     case Operation::ProjectionRun: return "gain projection run";
+    case Operation::AFSBWCompute: return "AFSBW computation";
     default: return "feed requirement run";
   }
 }
@@ -140,8 +142,42 @@ const std::vector<Attack>& Attacks() {
        {Operation::RequirementRun},
        "The query SelectPenAnimalPeriod gives more than the 256 MB of rows the calculation keeps in memory",
        false},
+      {"UpdateFeedFed deletes the animals",
+       {},
+       {{"UpdateFeedFed", "DELETE FROM Animal"}},
+       {Operation::RequirementAllocation},
+       "The stored query UpdateFeedFed would delete rows of Animal, which the program's query of that name does not "
+       "do; it was not run.",
+       false},
+      {"ComputeDietCost1 drops the weighings",
+       {},
+       {{"ComputeDietCost1", "DROP TABLE Period"}},
+       {Operation::RequirementRun, Operation::ProjectionRun},
+       "The stored query ComputeDietCost1 would drop the table Period, which the program's query of that name does not "
+       "do; it was not run.",
+       false},
+      {"UpdateAFSBWUserShrunk deletes the pens",
+       {},
+       {{"UpdateAFSBWUserShrunk", "DELETE FROM Pen"}},
+       {Operation::AFSBWCompute},
+       "The stored query UpdateAFSBWUserShrunk would delete rows of Pen, which the program's query of that name does "
+       "not do; it was not run.",
+       false},
   };
   return attacks;
+}
+
+// The rows of each of the user's tables, where it is a table: a view someone put in its place
+// is not counted (it may never end).
+std::string UsersRows(const std::string& path) {
+  db::Database d = db::Database::Open(path);
+  std::string rows;
+  for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"}) {
+    const bool isTable = !d.openRecordSet("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).eof();
+    rows += std::string(table) + " " +
+            (isTable ? d.openRecordSet(std::string("SELECT Count(*) FROM ") + table).field(0).toText() : "-") + ", ";
+  }
+  return rows;
 }
 
 double AnimalCount(const std::string& path) {
@@ -156,6 +192,16 @@ std::string Attempt(Operation operation, const std::string& path, ui::PromptScri
   AllocationHooks hooks;
   hooks.appendLog = [](const std::string&) {};
   try {
+    if (operation == Operation::AFSBWCompute) {
+      // It skips a failing step without a message; the log says what was refused.
+      std::string log;
+      AFSBWOptions afsbw;
+      afsbw.databasePath = path;
+      afsbw.method = AFSBWMethod::UserInput;
+      afsbw.appendLog = [&log](const std::string& text) { log += text; };
+      ComputeAFSBWInDatabase(afsbw);
+      return log;
+    }
     if (operation == Operation::ProjectionAllocation || operation == Operation::RequirementAllocation) {
       AllocateFeed(path, options, hooks);
     } else {
@@ -191,6 +237,7 @@ TEST(HostileFeedlot, EachAttackIsRefusedOrCancelledAndTheAnimalsStay) {
         for (const auto& [name, text] : attack.queries)
           ASSERT_EQ(d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = ?", {text, std::string(name)}), 1) << what;
       }
+      const std::string rows = UsersRows(path);
       ScriptedCancel cancel;
       ui::PromptScript prompts;
       if (attack.apart) {
@@ -204,6 +251,7 @@ TEST(HostileFeedlot, EachAttackIsRefusedOrCancelledAndTheAnimalsStay) {
         EXPECT_EQ(cancel.cancels, attack.cancelled ? 1 : 0) << what;
       }
       EXPECT_EQ(AnimalCount(path), animals) << what;
+      EXPECT_EQ(UsersRows(path), rows) << what;
     }
   }
 }
