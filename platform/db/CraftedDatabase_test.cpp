@@ -248,6 +248,23 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
   d.execute("Drop Table Scratch");
 }
 
+TEST_F(HostileSchema, ATableThatReplacesRowsOnConflictIsRefusedWhenTheFileOpens) {
+  // Equal final weights would make the program's own rounding update delete all animals but one.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TABLE Weights (AnimalRecord INTEGER PRIMARY KEY,"
+                         " cAFSBW REAL UNIQUE on  conflict\nreplace)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  EXPECT_EQ(Failure([&] { db::Database::Open(path_); }),
+            std::make_pair(int(db::kNotPermitted),
+                           std::string("The table Weights of the database replaces rows on conflict (ON CONFLICT "
+                                       "REPLACE), which would delete rows where the program only writes one: such a "
+                                       "database is refused")));
+}
+
 // Cancels the step it hears of for the `after`th time, and counts what it heard.
 class CountingWatch : public db::StatementWatch {
  public:

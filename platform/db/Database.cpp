@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <utility>
 
 #include "platform/db/FileUse.h"
@@ -699,6 +700,26 @@ rt::Variant RecordSet::field(const std::string& name) const {
 
 Database::~Database() = default;
 
+namespace {
+
+// A table whose key or unique column replaces rows on conflict deletes the row another write
+// meets, unseen by the authorizer and by any statement the program runs: a database file that
+// declares one is refused when it is opened, as a cascading foreign key is refused when it acts.
+void RefuseReplacingTables(Database& database) {
+  static const std::regex replacing(R"(\bON\s+CONFLICT\s+REPLACE\b)", std::regex::icase);
+  for (RecordSet rs = database.openRecordSet(
+           "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY name");
+       !rs.eof(); rs.moveNext()) {
+    if (std::regex_search(rs.field(1).toText(), replacing))
+      rt::Raise(kNotPermitted, kErrorSource,
+                "The table " + rs.field(0).toText() +
+                    " of the database replaces rows on conflict (ON CONFLICT REPLACE), which would delete rows "
+                    "where the program only writes one: such a database is refused");
+  }
+}
+
+}  // namespace
+
 Database Database::Open(const std::string& path, Mode mode) {
   std::error_code ec;
   if (path.empty() || !fs::exists(path, ec))
@@ -711,6 +732,7 @@ Database Database::Open(const std::string& path, Mode mode) {
   Database database(connection);
   // SQLite reads the header only at the first statement: check the format now.
   database.execute("PRAGMA schema_version");
+  RefuseReplacingTables(database);
   database.executeOwn("PRAGMA foreign_keys = ON");
   return database;
 }
