@@ -164,6 +164,18 @@ class HostileSchema : public ::testing::Test {
   }
   double Value(db::Database& d, const std::string& sql) { return d.openRecordSet(sql).field(0).toDouble(); }
 
+  // A statement the layer refuses, with the refusal's text.
+  struct RefusedCase {
+    const char* what;
+    std::function<void()> run;
+    const char* text;
+  };
+  template <size_t N>
+  static void ExpectRefused(const RefusedCase (&cases)[N]) {
+    for (const RefusedCase& c : cases)
+      EXPECT_EQ(Failure(c.run), std::make_pair(int(db::kNotPermitted), std::string(c.text))) << c.what;
+  }
+
   db::TestFolder folder_{"ruvxhostile"};
   std::string path_ = folder_.file("Hostile.MDB");
 };
@@ -180,12 +192,7 @@ TEST_F(HostileSchema, CodeNamedByTheFileIsNeverCalled) {
       ::testing::ExitedWithCode(0), "");
 
   db::Database d = db::Database::Open(path_);
-  struct Case {
-    const char* what;
-    std::function<void()> run;
-    const char* text;
-  };
-  const Case cases[] = {
+  const RefusedCase cases[] = {
       {"two-argument tokenizer", [&] { d.executeQuery("Tokenizer"); },
        "The function fts3_tokenizer is not one of the functions this program's queries use"},
       {"tokenizer address", [&] { d.openQuery("TokenizerAddress"); },
@@ -197,7 +204,7 @@ TEST_F(HostileSchema, CodeNamedByTheFileIsNeverCalled) {
       {"huge blobs", [&] { d.openQuery("Blobs"); },
        "The function zeroblob is not one of the functions this program's queries use"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Failure(c.run), std::make_pair(int(db::kNotPermitted), std::string(c.text))) << c.what;
+  ExpectRefused(cases);
   // A function in the file's own table definition is not called either.
   EXPECT_EQ(Failure([&] { d.execute("INSERT INTO Checked VALUES ('a')"); }).first, db::kEngineError);
   EXPECT_FALSE(d.tableExists("boom"));
@@ -205,12 +212,7 @@ TEST_F(HostileSchema, CodeNamedByTheFileIsNeverCalled) {
 
 TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
   db::Database d = db::Database::Open(path_);
-  struct Case {
-    const char* what;
-    std::function<void()> run;
-    const char* text;
-  };
-  const Case cases[] = {
+  const RefusedCase cases[] = {
       {"read query that deletes", [&] { d.openQuery("SelectPen"); },
        "The query SelectPen would change the database where the program only reads it, and is refused"},
       {"read query that drops", [&] { d.openQuery("DropAnimal"); },
@@ -233,7 +235,7 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
        "Changing ResultTemp would change the table Animal through a foreign key action of the database: such "
        "actions are refused"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Failure(c.run), std::make_pair(int(db::kNotPermitted), std::string(c.text))) << c.what;
+  ExpectRefused(cases);
   EXPECT_EQ(Value(d, "SELECT Count(*) FROM Animal WHERE RecordID IS NOT NULL"), 3);
   EXPECT_EQ(Value(d, "SELECT Count(*) FROM Pen WHERE Name <> 'gone'"), 2);
   EXPECT_EQ(Value(d, "SELECT Count(*) FROM ResultTemp"), 2);
