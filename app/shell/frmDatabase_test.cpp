@@ -75,16 +75,26 @@ std::vector<std::string> Rows(const std::string& path, const std::string& table,
   return rows;
 }
 
+// A database made from the template in a folder of the test's own, and a shown main area for
+// its table windows.
+struct FreshDatabaseInAnArea {
+  FreshDatabaseInAnArea() {
+    ruvx::CopyTemplate(ruvx::TemplateDatabasePath(), path);
+    area.resize(1000, 700);
+    area.show();
+    area.activateWindow();
+  }
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Feedlot.mdb").toStdString();
+  QMdiArea area;
+};
+
 TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWrittenEditedAndDeleted) {
   ui::QtTestApp();
   ui::PromptScript script;
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("Feedlot.mdb").toStdString();
-  ruvx::CopyTemplate(ruvx::TemplateDatabasePath(), path);
-  QMdiArea area;
-  area.resize(1000, 700);
-  area.show();
-  area.activateWindow();
+  FreshDatabaseInAnArea fresh;
+  const std::string& path = fresh.path;
+  QMdiArea& area = fresh.area;
   // Each table as the database tab opens it; the values typed from its second field on, with
   // Tab between the fields and Enter after the last.
   const struct {
@@ -144,13 +154,10 @@ TEST(frmDatabase, RecordsTypedIntoAFreshDatabaseAreWrittenEditedAndDeleted) {
 TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
   ui::QtTestApp();
   ui::PromptScript script;
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("Feedlot.mdb").toStdString();
-  ruvx::CopyTemplate(ruvx::TemplateDatabasePath(), path);
-  QMdiArea area;
-  area.resize(1000, 700);
-  area.show();
-  area.activateWindow();
+  FreshDatabaseInAnArea fresh;
+  QTemporaryDir& dir = fresh.dir;
+  const std::string& path = fresh.path;
+  QMdiArea& area = fresh.area;
   frmDatabase* viewer = frmDatabase::Open(&area, "Table name: Animal", path, kSource, "Feedlot.mdb");
   QCoreApplication::processEvents();
   ruvx::TableRecords& records = *viewer->Records();
