@@ -66,7 +66,9 @@ frmGrow::frmGrow(frmRUVX& main, const QString& pendingPath) : QWidget(nullptr), 
 void frmGrow::ConnectHandlers() {
   connect(Return, &QPushButton::clicked, this, &frmGrow::Return_Click);
 
-  connect(Check26, &QCheckBox::stateChanged, this, [this] { EnableSettingsEditing(); });
+  // toggled, not stateChanged: an untick made inside a click's own handler is never published
+  // as a state change, and the next tick would then pass without its question.
+  connect(Check26, &QCheckBox::toggled, this, [this] { EnableSettingsEditing(); });
   connect(Command19, &QToolButton::clicked, this, [this] { ApplySettings(); });
   connect(Command18, &QToolButton::clicked, this, [this] { SaveSettingsFile(); });
 

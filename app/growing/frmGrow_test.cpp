@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/TestSettings.h"
 #include "app/growing/UnitConv.h"
+#include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -328,6 +331,53 @@ TEST_F(GrowWindow, EditingTheSettingsNeedsConfirmation) {
     EXPECT_EQ(script.messages().size(), 1u);
   }
   EXPECT_FALSE(w->Fg3->isEnabled());
+}
+
+// Ticked by the user, with the mouse or the space bar: every tick asks, also the one right after
+// a No, and the box and the grid agree after each answer.
+TEST_F(GrowWindow, EveryTickOfTheSettingsBoxAsks) {
+  auto byMouse = [](QCheckBox* box) {
+    // On the box itself: the box is wider than its caption, whose end takes no click.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QPointF at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+  };
+  auto bySpace = [](QCheckBox* box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(box, &release);
+  };
+  for (void (*tick)(QCheckBox*) : {+byMouse, +bySpace}) {
+    frmGrow* w = Open();
+    w->SSTab1->setCurrentIndex(4);  // where the user sees the box
+    ui::PromptScript script;
+    const struct {
+      ui::Answer answer;  // None: no question is expected
+      bool ticked;
+    } steps[] = {
+        {ui::Answer::No, false},  {ui::Answer::No, false}, {ui::Answer::Yes, true},
+        {ui::Answer::None, false}, {ui::Answer::Yes, true}, {ui::Answer::None, false},
+    };
+    size_t asked = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE(i);
+      if (steps[i].answer != ui::Answer::None) script.answer(steps[i].answer);
+      tick(w->Check26);
+      if (steps[i].answer != ui::Answer::None) ++asked;
+      ASSERT_EQ(script.messages().size(), asked);
+      if (asked) EXPECT_EQ(script.messages().back(), ruvx::kSettingsEditQuestion);
+      EXPECT_EQ(w->Check26->isChecked(), steps[i].ticked);
+      EXPECT_EQ(w->Fg3->isEnabled(), steps[i].ticked);
+    }
+    EXPECT_EQ(script.unanswered(), 0);
+  }
 }
 
 // ---- units ----

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "app/results/ResultText.h"
+#include "app/shell/Helpers.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/DateTime.h"
@@ -56,8 +58,11 @@ std::optional<rt::Variant> TypedValue(const std::string& text, db::FieldType typ
   if (type == T::Text || type == T::Other) return rt::Variant(text);
   double number = 0;
   if (type == T::Date) {
-    // A number typed into a date is the date's serial number, as the database holds it.
-    if (rt::ParseDateText(text, number) || rt::ParseNumber(text, number)) return rt::Variant(number);
+    // The forms the program writes, then those its date box reads ("Mar/01/24", "3/4/24"); a
+    // number typed into a date is the date's serial number, as the database holds it.
+    if (rt::ParseDateText(text, number)) return rt::Variant(number);
+    if (const std::optional<double> date = ReadDate(text)) return rt::Variant(*date);
+    if (rt::ParseNumber(text, number)) return rt::Variant(number);
     refused = "a date such as Mar/01/2024";
     return std::nullopt;
   }
@@ -69,7 +74,8 @@ std::optional<rt::Variant> TypedValue(const std::string& text, db::FieldType typ
     refused = "Yes or No";
     return std::nullopt;
   }
-  if (!rt::ParseNumber(text, number)) {
+  // As the window's number boxes read it: "1,200" where the comma groups thousands.
+  if (!ReadNumber(text, number)) {
     refused = "a number";
     return std::nullopt;
   }

@@ -4,7 +4,9 @@
 //
 // A typed value is kept as the field's type holds it: a number, a Yes/No as 1 or 0, a date as its
 // serial number (dates are shown as "Mar/01/2024"); a text the field cannot take is refused with
-// ValueRefused and the cell keeps its value.
+// ValueRefused and the cell keeps its value. Numbers are read as the window's number boxes read
+// them ("1,200" where the comma groups thousands), dates also as its date box reads them
+// ("Mar/01/24", "3/4/24").
 //
 // The record source is the viewer's query of one table, "SELECT * FROM <table>" with an
 // optional "ORDER BY" of column names, or the table's name alone; the table must exist in the

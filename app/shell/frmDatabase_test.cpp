@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -168,6 +169,9 @@ TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
     ADD_FAILURE() << field.toStdString();
     return 0;
   };
+  // "1,200" as the number boxes read it: a thousand and two hundred, or 1.2 where the comma is
+  // the decimal sign.
+  const std::string thousand = QLocale::system().decimalPoint() == QString(",") ? "1.2" : "1200";
   const struct {
     const char* field;
     const char* typed;
@@ -177,8 +181,15 @@ TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
       {"AnimalID", "T-1", "T-1", nullptr},
       {"iDate", "Mar/01/2024", "Mar/01/2024", nullptr},
       {"iDate", "Feb/30/2024", "Mar/01/2024", "The field iDate takes a date such as Mar/01/2024: 'Feb/30/2024' is not one."},
+      // The two-digit years of the program's own short dates and of its date box.
+      {"iDate", "3/4/24", "Mar/04/2024", nullptr},
+      {"iDate", "Feb/30/24", "Mar/04/2024", "The field iDate takes a date such as Mar/01/2024: 'Feb/30/24' is not one."},
+      {"iDate", "Mar/01/24", "Mar/01/2024", nullptr},
       {"iBW", "300.5", "300.5", nullptr},
       {"iBW", "heavy", "300.5", "The field iBW takes a number: 'heavy' is not one."},
+      // As the number boxes read it; letters among the digits are still no number.
+      {"iBW", "1,200", thousand.c_str(), nullptr},
+      {"iBW", "1,2OO", thousand.c_str(), "The field iBW takes a number: '1,2OO' is not one."},
       {"Beef", "no", "0", nullptr},
       {"Beef", "maybe", "0", "The field Beef takes Yes or No: 'maybe' is not one."},
       {"PenID", "12", "12", nullptr},
@@ -203,7 +214,8 @@ TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
   }
   viewer->cmdUpdate->click();
   EXPECT_EQ(script.messages().size(), seen);
-  EXPECT_EQ(Rows(path, "Animal", "AnimalID, iDate, iBW, Beef, PenID"), std::vector<std::string>{"T-1|45352|300.5|0|12"});
+  EXPECT_EQ(Rows(path, "Animal", "AnimalID, iDate, iBW, Beef, PenID"),
+            std::vector<std::string>{"T-1|45352|" + thousand + "|0|12"});
   EXPECT_EQ(Cell(*viewer, 0, column("iDate")), "Mar/01/2024") << "read again as a date";
   viewer->cmdClose->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -220,7 +232,8 @@ TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
   ruvx::ImportWorkbook(ruvx::Workbook::Read(workbook), database, true, {}, counts);
   EXPECT_EQ(counts, (ruvx::ImportCounts{1, 0, 0, 0, 0, 0}));
   database.close();
-  EXPECT_EQ(Rows(copy, "Animal", "AnimalID, iDate, iBW, Beef, PenID"), std::vector<std::string>{"T-1|45352|300.5|0|12"});
+  EXPECT_EQ(Rows(copy, "Animal", "AnimalID, iDate, iBW, Beef, PenID"),
+            std::vector<std::string>{"T-1|45352|" + thousand + "|0|12"});
 }
 
 TEST(frmDatabase, OpensATableInTheMainArea) {
