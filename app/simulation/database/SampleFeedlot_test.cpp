@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/allocation/FeedAllocation.h"
 #include "app/allocation/ResultViews.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/frmGrow.h"
@@ -206,6 +207,48 @@ TEST(SampleFeedlot, AnAnimalWithoutDietsGetsNoFiguresOfAnotherRun) {
     EXPECT_NE(moved.log.find(std::string("Animal:  5\r\n. Period of ") + date + " not calculated: there is no diet\r\n"),
               std::string::npos)
         << date;
+}
+
+// A lb animal moved into a kg pen: the pen's intakes are added in kg, each period's share is its
+// share of those, and its allocated intake is written in its own unit. The pens in one unit
+// keep their figures.
+TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
+  SampleRun plain, mixed;
+  mixed.execute("UPDATE Animal SET PenID = 101 WHERE AnimalRecord = 23");
+  AllocationOptions options;
+  options.feedInterestRate = 9;
+  for (SampleRun* r : {&plain, &mixed}) {
+    r->in.Option1 = 1;
+    ASSERT_TRUE(r->run());
+    AllocateFeed(r->path(), options, {[](const std::string&) {}, {}, {}});
+  }
+  const double lb = 0.4536;
+  const double fed = mixed.rows("SELECT Sum(FeedFed) FROM Diet WHERE PenRecord = 1").at(0).at(0).toDouble();
+  const auto periods = mixed.rows(
+      "SELECT Period.PeriodRecord, Period.Metric, pTotalDMI, pPercentDMI, cTotalDMI, Animal.AnimalRecord FROM Period "
+      "INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = 101 ORDER BY PeriodRecord");
+  ASSERT_EQ(periods.size(), 39u);
+  double predictedKg = 0;
+  for (const auto& p : periods) predictedKg += p[2].toDouble() * (p[1].toDouble() != 0 ? 1 : lb);
+  double shares = 0, allocatedKg = 0, sharesOf23 = 0;
+  for (const auto& p : periods) {
+    const double kg = p[1].toDouble() != 0 ? 1 : lb;
+    const double share = p[2].toDouble() * kg / predictedKg;
+    EXPECT_NEAR(p[3].toDouble(), share, 5e-6) << p[0].toDouble();
+    EXPECT_NEAR(p[4].toDouble(), share * fed / kg, 0.005 + 1e-9) << p[0].toDouble();
+    shares += p[3].toDouble();
+    allocatedKg += p[4].toDouble() * kg;
+    if (p[5].toDouble() == 23) sharesOf23 += p[3].toDouble();
+  }
+  EXPECT_NEAR(shares, 1, 39 * 5e-6);
+  EXPECT_NEAR(allocatedKg, fed, 39 * 0.005);
+  // Three periods of 39, of an animal of about the pen's size.
+  EXPECT_GT(sharesOf23, 0.05);
+  EXPECT_LT(sharesOf23, 0.12);
+  // Pen 102 holds only kg animals, as before.
+  const char* pen102 = "SELECT Period.* FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord "
+                       "WHERE Animal.PenID = 102 ORDER BY PeriodRecord";
+  EXPECT_EQ(mixed.rows(pen102), plain.rows(pen102));
 }
 
 class SampleThroughTheWindow : public ::testing::Test {
