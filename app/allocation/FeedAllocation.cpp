@@ -1,7 +1,8 @@
 // Feed allocation: pen totals divided among the pen's records by their predicted shares. The
 // economics adjustment starts every time from the calculation's own figures, so the stored
 // figures are the same after one run or many; each pen is written whole or not at all, and a
-// failed run keeps the pens it allocated before the failure.
+// failed run keeps the pens it allocated before the failure. A pen may hold kg and lb records:
+// their intakes are shared in the pen's unit, and each record gets its amounts in its own.
 #include "app/allocation/FeedAllocation.h"
 
 #include <map>
@@ -49,12 +50,14 @@ Nullable Quotient(const Nullable& a, const Nullable& b) {
   return rt::Div(*a, *b);
 }
 
-// One allocated record: its key and the values summed over the pen.
+// One allocated record: its key and the values summed over the pen, its predicted intake in
+// the pen's unit.
 struct PenRecord {
   double key = 0;
   Nullable predictedDMI, predictedCost;
   double animalRecord = 0;
   std::string animalID;
+  bool metric = true;  // the record's own unit
 };
 
 struct PenTotals {
@@ -64,7 +67,28 @@ struct PenTotals {
   double fedCost = 0;       // FC
   bool fedRecords = false;  // the pen's diets record feed fed
   std::string unit;
+  // The pen's unit, that of its first record, in which its intakes are added and its fed feed
+  // is read; a pen may also hold records in the other unit.
+  bool metric = true;
+  double kilogramsPerPound = 0.4536;
 };
+
+// An intake of a record in the pen's unit, and an amount of the pen's in the record's unit.
+// A record in the pen's own unit is taken as it stands.
+double ToPenUnit(double amount, bool recordMetric, const PenTotals& pen) {
+  if (recordMetric == pen.metric) return amount;
+  return recordMetric ? amount / pen.kilogramsPerPound : amount * pen.kilogramsPerPound;
+}
+double ToRecordUnit(double amount, bool recordMetric, const PenTotals& pen) {
+  if (recordMetric == pen.metric) return amount;
+  return recordMetric ? amount * pen.kilogramsPerPound : amount / pen.kilogramsPerPound;
+}
+
+// The pen's unit, before its records are read.
+void SetPenUnit(PenTotals& pen, bool metric, const AllocationOptions& options) {
+  pen.metric = metric;
+  pen.kilogramsPerPound = options.kilogramsPerPound > 0 ? options.kilogramsPerPound : 0.4536;
+}
 
 constexpr char kPoundUnit[] = " Lb";
 
@@ -246,15 +270,16 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
 
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
 // the difference between the allocated and the predicted feed cost. `table` and `keyField`
-// are the program's own names. `fields`: the record's fields when they were read already.
+// are the program's own names. The allocated intake is written in the record's own unit
+// (`recordMetric`). `fields`: the record's fields when they were read already.
 void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
-                     double share, double costShare, const PenTotals& pen, const AllocationOptions& options,
-                     RecordFields::Positions& positions, KeptEconomics* kept,
+                     bool recordMetric, double share, double costShare, const PenTotals& pen,
+                     const AllocationOptions& options, RecordFields::Positions& positions, KeptEconomics* kept,
                      const RecordFields* fields = nullptr) {
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
   sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
-  sets.emplace_back("cTotalDMI", RoundHalfEven(share * pen.fed, 2));
+  sets.emplace_back("cTotalDMI", RoundHalfEven(ToRecordUnit(share * pen.fed, recordMetric, pen), 2));
   sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
   sets.emplace_back("cFeedCost", cFeedCost);
 
@@ -473,21 +498,23 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
   const std::vector<ProjectionRows::Row>& rows = projections.ofPen(penID);
   if (rows.empty()) return false;
   const bool metric = IsTrue(projections.metric(rows.front()));
+  SetPenUnit(pen, metric, options);
   std::vector<PenRecord> records;
   records.reserve(rows.size());
   for (const ProjectionRows::Row& row : rows) {
     PenRecord r;
     r.key = projections.key(row).toDouble();
+    r.metric = IsTrue(projections.metric(row));
     // Every projection row takes part in the sums: an empty prediction is an error.
-    r.predictedDMI = Required(ValueOf(projections.predictedDMI(row)), "pTotalDMI");
+    r.predictedDMI = ToPenUnit(Required(ValueOf(projections.predictedDMI(row)), "pTotalDMI"), r.metric, pen);
     r.predictedCost = Required(ValueOf(projections.predictedCost(row)), "pFeedCost");
     records.push_back(r);
   }
   SumPen(database, penID, metric, records, "<P>", hooks, pen);
   for (const PenRecord& r : records)
-    WriteAllocation(database, "Projection", "ProjectionRecord", r.key, ShareOf(r.predictedDMI, pen.predictedDMI),
-                    ShareOf(r.predictedCost, pen.predictedCost), pen, options, run.positions,
-                    run.kept ? &*run.kept : nullptr);
+    WriteAllocation(database, "Projection", "ProjectionRecord", r.key, r.metric,
+                    ShareOf(r.predictedDMI, pen.predictedDMI), ShareOf(r.predictedCost, pen.predictedCost), pen,
+                    options, run.positions, run.kept ? &*run.kept : nullptr);
   return true;
 }
 
@@ -504,6 +531,13 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
     database.execute("Drop Table TEMP");
   }
   std::vector<PenRecord> records;
+  // The records' own rows, read once: to see that each period is there once, for its unit and
+  // for its economics.
+  struct PeriodRow {
+    int found = 0;
+    std::optional<RecordFields> fields;
+  };
+  std::vector<PeriodRow> periodRows;
   bool metric = false;
   {
     db::RecordSet rows =
@@ -514,6 +548,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
     RowFields<6>::Positions positions;
     RowFields<6> first(rows, kNames, positions);
     metric = IsTrue(first.field(0));
+    SetPenUnit(pen, metric, options);
     for (; !rows.eof(); rows.moveNext()) {
       const RowFields<6> f(rows, kNames, positions);
       PenRecord r;
@@ -522,27 +557,41 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
       r.predictedCost = f.read(3);
       r.animalRecord = f.field(4).toDouble();
       r.animalID = f.field(5).toText();
+      r.metric = IsTrue(f.field(0));
       records.push_back(r);
     }
+  }
+  periodRows.resize(records.size());
+  int metricField = -1, periodFields = -1;
+  for (size_t i = 0; i < records.size(); ++i) {
+    PenRecord& r = records[i];
+    PeriodRow& own = periodRows[i];
+    db::RecordSet period = database.openRecordSet("SELECT * FROM PERIOD WHERE PeriodRecord = ?", db::Params{r.key});
+    if (options.adjustEconomics) own.fields.emplace(period, kRecordFieldNames, run.positions);
+    // The period's intake is in the period's own unit; the animal's stands for a period that
+    // is not there.
+    if (periodFields != period.fieldCount()) {
+      periodFields = period.fieldCount();
+      metricField = period.fieldIndex("Metric");
+    }
+    if (!period.eof() && metricField >= 0) r.metric = IsTrue(period.field(metricField));
+    for (; !period.eof() && own.found < 2; period.moveNext()) ++own.found;
+    if (r.predictedDMI) r.predictedDMI = ToPenUnit(*r.predictedDMI, r.metric, pen);
   }
   SumPen(database, penID, metric, records, "<R>", hooks, pen);
 
   bool warned = false;
-  for (const PenRecord& r : records) {
+  std::set<double> written;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const PenRecord& r = records[i];
     const double share = r.predictedDMI ? ShareOf(r.predictedDMI, pen.predictedDMI) : 0;
     const double costShare = r.predictedDMI ? ShareOf(r.predictedCost, pen.predictedCost) : 0;
-    // The record's own row, read once: to see that the period is there once, and for its
-    // economics.
-    int found = 0;
-    std::optional<RecordFields> fields;
-    {
-      db::RecordSet period = database.openRecordSet("SELECT * FROM PERIOD WHERE PeriodRecord = ?", db::Params{r.key});
-      if (options.adjustEconomics) fields.emplace(period, kRecordFieldNames, run.positions);
-      for (; !period.eof() && found < 2; period.moveNext()) ++found;
-    }
-    if (found == 1) {
-      WriteAllocation(database, "Period", "PeriodRecord", r.key, share, costShare, pen, options, run.positions,
-                      run.kept ? &*run.kept : nullptr, fields ? &*fields : nullptr);
+    if (periodRows[i].found == 1) {
+      // A period the list names twice is read again for its second write.
+      const bool again = !written.insert(r.key).second;
+      const std::optional<RecordFields>& fields = periodRows[i].fields;
+      WriteAllocation(database, "Period", "PeriodRecord", r.key, r.metric, share, costShare, pen, options,
+                      run.positions, run.kept ? &*run.kept : nullptr, fields && !again ? &*fields : nullptr);
     } else if (!warned) {
       double id = 0;
       if (!rt::ParseNumber(r.animalID, id)) rt::Raise(rt::kTypeMismatch, kSource, "Type mismatch");

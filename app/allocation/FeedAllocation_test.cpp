@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/allocation/EarlierTemplate.h"
 #include "app/allocation/ResultViews.h"
 #include "app/allocation/TwoPenFeedlot.h"
@@ -134,6 +136,39 @@ TEST(FeedAllocation, TheSummaryConvertsEachPenToTheUnitOfTheLastPen) {
     AllocateFeed(base.path(), Projection(), {[&log](const std::string& t) { log += t; }, {}, {}});
     ASSERT_NE(log.find("Overal DMI Summary"), std::string::npos);
     EXPECT_EQ(log.substr(log.find("Overal DMI Summary")), c.summary);
+  }
+}
+
+// A pen may hold kg and lb records: the intakes are shared in the pen's unit (its first
+// record's), and each record's allocated intake is written in its own unit. A period's unit is
+// its own, whatever its animal's.
+TEST(FeedAllocation, APenOfKgAndLbRecordsSharesInOneUnit) {
+  ui::QtTestApp();
+  for (bool projection : {true, false}) {
+    SCOPED_TRACE(projection ? "gain projection" : "feed requirement");
+    Feedlot lot(1000, 100);
+    // 300 kg and 500 lb (226.8 kg): 56.948 % and 43.052 % of 526.8 kg.
+    const char* table = projection ? "Projection" : "Period";
+    for (const auto& [animal, metric, intake, cost] :
+         {std::tuple{1, 1, 300.0, 60.0}, std::tuple{2, 0, 500.0, 40.0}})
+      lot.base.open().execute(std::string("INSERT INTO ") + table +
+                                  (projection ? " (AnimalRecord, PenID, Metric, pTotalDMI, pFeedCost) VALUES (?, 12, "
+                                              : " (AnimalRecord, PerDate, Metric, pTotalDMI, pFeedCost) VALUES (?, 40100, ") +
+                                  "?, ?, ?)",
+                              db::Params{animal, metric, intake, cost});
+    AllocationOptions options = projection ? Projection() : AllocationOptions{};
+    options.adjustEconomics = false;
+    options.computeFeedFed = false;
+    lot.run(options);
+    const std::string of = std::string(" FROM ") + table + " WHERE AnimalRecord = ";
+    EXPECT_DOUBLE_EQ(lot.value("SELECT pPercentDMI" + of + "1"), 0.56948);
+    EXPECT_DOUBLE_EQ(lot.value("SELECT pPercentDMI" + of + "2"), 0.43052);
+    EXPECT_DOUBLE_EQ(lot.value("SELECT cTotalDMI" + of + "1"), 569.48);   // kg
+    EXPECT_DOUBLE_EQ(lot.value("SELECT cTotalDMI" + of + "2"), 949.13);   // lb: 430.52 kg
+    EXPECT_DOUBLE_EQ(lot.value("SELECT cFeedCost" + of + "2"), 40);
+    EXPECT_NE(lot.log.find(" Pen #         :  12\r\n    Total <F>ed   : 1000.000 kg\r\n    Total <P>red. : 526.800 kg\r\n"),
+              std::string::npos)
+        << lot.log;
   }
 }
 

@@ -229,10 +229,11 @@ PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, An
 
 -- The diets fed to the animal before the weighing dated PeriodDate, chosen as in
 -- SelectPenAnimalDiet, with that weighing and the animal's start and units; HCW is the
--- weighing's own carcass weight, in the weighing's units. Two weighings on one date give each
--- diet once, with the first of them: the program reads a weighing's figures from its own row.
+-- weighing's own carcass weight, in the weighing's units. A weighing on or before the animal's
+-- start (an arrival weight) gets the diet in force at the start. Two weighings on one date give
+-- each diet once, with the first of them: the program reads a weighing's figures from its own row.
 -- @query SelectPenAnimalPeriodDiet
-PARAMETERS PenRecordID Long, AnimalRecordID Long, PeriodDate DateTime; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Period.PeriodRecord, Period.PerDate, Period.PerBW, Period.IspBWShrunk, Period.oADG, Period.oDMI, Period.Metric, Period.HCW FROM ((Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Period.PeriodRecord = (SELECT Min(SameDate.PeriodRecord) FROM Period AS SameDate WHERE SameDate.AnimalRecord = Animal.AnimalRecord AND SameDate.PerDate = [PeriodDate]) AND Diet.iDate < Period.PerDate AND NOT EXISTS (SELECT 1 FROM Diet AS Later WHERE Later.PenRecord = Diet.PenRecord AND Later.iDate > Diet.iDate AND Later.iDate <= Animal.iDate) ORDER BY Diet.iDate, Diet.DietRecord;
+PARAMETERS PenRecordID Long, AnimalRecordID Long, PeriodDate DateTime; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Diet.*, Period.PeriodRecord, Period.PerDate, Period.PerBW, Period.IspBWShrunk, Period.oADG, Period.oDMI, Period.Metric, Period.HCW FROM ((Animal INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord) INNER JOIN Pen ON Animal.PenID = Pen.PenID) INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = [AnimalRecordID] AND Period.PeriodRecord = (SELECT Min(SameDate.PeriodRecord) FROM Period AS SameDate WHERE SameDate.AnimalRecord = Animal.AnimalRecord AND SameDate.PerDate = [PeriodDate]) AND (Diet.iDate < Period.PerDate OR Diet.iDate <= Animal.iDate) AND NOT EXISTS (SELECT 1 FROM Diet AS Later WHERE Later.PenRecord = Diet.PenRecord AND Later.iDate > Diet.iDate AND Later.iDate <= Animal.iDate) ORDER BY Diet.iDate, Diet.DietRecord;
 
 -- The weighings of a pen's animals that follow a diet of the pen and hold a predicted intake,
 -- one row each: a weighing without results (of an animal the calculation passed over) has no

@@ -232,7 +232,7 @@ void DatabaseSimulation::WalkPens() {
         if (in_.Check8 == 0) OpenPeriods();
         ReadPenAnimalCount();
         if (periods_.count() > 0 && in_.Check8 == 0)
-          ProjectPeriods();
+          ProjectPeriods(animal);
         else
           ProjectWholeFeeding(animal);
       } else {
@@ -394,6 +394,8 @@ void DatabaseSimulation::ReadAnimalIdentity(long animal) {
 }
 
 void DatabaseSimulation::OpenPeriods() {
+  periodRecord_ = QueryRows();
+  periodRecordOf_ = -1;
   Step([&] {
     periods_ = QueryRows();
     // What the run reads of an animal's weighings: the periods and what each observed (read
@@ -406,6 +408,40 @@ void DatabaseSimulation::OpenPeriods() {
                           db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_),
                           &kFields);
   });
+}
+
+const rt::Variant& DatabaseSimulation::PeriodValue(long period, const char* field) {
+  if (const int column = periods_.column(field); column >= 0) return periods_.at(period, column);
+  // A user's own period query may return only the weighing's key, date, weights and units.
+  if (periodRecordOf_ != period) {
+    periodRecord_ = QueryRows();
+    periodRecordOf_ = -1;
+    const double key = NumberOf(periods_.value(period, "PeriodRecord"));
+    periodRecord_ = QueryRows::Read(Db().openRecordSet("SELECT * FROM Period WHERE PeriodRecord = ?", {key}));
+    periodRecordOf_ = period;
+  }
+  // The record's own fields need no table in front.
+  const std::string name = field;
+  return periodRecord_.value(0, name.rfind("Period.", 0) == 0 ? name.substr(7) : name);
+}
+
+double DatabaseSimulation::StartDate(long animal, long period) {
+  if (const int column = periods_.column("Animal.iDate"); column >= 0) return NumberOf(periods_.at(period, column));
+  return NumberOf(animals_.value(animal, "iDate"));
+}
+
+std::string DatabaseSimulation::PeriodName(long period) {
+  try {
+    const rt::Variant& date = periods_.value(period, "PerDate");
+    if (!date.isEmpty()) return "Period of " + rt::DateText(date.toDouble());
+  } catch (const rt::Error&) {
+    // Named by its place instead.
+  }
+  return "Period " + std::to_string(period + 1);
+}
+
+std::string DatabaseSimulation::NotAfterTheStart(int32_t growthDays) {
+  return growthDays < 0 ? "it is dated before the animal's start" : "it is dated on the animal's start";
 }
 
 void DatabaseSimulation::ReadPenAnimalCount() {

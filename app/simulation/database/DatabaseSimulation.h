@@ -110,7 +110,8 @@ class DatabaseSimulation {
   struct RunEnded {};
   enum class RunKind { WholeFeeding, PeriodProjection, FeedRequirement };
 
-  template <class F> void Step(F&& operation);
+  // True when the operation ran to its end (at once or after Retry), false after Ignore.
+  template <class F> bool Step(F&& operation);
   template <class F> void PrepareStep(F&& operation);
   [[noreturn]] void EndRun();
   // Stores what the pen in hand holds. A failed commit is asked about like any failed step:
@@ -140,22 +141,32 @@ class DatabaseSimulation {
   void ReadAnimalIdentity(long animal);
   void OpenPeriods();
   void ReadPenAnimalCount();
+  // A field of the weighing `period`: from the period query's row when the query returns it,
+  // else from the Period record that the row's PeriodRecord names.
+  const rt::Variant& PeriodValue(long period, const char* field);
+  // The animal's start date: from the period query's row when the query returns it, else from
+  // the animal's own row.
+  double StartDate(long animal, long period);
+  // The period as the log names it: by its date, else by its place among the animal's periods.
+  std::string PeriodName(long period);
 
   // The modes.
   void ProjectWholeFeeding(long animal);
-  void ProjectPeriods();
+  void ProjectPeriods(long animal);
   void CalculateFeedRequirement(long animal);
 
   // Stages of one run of the model.
-  void OpenDiets(const char* query, const db::Params& params);
+  // The diets of a run. A query that gives no row is asked about (3021): there is nothing to
+  // run. Returns the reason the run cannot be made, "" when the diets are there.
+  std::string OpenDiets(const char* query, const db::Params& params);
   // The diets of the animal up to the date of its period `period`.
-  void OpenPeriodDiets(long period);
+  std::string OpenPeriodDiets(long period);
   // The sum of the diets' days, each partial sum taken to a whole number; a day count that
   // cannot be read is asked about and, ignored, left out of the sum.
   int32_t SumDietDays();
   // The whole days from the animal's start to the date of its period `period`, from the
-  // period's own row.
-  void ReadGrowthDays(long period);
+  // period's own row; false (and 0 days) when they cannot be read.
+  bool ReadGrowthDays(long animal, long period);
   void SizeSeries(int32_t lastDay);
   void FirstDietFactors();
   void FillEnvironment(int32_t lastDay);
@@ -175,21 +186,26 @@ class DatabaseSimulation {
   template <class Series>
   void RepeatDay(int32_t day, int32_t loadDay, const Series& c);
   void BuildModelArrays(int32_t lastDay);
-  void CallModel();
-  void RunModel(int32_t lastDay);
+  // False when the model did not run (its error was ignored): its outputs are not this run's.
+  bool CallModel();
+  bool RunModel(int32_t lastDay);
   void LogWarnings(const std::string& msg);
   void CopyOutputs(int32_t lastDay);
   void FinishRun(int32_t lastDay, int32_t tableDays, double observedHCW,
                  const std::function<int32_t()>& backgroundDay);
   int RecordEndPoint() const;
   void LogEntry(const std::string& text);  // "Animal: " and the record, the text, line breaks
+  // Why a run writes nothing: the log's words.
+  static constexpr char kModelDidNotRun[] = "the growth model did not run";
+  static std::string NotAfterTheStart(int32_t growthDays);  // a weighing on or before the start
   // A box of the window read as a number (ToDouble), the same for every animal: read once.
   double CellNumber(int field);
   double TextNumber(const std::string& box);
   // A box's text read as a number; text that is no number is a type mismatch (13), raised
   // every time the box is read.
   double BoxNumber(const std::string& box);
-  void ConvergeIntake(int32_t lastDay);
+  // False when a run of the model failed: the period has no results of its own.
+  bool ConvergeIntake(int32_t lastDay);
   // The closest run of a search so far, kept to stand for a search that fails.
   struct ClosestRun {
     double gap = -1;  // |observed - predicted ADG|; below 0: none kept yet
@@ -250,6 +266,9 @@ class DatabaseSimulation {
   std::map<int, double> cellNumbers_;
   std::map<const std::string*, double> textNumbers_, boxNumbers_;
   QueryRows pens_, animals_, periods_, diets_;
+  // The Period record of a weighing whose query row lacks a field (PeriodValue), and its row.
+  QueryRows periodRecord_;
+  long periodRecordOf_ = -1;
   int32_t currentPenID_ = 0;
   double penAnimalCount_ = 0;
   bool penCountRead_ = false;
@@ -292,8 +311,10 @@ class DatabaseSimulation {
 // Trap 2: the calculation-error question over one step of the run. Abort ends the run; the
 // records of the pen in hand are kept, as everything stored before the failure is.
 template <class F>
-void DatabaseSimulation::Step(F&& operation) {
-  if (TrapCalculationStep(operation) == StepEnd::Aborted) EndRun();
+bool DatabaseSimulation::Step(F&& operation) {
+  const StepEnd end = TrapCalculationStep(operation);
+  if (end == StepEnd::Aborted) EndRun();
+  return end == StepEnd::Done;
 }
 
 }  // namespace ruvx

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/simulation/database/TestFeedlot.h"
+#include "growth/TivaronModel.h"
 
 namespace ruvx {
 namespace {
@@ -267,6 +268,109 @@ TEST(DatabaseRun, RetryAndIgnoreOfAFailedModelRun) {
     EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), answer == Answer::Retry ? 1 : 0);
     EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), answer == Answer::Retry ? 4 : 3);
     EXPECT_EQ(h.allocations, 1);
+  }
+}
+
+// A model run that failed and was ignored has no outputs of its own: its run writes nothing
+// (the record keeps what it held), the log names the animal and the run, and the animal's other
+// runs are written.
+TEST(DatabaseRun, AnIgnoredModelRunWritesNoFiguresInAnyMode) {
+  const struct {
+    const char* name;
+    int option1, check8;
+    const char* log;
+    const char* records;  // what the run wrote, one figure a record
+    std::vector<double> figures;
+  } modes[] = {
+      {"whole feeding", 0, 1, "Animal:  1\r\n. Feeding not calculated: the growth model did not run\r\n",
+       "SELECT DOF FROM Projection", {}},
+      {"period by period", 0, 0,
+       "Animal:  1\r\n. Period of Apr/30/2024 not calculated: the growth model did not run\r\n",
+       "SELECT DOF FROM Projection ORDER BY ProjectionRecord", {60, 180}},
+      {"feed requirement", 1, 1,
+       "Animal:  1\r\n. Period of Apr/30/2024 not calculated: the growth model did not run\r\n",
+       "SELECT DOF FROM Period WHERE AnimalRecord = 1 ORDER BY PeriodRecord", {60, 7, 180}},
+  };
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    h.execute("UPDATE Period SET DOF = 7, pADG = 7, pDMI = 7");  // an earlier run's figures
+    h.in.Option1 = mode.option1;
+    h.in.Check8 = mode.check8;
+    h.in.Check22 = 1;
+    const long failing = mode.check8 == 1 && mode.option1 == 0 ? 1 : 2;
+    bool failed = false;
+    h.model.BeforeRun = [failing, &failed](long call) {
+      if (call != failing || failed) return;
+      failed = true;
+      rt::Raise(rt::kDivisionByZero);
+    };
+    h.prompts.answer(Answer::Ignore);
+    ASSERT_TRUE(h.Run());
+    ASSERT_EQ(h.prompts.messages().size(), 1u);
+    EXPECT_TRUE(h.prompts.messages()[0].contains("Division by zero"));
+    EXPECT_EQ(h.runLog, mode.log);
+    std::vector<double> figures;
+    for (auto rs = h.open().openRecordSet(mode.records); !rs.eof(); rs.moveNext()) figures.push_back(rs.field(0).toDouble());
+    EXPECT_EQ(figures, mode.figures);
+    if (mode.option1 == 1) {
+      EXPECT_EQ(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 2").toDouble(), 7);
+      EXPECT_EQ(h.value("SELECT pDMI FROM Period WHERE PeriodRecord = 2").toDouble(), 7);
+    }
+  }
+}
+
+// A user's own SelectPenAnimalPeriod with only the weighing's key, date, weights and units and
+// the animal's owner, sex and units: the run takes the observed gain, intake and carcass from
+// each weighing's own record and the start from the animal's, and runs and writes as with the
+// template's text.
+TEST(DatabaseRun, AUsersOwnPeriodQueryFindsTheRestInTheRecords) {
+  const struct {
+    const char* name;
+    int option1, check8;
+    const char* results;
+  } modes[] = {
+      {"period by period with the observed intake", 0, 0, "SELECT * FROM Projection ORDER BY ProjectionRecord"},
+      {"feed requirement", 1, 1, "SELECT * FROM Period WHERE AnimalRecord = 1 ORDER BY PeriodRecord"},
+  };
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    DatabaseRunHarness template_, own;
+    own.open().storeQuery(
+        "SelectPenAnimalPeriod",
+        "PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Period.PeriodRecord, Period.PerDate, "
+        "Period.PerBW, Period.IspBWShrunk, Period.Metric, Animal.OwnerRecord, Animal.Sex, Animal.Metric FROM Animal "
+        "INNER JOIN Period ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND "
+        "Animal.AnimalRecord = [AnimalRecordID] ORDER BY Period.PerDate");
+    for (DatabaseRunHarness* h : {&template_, &own}) {
+      h->KeepOnly(1);
+      // A weight with a carcass, a gain without a weight, and a weight with an intake.
+      h->execute("UPDATE Period SET HCW = 250 WHERE PeriodRecord = 1");
+      h->execute("UPDATE Period SET PerBW = 0, oADG = 1.1 WHERE PeriodRecord = 2");
+      h->in.Option1 = mode.option1;
+      h->in.Option2 = 1;
+      h->in.Check8 = mode.check8;
+      h->in.Check22 = 1;
+      h->in.Check24 = 1;
+      ASSERT_TRUE(h->Run());
+    }
+    EXPECT_TRUE(own.prompts.messages().empty());  // the later script answers both runs
+    ASSERT_EQ(own.model.Calls.size(), template_.model.Calls.size());
+    ASSERT_GE(own.model.Calls.size(), 3u);
+    for (size_t i = 0; i < own.model.Calls.size(); ++i) {
+      EXPECT_EQ(own.model.Calls[i].InVar.elements(), template_.model.Calls[i].InVar.elements()) << i;
+      EXPECT_EQ(own.model.Calls[i].RDMI, template_.model.Calls[i].RDMI) << i;
+    }
+    EXPECT_DOUBLE_EQ(own.model.Calls.back().InVar(growth::InVarIndex::FixedDMI), mode.option1 == 0 ? 9.5 : 0);
+    std::vector<std::vector<rt::Variant>> written[2];
+    for (int k = 0; k < 2; ++k)
+      for (auto rs = (k ? own : template_).open().openRecordSet(mode.results); !rs.eof(); rs.moveNext()) {
+        written[k].emplace_back();
+        for (int i = 0; i < rs.fieldCount(); ++i) written[k].back().push_back(rs.field(i));
+      }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[0].size(), 3u);
   }
 }
 

@@ -24,16 +24,6 @@ constexpr char kSwitchedToSpline[] = ". Could not converge DMI to a given ADG: s
 constexpr char kConvergenceFailed[] = ". Could not converge DMI to a given ADG: convergence failed";
 constexpr char kClosestRunKept[] = "; the run whose ADG came closest to the observed ADG is kept (ADG ";
 
-// A date as the program's texts write it: "Mar/01/2024".
-std::string DateText(double serial) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const rt::DateTime date(serial);
-  char day[3];
-  std::snprintf(day, sizeof day, "%02d", date.day());
-  return std::string(kMonths[date.month() - 1]) + "/" + day + "/" + std::to_string(date.year());
-}
-
 }  // namespace
 
 void DatabaseSimulation::LogEntry(const std::string& text) {
@@ -49,39 +39,49 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
   fixedDMI_ = 0;
   meanBodyWeight_ = in_.Option2 == 0;
 
-  for (long period = 0; period < periods_.count(); ++period) {
-    // The growth curve of all the animal's weighings, the same for each of its periods.
+  // The growth days of every period first. A weighing before the start cannot be simulated, nor
+  // a gain over no day: such a period (an arrival weight among them) is passed over with a line
+  // in the log, and takes no part in the growth curve of the animal's other weighings, whose
+  // figures are then those of an animal without it.
+  const long count = periods_.count();
+  std::vector<int32_t> days(static_cast<size_t>(count), 0);
+  std::vector<char> dated(static_cast<size_t>(count), 0);
+  std::vector<long> curveRows;
+  for (long period = 0; period < count; ++period) {
+    dated[static_cast<size_t>(period)] = ReadGrowthDays(animal, period);
+    days[static_cast<size_t>(period)] = growthDays_;
+    if (!dated[static_cast<size_t>(period)] || growthDays_ > 0) curveRows.push_back(period);
+  }
+  const QueryRows weighings = periods_.subset(curveRows);
+
+  for (long period = 0; period < count; ++period) {
+    growthDays_ = days[static_cast<size_t>(period)];
+    if (!dated[static_cast<size_t>(period)]) {
+      LogEntry(". " + PeriodName(period) + " not calculated: its growth days cannot be read");
+      continue;
+    }
+    if (growthDays_ <= 0) {
+      LogEntry(". " + PeriodName(period) + " skipped: " + NotAfterTheStart(growthDays_));
+      continue;
+    }
+    // The growth curve of the animal's weighings, the same for each of its periods.
     bool hasWeights = false;
     double growthConstant = 0;
     Step([&] {
-      bwMatrix_.redim(0, 2, 0, periods_.count());
-      GrowthCurveAnalysis(c.InitialSBW, NumberOf(animals_.value(animal, "iDate")), periods_, s, bwMatrix_, hasWeights,
-                          growthConstant);
+      bwMatrix_.redim(0, 2, 0, weighings.count());
+      GrowthCurveAnalysis(c.InitialSBW, NumberOf(animals_.value(animal, "iDate")), weighings, s, bwMatrix_,
+                          hasWeights, growthConstant);
     });
     observedWeights_ = hasWeights && in_.Check19 == 1;
 
-    // A weighing before the start cannot be simulated, nor a gain over no day: the period is
-    // passed over with a line in the log, and the animal's other periods go on. Decided from
-    // the period's own row, before its diets are looked for: such a period may have none.
-    ReadGrowthDays(period);
-    bool weighed = false;
-    Step([&] {
-      const rt::Variant& bw = periods_.value(period, "PerBW");
-      const rt::Variant& hcw = periods_.value(period, "HCW");
-      weighed = (!bw.isEmpty() && bw.toDouble() > 0) || (!hcw.isEmpty() && hcw.toDouble() > 0);
-    });
-    if (growthDays_ < 0 || (growthDays_ == 0 && weighed)) {
-      double periodDate = 0;
-      Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
-      LogEntry(". Period of " + DateText(periodDate) + " skipped: " +
-               (growthDays_ < 0 ? "it is dated before the animal's start" : "it is weighed on the animal's start"));
+    ++PeriodsCalculated;
+    if (const std::string missing = OpenPeriodDiets(period); !missing.empty()) {
+      LogEntry(". " + PeriodName(period) + " not calculated: " + missing);
       continue;
     }
-    ++PeriodsCalculated;
-    OpenPeriodDiets(period);
     const int32_t lastDay = growthDays_;
     Step([&] { SizeSeries(lastDay); });
-    Step([&] { dailyDate_(0) = NumberOf(periods_.value(period, "Animal.iDate")); });
+    Step([&] { dailyDate_(0) = StartDate(animal, period); });
     Step([&] { FirstDietFactors(); });
     FillEnvironment(lastDay);
     Step([&] { DayPass(RunKind::FeedRequirement, lastDay); });
@@ -91,20 +91,20 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     double endSBW = 0, observedHCW = 0;
     observedADG_ = 0;
     Step([&] {
-      const rt::Variant& bw = periods_.value(period, "PerBW");
-      const rt::Variant& hcw = periods_.value(period, "HCW");
-      const bool periodMetric = YesNoOrNo(periods_.value(period, "Period.Metric"));
+      const rt::Variant bw = PeriodValue(period, "PerBW");
+      const rt::Variant hcw = PeriodValue(period, "HCW");
+      const bool periodMetric = YesNoOrNo(PeriodValue(period, "Period.Metric"));
       const double carcass = hcw.isEmpty() || !(hcw.toDouble() > 0)
                                  ? 0.0
                                  : periodMetric ? hcw.toDouble() : UnitConv(hcw, kPoundsToKilograms, s);
       if (!bw.isEmpty() && bw.toDouble() > 0) {
-        endSBW = ConvertToShrunkBW(bw.toDouble(), 0, YesNoOf(periods_.value(period, "IspBWShrunk")), false, s);
+        endSBW = ConvertToShrunkBW(bw.toDouble(), 0, YesNoOf(PeriodValue(period, "IspBWShrunk")), false, s);
         if (!periodMetric) endSBW = UnitConv(endSBW, kPoundsToKilograms, s);
       } else {
         endSBW = carcass > 0 ? ConvertToShrunkBW(0, carcass, false, true, s) : 0.0;
       }
       observedHCW = carcass;
-      const rt::Variant& oADG = periods_.value(period, "oADG");
+      const rt::Variant oADG = PeriodValue(period, "oADG");
       if (!oADG.isEmpty() && oADG.toDouble() > 0 && !(endSBW > 0)) {
         double gain = ObservedADGIsShrunk ? oADG.toDouble() : oADG.toDouble() * s(13);
         if (!periodMetric) gain = UnitConv(gain, kPoundsToKilograms, s);
@@ -116,10 +116,14 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
       }
     });
 
-    ConvergeIntake(lastDay);
-
-    Step([&] { meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM); });
+    const bool ran = ConvergeIntake(lastDay);
     if (window_.ShowSearchPicture) window_.ShowSearchPicture(1);
+    if (!ran) {
+      // Nothing of another run stands for the period's results: its record keeps what it held.
+      LogEntry(". " + PeriodName(period) + " not calculated: " + kModelDidNotRun);
+      continue;
+    }
+    Step([&] { meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM); });
     FinishRun(lastDay, lastDay, observedHCW, [&] { return DesiredDaysOnFeed(lastDay); });
     WritePeriod(period, growthConstant);
   }
@@ -173,10 +177,9 @@ void DatabaseSimulation::RestoreRun(const ClosestRun& closest, int32_t lastDay) 
 // one common relative intake moved by the interpolation step until the predicted gain is within
 // the tolerance of the observed one. A search that fails keeps the run whose gain came closest
 // to the observed one: its intake, not that of the last try, is the period's requirement.
-void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
+bool DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
   using namespace growth;
-  Step([&] { BuildModelArrays(lastDay); });
-  CallModel();
+  if (!Step([&] { BuildModelArrays(lastDay); }) || !CallModel()) return false;
   if (!msg_.empty()) LogEntry(msg_);
   Step([&] {
     adg_ = outVar_(OutVarIndex::ADG);
@@ -226,7 +229,7 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
         }
       });
       // The model appends to its warnings of the period's earlier runs.
-      CallModel();
+      if (!CallModel()) return false;
       if (!msg_.empty()) LogEntry(msg_);
       Step([&] {
         adg_ = outVar_(OutVarIndex::ADG);
@@ -241,6 +244,7 @@ void DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
     totalDMI_ = outVar_(OutVarIndex::TotalDMI);
     totalFeedCost_ = outVar_(OutVarIndex::TotalFeedCost);
   });
+  return true;
 }
 
 // The period's predictions into its own record; fields a pass does not write keep their values.
@@ -252,13 +256,7 @@ void DatabaseSimulation::WritePeriod(long period, double growthConstant) {
     key = NumberOf(periods_.value(period, "PeriodRecord"));
     // The record's units as the period's row read them in this pen's transaction, else as the
     // record holds them.
-    if (const int units = periods_.column("Period.Metric"); units >= 0) {
-      metric = YesNoOrNo(periods_.at(period, units));
-      return;
-    }
-    db::RecordSet record = Db().openRecordSet("SELECT Metric FROM Period WHERE PeriodRecord = ?", {key});
-    if (record.eof()) RaiseNoCurrentRecord();
-    metric = YesNoOrNo(record.field(0));
+    metric = YesNoOrNo(PeriodValue(period, "Period.Metric"));
   });
   Fields fields;
   AddFatFigures(fields, n);

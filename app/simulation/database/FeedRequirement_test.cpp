@@ -206,27 +206,51 @@ TEST(FeedRequirement, ObservedGainOfAPeriod) {
   }
 }
 
+// Periods on or before the start cannot be run: they are passed over with a line in the log,
+// asked about nowhere, and leave the animal's other periods, growth curve included, as they
+// are without them.
 TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
-  // With a diet begun before the start, and with the first diet starting on the start date, so
-  // that the weighings on and before the start have no diet before them.
+  const char* kResults = "SELECT * FROM Period WHERE PeriodRecord <= 3 ORDER BY PeriodRecord";
+  // With a diet begun before the start, and with the first diet starting on the start date.
   for (bool earlierDiet : {true, false}) {
-    DatabaseRunHarness h;
-    h.KeepOnly(1);
-    // A weighing on the start date, one before it, and the three of the fixture.
-    h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 288, 1, 1)");
+    SCOPED_TRACE(earlierDiet ? "a diet before the start" : "the first diet on the start");
+    DatabaseRunHarness plain, h;
+    for (DatabaseRunHarness* r : {&plain, &h}) {
+      r->KeepOnly(1);
+      if (earlierDiet)
+        r->execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Ionophore, Metric) "
+                   "VALUES (1, 45270, 40, 5, 100, 2.8, 0, 1)");
+      r->in.Option1 = 1;
+      r->in.Check19 = 1;
+    }
+    // A full weighing on the start date, one before it, and a gain alone on the start date.
+    h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 300, 0, 1)");
     h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45282, 280, 1, 1)");
-    if (earlierDiet)
-      h.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, Me, Ionophore, Metric) "
-                "VALUES (1, 45270, 40, 5, 100, 2.8, 0, 1)");
-    h.in.Option1 = 1;
-    ASSERT_TRUE(h.Run()) << earlierDiet;
-    EXPECT_TRUE(h.prompts.messages().empty()) << earlierDiet;
+    h.execute("INSERT INTO Period (AnimalRecord, PerDate, oADG, Metric) VALUES (1, 45292, 1.2, 1)");
+    ASSERT_TRUE(plain.Run());
+    ASSERT_TRUE(h.Run());
+    EXPECT_TRUE(h.prompts.messages().empty());  // the later script answers both runs
     EXPECT_EQ(h.runLog,
               "Animal:  1\r\n. Period of Dec/22/2023 skipped: it is dated before the animal's start\r\n"
-              "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is weighed on the animal's start\r\n")
-        << earlierDiet;
-    EXPECT_EQ(h.model.Calls.size(), 3u) << earlierDiet;
-    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 3) << earlierDiet;
+              "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n"
+              "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n");
+    ASSERT_EQ(h.model.Calls.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(h.model.Calls[i].BWMatrix.elements(), plain.model.Calls[i].BWMatrix.elements()) << i;
+      EXPECT_EQ(h.model.Calls[i].BWMatrix.ubound(2), 3) << i;
+    }
+    const auto rows = [](const DatabaseRunHarness& r, const char* sql) {
+      std::vector<std::vector<rt::Variant>> all;
+      for (auto rs = r.open().openRecordSet(sql); !rs.eof(); rs.moveNext()) {
+        all.emplace_back();
+        for (int i = 0; i < rs.fieldCount(); ++i) all.back().push_back(rs.field(i));
+      }
+      return all;
+    };
+    EXPECT_EQ(rows(h, kResults), rows(plain, kResults));
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE PeriodRecord > 3 AND (DOF IS NOT NULL OR pADG IS NOT NULL "
+                      "OR pDMI IS NOT NULL OR k IS NOT NULL)"),
+              0);
   }
 }
 

@@ -12,8 +12,10 @@
 
 namespace ruvx {
 
-void DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) {
+std::string DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) {
+  bool read = false;
   Step([&] {
+    read = false;
     diets_ = QueryRows();
     // What the run reads of an animal's diets: the schedule, the day values, the weighing a
     // period ends with, the identity of the projection.
@@ -23,13 +25,18 @@ void DatabaseSimulation::OpenDiets(const char* query, const db::Params& params) 
         "Ionophore",   "PerDate",      "oDMI",       "PerBW",         "HCW",           "IspBWShrunk",
         "oADG",        "Period.Metric", "animal.metric", "OwnerRecord", "Sex"};
     diets_ = ReadStored(query, params, &kFields);
+    read = true;
+    // A run without diets has nothing to feed: asked about as the move to its first diet.
+    if (diets_.empty()) RaiseNoCurrentRecord();
   });
+  if (!diets_.empty()) return "";
+  return read ? "there is no diet" : "the diets cannot be read";
 }
 
-void DatabaseSimulation::OpenPeriodDiets(long period) {
+std::string DatabaseSimulation::OpenPeriodDiets(long period) {
   double periodDate = 0;
   Step([&] { periodDate = NumberOf(periods_.value(period, "PerDate")); });
-  OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
+  return OpenDiets("SelectPenAnimalPeriodDiet", db::Params()
                                              .set("PenRecordID", currentPenID_)
                                              .set("AnimalRecordID", animalRecord_)
                                              .set("PeriodDate", periodDate));
@@ -43,19 +50,18 @@ int32_t DatabaseSimulation::SumDietDays() {
   return sum;
 }
 
-void DatabaseSimulation::ReadGrowthDays(long period) {
+bool DatabaseSimulation::ReadGrowthDays(long animal, long period) {
   // Nothing of an earlier period or animal stands for days that cannot be read.
   growthDays_ = 0;
-  Step([&] {
-    growthDays_ = rt::CLng(NumberOf(periods_.value(period, "PerDate")) -
-                           NumberOf(periods_.value(period, "Animal.iDate")));
+  return Step([&] {
+    growthDays_ = rt::CLng(NumberOf(periods_.value(period, "PerDate")) - StartDate(animal, period));
   });
 }
 
-void DatabaseSimulation::RunModel(int32_t lastDay) {
-  Step([&] { BuildModelArrays(lastDay); });
-  CallModel();
+bool DatabaseSimulation::RunModel(int32_t lastDay) {
+  if (!Step([&] { BuildModelArrays(lastDay); }) || !CallModel()) return false;
   LogWarnings(msg_);
+  return true;
 }
 
 void DatabaseSimulation::ProjectWholeFeeding(long animal) {
@@ -68,9 +74,13 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
     if (value <= 1) value = value * 10;
     rdmiOverride_ = value;
   });
-  OpenDiets("SelectPenAnimalDiet",
-            db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
   c.SimulationDays = 0;
+  const std::string missing =
+      OpenDiets("SelectPenAnimalDiet", db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
+  if (!missing.empty()) {
+    LogEntry(". Feeding not calculated: " + missing);
+    return;
+  }
   const int32_t sum = SumDietDays();
   Step([&] { c.SimulationDays = rt::CLng(MaxOf(static_cast<double>(sum), TextNumber(in_.Text3))); });
   const int32_t lastDay = c.SimulationDays;
@@ -82,7 +92,10 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
   Step([&] { FirstDietFactors(); });
   FillEnvironment(lastDay);
   Step([&] { DayPass(RunKind::WholeFeeding, lastDay); });
-  RunModel(lastDay);
+  if (!RunModel(lastDay)) {
+    LogEntry(std::string(". Feeding not calculated: ") + kModelDidNotRun);
+    return;
+  }
   Step([&] {
     adg_ = outVar_(growth::OutVarIndex::ADG);
     meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM);
@@ -96,15 +109,24 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
   WriteProjection(recordDay, diets_, currentDiet_);
 }
 
-void DatabaseSimulation::ProjectPeriods() {
+void DatabaseSimulation::ProjectPeriods(long animal) {
   auto& c = ctx_;
   meanBodyWeight_ = observedWeights_ = false;
   observedADG_ = 0;
   for (long period = 0; period < periods_.count(); ++period) {
     c.SimulationDays = 0;
-    OpenPeriodDiets(period);
+    const bool dated = ReadGrowthDays(animal, period);
+    // Recorded on the period's date, a weighing on or before the start (an arrival weight)
+    // has no day to record: passed over, before its run.
+    if (dated && in_.Check22 == 1 && growthDays_ <= 0) {
+      LogEntry(". " + PeriodName(period) + " skipped: " + NotAfterTheStart(growthDays_));
+      continue;
+    }
+    if (const std::string missing = OpenPeriodDiets(period); !missing.empty()) {
+      LogEntry(". " + PeriodName(period) + " not calculated: " + missing);
+      continue;
+    }
     const int32_t sum = SumDietDays();
-    ReadGrowthDays(period);
     Step([&] {
       // Every period's run reaches at least the period's date.
       c.SimulationDays = rt::CLng(
@@ -112,7 +134,7 @@ void DatabaseSimulation::ProjectPeriods() {
     });
     const int32_t lastDay = c.SimulationDays;
     Step([&] { SizeSeries(lastDay); });
-    Step([&] { dailyDate_(0) = NumberOf(periods_.value(period, "Animal.iDate")); });
+    Step([&] { dailyDate_(0) = StartDate(animal, period); });
     Step([&] { FirstDietFactors(); });
     FillEnvironment(lastDay);
     Step([&] { DayPass(RunKind::PeriodProjection, lastDay); });
@@ -120,14 +142,18 @@ void DatabaseSimulation::ProjectPeriods() {
     Step([&] {
       if (in_.Check24 != 1) return;
       // The period's own observed intake, in the period's own units.
-      const rt::Variant& observed = periods_.value(period, "oDMI");
+      const rt::Variant observed = PeriodValue(period, "oDMI");
       if (observed.isEmpty()) return;
-      fixedDMI_ = YesNoOrNo(periods_.value(period, "Period.Metric"))
+      fixedDMI_ = YesNoOrNo(PeriodValue(period, "Period.Metric"))
                       ? observed.toDouble()
                       : UnitConv(observed, kPoundsToKilograms, in_.ModelSettings);
     });
-    RunModel(lastDay);
+    const bool ran = RunModel(lastDay);
     fixedDMI_ = 0;
+    if (!ran) {
+      LogEntry(". " + PeriodName(period) + " not calculated: " + kModelDidNotRun);
+      continue;
+    }
     Step([&] {
       adg_ = outVar_(growth::OutVarIndex::ADG);
       meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM);

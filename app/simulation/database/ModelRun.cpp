@@ -303,8 +303,8 @@ void DatabaseSimulation::BuildModelArrays(int32_t lastDay) {
   msg_.clear();
 }
 
-void DatabaseSimulation::CallModel() {
-  Step([&] {
+bool DatabaseSimulation::CallModel() {
+  return Step([&] {
     ++ModelRuns;
     model_(inVar_, dataIn_, settings_, outVar_, dataOut_, bwMatrix_, msg_);
   });

@@ -204,15 +204,58 @@ TEST(PeriodProjection, TwoWeighingsOnOneDateKeepTheirOwnIntake) {
   EXPECT_EQ(fixed, (std::multiset<double>{0, 8, 20 * 0.4536, 9.5}));
 }
 
+// A pen without diets: each period is asked about once. Abort ends the run; Ignore passes the
+// period over with a line in the log, and nothing of another run is written for it.
 TEST(PeriodProjection, PeriodWithoutDietsAsksAboutTheError) {
+  const QString noRow = "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current "
+                        "record.\r\n   Source: Database";
+  {
+    DatabaseRunHarness h;
+    PeriodByPeriod(h).execute("DELETE FROM Diet WHERE PenRecord = 1");
+    h.prompts.answer(ui::Answer::Abort);
+    EXPECT_FALSE(h.Run());
+    EXPECT_EQ(h.prompts.messages(), std::vector<QString>{noRow});
+    EXPECT_TRUE(h.model.Calls.empty());
+  }
   DatabaseRunHarness h;
-  PeriodByPeriod(h).execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 288, 1, 1)");
-  h.prompts.answer(ui::Answer::Abort);
-  EXPECT_FALSE(h.Run());
-  EXPECT_EQ(h.prompts.messages().back(),
-            "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current record.\r\n   "
-            "Source: Database");
+  PeriodByPeriod(h).execute("DELETE FROM Diet WHERE PenRecord = 1");
+  h.in.Text3 = "500";  // every run would reach its end point
+  for (int i = 0; i < 3; ++i) h.prompts.answer(ui::Answer::Ignore);
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.prompts.messages(), std::vector<QString>(3, noRow));
   EXPECT_TRUE(h.model.Calls.empty());
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0);
+  EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Mar/01/2024 not calculated: there is no diet\r\n"
+                      "Animal:  1\r\n. Period of Apr/30/2024 not calculated: there is no diet\r\n"
+                      "Animal:  1\r\n. Period of Jun/29/2024 not calculated: there is no diet\r\n");
+}
+
+// An arrival weight recorded as the first weighing. Recorded on the growth days it has no day
+// to record: passed over with a line in the log, and the other periods run as without it.
+// Recorded on its end point it is a projection from the start on the diet in force then.
+TEST(PeriodProjection, AWeighingOnTheStartDate) {
+  for (int growthDays : {1, 0}) {
+    SCOPED_TRACE(growthDays ? "on the growth days" : "on the end point");
+    DatabaseRunHarness plain, h;
+    for (DatabaseRunHarness* r : {&plain, &h}) {
+      PeriodByPeriod(*r, "500").in.Check22 = growthDays;
+    }
+    h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 300, 0, 1)");
+    ASSERT_TRUE(plain.Run());
+    ASSERT_TRUE(h.Run());
+    EXPECT_TRUE(h.prompts.messages().empty());  // the later script answers both runs
+    const size_t first = growthDays ? 0 : 1;
+    ASSERT_EQ(h.model.Calls.size(), plain.model.Calls.size() + first);
+    for (size_t i = 0; i < plain.model.Calls.size(); ++i)
+      EXPECT_EQ(h.model.Calls[i + first].ME, plain.model.Calls[i].ME) << i;
+    if (growthDays) {
+      EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n");
+      EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 3);
+    } else {
+      EXPECT_EQ(h.runLog, "");
+      EXPECT_EQ(DietRuns(h.model.Calls[0].ME), (std::vector<std::pair<int, double>>{{0, 2.8}}));
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/allocation/FeedAllocation.h"
 #include "app/allocation/ResultViews.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/frmGrow.h"
@@ -81,6 +82,173 @@ TEST(SampleFeedlot, WholeFeedingWithTheGrowthModelGivesFeedlotFigures) {
   EXPECT_GT(SimulationContext.DailyCW(day), 250);
   EXPECT_LT(SimulationContext.DailyCW(day), 420);
   EXPECT_NEAR(SimulationContext.DailyCWP(day), 63, 1e-9);
+}
+
+// A run of the program's own growth model on a copy of the sample, in the window's design with
+// adjusted final weights from the carcass traits. Questions take their default answers unless
+// the test queues others.
+struct SampleRun {
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app;
+  QTemporaryDir folder;
+  DatabaseRunInputs in = DesignInputs(CopyOfSample(folder));
+  ui::PromptScript prompts;
+  std::string log;
+
+  SampleRun() { in.AdjustedFinalWeight.method = AFSBWMethod::CarcassTraits; }
+  const std::string& path() const { return in.Cells.at(40); }
+  db::Database open() const { return db::Database::Open(path()); }
+  void execute(const std::string& sql) const { open().execute(sql); }
+  bool run() {
+    DatabaseRunWindow window;
+    DatabaseSimulation simulation(in, window, SimulationContext);
+    const bool done = simulation.Run();
+    log = simulation.RunLog;
+    return done;
+  }
+  // Every field of every row the statement gives.
+  std::vector<std::vector<rt::Variant>> rows(const std::string& sql) const {
+    std::vector<std::vector<rt::Variant>> all;
+    for (db::RecordSet rs = open().openRecordSet(sql); !rs.eof(); rs.moveNext()) {
+      all.emplace_back();
+      for (int i = 0; i < rs.fieldCount(); ++i) all.back().push_back(rs.field(i));
+    }
+    return all;
+  }
+};
+
+// Many feedlots record the arrival weight as the first weighing. Such a weighing is passed over
+// with a line in the log: the run asks nothing and every other period is written as without it.
+TEST(SampleFeedlot, ArrivalWeighingsArePassedOver) {
+  const struct {
+    const char* name;
+    int option1, check8, check22;
+    const char* results;
+  } modes[] = {
+      {"period by period on the growth days", 0, 0, 1, "SELECT * FROM Projection ORDER BY ProjectionRecord"},
+      {"feed requirement", 1, 1, 0, "SELECT * FROM Period WHERE PeriodRecord <= 96 ORDER BY PeriodRecord"},
+  };
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    SampleRun plain, arrival;
+    arrival.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) "
+                    "SELECT AnimalRecord, iDate, iBW, 0, Metric FROM Animal");
+    for (SampleRun* r : {&plain, &arrival}) {
+      r->in.Option1 = mode.option1;
+      r->in.Check8 = mode.check8;
+      r->in.Check22 = mode.check22;
+      ASSERT_TRUE(r->run());
+    }
+    EXPECT_TRUE(arrival.prompts.messages().empty());  // the later script answers both runs
+    const auto written = plain.rows(mode.results);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(arrival.rows(mode.results), written);
+    EXPECT_EQ(arrival.rows("SELECT * FROM Period WHERE PeriodRecord > 96 AND (DOF IS NOT NULL OR pADG IS NOT NULL)"),
+              decltype(written){});
+    // The log of the run without them, and one line for each of the 32 animals.
+    std::string rest = arrival.log;
+    for (int animal = 1; animal <= 32; ++animal) {
+      const std::string line = "Animal: " + rt::Str(animal) +
+                               "\r\n. Period of Mar/01/2024 skipped: it is dated on the animal's start\r\n";
+      const size_t at = rest.find(line);
+      ASSERT_NE(at, std::string::npos) << animal;
+      rest.erase(at, line.size());
+    }
+    EXPECT_EQ(rest, plain.log);
+  }
+}
+
+// A user's own text of SelectPenAnimalPeriod that returns only the weighing's key, date, weights
+// and units and the animal's owner, sex and units: the run finds the rest in each weighing's
+// own record and writes what the template's text gives.
+TEST(SampleFeedlot, AUsersOwnPeriodQueryWithItsListedColumnsGivesTheSameFigures) {
+  SampleRun template_, own;
+  own.open().storeQuery(
+      "SelectPenAnimalPeriod",
+      "PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Period.PeriodRecord, Period.PerDate, Period.PerBW, "
+      "Period.IspBWShrunk, Period.Metric, Animal.OwnerRecord, Animal.Sex, Animal.Metric FROM Animal INNER JOIN "
+      "Period ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND "
+      "Animal.AnimalRecord = [AnimalRecordID] ORDER BY Period.PerDate");
+  for (SampleRun* r : {&template_, &own}) {
+    r->in.Option1 = 1;
+    r->in.Option2 = 1;  // by converging the gain
+    ASSERT_TRUE(r->run());
+  }
+  EXPECT_TRUE(own.prompts.messages().empty());  // the later script answers both runs
+  const auto written = template_.rows("SELECT * FROM Period ORDER BY PeriodRecord");
+  EXPECT_EQ(template_.rows("SELECT Count(*) FROM Period WHERE pADG > 0").at(0).at(0).toDouble(), 96);
+  EXPECT_EQ(own.rows("SELECT * FROM Period ORDER BY PeriodRecord"), written);
+}
+
+// An animal moved into a pen without diets: each of its periods is asked about once, and after
+// Ignore keeps what it held; the log names the animal and the periods. No other animal's
+// figures change.
+TEST(SampleFeedlot, AnAnimalWithoutDietsGetsNoFiguresOfAnotherRun) {
+  SampleRun plain, moved;
+  moved.execute("INSERT INTO Pen (PenRecord, PenID, PenName, OwnerRecord) VALUES (4, 301, 'North', 1)");
+  moved.execute("UPDATE Animal SET PenID = 301 WHERE AnimalRecord = 5");
+  // The later script answers both runs; the run without the move asks nothing.
+  for (int i = 0; i < 3; ++i) moved.prompts.answer(ui::Answer::Ignore);
+  for (SampleRun* r : {&plain, &moved}) {
+    r->in.Option1 = 1;
+    ASSERT_TRUE(r->run());
+  }
+  const QString noRow = "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current "
+                        "record.\r\n   Source: Database";
+  EXPECT_EQ(moved.prompts.messages(), std::vector<QString>(3, noRow));
+  const char* others = "SELECT * FROM Period WHERE AnimalRecord <> 5 ORDER BY PeriodRecord";
+  EXPECT_EQ(moved.rows(others), plain.rows(others));
+  // Animal 5's periods as the sample ships them: no result field written.
+  SampleRun shipped;
+  const char* fifth = "SELECT * FROM Period WHERE AnimalRecord = 5 ORDER BY PeriodRecord";
+  EXPECT_EQ(moved.rows(fifth), shipped.rows(fifth));
+  for (const char* date : {"Mar/22/2024", "May/10/2024", "Jul/19/2024"})
+    EXPECT_NE(moved.log.find(std::string("Animal:  5\r\n. Period of ") + date + " not calculated: there is no diet\r\n"),
+              std::string::npos)
+        << date;
+}
+
+// A lb animal moved into a kg pen: the pen's intakes are added in kg, each period's share is its
+// share of those, and its allocated intake is written in its own unit. The pens in one unit
+// keep their figures.
+TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
+  SampleRun plain, mixed;
+  mixed.execute("UPDATE Animal SET PenID = 101 WHERE AnimalRecord = 23");
+  AllocationOptions options;
+  options.feedInterestRate = 9;
+  for (SampleRun* r : {&plain, &mixed}) {
+    r->in.Option1 = 1;
+    ASSERT_TRUE(r->run());
+    AllocateFeed(r->path(), options, {[](const std::string&) {}, {}, {}});
+  }
+  const double lb = 0.4536;
+  const double fed = mixed.rows("SELECT Sum(FeedFed) FROM Diet WHERE PenRecord = 1").at(0).at(0).toDouble();
+  const auto periods = mixed.rows(
+      "SELECT Period.PeriodRecord, Period.Metric, pTotalDMI, pPercentDMI, cTotalDMI, Animal.AnimalRecord FROM Period "
+      "INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = 101 ORDER BY PeriodRecord");
+  ASSERT_EQ(periods.size(), 39u);
+  double predictedKg = 0;
+  for (const auto& p : periods) predictedKg += p[2].toDouble() * (p[1].toDouble() != 0 ? 1 : lb);
+  double shares = 0, allocatedKg = 0, sharesOf23 = 0;
+  for (const auto& p : periods) {
+    const double kg = p[1].toDouble() != 0 ? 1 : lb;
+    const double share = p[2].toDouble() * kg / predictedKg;
+    EXPECT_NEAR(p[3].toDouble(), share, 5e-6) << p[0].toDouble();
+    EXPECT_NEAR(p[4].toDouble(), share * fed / kg, 0.005 + 1e-9) << p[0].toDouble();
+    shares += p[3].toDouble();
+    allocatedKg += p[4].toDouble() * kg;
+    if (p[5].toDouble() == 23) sharesOf23 += p[3].toDouble();
+  }
+  EXPECT_NEAR(shares, 1, 39 * 5e-6);
+  EXPECT_NEAR(allocatedKg, fed, 39 * 0.005);
+  // Three periods of 39, of an animal of about the pen's size.
+  EXPECT_GT(sharesOf23, 0.05);
+  EXPECT_LT(sharesOf23, 0.12);
+  // Pen 102 holds only kg animals, as before.
+  const char* pen102 = "SELECT Period.* FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord "
+                       "WHERE Animal.PenID = 102 ORDER BY PeriodRecord";
+  EXPECT_EQ(mixed.rows(pen102), plain.rows(pen102));
 }
 
 class SampleThroughTheWindow : public ::testing::Test {
