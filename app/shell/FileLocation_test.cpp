@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/shell/FileLocation.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -82,11 +84,14 @@ TEST(FileExistsOrFind, TestsAndFindsMovedFilesUnderTheDataFolder) {
   path = "C:\\Users\\ana\\Documents\\KELO\\RUVX Files\\Pen7.RVX";
   EXPECT_TRUE(ruvx::FileExistsOrFind(path, true, err));
   EXPECT_EQ(path, present);
-  // And a relative one with "\" that exists in its "/" form is read so.
+  // And a relative one with "\" that exists in its "/" form is read so. The working folder goes
+  // back to what it was before the home folder is removed, for the tests after this one.
+  const QString working = QDir::currentPath();
   QDir::setCurrent(data);
   path = "Pens 2024\\North\\Pen7.RVX";
   EXPECT_TRUE(ruvx::FileExistsOrFind(path, false, err));
   EXPECT_EQ(path, "Pens 2024/North/Pen7.RVX");
+  QDir::setCurrent(working);
 
   path = (data + "/Nowhere.RVX").toStdString();
   EXPECT_FALSE(ruvx::FileExistsOrFind(path, true, err));
@@ -246,28 +251,37 @@ TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWork
 }
 
 TEST_F(Compaction, TheRemainsOfAnInterruptedCompactionAreRemovedByTheNext) {
-  // What a compaction killed part-way, by this program or its earlier versions, leaves behind,
-  // and files that only look alike.
-  for (const char* name : {"CompactedDB.MDB", ".Feedlot.MDB.k3Jx9Q", "..Feedlot.MDB.k3Jx9Q.Lp02xZ", ".Feedlot.MDB.k3Jx9",
-                           ".Feedlot.MDB.k3Jx9Q.bak", ".Other.MDB.k3Jx9Q", "Feedlot.MDB.k3Jx9Q"})
-    Touch(home_.file(name));
-  QFile half(home_.file(".Feedlot.MDB.Zq81bC"));
+  // What a compaction killed part-way leaves behind: its copy, half written, and the engine's
+  // journal beside it; and one that a live compaction holds, as another copy of the program
+  // writing it right now would.
+  std::string killed, live;
+  int fd = rt::NewFileBeside(path_, killed);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  QFile half(QString::fromStdString(killed));
   ASSERT_TRUE(half.open(QIODevice::WriteOnly));
   half.write(original_.left(1000));
   half.close();
-  // One that a live save holds, as another copy of the program writing it right now would.
-  const int held = ::open(home_.file(".Feedlot.MDB.Live01").toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  Touch(QString::fromStdString(killed + "-journal"));
+  const int held = rt::NewFileBeside(path_, live);
   ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  // Files of the user's, some of them named as scratch files of other programs or of earlier
+  // versions of this one were: no file proves to be a leftover by its name alone.
+  const QStringList users{"CompactedDB.MDB",         ".Feedlot.MDB.k3Jx9Q",     "..Feedlot.MDB.k3Jx9Q.Lp02xZ",
+                          ".Feedlot.MDB.k3Jx9",      ".Feedlot.MDB.k3Jx9Q.bak", ".Other.MDB.k3Jx9Q",
+                          "Feedlot.MDB.k3Jx9Q",      ".Feedlot.MDB.backup",     ".Feedlot.MDB.ruvx-k3Jx9Q-0000"};
+  for (const QString& name : users) Touch(home_.file(name));
   ui::PromptScript script;
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(script.asked().empty());
   EXPECT_LT(Bytes(path_).size(), original_.size());
+  QStringList expected = users;
+  expected << "Feedlot.MDB" << QString::fromStdString(std::filesystem::path(live).filename().string());
+  expected.sort();
   QStringList left = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden);
   left.sort();
-  EXPECT_EQ(left, (QStringList{".Feedlot.MDB.Live01", ".Feedlot.MDB.k3Jx9", ".Feedlot.MDB.k3Jx9Q.bak",
-                               ".Other.MDB.k3Jx9Q", "CompactedDB.MDB", "Feedlot.MDB", "Feedlot.MDB.k3Jx9Q"}));
+  EXPECT_EQ(left, expected);
   ::close(held);
 }
 
