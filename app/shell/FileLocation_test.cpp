@@ -4,7 +4,11 @@
 #include <QFile>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorOf.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -222,6 +227,103 @@ TEST_F(Compaction, ADatabaseInUseStopsItAndAFailedCompactionLeavesNoCopy) {
     EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, false, true, failing));
     EXPECT_TRUE(originalIntact());
   }
+}
+
+// Through a link, the file the link names is compacted and the link stays a link: rows written
+// through the link afterwards go to the database itself.
+TEST_F(Compaction, ThroughALinkTheFileItNamesIsCompactedAndTheLinkStays) {
+  ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+  QDir().mkpath(home_.file("link"));
+  const std::string link = home_.file("link/Feedlot.MDB").toStdString();
+  std::filesystem::create_symlink("../Feedlot.MDB", link);
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(link, true, false));
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_LT(Bytes(path_).size(), original_.size());
+  EXPECT_EQ(std::filesystem::status(path_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+  db::Database::Open(link).execute("INSERT INTO Animal (Tag) VALUES ('after')");
+  EXPECT_EQ(db::Database::Open(path_).openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 6);
+  EXPECT_TRUE(copies().isEmpty());
+  EXPECT_TRUE(QDir(home_.file("link")).entryList(QDir::Files | QDir::Hidden | QDir::System).contains("Feedlot.MDB"));
+  EXPECT_EQ(QDir(home_.file("link")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
+
+// A database the user marked read-only is left as it is, and the box says so, naming it.
+TEST_F(Compaction, ADatabaseTheUserMayNotWriteIsRefusedInWords) {
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  ui::PromptScript script;
+  script.answer(ui::Answer::Abort);
+  EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false));
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.last().message.text,
+            QString::fromStdString("There was an error in the compactation\n   Code:  75\n   Description: Path/File access "
+                                   "error: '" + path_ + "' is read-only (its permissions allow no writing); it was "
+                                   "left as it is\n   Source: Database"));
+  EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, false, true));
+  EXPECT_TRUE(originalIntact());
+  EXPECT_EQ(std::filesystem::status(path_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+}
+
+// A program killed while it wrote leaves the engine's journal beside the database: the
+// compaction lets the engine roll it back, as any use of the database would, and compacts what
+// was committed.
+TEST_F(Compaction, AfterAnInterruptedWriteTheJournalIsRolledBackAndTheDatabaseCompacted) {
+  const std::string live = home_.file("Live.MDB").toStdString();
+  {
+    db::Database d = db::Database::Open(path_);
+    d.execute("CREATE TABLE Period (PeriodID INTEGER PRIMARY KEY, Notes TEXT)");
+    d.execute("BEGIN");
+    for (int i = 0; i < 4000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(1000, 'p')});
+    d.execute("COMMIT");
+  }
+  std::filesystem::copy_file(path_, live);
+  {
+    // The files of a writer cut short: copied while its transaction is under way, after it
+    // began to write the database itself (a change larger than the engine's cache).
+    db::Database writer = db::Database::Open(live);
+    writer.execute("BEGIN");
+    writer.execute("UPDATE Animal SET Tag = 'never committed'");
+    writer.execute("UPDATE Period SET Notes = ?", {std::string(1000, 'n')});
+    std::filesystem::remove(path_);
+    std::filesystem::copy_file(live, path_);
+    std::filesystem::copy_file(live + "-journal", path_ + "-journal");
+    writer.execute("ROLLBACK");
+  }
+  EXPECT_NE(rt::ErrorOf([&] { db::Database::Open(path_, db::Database::Mode::ReadOnly); }), 0)
+      << "a connection that may only read cannot take the journal back";
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, true, false));
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-journal"));
+  db::Database d = db::Database::Open(path_, db::Database::Mode::ReadOnly);
+  EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Animal WHERE Tag = ?", {std::string(100, 'x')}).field(0).toDouble(), 5);
+  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period WHERE Notes = ?", {std::string(1000, 'p')}).field(0).toDouble(), 4000);
+  EXPECT_TRUE(copies().isEmpty());
+}
+
+// A compaction that runs out of room names the database and the system's reason.
+TEST_F(Compaction, ARefusalForWantOfRoomNamesTheDatabaseAndTheReason) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 2048;  // a file-size limit fails the copy part-way, as a full disk does
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ui::PromptScript script;
+  script.answer(ui::Answer::Abort);
+  const bool compacted = ruvx::CompactDatabaseFile(path_, true, false);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(compacted);
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_TRUE(script.last().message.text.contains("   Description: '" + QString::fromStdString(path_) + "' could not be compacted: "))
+      << script.last().message.text.toStdString();
+  EXPECT_TRUE(script.last().message.text.contains("(File too large)")) << script.last().message.text.toStdString();
+  EXPECT_TRUE(originalIntact());
 }
 
 TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWorks) {
