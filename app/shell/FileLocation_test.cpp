@@ -326,26 +326,54 @@ TEST_F(Compaction, ARefusalForWantOfRoomNamesTheDatabaseAndTheReason) {
   EXPECT_TRUE(originalIntact());
 }
 
+// Passes a kill point every few thousand operations of the engine's statements, so that kills
+// land inside the copy the engine writes as well.
+class KillPointsInStatements : public db::StatementWatch {
+ public:
+  bool Cancel(double) override {
+    ruvx::test::KillPoint();
+    return false;
+  }
+};
+
+// The compaction is cut short at every point of its steps, one after the other, in runs killed
+// where the child stopped: no kill depends on how fast the machine is.
 TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWorks) {
-  if (ruvx::test::InKillLoopChild())
-    ruvx::test::SaveForever([](long) { ruvx::CompactDatabaseFile(ruvx::test::KillLoopFile(), false, true); });
-  // Enough data that a compaction takes a while.
+  if (ruvx::test::InKillLoopChild()) {
+    static KillPointsInStatements watch;
+    db::SetStatementWatch(&watch);
+    ruvx::CompactionSteps steps;
+    steps.compact = [](const std::string& source, const std::string& copy) {
+      ruvx::test::KillPoint();  // the copy made, empty
+      db::CompactInto(source, copy);
+      ruvx::test::KillPoint();  // the copy whole, not yet in place
+    };
+    steps.replace = [](const std::string& copy, const std::string& target) {
+      db::ReplaceFile(copy, target);
+      ruvx::test::KillPoint();  // the copy in place
+    };
+    ruvx::test::SaveForever([&](long) { ruvx::CompactDatabaseFile(ruvx::test::KillLoopFile(), false, true, steps); });
+  }
+  // Rows enough that the engine passes a dozen kill points while it writes the copy.
   {
     db::Database d = db::Database::Open(path_);
     d.execute("CREATE TABLE Period (PeriodID INTEGER PRIMARY KEY, Notes TEXT)");
     d.execute("BEGIN");
-    for (int i = 0; i < 3000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(700, 'p')});
+    for (int i = 0; i < 30000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(20, 'p')});
     d.execute("COMMIT");
   }
-  ruvx::test::RunKillLoop(path_, 30, 60000, [&](int run) {
+  int cutShort = 0;
+  ruvx::test::RunKillLoopAtPoints(path_, 30, [&](int run) {
     db::Database d = db::Database::Open(path_, db::Database::Mode::ReadOnly);
     EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok") << "run " << run;
-    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period").field(0).toDouble(), 3000) << "run " << run;
+    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period").field(0).toDouble(), 30000) << "run " << run;
     EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 5) << "run " << run;
     QStringList left = copies();
     left.removeIf([](const QString& name) { return name.endsWith("-journal"); });  // the engine's, beside the copy
     EXPECT_LE(left.size(), 1) << "run " << run << ": only the copy of the compaction just killed";
+    if (!left.isEmpty()) ++cutShort;
   });
+  EXPECT_GE(cutShort, 10) << "most kills cut a compaction short while its copy was there";
   ui::PromptScript script;
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(script.asked().empty());
