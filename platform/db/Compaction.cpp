@@ -25,7 +25,8 @@ namespace {
 
 // Flushes a file or folder to the disk; a rename is only as durable as both.
 void Sync(const fs::path& path, bool folder) {
-  int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+  // A copy is opened only as the file it is, never through a link put at its name.
+  int fd = ::open(path.c_str(), (folder ? (O_RDONLY | O_DIRECTORY) : (O_RDONLY | O_NOFOLLOW | O_NONBLOCK)) | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
