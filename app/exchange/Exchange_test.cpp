@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <xlsxwriter.h>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
@@ -9,10 +10,15 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/exchange/TextExport.h"
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
+#include "app/exchange/WorkbookPackage.h"
 #include "app/growing/TestDatabase.h"
+#include "app/shell/TestKillLoop.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 
@@ -174,6 +180,165 @@ TEST(WorkbookExport, DatabaseWithoutCalculationLeavesResultsOut) {
   ExportText(database, text, {}, {}, &note);
   EXPECT_EQ(Lines(text).back(), "1,7,\"North\",1,40,") << "the Pen section ends the file";
   EXPECT_FALSE(note.empty());
+}
+
+// Every part of the workbook as another program reads it: the package unzipped by libzip, and
+// each XML part parsed strictly by Qt's reader (no byte that is not UTF-8, no character XML
+// cannot hold).
+void ExpectWellFormed(const std::string& path) {
+  const Package package = Package::Open(path);
+  for (const std::string& name : package.names()) {
+    if (!name.ends_with(".xml") && !name.ends_with(".rels") && !name.ends_with(".vml")) continue;
+    QXmlStreamReader reader(QByteArray::fromStdString(package.read(name)));
+    while (!reader.atEnd()) reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << name << ": " << reader.errorString().toStdString();
+  }
+}
+
+// Texts a database may hold that XML cannot carry as they stand: bytes that are no UTF-8 (the
+// 8-bit text the documents keep), a NUL, a control character, U+FFFF, and a literal escape.
+// The workbook stays one any reader opens, and the import gives back what was exported.
+TEST(WorkbookExport, TextOfAnyBytesIsWrittenSoThatItComesBackWhole) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  database.execute("UPDATE Animal SET Sex = CAST(X'C328FF41' AS TEXT) WHERE AnimalID = 'A1'");
+  database.execute("UPDATE Owner SET OwnerName = CAST(X'4DFC6C6C6572' AS TEXT), Address = CAST(X'410042' AS TEXT), "
+                   "City = CAST(X'780179EFBFBF7A' AS TEXT), State = '_x0041_', ZipCode = 'Ağrı' WHERE OwnerRecord = 1");
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.xlsx").toStdString();
+  ExportWorkbook(database, path, {}, {});
+  ExpectWellFormed(path);
+  ExportWorkbook(database, path, {}, {});  // into the existing workbook
+  ExpectWellFormed(path);
+
+  const Workbook book = Workbook::Read(path);
+  EXPECT_EQ(book.cell("Animal", 2, 5).value, rt::Variant("\u00C3(\u00FFA")) << "each byte its Latin-1 character";
+  TestDatabase other;
+  db::Database imported = other.open();
+  ImportCallbacks callbacks;
+  callbacks.askTable = [](const std::string& table) { return table == "Owner" || table == "Animal"; };
+  ImportCounts counts{};
+  ImportWorkbook(book, imported, false, callbacks, counts);
+  db::RecordSet owner =
+      imported.openRecordSet("SELECT OwnerName, Address, City, State, ZipCode FROM Owner ORDER BY OwnerRecord");
+  EXPECT_EQ(owner.field(0), rt::Variant("M\u00FCller"));
+  EXPECT_EQ(owner.field(1), rt::Variant(std::string("A\0B", 3))) << "the NUL and what follows it";
+  EXPECT_EQ(owner.field(2), rt::Variant("x\x01y\uFFFFz"));
+  EXPECT_EQ(owner.field(3), rt::Variant("_x0041_"));
+  EXPECT_EQ(owner.field(4), rt::Variant("A\u011Fr\u0131")) << "UTF-8 stays as it is";
+  EXPECT_EQ(other.value("SELECT Sex FROM Animal WHERE AnimalID = 'A1'"), rt::Variant("\u00C3(\u00FFA"));
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// Links planted in a shared folder at every name the export once chose for its scratch files
+// lead nowhere: the export lands in its own file and what the links point at stays as it was.
+TEST(WorkbookExport, LinksPlantedBesideTheWorkbookAreNeverFollowed) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Book.xlsx").toStdString();
+  const std::string victim = dir.filePath("notes.txt").toStdString();
+  std::ofstream(victim) << "twenty-one bytes here";
+  const std::string pid = std::to_string(::getpid());
+  for (int n = 1; n <= 40; ++n)
+    for (const char* purpose : {"writing", "sheets"})
+      std::filesystem::create_symlink(victim, path + "." + purpose + "-" + pid + "-" + std::to_string(n));
+  for (int round = 0; round < 2; ++round) {  // a new workbook, then the sheets replaced in it
+    ExportWorkbook(database, path, {}, {});
+    EXPECT_EQ(FileText(victim), "twenty-one bytes here") << round;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << round;
+    EXPECT_TRUE(Workbook::Read(path).hasSheet("Animal")) << round;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 2 + 80)
+      << "the workbook, the victim and the links, nothing else";
+}
+
+// The workbook a link names is written and the link stays; a workbook the user may not write
+// is refused in words naming it, before a record is read, and stays as it was.
+TEST(WorkbookExport, ThroughALinkTheWorkbookItNamesIsWrittenAndAReadOnlyOneIsRefused) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  QTemporaryDir dir;
+  std::filesystem::create_directory(dir.filePath("real").toStdString());
+  const std::string real = dir.filePath("real/Book.xlsx").toStdString();
+  const std::string link = dir.filePath("Book.xlsx").toStdString();
+  std::filesystem::create_symlink("real/Book.xlsx", link);
+  ExportWorkbook(database, link, {}, {});  // a link to a workbook not there yet
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ExportWorkbook(database, link, {}, {});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(Workbook::Read(real).hasSheet("Animal"));
+  EXPECT_EQ(std::filesystem::status(real).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+
+  ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+  const std::string before = FileText(real);
+  int reads = 0;
+  ExportProgress progress;
+  progress.status = [&](const std::string&) { ++reads; };
+  for (const std::string& chosen : {real, link}) {
+    try {
+      ExportWorkbook(database, chosen, {}, progress);
+      ADD_FAILURE() << chosen << " was written";
+    } catch (const rt::Error& e) {
+      EXPECT_NE(e.description().find("'" + real + "' is read-only"), std::string::npos) << e.description();
+    }
+  }
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(FileText(real), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.filePath("real").toStdString()), {}), 1);
+}
+
+// Exports killed part-way leave the workbook whole, old or new, and only their own scratch
+// files, which the next export removes. The kills land at the export's own steps (the records
+// it has written, the workbook's old sheets) and at random moments (inside the libraries).
+TEST(WorkbookExport, KilledExportsLeaveTheWorkbookWholeAndTheNextRemovesTheirScratchFiles) {
+  auto herd = [](db::Database& database) {
+    FillHerd(database);
+    database.execute("BEGIN");
+    for (int i = 0; i < 1500; ++i)
+      database.execute("INSERT INTO Animal (AnimalID, PenID, OwnerRecord, Sex, iBW) VALUES (?, 7, 1, 'H', 280)",
+                       {"B" + std::to_string(i)});
+    database.execute("COMMIT");
+  };
+  if (test::InKillLoopChild()) {
+    TestDatabase fixture;
+    db::Database database = fixture.open();
+    herd(database);
+    ExportProgress points;
+    points.status = [](const std::string&) { test::KillPoint(); };
+    points.pump = [] { test::KillPoint(); };
+    test::SaveForever([&](long) { ExportWorkbook(database, test::KillLoopFile(), {}, points); });
+  }
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Book.xlsx").toStdString();
+  auto check = [&](int run) {
+    EXPECT_LE(test::LeftoversBeside(path), 2) << "run " << run << ": only the files of the export just killed";
+    EXPECT_EQ(Workbook::Read(path).sheetNames().size(), 6u) << "run " << run;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}),
+              1 + test::LeftoversBeside(path)) << "run " << run;
+  };
+  test::RunKillLoopAtPoints(path, 20, [&](int run) {
+    EXPECT_GE(test::LeftoversBeside(path), 1) << "run " << run << ": cut short while it wrote";
+    check(run);
+  });
+  test::RunKillLoop(path, 10, 200000, check);
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  herd(database);
+  ExportWorkbook(database, path, {}, {});
+  EXPECT_EQ(test::LeftoversBeside(path), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 1);
+  EXPECT_EQ(Workbook::Read(path).sheetNames().size(), 6u);
 }
 
 TEST(TextExport, ItemsByType) {

@@ -6,17 +6,18 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <unistd.h>
+#include <string_view>
 
 #include "app/exchange/WorkbookMerge.h"
 #include "app/exchange/WorkbookPackage.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace ruvx {
 namespace {
@@ -31,23 +32,88 @@ void Check(lxw_error error, const std::string& what) {
   if (error != LXW_NO_ERROR) rt::Raise(kWorkbookError, kSource, what + ": " + lxw_strerror(error));
 }
 
-// A scratch name beside `path` that no other export of this or another process takes.
-std::string ScratchBeside(const std::string& path, const char* purpose) {
-  static std::atomic<int> counter{0};
-  return path + "." + purpose + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+// Whether `text` is well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t length;
+    unsigned long code;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+      code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+        (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+      return false;
+    i += length;
+  }
+  return true;
 }
 
-// A literal "_x" followed by four hex digits and "_" would be read back as an escaped character:
-// the spreadsheet convention escapes its underscore.
-std::string EscapedText(const std::string& text) {
-  if (text.find("_x") == std::string::npos) return text;
+// A text of the database as the workbook's UTF-8: a text that is not UTF-8 is the 8-bit text
+// (Latin-1) the documents keep, each byte its own character.
+std::string AsUtf8(const std::string& text) {
+  if (IsUtf8(text)) return text;
   std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The spreadsheet convention for what a cell's text holds: a literal "_x" followed by four hex
+// digits and "_" would be read back as an escaped character, so its underscore is escaped; and
+// the characters XML cannot hold (the controls but tab, line feed and carriage return, among them
+// NUL, which would end the text there, and U+FFFE, U+FFFF) are written as _xHHHH_, which the
+// import reads back.
+std::string EscapedText(const std::string& stored) {
+  // Most texts are plain: printable ASCII without an escape's look.
+  if (stored.find("_x") == std::string::npos &&
+      std::all_of(stored.begin(), stored.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    return stored;
+  const std::string text = AsUtf8(stored);
+  std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
         std::all_of(text.begin() + static_cast<long>(i) + 2, text.begin() + static_cast<long>(i) + 6,
-                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-      out += "_x005F";
-    out += text[i];
+                    [](char h) { return std::isxdigit(static_cast<unsigned char>(h)) != 0; })) {
+      out += "_x005F_";
+    } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "_x%04X_", c);
+      out += escape;
+    } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+               (static_cast<unsigned char>(text[i + 2]) == 0xBE || static_cast<unsigned char>(text[i + 2]) == 0xBF)) {
+      out += static_cast<unsigned char>(text[i + 2]) == 0xBE ? "_xFFFE_" : "_xFFFF_";
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
   }
   return out;
 }
@@ -79,11 +145,12 @@ struct SheetPlan {
 
 class Writer {
  public:
-  Writer(const std::string& path, const ExportOptions& options) : options_(options) {
+  // Writes into the file `scratch`; `workbook` names it in messages.
+  Writer(const std::string& scratch, const std::string& workbook, const ExportOptions& options) : options_(options) {
     lxw_workbook_options settings{};
     settings.constant_memory = LXW_TRUE;
-    book_ = workbook_new_opt(path.c_str(), &settings);
-    if (!book_) rt::Raise(kWorkbookError, kSource, "The workbook '" + path + "' cannot be written.");
+    book_ = workbook_new_opt(scratch.c_str(), &settings);
+    if (!book_) rt::Raise(kWorkbookError, kSource, "The workbook '" + workbook + "' cannot be written.");
   }
   ~Writer() {
     // A workbook never closed is one that failed: free it; the caller removes the scratch file.
@@ -101,7 +168,7 @@ class Writer {
       const bool output = IsOutputField(plan.table, static_cast<int>(i));
       Check(worksheet_write_string(plan.sheet, 0, col, EscapedText(plan.names[i]).c_str(), format(true, output, 0)), plan.name);
       if (!plan.descriptions.empty())
-        Check(worksheet_write_comment(plan.sheet, 0, col, plan.descriptions[i].c_str()), plan.name);
+        Check(worksheet_write_comment(plan.sheet, 0, col, EscapedText(plan.descriptions[i]).c_str()), plan.name);
       plan.widths[i] = static_cast<double>(plan.names[i].size());
     }
   }
@@ -175,10 +242,10 @@ class Writer {
   std::map<int, lxw_format*> formats_;
 };
 
-// Writes the sheets of the tables into a new workbook at `scratch`. A new workbook holds these
+// Writes the sheets of the tables into a new workbook at `scratch` (for `workbook`). A new workbook holds these
 // sheets alone: an empty sheet beside them would only be in the way of the import.
-ExportCounts WriteSheets(db::Database& database, const std::string& scratch, const ExportOptions& options,
-                         const ExportProgress& progress, std::string& note) {
+ExportCounts WriteSheets(db::Database& database, const std::string& scratch, const std::string& workbook,
+                         const ExportOptions& options, const ExportProgress& progress, std::string& note) {
   ExportCounts counts{};
   std::vector<SheetPlan> plans;
   for (int t = 0; t < kExportTableCount; ++t) {
@@ -206,7 +273,7 @@ ExportCounts WriteSheets(db::Database& database, const std::string& scratch, con
     plans.push_back(std::move(plan));
   }
 
-  Writer writer(scratch, options);
+  Writer writer(scratch, workbook, options);
   // Each sheet goes in front of the one written before it: the last written stands first.
   for (auto it = plans.rbegin(); it != plans.rend(); ++it) it->sheet = writer.add(it->name);
   for (SheetPlan& plan : plans) {
@@ -236,28 +303,8 @@ ExportCounts WriteSheets(db::Database& database, const std::string& scratch, con
     plan.records->close();
     writer.finish(plan);
   }
-  writer.close(scratch);
+  writer.close(workbook);
   return counts;
-}
-
-// Removes a scratch file on every way out.
-class Scratch {
- public:
-  explicit Scratch(std::string path) : path_(std::move(path)) {}
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void MoveIntoPlace(const std::string& from, const std::string& to) {
-  std::error_code error;
-  fs::rename(from, to, error);
-  if (error) rt::Raise(kWorkbookError, kSource, "The workbook '" + to + "' cannot be written: " + error.message() + ".");
 }
 
 }  // namespace
@@ -289,19 +336,24 @@ ExportCounts ExportWorkbook(db::Database& database, const std::string& path, con
   std::string noteText;
   ExportCounts counts{};
   std::error_code ignored;
+  // The workbook is written beside the file the path names and renamed over it when whole
+  // (rt::SafeFile): a link stays a link, a read-only file is refused before a record is read,
+  // and a killed export leaves only a scratch file that the next write of the workbook removes.
+  // The library writes into the scratch files through their open descriptors, never by a name
+  // that something in the folder could turn elsewhere.
   if (fs::exists(fs::path(path), ignored)) {
     // Everything that could refuse the workbook is checked before a record is read.
     const WorkbookMerge merge(path, ExchangeSheetNames());
+    rt::SafeFile out(path);
     progress.setStatus("Deleting old worksheets...");
-    const Scratch sheets(ScratchBeside(path, "sheets"));
-    counts = WriteSheets(database, sheets.path(), options, progress, noteText);
-    const Scratch merged(ScratchBeside(path, "writing"));
-    merge.write(sheets.path(), merged.path());
-    MoveIntoPlace(merged.path(), path);
+    rt::SafeFile sheets(path);  // the new sheets alone, merged into the workbook and then dropped
+    counts = WriteSheets(database, sheets.openedName(), path, options, progress, noteText);
+    out.write(merge.write(sheets.openedName()));
+    out.commit();
   } else {
-    const Scratch scratch(ScratchBeside(path, "writing"));
-    counts = WriteSheets(database, scratch.path(), options, progress, noteText);
-    MoveIntoPlace(scratch.path(), path);
+    rt::SafeFile out(path);
+    counts = WriteSheets(database, out.openedName(), path, options, progress, noteText);
+    out.commit();
   }
   progress.setProgress(1.0);
   if (note) *note = noteText;

@@ -4,9 +4,12 @@
 // frozen and a plain table format. The workbook import reads it back.
 //
 // The file is written whole into a scratch file beside it and only moved over the chosen path
-// once complete, so a failing export leaves an existing workbook as it was. In an existing
-// workbook only the sheets of the seven names are replaced; every other part of it stays byte
-// for byte (WorkbookMerge.h). A file that is no workbook is refused and left as it is.
+// once complete (rt::SafeFile), so a failing or killed export leaves an existing workbook as it
+// was; a link keeps pointing at the workbook, and a workbook the user may not write is refused.
+// In an existing workbook only the sheets of the seven names are replaced; every other part of
+// it stays byte for byte (WorkbookMerge.h). A file that is no workbook is refused and left as
+// it is. Texts are written as the UTF-8 any reader takes: a text that is not UTF-8 is read as
+// the 8-bit text the documents keep, and what XML cannot hold is escaped as the import reads it.
 #pragma once
 
 #include <string>

@@ -431,7 +431,7 @@ WorkbookMerge::WorkbookMerge(const std::string& path, const std::vector<std::str
 
 WorkbookMerge::~WorkbookMerge() = default;
 
-void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& out) const {
+std::string WorkbookMerge::write(const std::string& sheetsPackage) const {
   const Impl& m = *impl_;
   const Package& package = *m.package;
   const Package ours = Package::Open(sheetsPackage);
@@ -704,7 +704,7 @@ void WorkbookMerge::write(const std::string& sheetsPackage, const std::string& o
       changes.replaced["[Content_Types].xml"] = typesEdit.apply(m.typesXml);
     }
     changes.removed = removedNames;
-    package.write(out, changes);
+    return package.writeToMemory(changes);
   } catch (const xml::SyntaxError& error) {
     m.refuse("a part of it cannot be read (" + error.what + ")");
   }

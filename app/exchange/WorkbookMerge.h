@@ -28,10 +28,10 @@ class WorkbookMerge {
   WorkbookMerge(const std::string& path, const std::vector<std::string>& replaced);
   ~WorkbookMerge();
 
-  // Writes at `out` (a new file) the workbook with its sheets of the replaced names removed and
+  // The workbook, as the bytes of its package, with its sheets of the replaced names removed and
   // the sheets of `sheetsPackage` (a workbook this program wrote that holds only its new sheets)
-  // put in their place.
-  void write(const std::string& sheetsPackage, const std::string& out) const;
+  // put in their place; the caller saves it.
+  std::string write(const std::string& sheetsPackage) const;
 
  private:
   struct Impl;

@@ -161,25 +161,6 @@ void Package::copyInto(zip_t* target, const Changes& changes) const {
   for (const auto& [name, data] : changes.added) add(name, zip_source_buffer(target, data.data(), data.size(), 0), true);
 }
 
-void Package::write(const std::string& path, const Changes& changes) const {
-  int code = 0;
-  zip_t* target = zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
-  if (!target) rt::Raise(kWorkbookError, kWorkbookErrorSource, "The workbook '" + path + "' cannot be written: " + ZipErrorText(code) + ".");
-  try {
-    copyInto(target, changes);
-  } catch (...) {
-    zip_discard(target);
-    throw;
-  }
-  if (zip_close(target) != 0) {
-    const std::string why = zip_strerror(target);
-    zip_discard(target);
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    rt::Raise(kWorkbookError, kWorkbookErrorSource, "The workbook '" + path + "' cannot be written: " + why + ".");
-  }
-}
-
 std::string Package::writeToMemory(const Changes& changes) const {
   zip_error_t error;
   zip_error_init(&error);

@@ -56,11 +56,8 @@ class Package {
     // Compression of the replaced and added parts: 0 stores them, 1 to 9 deflates at that level.
     int level = 6;
   };
-  // A new package at `path` (which must not exist): this one's entries in their order, each
-  // copied raw unless replaced or removed, then the added parts. Failures raise kWorkbookError
-  // and leave no file at `path`.
-  void write(const std::string& path, const Changes& changes) const;
-  // The same, into memory.
+  // A new package, in memory: this one's entries in their order, each copied raw unless
+  // replaced or removed, then the added parts. Failures raise kWorkbookError.
   std::string writeToMemory(const Changes& changes) const;
 
  private:

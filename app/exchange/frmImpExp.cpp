@@ -260,8 +260,9 @@ void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::s
   if (path.empty()) return;
   if (std::filesystem::exists(path)) {
     const QString question = "File '" + QString::fromStdString(path) + "' already exists. Delete it?";
+    // The export takes the file's place only once it is whole, so the file is not deleted first:
+    // a failed export leaves it as it was, a link keeps pointing at it.
     if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
-    std::filesystem::remove(path);
   }
   db::Database database = db::Database::Open(Label2->text().toStdString());
   auto display = std::make_shared<StatusDisplay>();

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,9 +75,13 @@ TEST(ImportExportWindow, TemplateTextExportAndCancel) {
     EXPECT_FALSE(frmStatus::IsLoaded());
   }
   {
-    // Text export of an existing file: Yes deletes it first.
+    // Text export of an existing file: Yes replaces it. Through a link, the file the link names
+    // takes the export and the link stays.
     const QString path = dir.filePath("Herd.txt");
-    std::ofstream(path.toStdString()) << "old";
+    QDir(dir.path()).mkdir("real");
+    const std::string real = dir.filePath("real/Herd.txt").toStdString();
+    std::ofstream(real) << "old";
+    std::filesystem::create_symlink("real/Herd.txt", path.toStdString());
     window.Check2->setChecked(false);
     window.TypeImpExp[1]->click();
     ui::PromptScript prompts;
@@ -86,6 +91,25 @@ TEST(ImportExportWindow, TemplateTextExportAndCancel) {
     EXPECT_EQ(prompts.messages()[0], "File '" + path + "' already exists. Delete it?");
     EXPECT_TRUE(prompts.messages()[1].contains("\r\n\r\nAnimals:  3\r\nPeriods:  0"));
     EXPECT_TRUE(prompts.messages()[1].endsWith("Results:  0"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path.toStdString()));
+    EXPECT_GT(std::filesystem::file_size(real), 3u);
+  }
+  {
+    // A file the user may not write is not deleted for an export that cannot take its place:
+    // the export is refused in words naming it.
+    const QString path = dir.filePath("Kept.txt");
+    std::ofstream(path.toStdString()) << "kept";
+    std::filesystem::permissions(path.toStdString(), std::filesystem::perms::owner_read);
+    ui::PromptScript prompts;
+    prompts.choose(path).answer(ui::Answer::Yes);
+    window.Export->click();
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[1].contains("'" + path + "' is read-only")) << prompts.messages()[1].toStdString();
+    std::ifstream in(path.toStdString());
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "kept");
+    EXPECT_FALSE(frmStatus::IsLoaded());
   }
   {
     // Cancelling ends without a message; No to the existing-file question as well.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "app/growing/DocumentFile.h"
 #include "platform/runtime/ErrorOf.h"
+#include "platform/runtime/SafeFile.h"
 
 namespace {
 
@@ -337,6 +339,52 @@ TEST(DocumentFile, AFailedSaveNamesTheFileAndTheReason) {
   EXPECT_EQ(error->description(), "Device I/O error: '" + path + "' (File too large)");
   EXPECT_EQ(ReadDocumentFile(path).data.text(30), before.data.text(30));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Steers.RVX"});
+}
+
+// Saving a document beside the user's own files removes only what a killed save of it left;
+// saved through a link it writes the file the link names; a document marked read-only is
+// refused, naming it, and stays as it was.
+TEST(DocumentFile, ASaveTouchesOnlyTheFilesItMade) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("pen.rvx").toStdString();
+  DocumentData d = FullDocument();
+  WriteDocumentFile(path, d, kCurrent);
+  std::string killed;
+  const int fd = rt::NewFileBeside(path, killed);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const QStringList users{".pen.rvx.backup", ".pen.rvx.old001", ".pen.rvx.Backup", ".pen.rvx.a1B2c3"};
+  for (const QString& name : users) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the user's");
+  }
+  d.setText(30, "saved");
+  WriteDocumentFile(path, d, kCurrent);
+  QStringList expected = users;
+  expected << "pen.rvx";
+  expected.sort();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+
+  const std::string link = dir.filePath("link.rvx").toStdString();
+  std::filesystem::create_symlink("pen.rvx", link);
+  d.setText(30, "through the link");
+  WriteDocumentFile(link, d, kCurrent);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadDocumentFile(path).data.text(30), "through the link");
+
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  d.setText(30, "refused");
+  for (const std::string& named : {path, link}) {
+    try {
+      WriteDocumentFile(named, d, kCurrent);
+      ADD_FAILURE() << named;
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.description(), "Path/File access error: '" + path +
+                                      "' is read-only (its permissions allow no writing); it was left as it is");
+    }
+  }
+  EXPECT_EQ(ReadDocumentFile(path).data.text(30), "through the link");
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <QString>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <vector>
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -34,15 +38,20 @@ RecreationSteps::RecreationSteps() : copy(CopyTemplate), clearPassword(OpenCopyO
 void CopyTemplate(const std::string& templatePath, const std::string& target) {
   if (db::IsOpenInThisProgram(target))
     rt::Raise(db::kFileInUse, kSource, "The file '" + target + "' is already in use.");
-  const fs::path to = fs::u8path(target);
-  const fs::path part = to.parent_path() / (to.filename().string() + ".part");
-  std::error_code ec;
-  fs::copy_file(fs::u8path(templatePath), part, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(part, to, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(part, ignored);
-    rt::Raise(rt::kPathFileAccess, kSource, "The template could not be copied to '" + target + "': " + ec.message());
+  // Written beside the target and renamed over it when whole (rt::SafeFile): a link at the
+  // target keeps pointing at the new database, a read-only file is refused, and a killed copy
+  // leaves only a scratch file that the next write of the target removes.
+  try {
+    std::ifstream in(fs::u8path(templatePath), std::ios::binary);
+    if (!in) rt::Raise(rt::kPathFileAccess, kSource, "'" + templatePath + "' cannot be read");
+    rt::SafeFile out(target);
+    std::vector<char> buffer(1 << 16);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+      out.write(std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
+    if (in.bad()) rt::Raise(rt::kPathFileAccess, kSource, "'" + templatePath + "' cannot be read");
+    out.commit();
+  } catch (const rt::Error& e) {
+    rt::Raise(rt::kPathFileAccess, kSource, "The template could not be copied to '" + target + "': " + e.description());
   }
 }
 

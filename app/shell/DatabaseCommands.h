@@ -23,7 +23,8 @@ struct RecreationSteps {
 };
 
 // Copies `templatePath` onto `target` through a new file beside the target that replaces it in
-// one rename, so a failed copy leaves the target as it was. A target open in this program -> 3045.
+// one rename (rt::SafeFile), so a failed copy leaves the target as it was. A target open in this
+// program -> 3045; a target the user may not write, or any failure to read or write -> 75.
 void CopyTemplate(const std::string& templatePath, const std::string& target);
 
 // File > Recreate MDB: asks for the target, refuses template-like names, asks before replacing

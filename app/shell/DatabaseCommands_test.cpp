@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QThread>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -116,6 +117,45 @@ TEST_F(DatabaseCommands, RecreateAsksBeforeReplacingAFile) {
   ruvx::RecreateDatabaseCommand(program_, steps_);
   EXPECT_EQ(script.messages().back(), "Database was re-created successfully");
   EXPECT_EQ(Bytes(target), Bytes(program_ + "/Default.MDB"));
+}
+
+// The re-created database goes where the chosen name's link points, the link stays, and a
+// link planted where the copy was once written beside it leads nowhere; a file the user may
+// not write is refused in words naming it and stays as it was.
+TEST_F(DatabaseCommands, RecreateWritesThroughALinkAndRefusesAReadOnlyFile) {
+  QDir().mkpath(home_.file("real"));
+  const std::string real = home_.file("real/Pens.MDB").toStdString();
+  const std::string link = Target("Pens.MDB");
+  const std::string victim = home_.file("victim.txt").toStdString();
+  {
+    QFile f(QString::fromStdString(victim));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database");
+  }
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), (link + ".part").c_str()), 0);
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(link));
+    ruvx::RecreateDatabaseCommand(program_, steps_);
+    EXPECT_EQ(script.messages().back(), "Database was re-created successfully");
+  }
+  struct stat about {};
+  ASSERT_EQ(::lstat(link.c_str(), &about), 0);
+  EXPECT_TRUE(S_ISLNK(about.st_mode));
+  EXPECT_EQ(Bytes(real), Bytes(program_ + "/Default.MDB"));
+  EXPECT_EQ(Bytes(victim), "not a database");
+
+  ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+  const QByteArray before = Bytes(real);
+  ui::PromptScript script;
+  script.choose(QString::fromStdString(link)).answer(ui::Answer::Yes);
+  ruvx::RecreateDatabaseCommand(program_, steps_);
+  EXPECT_EQ(script.messages().back(),
+            QString::fromStdString("The template could not be copied to '" + link + "': Path/File access error: '" +
+                                   real + "' is read-only (its permissions allow no writing); it was left as it is"));
+  EXPECT_EQ(Bytes(real), before);
+  EXPECT_EQ(QDir(home_.file("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"Pens.MDB"});
 }
 
 TEST_F(DatabaseCommands, RecreateFailures) {

@@ -4,8 +4,13 @@
 #include <QFile>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <filesystem>
 #include <fstream>
 
 #include "app/shell/FileLocation.h"
@@ -15,6 +20,8 @@
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorOf.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -82,11 +89,14 @@ TEST(FileExistsOrFind, TestsAndFindsMovedFilesUnderTheDataFolder) {
   path = "C:\\Users\\ana\\Documents\\KELO\\RUVX Files\\Pen7.RVX";
   EXPECT_TRUE(ruvx::FileExistsOrFind(path, true, err));
   EXPECT_EQ(path, present);
-  // And a relative one with "\" that exists in its "/" form is read so.
+  // And a relative one with "\" that exists in its "/" form is read so. The working folder goes
+  // back to what it was before the home folder is removed, for the tests after this one.
+  const QString working = QDir::currentPath();
   QDir::setCurrent(data);
   path = "Pens 2024\\North\\Pen7.RVX";
   EXPECT_TRUE(ruvx::FileExistsOrFind(path, false, err));
   EXPECT_EQ(path, "Pens 2024/North/Pen7.RVX");
+  QDir::setCurrent(working);
 
   path = (data + "/Nowhere.RVX").toStdString();
   EXPECT_FALSE(ruvx::FileExistsOrFind(path, true, err));
@@ -219,26 +229,151 @@ TEST_F(Compaction, ADatabaseInUseStopsItAndAFailedCompactionLeavesNoCopy) {
   }
 }
 
-TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWorks) {
-  if (ruvx::test::InKillLoopChild())
-    ruvx::test::SaveForever([](long) { ruvx::CompactDatabaseFile(ruvx::test::KillLoopFile(), false, true); });
-  // Enough data that a compaction takes a while.
+// Through a link, the file the link names is compacted and the link stays a link: rows written
+// through the link afterwards go to the database itself.
+TEST_F(Compaction, ThroughALinkTheFileItNamesIsCompactedAndTheLinkStays) {
+  ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+  QDir().mkpath(home_.file("link"));
+  const std::string link = home_.file("link/Feedlot.MDB").toStdString();
+  std::filesystem::create_symlink("../Feedlot.MDB", link);
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(link, true, false));
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_LT(Bytes(path_).size(), original_.size());
+  EXPECT_EQ(std::filesystem::status(path_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+  db::Database::Open(link).execute("INSERT INTO Animal (Tag) VALUES ('after')");
+  EXPECT_EQ(db::Database::Open(path_).openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 6);
+  EXPECT_TRUE(copies().isEmpty());
+  EXPECT_TRUE(QDir(home_.file("link")).entryList(QDir::Files | QDir::Hidden | QDir::System).contains("Feedlot.MDB"));
+  EXPECT_EQ(QDir(home_.file("link")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
+
+// A database the user marked read-only is left as it is, and the box says so, naming it.
+TEST_F(Compaction, ADatabaseTheUserMayNotWriteIsRefusedInWords) {
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  ui::PromptScript script;
+  script.answer(ui::Answer::Abort);
+  EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, true, false));
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.last().message.text,
+            QString::fromStdString("There was an error in the compactation\n   Code:  75\n   Description: Path/File access "
+                                   "error: '" + path_ + "' is read-only (its permissions allow no writing); it was "
+                                   "left as it is\n   Source: Database"));
+  EXPECT_FALSE(ruvx::CompactDatabaseFile(path_, false, true));
+  EXPECT_TRUE(originalIntact());
+  EXPECT_EQ(std::filesystem::status(path_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+}
+
+// A program killed while it wrote leaves the engine's journal beside the database: the
+// compaction lets the engine roll it back, as any use of the database would, and compacts what
+// was committed.
+TEST_F(Compaction, AfterAnInterruptedWriteTheJournalIsRolledBackAndTheDatabaseCompacted) {
+  const std::string live = home_.file("Live.MDB").toStdString();
   {
     db::Database d = db::Database::Open(path_);
     d.execute("CREATE TABLE Period (PeriodID INTEGER PRIMARY KEY, Notes TEXT)");
     d.execute("BEGIN");
-    for (int i = 0; i < 3000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(700, 'p')});
+    for (int i = 0; i < 4000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(1000, 'p')});
     d.execute("COMMIT");
   }
-  ruvx::test::RunKillLoop(path_, 30, 60000, [&](int run) {
+  std::filesystem::copy_file(path_, live);
+  {
+    // The files of a writer cut short: copied while its transaction is under way, after it
+    // began to write the database itself (a change larger than the engine's cache).
+    db::Database writer = db::Database::Open(live);
+    writer.execute("BEGIN");
+    writer.execute("UPDATE Animal SET Tag = 'never committed'");
+    writer.execute("UPDATE Period SET Notes = ?", {std::string(1000, 'n')});
+    std::filesystem::remove(path_);
+    std::filesystem::copy_file(live, path_);
+    std::filesystem::copy_file(live + "-journal", path_ + "-journal");
+    writer.execute("ROLLBACK");
+  }
+  EXPECT_NE(rt::ErrorOf([&] { db::Database::Open(path_, db::Database::Mode::ReadOnly); }), 0)
+      << "a connection that may only read cannot take the journal back";
+  ui::PromptScript script;
+  EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, true, false));
+  EXPECT_EQ(script.messages(), std::vector<QString>{"Database compacted successfully"});
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-journal"));
+  db::Database d = db::Database::Open(path_, db::Database::Mode::ReadOnly);
+  EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Animal WHERE Tag = ?", {std::string(100, 'x')}).field(0).toDouble(), 5);
+  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period WHERE Notes = ?", {std::string(1000, 'p')}).field(0).toDouble(), 4000);
+  EXPECT_TRUE(copies().isEmpty());
+}
+
+// A compaction that runs out of room names the database and the system's reason.
+TEST_F(Compaction, ARefusalForWantOfRoomNamesTheDatabaseAndTheReason) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 2048;  // a file-size limit fails the copy part-way, as a full disk does
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ui::PromptScript script;
+  script.answer(ui::Answer::Abort);
+  const bool compacted = ruvx::CompactDatabaseFile(path_, true, false);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(compacted);
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_TRUE(script.last().message.text.contains("   Description: '" + QString::fromStdString(path_) + "' could not be compacted: "))
+      << script.last().message.text.toStdString();
+  EXPECT_TRUE(script.last().message.text.contains("(File too large)")) << script.last().message.text.toStdString();
+  EXPECT_TRUE(originalIntact());
+}
+
+// Passes a kill point every few thousand operations of the engine's statements, so that kills
+// land inside the copy the engine writes as well.
+class KillPointsInStatements : public db::StatementWatch {
+ public:
+  bool Cancel(double) override {
+    ruvx::test::KillPoint();
+    return false;
+  }
+};
+
+// The compaction is cut short at every point of its steps, one after the other, in runs killed
+// where the child stopped: no kill depends on how fast the machine is.
+TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWorks) {
+  if (ruvx::test::InKillLoopChild()) {
+    static KillPointsInStatements watch;
+    db::SetStatementWatch(&watch);
+    ruvx::CompactionSteps steps;
+    steps.compact = [](const std::string& source, const std::string& copy) {
+      ruvx::test::KillPoint();  // the copy made, empty
+      db::CompactInto(source, copy);
+      ruvx::test::KillPoint();  // the copy whole, not yet in place
+    };
+    steps.replace = [](const std::string& copy, const std::string& target) {
+      db::ReplaceFile(copy, target);
+      ruvx::test::KillPoint();  // the copy in place
+    };
+    ruvx::test::SaveForever([&](long) { ruvx::CompactDatabaseFile(ruvx::test::KillLoopFile(), false, true, steps); });
+  }
+  // Rows enough that the engine passes a dozen kill points while it writes the copy.
+  {
+    db::Database d = db::Database::Open(path_);
+    d.execute("CREATE TABLE Period (PeriodID INTEGER PRIMARY KEY, Notes TEXT)");
+    d.execute("BEGIN");
+    for (int i = 0; i < 30000; ++i) d.execute("INSERT INTO Period (Notes) VALUES (?)", {std::string(20, 'p')});
+    d.execute("COMMIT");
+  }
+  int cutShort = 0;
+  ruvx::test::RunKillLoopAtPoints(path_, 30, [&](int run) {
     db::Database d = db::Database::Open(path_, db::Database::Mode::ReadOnly);
     EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok") << "run " << run;
-    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period").field(0).toDouble(), 3000) << "run " << run;
+    EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Period").field(0).toDouble(), 30000) << "run " << run;
     EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Animal").field(0).toDouble(), 5) << "run " << run;
     QStringList left = copies();
     left.removeIf([](const QString& name) { return name.endsWith("-journal"); });  // the engine's, beside the copy
     EXPECT_LE(left.size(), 1) << "run " << run << ": only the copy of the compaction just killed";
+    if (!left.isEmpty()) ++cutShort;
   });
+  EXPECT_GE(cutShort, 10) << "most kills cut a compaction short while its copy was there";
   ui::PromptScript script;
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(script.asked().empty());
@@ -246,28 +381,37 @@ TEST_F(Compaction, KilledAtAnyMomentTheDatabaseStaysWholeAndALaterCompactionWork
 }
 
 TEST_F(Compaction, TheRemainsOfAnInterruptedCompactionAreRemovedByTheNext) {
-  // What a compaction killed part-way, by this program or its earlier versions, leaves behind,
-  // and files that only look alike.
-  for (const char* name : {"CompactedDB.MDB", ".Feedlot.MDB.k3Jx9Q", "..Feedlot.MDB.k3Jx9Q.Lp02xZ", ".Feedlot.MDB.k3Jx9",
-                           ".Feedlot.MDB.k3Jx9Q.bak", ".Other.MDB.k3Jx9Q", "Feedlot.MDB.k3Jx9Q"})
-    Touch(home_.file(name));
-  QFile half(home_.file(".Feedlot.MDB.Zq81bC"));
+  // What a compaction killed part-way leaves behind: its copy, half written, and the engine's
+  // journal beside it; and one that a live compaction holds, as another copy of the program
+  // writing it right now would.
+  std::string killed, live;
+  int fd = rt::NewFileBeside(path_, killed);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  QFile half(QString::fromStdString(killed));
   ASSERT_TRUE(half.open(QIODevice::WriteOnly));
   half.write(original_.left(1000));
   half.close();
-  // One that a live save holds, as another copy of the program writing it right now would.
-  const int held = ::open(home_.file(".Feedlot.MDB.Live01").toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  Touch(QString::fromStdString(killed + "-journal"));
+  const int held = rt::NewFileBeside(path_, live);
   ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  // Files of the user's, some of them named as scratch files of other programs or of earlier
+  // versions of this one were: no file proves to be a leftover by its name alone.
+  const QStringList users{"CompactedDB.MDB",         ".Feedlot.MDB.k3Jx9Q",     "..Feedlot.MDB.k3Jx9Q.Lp02xZ",
+                          ".Feedlot.MDB.k3Jx9",      ".Feedlot.MDB.k3Jx9Q.bak", ".Other.MDB.k3Jx9Q",
+                          "Feedlot.MDB.k3Jx9Q",      ".Feedlot.MDB.backup",     ".Feedlot.MDB.ruvx-k3Jx9Q-0000"};
+  for (const QString& name : users) Touch(home_.file(name));
   ui::PromptScript script;
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(ruvx::CompactDatabaseFile(path_, false, true));
   EXPECT_TRUE(script.asked().empty());
   EXPECT_LT(Bytes(path_).size(), original_.size());
+  QStringList expected = users;
+  expected << "Feedlot.MDB" << QString::fromStdString(std::filesystem::path(live).filename().string());
+  expected.sort();
   QStringList left = QDir(home_.path()).entryList(QDir::Files | QDir::Hidden);
   left.sort();
-  EXPECT_EQ(left, (QStringList{".Feedlot.MDB.Live01", ".Feedlot.MDB.k3Jx9", ".Feedlot.MDB.k3Jx9Q.bak",
-                               ".Other.MDB.k3Jx9Q", "CompactedDB.MDB", "Feedlot.MDB", "Feedlot.MDB.k3Jx9Q"}));
+  EXPECT_EQ(left, expected);
   ::close(held);
 }
 

@@ -25,7 +25,8 @@ namespace {
 
 // Flushes a file or folder to the disk; a rename is only as durable as both.
 void Sync(const fs::path& path, bool folder) {
-  int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+  // A copy is opened only as the file it is, never through a link put at its name.
+  int fd = ::open(path.c_str(), (folder ? (O_RDONLY | O_DIRECTORY) : (O_RDONLY | O_NOFOLLOW | O_NONBLOCK)) | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -56,11 +57,14 @@ void LetGoOf(const std::string& copy) {
 }  // namespace
 
 std::string NewCopyBeside(const std::string& database) {
+  // Beside the file itself, where the rename that replaces it can reach, when the name is a link.
+  const std::string real = rt::FileNamedBy(fs::absolute(database).string());
+  rt::RefuseReadOnly(real, kErrorSource);
   std::string name;
-  const int fd = rt::NewFileBeside(fs::absolute(database).string(), name);
+  const int fd = rt::NewFileBeside(real, name);
   if (fd < 0)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
-              "Path/File access error: no copy can be made beside '" + database + "' (" + std::strerror(errno) + ")");
+              "Path/File access error: no copy can be made beside '" + real + "' (" + std::strerror(errno) + ")");
   std::lock_guard guard(gCopiesMutex);
   Copies()[name] = fd;
   return name;
@@ -79,14 +83,23 @@ void CompactInto(const std::string& source, const std::string& copy) {
   if (IsOpenInThisProgram(source))
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + source + "'; file already in use.");
   if (fs::exists(copy, ec) && (!fs::is_regular_file(copy, ec) || fs::file_size(copy, ec) != 0))
-    rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
+    rt::Raise(kDatabaseExists, kErrorSource,
+              "'" + source + "' could not be compacted: Database already exists ('" + copy + "').");
   const ExclusiveUse alone(source);
   try {
-    // The engine fills an empty file as it would make a new one.
-    Database database = Database::Open(source, Database::Mode::ReadOnly);
+    // Opened for writing as any use of the database would open it, so that the engine first
+    // rolls back what a program killed while it wrote left in the journal beside the file; a
+    // connection that may only read cannot, and would refuse the file. The copy is all that
+    // is written otherwise. The engine fills an empty file as it would make a new one.
+    Database database = Database::Open(source, Database::Mode::ReadWrite);
     database.compactInto(copy);
-  } catch (...) {
+  } catch (const rt::Error& e) {
     // The copy was missing or empty before, so whatever lies there now is this run's remains.
+    RemoveCopy(copy);
+    // Every refusal names the database, whatever part of the engine gave it.
+    if (e.description().find(source) != std::string::npos) throw;
+    rt::Raise(e.number(), e.source(), "'" + source + "' could not be compacted: " + e.description());
+  } catch (...) {
     RemoveCopy(copy);
     throw;
   }
@@ -97,22 +110,37 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
   if (IsOpenInThisProgram(target))
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + target + "'; file already in use.");
   const ExclusiveUse alone(target);
+  // A link keeps pointing at the database: the file it names is the one replaced.
+  const std::string real = rt::FileNamedBy(target);
+  rt::RefuseReadOnly(real, kErrorSource);
+  {
+    // The copy's name must still hold the file this program made and filled under it.
+    std::lock_guard guard(gCopiesMutex);
+    auto found = Copies().find(copy);
+    struct stat made {}, named {};
+    if (found != Copies().end() &&
+        (::fstat(found->second, &made) != 0 || ::lstat(copy.c_str(), &named) != 0 || made.st_dev != named.st_dev ||
+         made.st_ino != named.st_ino))
+      rt::Raise(rt::kPathFileAccess, kErrorSource,
+                "Path/File access error: '" + copy + "' is no longer the compacted copy of '" + real +
+                    "'; the database was left as it is");
+  }
   // The copy was made with the owner's rights only.
   struct stat original {};
-  if (::stat(target.c_str(), &original) == 0) {
+  if (::stat(real.c_str(), &original) == 0) {
     if (::chown(copy.c_str(), static_cast<uid_t>(-1), original.st_gid) != 0) {
       // A group the user is no member of stays the user's own; the mode still carries the rights.
     }
     if (::chmod(copy.c_str(), original.st_mode & 07777) != 0)
       rt::Raise(rt::kPathFileAccess, kErrorSource,
-                "Path/File access error: '" + copy + "' could not take the permissions of '" + target + "' (" +
+                "Path/File access error: '" + copy + "' could not take the permissions of '" + real + "' (" +
                     std::strerror(errno) + ")");
   }
-  if (std::rename(copy.c_str(), target.c_str()) != 0)
+  if (std::rename(copy.c_str(), real.c_str()) != 0)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
-              "Path/File access error: '" + copy + "' could not replace '" + target + "' (" + std::strerror(errno) + ")");
+              "Path/File access error: '" + copy + "' could not replace '" + real + "' (" + std::strerror(errno) + ")");
   LetGoOf(copy);
-  Sync(FolderOf(target), true);
+  Sync(FolderOf(real), true);
 }
 
 }  // namespace db

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -59,6 +60,11 @@ std::string Megabytes(int64_t bytes) { return std::to_string(bytes / (1024 * 102
       rt::Raise(kTooLarge, kErrorSource,
                 "The statement needs more than the " + Megabytes(kEngineMemory) +
                     " of memory this program gives the database engine");
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      // A file the engine could not read, write or open: the system's reason as well.
+      if (const int system = handle ? sqlite3_system_errno(handle) : 0) text += " (" + std::string(std::strerror(system)) + ")";
+      rt::Raise(kEngineError, kErrorSource, text);
     default:
       rt::Raise(kEngineError, kErrorSource, text);
   }

@@ -185,6 +185,27 @@ TEST_F(DatabaseTest, CompactionRefusesAndLeavesEverythingInPlace) {
   EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 5.0);
 }
 
+// The compacted copy replaces the database only while its name still holds the file the
+// compaction made: a file put in its place meanwhile, a link among them, never does.
+TEST_F(DatabaseTest, ACopyWhoseNameNowHoldsAnotherFileReplacesNothing) {
+  const std::string path = MakePens("pens.db", 5);
+  const auto before = fs::file_size(path);
+  for (bool link : {false, true}) {
+    const std::string copy = db::NewCopyBeside(path);
+    db::CompactInto(path, copy);
+    fs::remove(copy);
+    const std::string planted = file("planted.db");
+    std::ofstream(planted) << "not the compacted copy";
+    if (link) fs::create_symlink(planted, copy);
+    else fs::rename(planted, copy);
+    EXPECT_EQ(ErrorOf([&] { db::ReplaceFile(copy, path); }), rt::kPathFileAccess) << link;
+    EXPECT_EQ(fs::file_size(path), before);
+    EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 5.0);
+    db::RemoveCopy(copy);
+    fs::remove(planted);
+  }
+}
+
 // What a statement would write is read from its preparation; nothing of it runs.
 TEST_F(DatabaseTest, WritesOfAStatementAreFoundWithoutRunningIt) {
   using K = db::WriteKind;

@@ -1,10 +1,12 @@
-// Write beside, flush, rename into place. The temporary name starts with the target's own name
-// and a dot, so that a file left behind by a killed program is plainly recognised as such.
+// Write beside, flush, rename into place. The temporary name starts with the target's own name,
+// carries this program's mark and a check of it, so that a file left behind by a killed program
+// is recognised as such and no file of the user's is ever taken for one.
 #include "platform/runtime/SafeFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "platform/runtime/Error.h"
@@ -23,6 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSource[] = "SafeFile";
+constexpr char kMark[] = "ruvx-";
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 std::string FolderOf(const std::string& path) {
   fs::path folder = fs::path(path).parent_path();
@@ -44,20 +49,38 @@ bool IsRandomPart(std::string_view text) {
   return true;
 }
 
-// ".<name>.XXXXXX", or "..<name>.XXXXXX.XXXXXX" (a copy of such a file, as the compaction at
-// window close of an earlier version made one).
-bool IsLeftoverOf(std::string_view entry, std::string_view name) {
-  if (entry.size() < name.size() + 8 || entry[0] != '.') return false;
-  entry.remove_prefix(1);
-  bool nested = false;
-  if (entry[0] == '.' && entry.substr(1, name.size()) == name && entry.size() == name.size() + 15) {
-    nested = true;
-    entry.remove_prefix(1);
+// Four hex digits from the target's name and the random part (FNV-1a), so that a name of the
+// right shape that this program did not give is told apart.
+std::string CheckOf(std::string_view name, std::string_view random) {
+  uint32_t hash = 2166136261u;
+  auto add = [&hash](std::string_view text) {
+    for (unsigned char c : text) {
+      hash ^= c;
+      hash *= 16777619u;
+    }
+  };
+  add("ruvx scratch:");
+  add(name);
+  add("/");
+  add(random);
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04x", (hash ^ (hash >> 16)) & 0xffffu);
+  return digits;
+}
+
+std::string ScratchName(std::string_view name, std::string_view random) {
+  return "." + std::string(name) + "." + kMark + std::string(random) + "-" + CheckOf(name, random);
+}
+
+std::string RandomPart() {
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    std::random_device device;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
   }
-  if (entry.substr(0, name.size()) != name || entry[name.size()] != '.') return false;
-  entry.remove_prefix(name.size() + 1);
-  if (!nested) return IsRandomPart(entry);
-  return entry.size() == 13 && IsRandomPart(entry.substr(0, 6)) && entry[6] == '.' && IsRandomPart(entry.substr(7));
+  std::string part;
+  for (unsigned char b : bytes) part += kLetters[b % (sizeof kLetters - 1)];
+  return part;
 }
 
 std::string Describe(int number, const std::string& path, int systemError) {
@@ -67,6 +90,43 @@ std::string Describe(int number, const std::string& path, int systemError) {
 }
 
 }  // namespace
+
+bool IsScratchNameOf(std::string_view entry, std::string_view name) {
+  // "." name "." "ruvx-" random(6) "-" check(4)
+  const size_t markAt = 1 + name.size() + 1;
+  if (name.empty() || entry.size() != markAt + 5 + 6 + 1 + 4) return false;
+  if (entry[0] != '.' || entry.substr(1, name.size()) != name || entry[markAt - 1] != '.') return false;
+  if (entry.substr(markAt, 5) != kMark || entry[markAt + 11] != '-') return false;
+  const std::string_view random = entry.substr(markAt + 5, 6);
+  return IsRandomPart(random) && entry.substr(markAt + 12) == CheckOf(name, random);
+}
+
+std::string FileNamedBy(const std::string& path) {
+  fs::path current(path);
+  std::error_code ec;
+  if (!fs::is_symlink(current, ec)) return path;
+  // A chain of links longer than the system follows is left to fail where it is opened.
+  for (int hop = 0; hop < 40 && fs::is_symlink(current, ec); ++hop) {
+    const fs::path next = fs::read_symlink(current, ec);
+    if (ec) break;
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  const fs::path real = fs::weakly_canonical(current, ec);
+  return ec ? current.string() : real.string();
+}
+
+void RefuseReadOnly(const std::string& path, const char* source) {
+  struct stat about {};
+  if (::stat(path.c_str(), &about) != 0 || !S_ISREG(about.st_mode)) return;
+  const uid_t user = ::geteuid();
+  bool writable;
+  if (about.st_uid == user) writable = (about.st_mode & S_IWUSR) != 0;
+  else if (user == 0) writable = (about.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  else writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if (!writable)
+    Raise(kPathFileAccess, source,
+          StandardDescription(kPathFileAccess) + ": '" + path + "' is read-only (its permissions allow no writing); it was left as it is");
+}
 
 void RemoveLeftoversBeside(const std::string& target) {
   const fs::path path(target);
@@ -79,14 +139,14 @@ void RemoveLeftoversBeside(const std::string& target) {
   std::vector<std::string> removable, companions;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view entryName(entry->d_name);
-    if (IsLeftoverOf(entryName, name)) {
+    if (IsScratchNameOf(entryName, name)) {
       removable.emplace_back(entryName);
       continue;
     }
     // The database engine's own files beside a copy of a database it was writing.
     for (std::string_view suffix : {"-journal", "-wal", "-shm"})
       if (entryName.size() > suffix.size() && entryName.substr(entryName.size() - suffix.size()) == suffix &&
-          IsLeftoverOf(entryName.substr(0, entryName.size() - suffix.size()), name))
+          IsScratchNameOf(entryName.substr(0, entryName.size() - suffix.size()), name))
         companions.emplace_back(entryName);
   }
   for (const std::string& leftover : removable) {
@@ -116,20 +176,23 @@ void RemoveLeftoversBeside(const std::string& target) {
 int NewFileBeside(const std::string& target, std::string& name) {
   RemoveLeftoversBeside(target);
   const fs::path path(target);
-  const std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  for (;;) {
-    std::vector<char> chosen(pattern.begin(), pattern.end());
-    chosen.push_back('\0');
-    const int fd = ::mkostemp(chosen.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+  const std::string targetName = path.filename().string();
+  for (int attempt = 0;; ++attempt) {
+    const std::string chosen = (path.parent_path() / ScratchName(targetName, RandomPart())).string();
+    // A name that exists, a link among them, is never opened: another is chosen.
+    const int fd = ::open(chosen.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt < 100) continue;
+      return -1;
+    }
     // Locked before anything is written; a cleaner that removed the file before the lock was
     // taken leaves a name that holds no longer this file, and another is made. A shared lock is
     // enough to keep cleaners off, and lets the file be opened as what it is meanwhile (a copy
     // of a database that the engine fills).
     struct stat opened {}, named {};
-    if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &opened) == 0 && ::stat(chosen.data(), &named) == 0 &&
+    if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(chosen.c_str(), &named) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-      name = chosen.data();
+      name = chosen;
       return fd;
     }
     ::close(fd);
@@ -139,14 +202,12 @@ int NewFileBeside(const std::string& target, std::string& name) {
 SafeFile::SafeFile(const std::string& path) : path_(path) {
   if (path.empty() || fs::path(path).filename().empty()) Raise(kBadFileName, kSource);
   // A link is followed, so that the file it names is replaced and the link stays.
+  path_ = FileNamedBy(path);
   std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
-    const fs::path real = fs::canonical(path, ec);
-    if (!ec) path_ = real.string();
-  }
   // A pipe or a device in the target's place is not replaced by a file.
   if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec))
     Raise(kPathFileAccess, kSource, StandardDescription(kPathFileAccess) + ": '" + path_ + "' is not a file");
+  RefuseReadOnly(path_, kSource);
   fd_ = NewFileBeside(path_, temporary_);
   if (fd_ < 0) {
     const int error = errno;
@@ -160,6 +221,11 @@ SafeFile::~SafeFile() { discard(); }
 void SafeFile::fail(int number, int systemError) {
   discard();
   Raise(number, kSource, Describe(number, path_, systemError));
+}
+
+std::string SafeFile::openedName() const {
+  if (fd_ < 0) Raise(kPathFileAccess, kSource, Describe(kPathFileAccess, path_, 0));
+  return "/proc/self/fd/" + std::to_string(fd_);
 }
 
 void SafeFile::write(std::string_view bytes) {

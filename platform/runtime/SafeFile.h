@@ -3,6 +3,9 @@
 // one step. At every moment, whatever stops the program (a crash, kill -9, a full disk), the
 // target's name holds either the whole old file or the whole new one. Every file the program
 // writes goes this way.
+//
+// A target that is a link is written where the link points, and the link stays a link. A target
+// whose permissions give the user no right to write it is refused before anything is written.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +16,10 @@ namespace rt {
 
 class SafeFile {
  public:
-  // Makes the temporary file beside `path` (NewFileBeside: the leftovers of killed saves of the
-  // same file go first). A folder that cannot be written raises 75 (76 when it does not
-  // exist), and so does a target that is no file (a folder, a pipe, a device); nothing is
-  // touched then.
+  // Makes the temporary file beside the file `path` names (NewFileBeside: the leftovers of
+  // killed saves of the same file go first). A folder that cannot be written raises 75 (76
+  // when it does not exist), and so does a target that is no file (a folder, a pipe, a device)
+  // or one the user may not write (RefuseReadOnly); nothing is touched then.
   explicit SafeFile(const std::string& path);
   // Removes the temporary file unless it was committed.
   ~SafeFile();
@@ -26,8 +29,13 @@ class SafeFile {
   // Appends to the temporary file. A full disk raises 61, any other failure 57; the target is
   // untouched and the temporary file is removed.
   void write(std::string_view bytes);
-  // Bytes written so far.
+  // Bytes written so far through write().
   int64_t size() const { return size_; }
+
+  // A name that opens the temporary file itself, for a library that writes only to a file it
+  // opens by name: it names the open file, not an entry of the folder, so nothing put in the
+  // folder meanwhile (a link, a renamed file) can turn the library's writes elsewhere.
+  std::string openedName() const;
 
   // Flushes the temporary file and renames it over the target, keeping the permissions of a
   // target that exists. Failures raise as write() does (75 for a failed rename), after which
@@ -36,6 +44,7 @@ class SafeFile {
   // Drops what was written; the target stays as it was.
   void discard();
 
+  // The file written: the target, or the file its link names.
   const std::string& path() const { return path_; }
   const std::string& temporaryPath() const { return temporary_; }
 
@@ -51,18 +60,34 @@ class SafeFile {
 // The whole file in one call: a SafeFile written with `content` and committed.
 void WriteFileSafely(const std::string& path, std::string_view content);
 
-// A new, empty file beside `target` for its next content, named ".<name>.XXXXXX" after the
-// target's own name ".Feedlot.MDB.x7Gq2P" and locked (flock) through the descriptor returned,
-// so that another copy of the program sees that it is being written. Before it is made, what
-// killed saves of the same target left beside it is removed (RemoveLeftoversBeside). The
-// descriptor, with the file's name in `name`; -1 with errno set when no file can be made.
+// The file `path` names: `path` itself, or where its link (or chain of links) points, also when
+// nothing is there yet; what is written goes there, so that the link stays a link.
+std::string FileNamedBy(const std::string& path);
+
+// Raises 75 with a description naming `path` when a file is there whose permissions give the
+// user no right to write it: the owner's write bit for the owner, the group's or the others'
+// for the rest. The user marked such a file not to be changed, and the program keeps to that
+// also where it could write (the superuser, or a file in a folder the user may write, which a
+// rename would replace): for the superuser only a file nobody may write counts as marked.
+void RefuseReadOnly(const std::string& path, const char* source);
+
+// A new, empty file beside `target` for its next content, made under a name that did not exist
+// (never through a link) and locked (flock) through the descriptor returned, so that another
+// copy of the program sees that it is being written. The name carries this program's mark and
+// a check of it, ".<name>.ruvx-<six letters or digits>-<four hex digits>"
+// (".Feedlot.MDB.ruvx-x7Gq2P-5c1e"), so that its leftovers can be told from any file of the
+// user's. Before it is made, what killed saves of the same target left beside it is removed
+// (RemoveLeftoversBeside). The descriptor, with the file's name in `name`; -1 with errno set
+// when no file can be made.
 int NewFileBeside(const std::string& target, std::string& name);
 
-// Removes the files of the name pattern above (and of the pattern an earlier version used for a
-// copy of such a copy, "..Feedlot.MDB.x7Gq2P.Jq0c3L") beside `target` that no live process
+// True for a name NewFileBeside gives for the target named `name`, its check included.
+bool IsScratchNameOf(std::string_view entry, std::string_view name);
+
+// Removes the files beside `target` that NewFileBeside made for it and that no live process
 // holds locked: what saves or compactions killed part-way left behind, with the journal the
-// database engine kept beside such a copy once the copy is gone. Other files, and files of
-// other targets, are never touched.
+// database engine kept beside such a copy once the copy is gone. Every other file, whatever its
+// name, and the files of other targets are never touched.
 void RemoveLeftoversBeside(const std::string& target);
 
 }  // namespace rt
