@@ -205,6 +205,7 @@ TEST(WorkbookExport, TextOfAnyBytesIsWrittenSoThatItComesBackWhole) {
   database.execute("UPDATE Animal SET Sex = CAST(X'C328FF41' AS TEXT) WHERE AnimalID = 'A1'");
   database.execute("UPDATE Owner SET OwnerName = CAST(X'4DFC6C6C6572' AS TEXT), Address = CAST(X'410042' AS TEXT), "
                    "City = CAST(X'780179EFBFBF7A' AS TEXT), State = '_x0041_', ZipCode = 'Ağrı' WHERE OwnerRecord = 1");
+  database.execute("UPDATE Owner SET Phone = ? WHERE OwnerRecord = 1", {rt::Variant("a\r\nb\rc")});
   QTemporaryDir dir;
   const std::string path = dir.filePath("Herd.xlsx").toStdString();
   ExportWorkbook(database, path, {}, {});
@@ -221,12 +222,13 @@ TEST(WorkbookExport, TextOfAnyBytesIsWrittenSoThatItComesBackWhole) {
   ImportCounts counts{};
   ImportWorkbook(book, imported, false, callbacks, counts);
   db::RecordSet owner =
-      imported.openRecordSet("SELECT OwnerName, Address, City, State, ZipCode FROM Owner ORDER BY OwnerRecord");
+      imported.openRecordSet("SELECT OwnerName, Address, City, State, ZipCode, Phone FROM Owner ORDER BY OwnerRecord");
   EXPECT_EQ(owner.field(0), rt::Variant("M\u00FCller"));
   EXPECT_EQ(owner.field(1), rt::Variant(std::string("A\0B", 3))) << "the NUL and what follows it";
   EXPECT_EQ(owner.field(2), rt::Variant("x\x01y\uFFFFz"));
   EXPECT_EQ(owner.field(3), rt::Variant("_x0041_"));
   EXPECT_EQ(owner.field(4), rt::Variant("A\u011Fr\u0131")) << "UTF-8 stays as it is";
+  EXPECT_EQ(owner.field(5), rt::Variant("a\r\nb\rc")) << "carriage returns kept";
   EXPECT_EQ(other.value("SELECT Sex FROM Animal WHERE AnimalID = 'A1'"), rt::Variant("\u00C3(\u00FFA"));
 }
 
