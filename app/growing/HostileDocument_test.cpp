@@ -22,6 +22,7 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -73,7 +74,7 @@ struct Attack {
   std::vector<std::string> statements;                       // made through the layer
   std::vector<std::pair<const char*, std::string>> queries;  // stored queries it changed
   std::vector<Step> reached;  // the steps that run what it changed
-  const char* said;           // in a message of each step reached, or in the calculation log
+  const char* said;           // in a message of each step reached or in the calculation log, in any case
   bool apart = false;         // run in a child process, which a fault of the engine would kill
   const char* animalConstraint = nullptr;  // Animal made anew with it, before the statements
 };
@@ -263,7 +264,7 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
         ScriptedCancel cancel;
         const std::string told = Run(step, samples);
         std::string wrong;
-        if (reached && told.find(attack.said) == std::string::npos)
+        if (reached && rt::LowerCase(told).find(rt::LowerCase(attack.said)) == std::string::npos)
           wrong += "not told \"" + std::string(attack.said) + "\", but:\n" + told;
         if (reached && attack.said == std::string(kCancelled) && cancel.cancels == 0) wrong += "nothing cancelled\n";
         return wrong + Faults(before, Take(path), cleanBefore, cleanAfter);
@@ -312,6 +313,12 @@ const std::vector<Attack>& Attacks() {
        {{"ComputeMarblingScores", std::string("UPDATE Animal SET MrbScore = ") + kEndless}},
        With({Step::ComputeAFSBW}, true),
        kCancelled},
+      {"endless result views",
+       {"UPDATE StoredQueries SET SQL = 'SELECT Max(x) AS AnimalID FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+        "SELECT x+1 FROM c) SELECT x FROM c)' WHERE Name LIKE 'Result%'"},
+       {},
+       With({Step::Open, Step::Results}, true),
+       "was not shown.\n\nThe database statement was cancelled"},
       {"recursive view in place of Pen",
        {"ALTER TABLE Pen RENAME TO PenKept",
         "CREATE VIEW Pen AS WITH RECURSIVE r(PenRecord, PenID, PenName, OwnerRecord, Capacity) AS (SELECT PenRecord, "
@@ -410,7 +417,7 @@ const std::vector<Attack>& AttacksOnTheEngine() {
                  {{"SelectPen", std::string(kSelectPen).insert(std::string(kSelectPen).find(" ORDER BY"),
                                                                " AND (SELECT Trim(a, b) FROM Long) IS NOT NULL")}},
                  With({Step::Open, Step::Results}, true),
-                 "rim"});
+                 "Trim"});
     std::vector<std::string> views = {"CREATE VIEW v0 AS SELECT * FROM Pen"};
     for (int i = 1; i < 3000; ++i)
       views.push_back("CREATE VIEW v" + std::to_string(i) + " AS SELECT * FROM v" + std::to_string(i - 1));
