@@ -7,6 +7,7 @@
 
 #include "app/allocation/EarlierTemplate.h"
 #include "app/growing/TestDatabase.h"
+#include "app/shell/TestStatusUser.h"
 #include "platform/runtime/ErrorOf.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/PromptScript.h"
@@ -261,25 +262,13 @@ TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
   EXPECT_TRUE(ComputeAFSBWInDatabase(Options("/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1")));
 }
 
-// The user who presses "Cancel" once a step of a statement has kept the engine busy for a few
-// million operations, which no step of these computations comes near.
-class CancelLongStatements : public db::StatementWatch {
- public:
-  CancelLongStatements() { previous_ = db::SetStatementWatch(this); }
-  ~CancelLongStatements() override { db::SetStatementWatch(previous_); }
-  bool Cancel(double) override { return ++heard_ >= 300; }
-  void StepEnded() override { heard_ = 0; }
-
- private:
-  int heard_ = 0;
-  db::StatementWatch* previous_ = nullptr;
-};
 
 // A query of the file that would change the animals otherwise than the program's is not run,
 // and the log says which and why, besides naming it among the user's own texts.
 TEST_F(AFSBWInDatabase, ARefusedQueryIsLoggedWithWhatItWouldHaveChanged) {
-  t_.open().storeQuery("ComputeMarblingScores",
-                       "INSERT OR REPLACE INTO Animal (AnimalRecord, AnimalID, Sex, Metric) VALUES (1, 'X', 'S', True)");
+  t_.open().storeQuery(
+      "ComputeMarblingScores",
+      "INSERT OR REPLACE INTO Animal (AnimalRecord, AnimalID, Sex, Metric) VALUES (1, 'X', 'S', True)");
   std::string log;
   AFSBWOptions o = Options(t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1");
   o.appendLog = [&log](const std::string& text) { log += text; };
@@ -296,8 +285,8 @@ TEST_F(AFSBWInDatabase, ARefusedQueryIsLoggedWithWhatItWouldHaveChanged) {
 // of the cancel.
 TEST_F(AFSBWInDatabase, ACancelledStatementEndsTheComputationAndUndoesIt) {
   t_.open().execute("UPDATE Animal SET cAFSBW = 123, FinalBW = 600, IsFinalBWShrunk = True");
-  const std::string endless =
-      "UPDATE Animal SET cAFSBW = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c)";
+  const std::string endless = "UPDATE Animal SET cAFSBW = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                              "SELECT x + 1 FROM c) SELECT Max(x) FROM c)";
   struct Case {
     const char* query;
     AFSBWMethod method;
@@ -310,7 +299,7 @@ TEST_F(AFSBWInDatabase, ACancelledStatementEndsTheComputationAndUndoesIt) {
     TestDatabase copy;
     ASSERT_TRUE(std::filesystem::copy_file(t_.path(), copy.path(), std::filesystem::copy_options::overwrite_existing));
     copy.open().storeQuery(c.query, endless);
-    CancelLongStatements cancel;
+    test::ScriptedCancel cancel;
     std::string log;
     AFSBWOptions o = Options(copy.path(), c.method, c.ordered, false, "1");
     o.appendLog = [&log](const std::string& text) { log += text; };

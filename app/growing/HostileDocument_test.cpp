@@ -19,6 +19,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestStatusUser.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
@@ -30,8 +31,8 @@ namespace ruvx {
 namespace {
 
 enum class Step { Open, CalculateWholeFeeding, CalculatePeriods, CalculateRequirement, Results, ComputeAFSBW };
-constexpr Step kSteps[] = {Step::Open,    Step::CalculateWholeFeeding, Step::CalculatePeriods, Step::CalculateRequirement,
-                           Step::Results, Step::ComputeAFSBW};
+constexpr Step kSteps[] = {Step::Open,                 Step::CalculateWholeFeeding, Step::CalculatePeriods,
+                           Step::CalculateRequirement, Step::Results,               Step::ComputeAFSBW};
 
 const char* NameOf(Step step) {
   switch (step) {
@@ -45,25 +46,6 @@ const char* NameOf(Step step) {
   return "";
 }
 
-// The user who presses "Cancel": once one step of a statement has kept the engine busy for a
-// few million operations (no statement of the sample comes near), the statement is cancelled.
-class ScriptedCancel : public db::StatementWatch {
- public:
-  ScriptedCancel() { previous_ = db::SetStatementWatch(this); }
-  ~ScriptedCancel() override { db::SetStatementWatch(previous_); }
-  bool Cancel(double) override {
-    if (++heard_ < kPatience) return false;
-    ++cancels;
-    return true;
-  }
-  void StepEnded() override { heard_ = 0; }
-  int cancels = 0;
-
- private:
-  static constexpr int kPatience = 300;
-  int heard_ = 0;
-  db::StatementWatch* previous_ = nullptr;
-};
 
 constexpr char kCancelled[] = "The database statement was cancelled";
 constexpr char kEndless[] = "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c)";
@@ -99,7 +81,8 @@ Snapshot Take(const std::string& path) {
     for (int i = 1; i < rs.fieldCount(); ++i) t.columns.push_back(rs.fieldName(i));
     for (; !rs.eof(); rs.moveNext()) {
       std::vector<std::string> values;
-      for (int i = 1; i < rs.fieldCount(); ++i) values.push_back(rs.field(i).isEmpty() ? "<Null>" : rs.field(i).toText());
+      for (int i = 1; i < rs.fieldCount(); ++i)
+        values.push_back(rs.field(i).isEmpty() ? "<Null>" : rs.field(i).toText());
       t.rows[static_cast<int64_t>(rs.field(0).toDouble())] = std::move(values);
     }
   }
@@ -236,7 +219,7 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
     TestSamples samples;
     const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
     Snapshot before = Take(path);
-    ScriptedCancel cancel;
+    test::ScriptedCancel cancel;
     Run(step, samples);
     EXPECT_EQ(cancel.cancels, 0) << "the clean " << NameOf(step);
     return clean.emplace(step, std::make_pair(std::move(before), Take(path))).first->second;
@@ -261,7 +244,7 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
       // What the step did not do as it should, a line each.
       auto attempt = [&] {
         const Snapshot before = Take(path);
-        ScriptedCancel cancel;
+        test::ScriptedCancel cancel;
         const std::string told = Run(step, samples);
         std::string wrong;
         if (reached && rt::LowerCase(told).find(rt::LowerCase(attack.said)) == std::string::npos)
@@ -307,7 +290,11 @@ std::string EndlessSelectPen() {
 
 const std::vector<Attack>& Attacks() {
   static const std::vector<Attack> attacks = {
-      {"endless SelectPen", {}, {{"SelectPen", EndlessSelectPen()}}, With({Step::Open, Step::Results}, true), kCancelled},
+      {"endless SelectPen",
+       {},
+       {{"SelectPen", EndlessSelectPen()}},
+       With({Step::Open, Step::Results}, true),
+       kCancelled},
       {"endless marbling scores",
        {},
        {{"ComputeMarblingScores", std::string("UPDATE Animal SET MrbScore = ") + kEndless}},

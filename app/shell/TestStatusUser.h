@@ -1,6 +1,7 @@
 // For tests: the user's clicks as the window system hands them over (to the window first, which
-// passes them on to the widget under the pointer), and the user who presses "Cancel" in the
-// status window as soon as it shows while a database statement runs long.
+// passes them on to the widget under the pointer), the user who presses "Cancel" in the status
+// window as soon as it shows while a database statement runs long, and one who cancels without
+// the window, once a statement has kept the engine busy for long.
 #pragma once
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "app/shell/frmStatus.h"
+#include "platform/db/Database.h"
 
 namespace ruvx::test {
 
@@ -56,6 +58,28 @@ class StatusWindowUser {
   }
 
   QTimer timer_;
+};
+
+// In place of the program's watch: once one step of a statement has kept the engine busy for a
+// few million operations (no statement of the sample feedlot comes near), it is cancelled.
+class ScriptedCancel : public db::StatementWatch {
+ public:
+  ScriptedCancel() { previous_ = db::SetStatementWatch(this); }
+  ~ScriptedCancel() override { db::SetStatementWatch(previous_); }
+  ScriptedCancel(const ScriptedCancel&) = delete;
+  ScriptedCancel& operator=(const ScriptedCancel&) = delete;
+  bool Cancel(double) override {
+    if (++heard_ < kPatience) return false;
+    ++cancels;
+    return true;
+  }
+  void StepEnded() override { heard_ = 0; }
+  int cancels = 0;
+
+ private:
+  static constexpr int kPatience = 300;
+  int heard_ = 0;
+  db::StatementWatch* previous_ = nullptr;
 };
 
 }  // namespace ruvx::test
