@@ -26,7 +26,9 @@ inline void ClickAsTheUser(QWidget& widget) {
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, local, global, Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    event.setTimestamp(type == QEvent::MouseButtonPress ? 1 : 2);
+    // Far apart, so that no two clicks make a double click.
+    static ulong time = 0;
+    event.setTimestamp(time += 10000);
     QCoreApplication::sendEvent(window, &event);
   }
 }
