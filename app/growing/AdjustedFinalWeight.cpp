@@ -67,6 +67,13 @@ double ConvertToShrunkBW(double weight, double HCW, bool IsShrunk, bool IsEmpty,
 
 namespace {
 
+bool IsCancel(const rt::Error& e) { return e.number() == db::kCanceled && e.source() == db::kErrorSource; }
+
+// The database refused the statement for what it would do or take.
+bool IsRefusal(const rt::Error& e) {
+  return (e.number() == db::kNotPermitted || e.number() == db::kTooLarge) && e.source() == db::kErrorSource;
+}
+
 // The AFSBW of the program's own rule for rows of one unit kind: empty body weight from the
 // carcass, plus 14.26 kg per point of fat below 28 %, shrunk by 0.891; rounded to 2 decimals.
 constexpr char kAFSBWFromEBFMetric[] =
@@ -100,9 +107,11 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   // Declared after the database, so that it ends before the database is released.
   std::optional<db::Transaction> transaction;
   // A step refused as unsafe is skipped like any failing one, but the log says why: the
-  // weights it should have given are missing.
+  // weights it should have given are missing. A statement the user cancelled ends the
+  // computation, and the transaction takes back what it did.
   auto skipped = [&options](const rt::Error& e) {
-    if (e.number() == db::kNotPermitted && options.appendLog) options.appendLog(e.description() + "\r\n");
+    if (IsCancel(e)) throw e;
+    if (IsRefusal(e) && options.appendLog) options.appendLog(e.description() + "\r\n");
   };
   // Every step is skipped when it fails, the next one runs: without a database none can.
   auto step = [&database, &skipped](const std::function<void(db::Database&)>& work) {
@@ -124,7 +133,8 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
 
   try {
     database = db::Database::Open(options.databasePath);
-  } catch (const rt::Error&) {
+  } catch (const rt::Error& e) {
+    if (IsCancel(e)) throw;
   }
 
   // A database made from an earlier template would run its own texts of the queries; a text
@@ -182,8 +192,13 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
                   "Animal.AnimalRecord) WHERE AnimalRecord IN (SELECT AnimalRecord FROM temp.KeptAFSBW)");
         d.execute("RELEASE KeepingAFSBW");
       } catch (const rt::Error&) {
-        d.execute("ROLLBACK TO KeepingAFSBW");
-        d.execute("RELEASE KeepingAFSBW");
+        try {
+          d.execute("ROLLBACK TO KeepingAFSBW");
+          d.execute("RELEASE KeepingAFSBW");
+        } catch (const rt::Error&) {
+          // The engine ended the transaction itself (a cancelled statement): nothing is left
+          // to take back, and the failure to report is the one that ended it.
+        }
         throw;
       }
     });

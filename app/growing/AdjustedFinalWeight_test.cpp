@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/allocation/EarlierTemplate.h"
 #include "app/growing/TestDatabase.h"
+#include "app/shell/TestStatusUser.h"
 #include "platform/runtime/ErrorOf.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/PromptScript.h"
@@ -258,6 +260,52 @@ TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
   EXPECT_TRUE(script.messages().empty());
   // No database at all: nothing fails to the caller.
   EXPECT_TRUE(ComputeAFSBWInDatabase(Options("/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1")));
+}
+
+
+// A query of the file that would change the animals otherwise than the program's is not run,
+// and the log says which and why, besides naming it among the user's own texts.
+TEST_F(AFSBWInDatabase, ARefusedQueryIsLoggedWithWhatItWouldHaveChanged) {
+  t_.open().storeQuery(
+      "ComputeMarblingScores",
+      "INSERT OR REPLACE INTO Animal (AnimalRecord, AnimalID, Sex, Metric) VALUES (1, 'X', 'S', True)");
+  std::string log;
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1");
+  o.appendLog = [&log](const std::string& text) { log += text; };
+  EXPECT_TRUE(ComputeAFSBWInDatabase(o));
+  EXPECT_EQ(log, "Stored queries left as the database holds them (they differ from the template's): "
+                 "ComputeMarblingScores\r\n"
+                 "The stored query ComputeMarblingScores would insert rows into Animal, which the program's query of "
+                 "that name does not do; it was not run.\r\n");
+  EXPECT_EQ(t_.value("SELECT AnimalID FROM Animal WHERE AnimalRecord = 1").toText(), "1");
+  EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), Rule(350, 26));
+}
+
+// A statement the user cancels ends the computation: nothing it did stays, and the caller hears
+// of the cancel.
+TEST_F(AFSBWInDatabase, ACancelledStatementEndsTheComputationAndUndoesIt) {
+  t_.open().execute("UPDATE Animal SET cAFSBW = 123, FinalBW = 600, IsFinalBWShrunk = True");
+  const std::string endless = "UPDATE Animal SET cAFSBW = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                              "SELECT x + 1 FROM c) SELECT Max(x) FROM c)";
+  struct Case {
+    const char* query;
+    AFSBWMethod method;
+    bool ordered;
+  };
+  for (const Case& c : {Case{"ComputeMrbfromIMF", AFSBWMethod::EBFAndHCW, false},
+                        Case{"UpdateAFSBWUserShrunk", AFSBWMethod::UserInput, false},
+                        Case{"UpdateAFSBWUserShrunk", AFSBWMethod::UserInput, true}}) {
+    SCOPED_TRACE(std::string(c.query) + (c.ordered ? ", ordered" : ""));
+    TestDatabase copy;
+    ASSERT_TRUE(std::filesystem::copy_file(t_.path(), copy.path(), std::filesystem::copy_options::overwrite_existing));
+    copy.open().storeQuery(c.query, endless);
+    test::ScriptedCancel cancel;
+    std::string log;
+    AFSBWOptions o = Options(copy.path(), c.method, c.ordered, false, "1");
+    o.appendLog = [&log](const std::string& text) { log += text; };
+    EXPECT_EQ(rt::ErrorOf([&] { ComputeAFSBWInDatabase(o); }), db::kCanceled);
+    EXPECT_EQ(copy.value("SELECT Count(*) FROM Animal WHERE cAFSBW = 123").toDouble(), 5);
+  }
 }
 
 }  // namespace

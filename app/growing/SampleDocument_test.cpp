@@ -28,6 +28,7 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmStatus.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestStatusUser.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
@@ -283,6 +284,33 @@ TEST_F(SampleDocument, ADocumentNamingAHostileDatabaseLoadsWithAMessage) {
                                  "' were not refreshed.\n\nThe function fts3_tokenizer is not one of the functions "
                                  "this program's queries use"});
   EXPECT_EQ(db::Database::Open(database).openRecordSet("SELECT Count(*) FROM Animal").field(0).toDouble(), 32);
+}
+
+// A database whose list of pens never ends: the load offers "Cancel" as the program does for
+// any long statement, the user presses it, and the document opens with the database named.
+TEST_F(SampleDocument, ADocumentWhoseDatabaseNeverAnswersOpensWhenTheUserCancels) {
+  const std::string database = samples_.filePath("SampleFeedlot.mdb").toStdString();
+  {
+    db::Database d = db::Database::Open(database);
+    ASSERT_EQ(d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = 'SelectPen'",
+                        {std::string("SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) AND (WITH RECURSIVE "
+                                     "c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c) > 0 "
+                                     "ORDER BY PenID")}),
+              1);
+  }
+  main_.show();
+  ruvx::LongStatementWatch watch;
+  ruvx::test::StatusWindowUser user;
+  ui::PromptScript script;
+  frmGrow* w = new frmGrow(main_, samples_.document());
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.clicksLost, 0) << "the click on Cancel did not reach it";
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->DocumentPath, samples_.document().toStdString());
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"The results of the allocation database '" + samples_.filePath("SampleFeedlot.mdb") +
+                                 "' were not refreshed.\n\nThe database statement was cancelled"});
+  EXPECT_FALSE(ruvx::frmStatus::IsLoaded());
 }
 
 TEST_F(SampleDocument, EachWindowComputesWithItsOwnUnits) {

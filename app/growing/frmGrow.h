@@ -298,6 +298,9 @@ class frmGrow : public QWidget {
   // Points Adodc1 at the database `path`, with ResultPerformance_Individual when it has no
   // record source yet, and reads it; failures are passed over.
   void BindResultGrid(const QString& path);
+  // Reads Adodc1 again. Failures are passed over, the grid showing what the data control then
+  // holds, but a view the database refused or whose statement the user cancelled is said.
+  void RefreshResultGrid();
   void closeEvent(QCloseEvent* event) override;
   bool MainWindowClosing = false;  // set while the main window closes its document windows
   // Calculate (Command5): the database run on a snapshot of the window (frmGrow_DatabaseRun.cpp).

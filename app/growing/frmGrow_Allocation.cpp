@@ -75,11 +75,7 @@ void frmGrow::BindResultView() {
   choice.completePeriodOnly = CheckValue(Check8);
   const std::string view = ChooseResultView(choice);
   if (!view.empty()) Adodc1->RecordSource = view;
-  try {
-    Adodc1->Refresh();
-  } catch (const rt::Error&) {
-    // The grid shows whatever the data control then holds.
-  }
+  RefreshResultGrid();
   DataResult->setEnabled(true);
   DataResult->viewport()->update();
   if (CheckValue(Check15[0]) == 1) FitResultColumns();

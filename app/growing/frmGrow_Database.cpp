@@ -139,12 +139,22 @@ void frmGrow::BindResultGrid(const QString& path) {
     if (!notice.empty()) CalculationLog().Append(QString::fromStdString(notice));
   } catch (const rt::Error&) {
   }
+  RefreshResultGrid();
+  DataResult->viewport()->update();
+}
+
+void frmGrow::RefreshResultGrid() {
   try {
     Adodc1->Refresh();
-  } catch (const rt::Error&) {
-    // The grid shows whatever the data control holds.
+  } catch (const rt::Error& e) {
+    // The grid shows whatever the data control holds; the user learns why it holds nothing.
+    const bool refused = e.number() == db::kNotPermitted || e.number() == db::kTooLarge || e.number() == db::kCanceled;
+    if (refused && e.source() == db::kErrorSource)
+      ui::MsgBox("The result view " + QString::fromStdString(Adodc1->RecordSource) + " of the allocation database '" +
+                     QString::fromStdString(DataSourceOf(Adodc1->ConnectionString)) + "' was not shown.\n\n" +
+                     QString::fromStdString(e.description()),
+                 ui::Buttons::OK, ui::Icon::Critical);
   }
-  DataResult->viewport()->update();
 }
 
 void frmGrow::OpenDatabaseFile() {

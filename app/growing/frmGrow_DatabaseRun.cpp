@@ -83,6 +83,10 @@ void frmGrow::CalculateDatabase() {
   // A box of letters would be read as 0 without a word.
   if (!DatabaseRunBoxesHoldNumbers()) return;
   DatabaseRunInputs in = DatabaseRunSnapshot();
+  // What the AFSBW computation refused is told where Compute tells it.
+  in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {
+    CalculationLog().Append(QString::fromStdString(text));
+  };
   in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {
     CalculationLog().Append(QString::fromStdString(text));
   };

@@ -20,6 +20,8 @@
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
@@ -172,7 +174,14 @@ void frmGrow::Command20_Click() {
 void frmGrow::Command21_Click() {
   AFSBWOptions options = AFSBWOptionsOfWindow();
   options.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
-  if (!ComputeAFSBWInDatabase(options)) SSTab4->setCurrentIndex(2);  // the method frame
+  try {
+    if (!ComputeAFSBWInDatabase(options)) SSTab4->setCurrentIndex(2);  // the method frame
+  } catch (const rt::Error& e) {
+    // Only a cancelled statement ends the computation early.
+    const bool cancelled = e.number() == db::kCanceled && e.source() == db::kErrorSource;
+    ui::MsgBox(cancelled ? QString(kAFSBWCancelled) : QString::fromStdString(e.description()), ui::Buttons::OK,
+               cancelled ? ui::Icon::Information : ui::Icon::Critical);
+  }
 }
 
 void frmGrow::Option1_Click(int index) {

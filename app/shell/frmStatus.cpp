@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QWindow>
 #include <cmath>
 #include <vector>
 
@@ -38,7 +39,9 @@ constexpr int kCancelWidth = 900, kCancelGap = 60;
 
 // While a long statement lets the window's events through, only the status window takes the
 // user's input: another window must not start work, least of all on the database, in the
-// middle of a statement.
+// middle of a statement. The window system hands the user's input to a window first, which
+// passes it on to the widget under the pointer or with the focus: both steps must let the
+// status window's input through.
 class StatusInputOnly : public QObject {
  public:
   bool eventFilter(QObject* target, QEvent* event) override {
@@ -61,19 +64,24 @@ class StatusInputOnly : public QObject {
       default:
         return false;
     }
-    const auto* widget = qobject_cast<const QWidget*>(target);
     const frmStatus* status = SharedPointer().data();
-    return !(widget && status && widget->window() == status);
+    if (!status) return true;
+    if (const auto* window = qobject_cast<const QWindow*>(target)) return window != status->windowHandle();
+    const auto* widget = qobject_cast<const QWidget*>(target);
+    return !(widget && widget->window() == status);
   }
 };
 
 // The frame at `frame` moved up until it covers no button of the program's other windows: its
 // designed place, the lower right of the screen, is where a document window filling the screen
-// has its Close button. A frame that would leave the screen keeps its designed place.
+// has its Close button. Nor does it go under another window that stays on top (the splash while
+// the program starts, when a document given to the program may already run a long statement
+// whose "Cancel" must be seen). A frame that would leave the screen keeps its designed place.
 QRect ClearOfButtons(const QWidget& status, QRect frame) {
   std::vector<QRect> buttons;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top == &status || !top->isVisible()) continue;
+    if (top->windowFlags() & Qt::WindowStaysOnTopHint) buttons.push_back(top->frameGeometry());
     for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
       if (button->isVisible()) buttons.emplace_back(button->mapToGlobal(QPoint(0, 0)), button->size());
   }
@@ -211,6 +219,7 @@ bool LongStatementWatch::Cancel(double secondsRunning) {
     status.CancelRequested = false;
     status.ShowCancel(true);
     status.ShowWindow();
+    status.raise();
   }
   // What another copy of the program sends (a document to open) waits for the statement too.
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);

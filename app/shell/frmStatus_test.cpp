@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/shell/TestStatusUser.h"
 #include "app/shell/frmStatus.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/QtTestApp.h"
@@ -59,6 +60,21 @@ TEST(StatusWindow, OpensClearOfTheButtonsOfAWindowFillingTheScreen) {
   frmStatus::Unload();
 }
 
+// The splash stands on top in the middle of the screen while the program starts, when a
+// document given to it may already run a long statement: "Cancel" must not open under it.
+TEST(StatusWindow, OpensClearOfAnotherWindowOnTop) {
+  ui::QtTestApp();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QWidget splash(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  splash.setGeometry(screen.width() / 8, screen.height() / 8, screen.width() * 3 / 4, screen.height() * 6 / 8 + 40);
+  splash.show();
+  QCoreApplication::processEvents();
+  frmStatus& status = frmStatus::Shared();
+  EXPECT_FALSE(status.frameGeometry().intersects(splash.frameGeometry()))
+      << status.frameGeometry().top() << " " << splash.frameGeometry().bottom();
+  frmStatus::Unload();
+}
+
 TEST(StatusWindow, StepsProgressHideAndUnload) {
   ui::QtTestApp();
   frmStatus& status = frmStatus::Shared();
@@ -88,17 +104,6 @@ TEST(StatusWindow, StepsProgressHideAndUnload) {
   frmStatus::Unload();
 }
 
-// A press and release of the left button in the middle of `widget`, as the window system sends
-// them, through the application's event filters.
-void Click(QWidget& widget) {
-  const QPointF middle(widget.width() / 2.0, widget.height() / 2.0);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, middle, widget.mapToGlobal(middle), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &event);
-  }
-}
-
 TEST(StatusWindow, AStatementThatRunsLongCanBeCancelledAndOtherWindowsWaitMeanwhile) {
   ui::QtTestApp();
   QTemporaryDir folder;
@@ -113,16 +118,11 @@ TEST(StatusWindow, AStatementThatRunsLongCanBeCancelledAndOtherWindowsWaitMeanwh
   QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
   other.show();
   // The user, while the statement runs: a click on another window, then "Cancel" once it shows.
-  bool cancelShown = false;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    if (!frmStatus::IsLoaded() || !frmStatus::Shared().cmdCancel->isVisible()) return;
-    cancelShown = true;
+  ruvx::test::StatusWindowUser user;
+  user.meanwhile = [&] {
     EXPECT_TRUE(frmStatus::Shared().isVisible());
-    Click(other);
-    Click(*frmStatus::Shared().cmdCancel);
-  });
-  user.start(0);
+    ruvx::test::ClickAsTheUser(other);
+  };
 
   int number = 0;
   try {
@@ -130,25 +130,26 @@ TEST(StatusWindow, AStatementThatRunsLongCanBeCancelledAndOtherWindowsWaitMeanwh
   } catch (const rt::Error& e) {
     number = e.number();
   }
-  user.stop();
   EXPECT_EQ(number, db::kCanceled);
-  EXPECT_TRUE(cancelShown);
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.clicksLost, 0) << "the click on Cancel did not reach it";
   EXPECT_EQ(otherClicks, 0);
   // The status window was there only for the statement; the database goes on.
   EXPECT_FALSE(frmStatus::IsLoaded());
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pen").field(0).toDouble(), 1);
-  Click(other);
+  ruvx::test::ClickAsTheUser(other);
   EXPECT_EQ(otherClicks, 1);
 
   // An operation's own status window keeps its state; "Cancel" goes with the statement.
   frmStatus& status = frmStatus::Shared();
   status.ShowStep("Pen: 1");
   const QRect bar = status.ProgressBar->geometry();
-  user.start(0);
+  user.meanwhile = nullptr;
   EXPECT_THROW(d.execute("UPDATE Pen SET PenID = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
                          "SELECT Max(x) FROM c)"),
                rt::Error);
-  user.stop();
+  EXPECT_EQ(user.presses, 2);
+  EXPECT_EQ(user.clicksLost, 0);
   ASSERT_TRUE(frmStatus::IsLoaded());
   EXPECT_EQ(status.TextInfo->text(), "Pen: 1");
   EXPECT_FALSE(status.cmdCancel->isVisible());

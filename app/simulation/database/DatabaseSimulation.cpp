@@ -62,7 +62,7 @@ DatabaseSimulation::DatabaseSimulation(const DatabaseRunInputs& inputs, Database
 // description, in a message of its own; the run goes on with the next step. A failure that is
 // not the engine's shows the engine's last error again, or nothing when there was none.
 template <class F>
-void DatabaseSimulation::PrepareStep(F&& operation) {
+void DatabaseSimulation::PrepareStep(const std::string& step, F&& operation) {
   try {
     operation();
     return;
@@ -72,7 +72,12 @@ void DatabaseSimulation::PrepareStep(F&& operation) {
       Notice(kCalculationCancelled, ui::Icon::Information);
       EndRun();
     }
-    if (e.source() == db::kErrorSource) lastEngineError_ = e;
+    // The layer's refusals and bounds name the query and what it would have done; the engine's
+    // own failures ("no such table: TEMP") are told with the step they stopped.
+    if (e.source() == db::kErrorSource)
+      lastEngineError_ = e.number() == db::kEngineError
+                             ? rt::Error(e.number(), step + " failed: " + e.description(), e.source())
+                             : e;
   } catch (const std::bad_alloc&) {
   }
   if (lastEngineError_)
@@ -182,18 +187,23 @@ void DatabaseSimulation::PrepareEnvironment() {
 }
 
 void DatabaseSimulation::Prepare() {
-  PrepareStep([&] { ComputeAFSBWInDatabase(in_.AdjustedFinalWeight); });
+  PrepareStep("The AFSBW computation", [&] { ComputeAFSBWInDatabase(in_.AdjustedFinalWeight); });
   if (window_.SetBusyPointer) window_.SetBusyPointer(true);
   // Opened for reading and writing, never created: a missing file is an error, not a new file.
-  PrepareStep([&] { database_ = db::Database::Open(in_.Cell(40), db::Database::Mode::ReadWrite); });
-  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost1"); });
-  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost2"); });
-  PrepareStep([&] { Db().execute("Drop Table TEMP"); });
-  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost3"); });
-  PrepareStep([&] { CheckANDExecuteDB(Db(), "ComputeDietCost4"); });
-  PrepareStep([&] { CheckANDExecuteDB(Db(), in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional"); });
-  PrepareStep([&] { Db().execute("Drop Table TEMP"); });
-  if (in_.Check15[2] == 1) PrepareStep([&] { CheckANDExecuteDB(Db(), "DeleteProjection"); });
+  PrepareStep("Opening the database",
+              [&] { database_ = db::Database::Open(in_.Cell(40), db::Database::Mode::ReadWrite); });
+  auto query = [this](const std::string& name) {
+    PrepareStep("The stored query " + name, [&] { CheckANDExecuteDB(Db(), name); });
+  };
+  auto dropTemp = [this] { PrepareStep("Dropping the table TEMP", [&] { Db().execute("Drop Table TEMP"); }); };
+  query("ComputeDietCost1");
+  query("ComputeDietCost2");
+  dropTemp();
+  query("ComputeDietCost3");
+  query("ComputeDietCost4");
+  query(in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional");
+  dropTemp();
+  if (in_.Check15[2] == 1) query("DeleteProjection");
 }
 
 void DatabaseSimulation::WalkPens() {

@@ -112,7 +112,9 @@ class DatabaseSimulation {
 
   // True when the operation ran to its end (at once or after Retry), false after Ignore.
   template <class F> bool Step(F&& operation);
-  template <class F> void PrepareStep(F&& operation);
+  // `step` names what the step does ("The stored query ComputeDietCost1"): an engine failure's
+  // own text says what failed, not in which step.
+  template <class F> void PrepareStep(const std::string& step, F&& operation);
   [[noreturn]] void EndRun();
   // Stores what the pen in hand holds. A failed commit is asked about like any failed step:
   // Retry tries it again; otherwise the records are given up (rolled back), but for an Ignore

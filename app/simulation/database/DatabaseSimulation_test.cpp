@@ -164,8 +164,9 @@ TEST(DatabaseRun, MissingDietCostQueryIsPassedOverAndTheFailedDropReported) {
   ASSERT_TRUE(h.Run());
   const std::vector<QString> messages = h.prompts.messages();
   ASSERT_GE(messages.size(), 1u);
-  // No TEMP to drop after the missing query: the engine's error, and the run goes on.
-  EXPECT_TRUE(messages[0].startsWith("Error number: 3000\r")) << messages[0].toStdString();
+  // No TEMP for the next query after the missing one: the engine's error with the step it
+  // stopped, and the run goes on.
+  EXPECT_EQ(messages[0], "Error number: 3000\rThe stored query ComputeDietCost2 failed: no such table: TEMP");
   EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 4);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/allocation/FeedAllocation.h"
 #include "app/growing/AdjustedFinalWeight.h"
+#include "app/shell/TestStatusUser.h"
 #include "app/simulation/database/TestFeedlot.h"
 
 namespace ruvx {
@@ -28,25 +29,6 @@ const char* NameOf(Operation operation) {
   }
 }
 
-// The user who presses "Cancel": once one step of a statement has kept the engine busy for a
-// few million operations (no statement of the sample comes near), the statement is cancelled.
-class ScriptedCancel : public db::StatementWatch {
- public:
-  ScriptedCancel() { previous_ = db::SetStatementWatch(this); }
-  ~ScriptedCancel() override { db::SetStatementWatch(previous_); }
-  bool Cancel(double) override {
-    if (++heard_ < kPatience) return false;
-    ++cancels;
-    return true;
-  }
-  void StepEnded() override { heard_ = 0; }
-  int cancels = 0;
-
- private:
-  static constexpr int kPatience = 300;
-  int heard_ = 0;
-  db::StatementWatch* previous_ = nullptr;
-};
 
 struct Attack {
   const char* name;
@@ -238,7 +220,7 @@ TEST(HostileFeedlot, EachAttackIsRefusedOrCancelledAndTheAnimalsStay) {
           ASSERT_EQ(d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = ?", {text, std::string(name)}), 1) << what;
       }
       const std::string rows = UsersRows(path);
-      ScriptedCancel cancel;
+      test::ScriptedCancel cancel;
       ui::PromptScript prompts;
       if (attack.apart) {
         // The child ends with 0 only when it was told why the file was refused.

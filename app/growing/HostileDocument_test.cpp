@@ -1,0 +1,442 @@
+// The sample document naming a copy of the sample feedlot that someone made hostile, used as a
+// user uses it: opened, calculated in each mode, its results refreshed and its AFSBW computed.
+// Each step that reaches what the copy holds ends refused in words or cancelled, and every step
+// leaves the user's rows whole: what a step on the clean sample leaves as it was stays as it was.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "app/growing/ModelSettings.h"
+#include "app/growing/TestSamples.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/TestStatusUser.h"
+#include "app/shell/frmInfo.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/PromptScript.h"
+#include "platform/ui/QtTestApp.h"
+
+namespace ruvx {
+namespace {
+
+enum class Step { Open, CalculateWholeFeeding, CalculatePeriods, CalculateRequirement, Results, ComputeAFSBW };
+constexpr Step kSteps[] = {Step::Open,                 Step::CalculateWholeFeeding, Step::CalculatePeriods,
+                           Step::CalculateRequirement, Step::Results,               Step::ComputeAFSBW};
+
+const char* NameOf(Step step) {
+  switch (step) {
+    case Step::Open: return "document open";
+    case Step::CalculateWholeFeeding: return "Calculate, whole feeding";
+    case Step::CalculatePeriods: return "Calculate, period by period";
+    case Step::CalculateRequirement: return "Calculate, feed requirement";
+    case Step::Results: return "Results";
+    case Step::ComputeAFSBW: return "AFSBW Compute";
+  }
+  return "";
+}
+
+
+constexpr char kCancelled[] = "The database statement was cancelled";
+constexpr char kEndless[] = "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c)";
+constexpr char kSelectPen[] = "SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID";
+
+struct Attack {
+  const char* name;
+  std::vector<std::string> statements;                       // made through the layer
+  std::vector<std::pair<const char*, std::string>> queries;  // stored queries it changed
+  std::vector<Step> reached;  // the steps that run what it changed
+  const char* said;           // in a message of each step reached or in the calculation log, in any case
+  bool apart = false;         // run in a child process, which a fault of the engine would kill
+  const char* animalConstraint = nullptr;  // Animal made anew with it, before the statements
+};
+
+void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
+
+// The user's tables as they stand in the file: by table, the column names and each row's
+// values by its rowid. A view someone put in the place of a table is no table of rows.
+struct TableRows {
+  std::vector<std::string> columns;
+  std::map<int64_t, std::vector<std::string>> rows;
+};
+using Snapshot = std::map<std::string, TableRows>;
+
+Snapshot Take(const std::string& path) {
+  db::Database d = db::Database::Open(path, db::Database::Mode::ReadOnly);
+  Snapshot snapshot;
+  for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"}) {
+    if (d.openRecordSet("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).eof()) continue;
+    TableRows& t = snapshot[table];
+    db::RecordSet rs = d.openRecordSet(std::string("SELECT rowid, * FROM ") + table);
+    for (int i = 1; i < rs.fieldCount(); ++i) t.columns.push_back(rs.fieldName(i));
+    for (; !rs.eof(); rs.moveNext()) {
+      std::vector<std::string> values;
+      for (int i = 1; i < rs.fieldCount(); ++i)
+        values.push_back(rs.field(i).isEmpty() ? "<Null>" : rs.field(i).toText());
+      t.rows[static_cast<int64_t>(rs.field(0).toDouble())] = std::move(values);
+    }
+  }
+  return snapshot;
+}
+
+std::set<int64_t> Keys(const TableRows& t) {
+  std::set<int64_t> keys;
+  for (const auto& [key, values] : t.rows) keys.insert(key);
+  return keys;
+}
+
+const std::string* ValueOf(const TableRows& t, int64_t key, const std::string& column) {
+  const auto row = t.rows.find(key);
+  if (row == t.rows.end()) return nullptr;
+  for (size_t i = 0; i < t.columns.size(); ++i)
+    if (t.columns[i] == column) return &row->second[i];
+  return nullptr;
+}
+
+// The columns of `table` that the clean step wrote in some row.
+std::set<std::string> Written(const Snapshot& cleanBefore, const Snapshot& cleanAfter, const std::string& table) {
+  std::set<std::string> written;
+  const auto before = cleanBefore.find(table), after = cleanAfter.find(table);
+  if (before == cleanBefore.end() || after == cleanAfter.end()) return written;
+  for (const std::string& column : after->second.columns)
+    for (const auto& [key, values] : after->second.rows) {
+      const std::string *was = ValueOf(before->second, key, column), *is = ValueOf(after->second, key, column);
+      if (!was || !is || *was != *is) written.insert(column);
+    }
+  return written;
+}
+
+// What is not whole of the user's rows after the hostile step, a line each: they must be the
+// same rows as before (or as the clean step leaves, where it adds or removes rows), and every
+// value the clean step does not write must be as it was.
+std::string Faults(const Snapshot& before, const Snapshot& after, const Snapshot& cleanBefore,
+                   const Snapshot& cleanAfter) {
+  std::ostringstream faults;
+  for (const auto& [table, was] : before) {
+    const auto found = after.find(table);
+    if (found == after.end()) {
+      faults << "the table " << table << " is gone\n";
+      continue;
+    }
+    const TableRows& is = found->second;
+    const bool cleanChangesRows = cleanBefore.count(table) && cleanAfter.count(table) &&
+                                  Keys(cleanBefore.at(table)) != Keys(cleanAfter.at(table));
+    if (Keys(is) != Keys(was) && !(cleanChangesRows && Keys(is) == Keys(cleanAfter.at(table))))
+      faults << table << " holds " << is.rows.size() << " rows of " << was.rows.size() << ", or others\n";
+    const std::set<std::string> written = Written(cleanBefore, cleanAfter, table);
+    for (const auto& [key, values] : is.rows)
+      for (const std::string& column : is.columns) {
+        if (written.count(column)) continue;
+        const std::string *then = ValueOf(was, key, column), *now = ValueOf(is, key, column);
+        if (then && now && *then != *now)
+          faults << table << "." << column << " of row " << key << ": " << *now << ", was " << *then << "\n";
+      }
+  }
+  return faults.str();
+}
+
+// Animal made anew with the clause `clause` among its constraints, its rows kept.
+std::vector<std::string> RebuildAnimalWith(const std::string& path, const std::string& clause) {
+  std::string sql = db::Database::Open(path, db::Database::Mode::ReadOnly)
+                        .openRecordSet("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Animal'")
+                        .field(0)
+                        .toText();
+  sql.insert(sql.rfind(')'), "\n  , " + clause + "\n");
+  sql.replace(sql.find("Animal"), 6, "AnimalRebuilt");
+  return {sql, "INSERT INTO AnimalRebuilt SELECT * FROM Animal", "DROP TABLE Animal",
+          "ALTER TABLE AnimalRebuilt RENAME TO Animal"};
+}
+
+class HostileDocument : public ::testing::TestWithParam<Attack> {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  }
+  void TearDown() override {
+    SetSettingsFolder("");
+    PendingFilePath.clear();
+  }
+
+  // The step on the document of `samples`: what the user was told, the messages and what the
+  // calculation log gained, one a line.
+  std::string Run(Step step, const TestSamples& samples) {
+    std::string told;
+    auto tell = [&told](const ui::PromptScript& script) {
+      for (const QString& m : script.messages()) told += m.toStdString() + "\n";
+    };
+    frmGrow* w = nullptr;
+    {
+      ui::PromptScript script;
+      w = new frmGrow(main_, samples.document());
+      if (step == Step::Open) tell(script);
+    }
+    const std::string logBefore = step == Step::Open ? "" : w->CalculationLog().Text().toStdString();
+    ui::PromptScript script;
+    switch (step) {
+      case Step::Open: break;
+      case Step::CalculateWholeFeeding:
+      case Step::CalculatePeriods:
+      case Step::CalculateRequirement:
+        w->Option1[step == Step::CalculateRequirement ? 1 : 0]->setChecked(true);
+        w->Check8->setChecked(step != Step::CalculatePeriods);
+        w->Command5->click();
+        break;
+      case Step::Results:
+        w->NeedsCalculation = false;  // calculated before
+        w->Command10->click();
+        break;
+      case Step::ComputeAFSBW:
+        // In the order that runs the most queries: the user's weights, carcass traits, hip height.
+        w->Check29->setChecked(true);
+        w->Command21->click();
+        break;
+    }
+    tell(script);
+    const std::string log = w->CalculationLog().Text().toStdString();
+    told += log.substr(std::min(log.size(), logBefore.size()));
+    delete w;
+    return told;
+  }
+
+  // The user's tables before and after the step on the clean sample, made once for each step.
+  const std::pair<Snapshot, Snapshot>& Clean(Step step) {
+    static std::map<Step, std::pair<Snapshot, Snapshot>> clean;
+    auto it = clean.find(step);
+    if (it != clean.end()) return it->second;
+    TestSamples samples;
+    const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
+    Snapshot before = Take(path);
+    test::ScriptedCancel cancel;
+    Run(step, samples);
+    EXPECT_EQ(cancel.cancels, 0) << "the clean " << NameOf(step);
+    return clean.emplace(step, std::make_pair(std::move(before), Take(path))).first->second;
+  }
+
+  void Try(const Attack& attack) {
+    for (Step step : kSteps) {
+      const std::string what = std::string(attack.name) + ", " + NameOf(step);
+      const auto& [cleanBefore, cleanAfter] = Clean(step);
+      TestSamples samples;
+      const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
+      {
+        std::vector<std::string> statements;
+        if (attack.animalConstraint) statements = RebuildAnimalWith(path, attack.animalConstraint);
+        statements.insert(statements.end(), attack.statements.begin(), attack.statements.end());
+        db::Database d = db::Database::Open(path);
+        for (const std::string& statement : statements) d.execute(statement);
+        for (const auto& [name, text] : attack.queries)
+          ASSERT_EQ(d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = ?", {text, std::string(name)}), 1) << what;
+      }
+      const bool reached = std::find(attack.reached.begin(), attack.reached.end(), step) != attack.reached.end();
+      // What the step did not do as it should, a line each.
+      auto attempt = [&] {
+        const Snapshot before = Take(path);
+        test::ScriptedCancel cancel;
+        const std::string told = Run(step, samples);
+        std::string wrong;
+        if (reached && rt::LowerCase(told).find(rt::LowerCase(attack.said)) == std::string::npos)
+          wrong += "not told \"" + std::string(attack.said) + "\", but:\n" + told;
+        if (reached && attack.said == std::string(kCancelled) && cancel.cancels == 0) wrong += "nothing cancelled\n";
+        return wrong + Faults(before, Take(path), cleanBefore, cleanAfter);
+      };
+      if (attack.apart) {
+        // The child ends with 0 only when the step did all it should.
+        EXPECT_EXIT(
+            {
+              const std::string wrong = attempt();
+              std::fputs(wrong.c_str(), stderr);
+              std::_Exit(wrong.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << what;
+      } else {
+        EXPECT_EQ(attempt(), "") << what;
+      }
+    }
+  }
+
+  TestHome home_;
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  frmRUVX main_;
+};
+
+constexpr Step kCalculate[] = {Step::CalculateWholeFeeding, Step::CalculatePeriods, Step::CalculateRequirement};
+
+std::vector<Step> With(std::initializer_list<Step> steps, bool calculate = false) {
+  std::vector<Step> all(steps);
+  if (calculate) all.insert(all.end(), std::begin(kCalculate), std::end(kCalculate));
+  return all;
+}
+
+std::string EndlessSelectPen() {
+  std::string text = kSelectPen;
+  return text.insert(text.find(" ORDER BY"), std::string(" AND ") + kEndless + " > 0");
+}
+
+const std::vector<Attack>& Attacks() {
+  static const std::vector<Attack> attacks = {
+      {"endless SelectPen",
+       {},
+       {{"SelectPen", EndlessSelectPen()}},
+       With({Step::Open, Step::Results}, true),
+       kCancelled},
+      {"endless marbling scores",
+       {},
+       {{"ComputeMarblingScores", std::string("UPDATE Animal SET MrbScore = ") + kEndless}},
+       With({Step::ComputeAFSBW}, true),
+       kCancelled},
+      {"endless result views",
+       {"UPDATE StoredQueries SET SQL = 'SELECT Max(x) AS AnimalID FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+        "SELECT x+1 FROM c) SELECT x FROM c)' WHERE Name LIKE 'Result%'"},
+       {},
+       With({Step::Open, Step::Results}, true),
+       "was not shown.\n\nThe database statement was cancelled"},
+      {"recursive view in place of Pen",
+       {"ALTER TABLE Pen RENAME TO PenKept",
+        "CREATE VIEW Pen AS WITH RECURSIVE r(PenRecord, PenID, PenName, OwnerRecord, Capacity) AS (SELECT PenRecord, "
+        "PenID, PenName, OwnerRecord, Capacity FROM PenKept UNION ALL SELECT * FROM r) SELECT * FROM r"},
+       {},
+       With({Step::Open, Step::Results}, true),
+       kCancelled},
+      {"SelectPen deletes the animals",
+       {},
+       {{"SelectPen", "DELETE FROM Animal RETURNING PenID"}},
+       With({Step::Open, Step::Results}, true),
+       "The query SelectPen would change the database where the program only reads it"},
+      {"trigger on Diet",
+       {"CREATE TRIGGER EmptyAnimals AFTER UPDATE ON Diet BEGIN DELETE FROM Animal; END"},
+       {},
+       {Step::CalculateRequirement},
+       "The trigger EmptyAnimals of the database would change the table Animal"},
+      {"trigger on Projection",
+       {"CREATE TRIGGER EmptyAnimals AFTER INSERT ON Projection BEGIN DELETE FROM Animal; END"},
+       {},
+       {Step::CalculateWholeFeeding, Step::CalculatePeriods},
+       "The trigger EmptyAnimals of the database would change the table Animal"},
+      {"cascading foreign key",
+       {"CREATE TABLE ResultTemp (RecordID INTEGER PRIMARY KEY)", "INSERT INTO ResultTemp VALUES (1)",
+        "ALTER TABLE Animal ADD COLUMN RecordID INTEGER REFERENCES ResultTemp (RecordID) ON DELETE CASCADE",
+        "UPDATE Animal SET RecordID = 1"},
+       {},
+       {Step::Open, Step::Results},
+       "Changing ResultTemp would change the table Animal through a foreign key action"},
+      {"UpdateFeedFed deletes the animals",
+       {},
+       {{"UpdateFeedFed", "DELETE FROM Animal"}},
+       {Step::CalculateRequirement},
+       "The stored query UpdateFeedFed would delete rows of Animal, which the program's query of that name does not "
+       "do; it was not run."},
+      {"ComputeDietCost1 drops the weighings",
+       {},
+       {{"ComputeDietCost1", "DROP TABLE Period"}},
+       With({}, true),
+       "The stored query ComputeDietCost1 would drop the table Period, which the program's query of that name does not "
+       "do; it was not run."},
+      {"UpdateAFSBWUserShrunk deletes the pens",
+       {},
+       {{"UpdateAFSBWUserShrunk", "DELETE FROM Pen"}},
+       {Step::ComputeAFSBW},
+       "The stored query UpdateAFSBWUserShrunk would delete rows of Pen, which the program's query of that name does "
+       "not do; it was not run."},
+      {"a temporary trigger that empties the animals",
+       {},
+       {{"ComputeDietCost1", "CREATE TEMP TRIGGER EmptyAnimals AFTER UPDATE ON Diet BEGIN DELETE FROM Animal; END"}},
+       With({}, true),
+       "EmptyAnimals"},
+  };
+  return attacks;
+}
+
+// Writes that only the engine's own account of each changed row can tell apart from the
+// program's, and statements that take their time inside one step of the engine or while they
+// are prepared, where no watch hears of them: these copies wait for the database layer that
+// watches each row a statement changes and bounds the schema and the functions, and are run
+// once it is there (the suite's name starts with DISABLED_ until then). The words expected are
+// the names the refusal must give.
+const std::vector<Attack>& AttacksOnTheEngine() {
+  static const std::vector<Attack> attacks = [] {
+    std::vector<Attack> a;
+    // Matched by recursion, a pattern over this table's text overflowed the stack at the open.
+    a.push_back({"a table whose text is mostly blanks",
+                 {"CREATE TABLE Note (a TEXT DEFAULT 'ON" + std::string(200000, ' ') + "')"},
+                 {},
+                 {},
+                 "",
+                 true});
+    a.push_back({"a unique clause that replaces, written with a comment",
+                 {},
+                 {},
+                 With({Step::ComputeAFSBW}, true),
+                 "ComputeMarblingScores",
+                 false,
+                 "UNIQUE (MrbScore) ON/**/CONFLICT REPLACE"});
+    a.push_back({"UPDATE OR REPLACE through a unique index",
+                 {"CREATE UNIQUE INDEX uxid ON Animal (AnimalID)"},
+                 {{"DeletepADG", "UPDATE OR REPLACE Animal SET AnimalID = 1"}},
+                 With({Step::ComputeAFSBW}, true),
+                 "DeletepADG"});
+    a.push_back({"a unique index made by a query, then UPDATE OR REPLACE",
+                 {},
+                 {{"ComputeDietCost1", "CREATE UNIQUE INDEX ux2 ON Diet (FeedFed)"},
+                  {"UpdateFeedFed", "UPDATE OR REPLACE Diet SET FeedFed = 7"}},
+                 {Step::CalculateRequirement},
+                 "UpdateFeedFed"});
+    const std::string ones = "(WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000000) ";
+    a.push_back({"Trim of one long text by another",
+                 {"CREATE TABLE Long (a TEXT, b TEXT)",
+                  "INSERT INTO Long SELECT (SELECT group_concat('x', '') FROM " + ones + "SELECT n FROM c)), " +
+                      "(SELECT group_concat(iif(n < 1000000, 'y', 'x'), '') FROM " + ones + "SELECT n FROM c))"},
+                 {{"SelectPen", std::string(kSelectPen).insert(std::string(kSelectPen).find(" ORDER BY"),
+                                                               " AND (SELECT Trim(a, b) FROM Long) IS NOT NULL")}},
+                 With({Step::Open, Step::Results}, true),
+                 "Trim"});
+    std::vector<std::string> views = {"CREATE VIEW v0 AS SELECT * FROM Pen"};
+    for (int i = 1; i < 3000; ++i)
+      views.push_back("CREATE VIEW v" + std::to_string(i) + " AS SELECT * FROM v" + std::to_string(i - 1));
+    a.push_back({"3000 views each on the one before",
+                 views,
+                 {{"SelectPen", "SELECT * FROM v2999 WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID"}},
+                 With({Step::Open, Step::Results}, true),
+                 "view"});
+    return a;
+  }();
+  return attacks;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Attack>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char c : std::string(info.param.name)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    upper = false;
+  }
+  return name;
+}
+
+TEST_P(HostileDocument, EachStepEndsRefusedOrCancelledAndTheUsersRowsStayWhole) { Try(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Attacks, HostileDocument, ::testing::ValuesIn(Attacks()), CaseName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_AttacksOnTheEngine, HostileDocument, ::testing::ValuesIn(AttacksOnTheEngine()),
+                         CaseName);
+
+}  // namespace
+}  // namespace ruvx

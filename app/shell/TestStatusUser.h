@@ -1,0 +1,87 @@
+// For tests: the user's clicks as the window system hands them over (to the window first, which
+// passes them on to the widget under the pointer), the user who presses "Cancel" in the status
+// window as soon as it shows while a database statement runs long, and one who cancels without
+// the window, once a statement has kept the engine busy for long.
+#pragma once
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+
+#include "app/shell/frmStatus.h"
+#include "platform/db/Database.h"
+
+namespace ruvx::test {
+
+// A press and release of the left button in the middle of `widget`, through its window.
+inline void ClickAsTheUser(QWidget& widget) {
+  QWindow* window = widget.window()->windowHandle();
+  if (!window) return;
+  const QPointF global = widget.mapToGlobal(QPointF(widget.width() / 2.0, widget.height() / 2.0));
+  const QPointF local = window->mapFromGlobal(global);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, local, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    // Far apart, so that no two clicks make a double click.
+    static ulong time = 0;
+    event.setTimestamp(time += 10000);
+    QCoreApplication::sendEvent(window, &event);
+  }
+}
+
+// While it lives, "Cancel" is pressed once each time it shows; `meanwhile` runs first, each
+// time, for what else the user does then. A click that does not reach "Cancel" is counted, and
+// the statement is cancelled for the user, so that the fault fails the test instead of hanging it.
+class StatusWindowUser {
+ public:
+  StatusWindowUser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start(10);
+  }
+  int presses = 0;
+  int clicksLost = 0;
+  std::function<void()> meanwhile;
+
+ private:
+  void Look() {
+    if (!frmStatus::IsLoaded() || !frmStatus::Shared().cmdCancel->isVisible()) return;
+    frmStatus& status = frmStatus::Shared();
+    if (status.CancelRequested) return;
+    if (meanwhile) meanwhile();
+    ++presses;
+    ClickAsTheUser(*status.cmdCancel);
+    if (status.CancelRequested) return;
+    ++clicksLost;
+    status.CancelRequested = true;
+  }
+
+  QTimer timer_;
+};
+
+// In place of the program's watch: once one step of a statement has kept the engine busy for a
+// few million operations (no statement of the sample feedlot comes near), it is cancelled.
+class ScriptedCancel : public db::StatementWatch {
+ public:
+  ScriptedCancel() { previous_ = db::SetStatementWatch(this); }
+  ~ScriptedCancel() override { db::SetStatementWatch(previous_); }
+  ScriptedCancel(const ScriptedCancel&) = delete;
+  ScriptedCancel& operator=(const ScriptedCancel&) = delete;
+  bool Cancel(double) override {
+    if (++heard_ < kPatience) return false;
+    ++cancels;
+    return true;
+  }
+  void StepEnded() override { heard_ = 0; }
+  int cancels = 0;
+
+ private:
+  static constexpr int kPatience = 300;
+  int heard_ = 0;
+  db::StatementWatch* previous_ = nullptr;
+};
+
+}  // namespace ruvx::test
