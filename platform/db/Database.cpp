@@ -403,7 +403,7 @@ class Connection {
   void RefuseOtherArgumentCounts() {
     for (const PermittedFunction& f : kPermittedFunctions) {
       for (int n = 0; n <= kMostFunctionArguments; ++n) {
-        if (f.arguments & With(n)) continue;
+        if (IsPermittedFunction(f.name, n)) continue;
         RefusedCall& call = refusedCalls_.emplace_back(
             RefusedCall{this, "The function " + std::string(f.name) + " with " + std::to_string(n) +
                                   (n == 1 ? " argument" : " arguments") +
@@ -611,7 +611,7 @@ class Connection {
       if (rc != SQLITE_DONE) raise(rc);
       changed = sqlite3_changes64(handle_);
       if (guarded) {
-        refuseUnasked(statement, What(queryName));
+        refuseUnasked(statement, queryName);
         savepoint(kRelease);
       }
     } catch (...) {
@@ -699,24 +699,25 @@ class Connection {
 
   // Raises when the rows the statement changed are not the rows it says it changes, or when
   // it made a view or a trigger that passes the bounds of the schema.
-  void refuseUnasked(sqlite3_stmt* statement, const std::string& what) {
+  void refuseUnasked(sqlite3_stmt* statement, const std::string& queryName) {
     const Declared& declared = declared_[statement];
     for (const Change& change : observed_) {
-      const std::string changing = what + " would " + Describe({change.kind, change.table});
+      if (!change.deep && Holds(declared.writes, change.kind, change.table)) continue;
+      const std::string changing = What(queryName) + " would " + Describe({change.kind, change.table});
       if (change.deep)
         rt::Raise(kNotPermitted, kErrorSource,
                   changing + " through a trigger or a foreign key action of the database; it was refused and changed "
                              "nothing.");
-      if (!Holds(declared.writes, change.kind, change.table))
-        rt::Raise(kNotPermitted, kErrorSource,
-                  changing + (change.kind == WriteKind::Delete ? " (rows replaced on conflict)" : "") +
-                      ", which it does not ask for; it was refused and changed nothing.");
+      rt::Raise(kNotPermitted, kErrorSource,
+                changing + (change.kind == WriteKind::Delete ? " (rows replaced on conflict)" : "") +
+                    ", which it does not ask for; it was refused and changed nothing.");
     }
     if (declared.makesSchema) {
       const std::string beyond = SchemaBeyondBounds(schemaObjects());
       if (!beyond.empty())
         rt::Raise(kTooLarge, kErrorSource,
-                  what + " would leave the database holding " + beyond + "; it was refused and changed nothing.");
+                  What(queryName) + " would leave the database holding " + beyond +
+                      "; it was refused and changed nothing.");
     }
   }
 
