@@ -150,8 +150,8 @@ TEST(ExecuteStoredAction, AChangeTheQueryDoesNotAskForIsUndoneAndRefusedByName) 
        {},
        {{"ComputeDietCost1", "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END"},
         {"UpdateDietCost", ""}},
-       "The trigger Emptying of the database would change the table Animal: a database's own triggers may not change "
-       "its tables"},
+       "The trigger Emptying of the database would change the table Animal: it would delete rows of Animal when the "
+       "query UpdateDietCost runs, and a database's own triggers may not change its tables"},
       {"Trim of two texts",
        {},
        {{"UpdateDietCost", "UPDATE Diet SET DietCost = Trim(DietCost, FeedFed) WHERE FeedFed > 0"}},

@@ -219,21 +219,21 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
        "The query DropAnimal would change the database where the program only reads it, and is refused"},
       {"read statement that deletes", [&] { d.openRecordSet("DELETE FROM Animal RETURNING PenID"); },
        "The statement would change the database where the program only reads it, and is refused"},
-      {"trigger on Diet", [&] { d.execute("UPDATE Diet SET FeedFed = 1"); },
-       "The trigger EmptyAnimals of the database would change the table Animal: a database's own triggers may "
-       "not change its tables"},
+      {"trigger on Diet", [&] { d.execute("UPDATE Diet SET FeedFed = 1", {}, "UpdateFeedFed"); },
+       "The trigger EmptyAnimals of the database would change the table Animal: it would delete rows of Animal when "
+       "the query UpdateFeedFed runs, and a database's own triggers may not change its tables"},
       {"trigger on Projection", [&] { d.execute("INSERT INTO Projection (AnimalRecord) VALUES (1)"); },
-       "The trigger RenamePens of the database would change the table Pen: a database's own triggers may not "
-       "change its tables"},
+       "The trigger RenamePens of the database would change the table Pen: it would change rows of Pen when the "
+       "statement runs, and a database's own triggers may not change its tables"},
       {"cascade of a dropped table", [&] { d.execute("Drop Table ResultTemp"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: such "
-       "actions are refused"},
+       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
+       "delete rows of Animal when the statement runs, and such actions are refused"},
       {"cascade of a delete", [&] { d.execute("DELETE FROM ResultTemp WHERE RecordID = 2"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: such "
-       "actions are refused"},
+       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
+       "delete rows of Animal when the statement runs, and such actions are refused"},
       {"action of an update", [&] { d.execute("UPDATE ResultTemp SET RecordID = 5 WHERE RecordID = 2"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: such "
-       "actions are refused"},
+       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
+       "change rows of Animal when the statement runs, and such actions are refused"},
   };
   ExpectRefused(cases);
   EXPECT_EQ(Value(d, "SELECT Count(*) FROM Animal WHERE RecordID IS NOT NULL"), 3);
@@ -401,8 +401,8 @@ TEST_F(UnaskedChanges, AreUndoneAndRefusedSayingWhatTheyWouldChange) {
   const std::string throughSchema =
       " through a trigger or a foreign key action of the database; it was refused and changed nothing.";
   const std::string trigger =
-      "The trigger Emptying of the database would change the table Animal: a database's own triggers may not change "
-      "its tables";
+      "The trigger Emptying of the database would change the table Animal: it would delete rows of Animal when the "
+      "query UpdateFeedFed runs, and a database's own triggers may not change its tables";
   const char* emptying = "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END";
   struct Step {
     const char* name;  // the stored query it stands for, "" for the program's own statement

@@ -249,7 +249,7 @@ class Connection {
   // release(). A statement of the same text that was released before is taken again, reset,
   // instead of being translated and prepared anew: the database run opens the same few
   // statements once for every animal.
-  sqlite3_stmt* prepare(const std::string& text, const Params& params) {
+  sqlite3_stmt* prepare(const std::string& text, const Params& params, const std::string& queryName = kNoName) {
     startStatement();
     // The layer's own statements were allowed more than a statement from the file: they are
     // never kept, so no later caller of the same text can step one.
@@ -265,7 +265,7 @@ class Connection {
       }
       return statement;
     }
-    sqlite3_stmt* statement = compile(text);
+    sqlite3_stmt* statement = compile(text, queryName);
     try {
       bind(statement, params);
     } catch (...) {
@@ -285,12 +285,12 @@ class Connection {
   }
 
   // Prepares exactly one statement, binding nothing; the caller hands it to finalize().
-  sqlite3_stmt* compile(const std::string& text) {
+  sqlite3_stmt* compile(const std::string& text, const std::string& queryName = kNoName) {
     std::string sql = TranslateJetSql(text).sql;
     RefuseLongStatement(sql);
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    int rc = prepareRaw(sql, &statement, &tail);
+    int rc = prepareRaw(sql, &statement, &tail, queryName);
     if (rc != SQLITE_OK) raise(rc);
     if (!statement) rt::Raise(kEngineError, kErrorSource, "The statement is empty");
     std::string rest(tail ? tail : "");
@@ -469,14 +469,24 @@ class Connection {
       case SQLITE_DROP_TEMP_TABLE: {
         if (!IsOwnDatabase(database)) return refuse("Only the database file itself may be used");
         if (IsEngineTable(first)) return SQLITE_OK;
+        // What the trigger or the foreign key action would do, and when.
+        auto doing = [&] {
+          const WriteKind kind = action == SQLITE_INSERT   ? WriteKind::Insert
+                                 : action == SQLITE_UPDATE ? WriteKind::Update
+                                 : action == SQLITE_DELETE ? WriteKind::Delete
+                                                           : WriteKind::Drop;
+          const std::string& name = *c->naming_;
+          return "it would " + Describe({kind, one}) + " when " +
+                 (name.empty() ? std::string("the statement") : "the query " + name) + " runs";
+        };
         if (inner)
-          return refuse("The trigger " + std::string(inner) + " of the database would change the table " + one +
-                        ": a database's own triggers may not change its tables");
+          return refuse("The trigger " + std::string(inner) + " of the database would change the table " + one + ": " +
+                        doing() + ", and a database's own triggers may not change its tables");
         if (c->written_.empty()) {
           c->written_ = one;
         } else if (!rt::SameText(c->written_, one)) {
           return refuse("Changing " + c->written_ + " would change the table " + one +
-                        " through a foreign key action of the database: such actions are refused");
+                        " through a foreign key action of the database: " + doing() + ", and such actions are refused");
         }
         c->declaring_.changesRows = true;
         switch (action) {
@@ -561,9 +571,12 @@ class Connection {
 
  public:
   // Every statement the layer prepares goes through here, so that the authorizer judges it
-  // on its own (the table it writes is its first write).
-  int prepareRaw(const std::string& sql, sqlite3_stmt** statement, const char** tail) {
+  // on its own (the table it writes is its first write). `queryName` names a stored query's
+  // text in what is said of it.
+  int prepareRaw(const std::string& sql, sqlite3_stmt** statement, const char** tail,
+                 const std::string& queryName = kNoName) {
     startStatement();
+    naming_ = &queryName;
     return sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), statement, tail);
   }
 
@@ -885,7 +898,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
   return *this;
 }
 
-std::string RecordSet::what() const { return queryName_.empty() ? "The statement" : "The query " + queryName_; }
+std::string RecordSet::what() const { return What(queryName_); }
 
 RecordSet::~RecordSet() { close(); }
 
@@ -1114,7 +1127,7 @@ void Database::close() { connection_.reset(); }
 
 int64_t Database::execute(const std::string& sql, const Params& params, const std::string& queryName) {
   Connection& c = connection();
-  sqlite3_stmt* statement = c.prepare(sql, params);
+  sqlite3_stmt* statement = c.prepare(sql, params, queryName);
   int64_t changed;
   try {
     changed = c.run(statement, queryName);
@@ -1172,7 +1185,7 @@ int64_t Statement::run(const Params& params) {
 }
 
 RecordSet Database::openRecordSet(const std::string& sql, const Params& params, const std::string& queryName) {
-  sqlite3_stmt* statement = connection().prepare(sql, params);
+  sqlite3_stmt* statement = connection().prepare(sql, params, queryName);
   return RecordSet(connection_, statement, queryName);
 }
 
