@@ -244,7 +244,8 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
                        " TotalCost = excluded.TotalCost, NetReturn = excluded.NetReturn,"
                        " FeedCostperGain = excluded.FeedCostperGain, TotalCostperGain = excluded.TotalCostperGain,"
                        " BrkEven = excluded.BrkEven, AdjustedIntFeed = excluded.AdjustedIntFeed,"
-                       " AdjustedTotalCost = excluded.AdjustedTotalCost, AdjustedNetReturn = excluded.AdjustedNetReturn",
+                       " AdjustedTotalCost = excluded.AdjustedTotalCost,"
+                       " AdjustedNetReturn = excluded.AdjustedNetReturn",
                    db::Params{table, key, ToField(base.intFeed), ToField(base.totalCost), ToField(base.netReturn),
                               ToField(base.feedCostPerGain), ToField(base.totalCostPerGain), base.brkEven, intFeed,
                               ToField(totalCost), netReturn});

@@ -105,7 +105,8 @@ std::string UsersRows(db::Database& d) {
   std::string rows;
   for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"}) {
     rows += std::string(table) + ":";
-    for (db::RecordSet rs = d.openRecordSet(std::string("SELECT * FROM ") + table + " ORDER BY 1"); !rs.eof(); rs.moveNext())
+    db::RecordSet rs = d.openRecordSet(std::string("SELECT * FROM ") + table + " ORDER BY 1");
+    for (; !rs.eof(); rs.moveNext())
       for (int i = 0; i < rs.fieldCount(); ++i) rows += " " + rs.field(i).toText();
     rows += "\n";
   }
@@ -162,8 +163,9 @@ TEST(ExecuteStoredAction, AChangeTheQueryDoesNotAskForIsUndoneAndRefusedByName) 
     TestDatabase t;
     db::Database d = t.open();
     d.execute("INSERT INTO Pen (PenID) VALUES (1)");
-    d.execute("INSERT INTO Animal (PenID, AnimalID, Marbling, FinalBW) VALUES (1, 'A1', 'Small', 600), "
-              "(1, 'A2', 'Small', 610), (1, 'A3', 'Modest', 620), (1, 'A4', 'Slight', 630)");
+    d.execute(
+        "INSERT INTO Animal (PenID, AnimalID, Marbling, FinalBW) VALUES (1, 'A1', 'Small', 600), "
+        "(1, 'A2', 'Small', 610), (1, 'A3', 'Modest', 620), (1, 'A4', 'Slight', 630)");
     d.execute("INSERT INTO Diet (PenRecord, FeedFed, FeedFedCost) VALUES (1, 200, 50), (1, 300, 60), (1, 400, 70)");
     for (const std::string& change : c.schema) {
       if (change.rfind("UNIQUE", 0) != 0) {

@@ -253,15 +253,17 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
 TEST_F(HostileSchema, FunctionsTakeAsManyArgumentsAsTheProgramsQueriesGiveThem) {
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "CREATE VIEW TrimmedPens AS SELECT Trim(Name, Name) AS t FROM Pen", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(raw, "CREATE VIEW TrimmedPens AS SELECT Trim(Name, Name) AS t FROM Pen", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(raw);
   db::Database d = db::Database::Open(path_);
   // Two texts of a million characters each kept one call of Trim busy for hours.
   const std::string million(1'000'000, 'a');
-  const std::string trimTwo = "The function trim with 2 arguments is not one of the functions this program's queries use";
+  const std::string trimTwo =
+      "The function trim with 2 arguments is not one of the functions this program's queries use";
   const RefusedCase cases[] = {
-      {"Trim of two long texts", [&] { d.openRecordSet("SELECT Trim(?, ?)", {million, million + "b"}); }, trimTwo.c_str()},
+      {"Trim of two long texts", [&] { d.openRecordSet("SELECT Trim(?, ?)", {million, million}); }, trimTwo.c_str()},
       {"Trim of two in a view", [&] { d.openRecordSet("SELECT * FROM TrimmedPens"); }, trimTwo.c_str()},
       {"Trim of two in an action", [&] { d.execute("UPDATE Pen SET Name = Trim(Name, 'N')"); }, trimTwo.c_str()},
       {"Max of two", [&] { d.openRecordSet("SELECT Max(PenID, 2) FROM Pen"); },
@@ -280,7 +282,8 @@ TEST_F(HostileSchema, FunctionsTakeAsManyArgumentsAsTheProgramsQueriesGiveThem) 
       "Sum(IIf(Name LIKE 'N%', 1, 0)), Sum(IIf(Name LIKE 'S!%' ESCAPE '!', 1, 0)) FROM Pen");
   std::vector<rt::Variant> values;
   used.appendRow(values);
-  EXPECT_EQ(values, (std::vector<rt::Variant>{"North", 2.0, 2.0, 2.0, 3.0, 1.5, "North/South", 1.0, 1.2, "m", 1.0, 0.0}));
+  EXPECT_EQ(values,
+            (std::vector<rt::Variant>{"North", 2.0, 2.0, 2.0, 3.0, 1.5, "North/South", 1.0, 1.2, "m", 1.0, 0.0}));
 }
 
 // Cancels the step it hears of for the `after`th time, and counts what it heard.
@@ -377,7 +380,7 @@ class UnaskedChanges : public ::testing::Test {
     for (const std::string& table : d.tableNames()) {
       rows += table + ":";
       for (db::RecordSet rs = d.openRecordSet("SELECT * FROM \"" + table + "\" ORDER BY 1"); !rs.eof(); rs.moveNext())
-        for (int i = 0; i < rs.fieldCount(); ++i) rs.field(i).isEmpty() ? rows += " -" : rows += " " + rs.field(i).toText();
+        for (int i = 0; i < rs.fieldCount(); ++i) rows += " " + (rs.field(i).isEmpty() ? "-" : rs.field(i).toText());
       rows += "\n";
     }
     return rows;
@@ -431,7 +434,7 @@ TEST_F(UnaskedChanges, AreUndoneAndRefusedSayingWhatTheyWouldChange) {
        "",
        {},
        {"", "UPDATE Animal SET cAFSBW = 600"},
-       ""},
+       "The statement would delete rows of Animal (rows replaced on conflict)" + notAsked},
       {"a unique index and UPDATE OR REPLACE",
        kAnimal,
        "CREATE UNIQUE INDEX uxid ON Animal (AnimalID);",
@@ -471,27 +474,34 @@ TEST_F(UnaskedChanges, AreUndoneAndRefusedSayingWhatTheyWouldChange) {
        {},
        {"", "UPDATE Animal SET AnimalRecord = 10 WHERE AnimalRecord = 1"},
        "The statement would change rows of Animal" + throughSchema},
-      {"a TEMP trigger a query of the file makes", kAnimal, "", {{"ComputeDietCost1", emptying}},
-       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"}, trigger},
-      {"a TEMP trigger on a statement prepared before it", kAnimal, "",
+      {"a TEMP trigger a query of the file makes",
+       kAnimal,
+       "",
+       {{"ComputeDietCost1", emptying}},
+       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"},
+       trigger},
+      {"a TEMP trigger on a statement prepared before it",
+       kAnimal,
+       "",
        {{"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"}, {"ComputeDietCost1", emptying}},
-       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"}, trigger},
+       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"},
+       trigger},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     db::Database d = db::Database::Open(Make(c.animal, c.more));
     for (const Step& step : c.before) d.execute(step.sql, {}, step.name);
     const std::string rows = Rows(d);
-    const std::string refusal =
-        c.refusal.empty() ? "The statement would delete rows of Animal (rows replaced on conflict)" + notAsked : c.refusal;
-    EXPECT_EQ(Failure([&] { d.execute(c.step.sql, {}, c.step.name); }), std::make_pair(int(db::kNotPermitted), refusal));
+    EXPECT_EQ(Failure([&] { d.execute(c.step.sql, {}, c.step.name); }),
+              std::make_pair(int(db::kNotPermitted), c.refusal));
     EXPECT_EQ(Rows(d), rows);
   }
 }
 
 TEST_F(UnaskedChanges, WhatAStatementAsksForGoesOnAndARefusalUndoesOnlyItself) {
-  const std::string path = Make("CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, "
-                                "MrbScore REAL, cAFSBW REAL UNIQUE ON CONFLICT REPLACE, Dam INTEGER)");
+  const std::string path = Make(
+      "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, "
+      "MrbScore REAL, cAFSBW REAL UNIQUE ON CONFLICT REPLACE, Dam INTEGER)");
   db::Database d = db::Database::Open(path);
   EXPECT_EQ(d.execute("UPDATE Animal SET cAFSBW = cAFSBW + 100"), 5);
   EXPECT_EQ(d.execute("DELETE FROM Animal WHERE AnimalRecord = 5"), 1);

@@ -48,9 +48,10 @@ class SchemaBounds : public ::testing::Test {
     const std::string path = folder_.file("Schema" + std::to_string(++made_) + ".MDB");
     sqlite3* raw = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-    const std::string all = "BEGIN; CREATE TABLE Pen (PenID INTEGER PRIMARY KEY, Name TEXT); INSERT INTO Pen VALUES (1, "
-                            "'North');" +
-                            script + "COMMIT;";
+    const std::string all =
+        "BEGIN; CREATE TABLE Pen (PenID INTEGER PRIMARY KEY, Name TEXT); INSERT INTO Pen VALUES (1, "
+        "'North');" +
+        script + "COMMIT;";
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(raw, all.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
@@ -104,8 +105,7 @@ TEST_F(SchemaBounds, AFileBeyondThemIsRefusedBeforeTheEngineReadsItsSchema) {
     std::string script;
     std::string refusal;
   } cases[] = {
-      {"too many tables", tables,
-       "The database holds more than 2000 tables, views, indexes and triggers" + refused},
+      {"too many tables", tables, "The database holds more than 2000 tables, views, indexes and triggers" + refused},
       {"3000 chained views", ViewChain(3000),
        "The database holds more than 2000 tables, views, indexes and triggers" + refused},
       {"too much text", wide,
@@ -120,10 +120,9 @@ TEST_F(SchemaBounds, AFileBeyondThemIsRefusedBeforeTheEngineReadsItsSchema) {
       {"views reading views three times", ViewChain(7, 3),
        "The database holds the view v7, which reads more than 1000 views in all through other views" + refused},
       {"triggers reading views",
-       ViewChain(6, 3) +
-           "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM v6; END;"
-           "CREATE TRIGGER r2 AFTER INSERT ON Pen BEGIN SELECT * FROM v6; END;"
-           "CREATE TRIGGER r3 AFTER DELETE ON Pen BEGIN SELECT * FROM v6; END;",
+       ViewChain(6, 3) + "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM v6; END;"
+                         "CREATE TRIGGER r2 AFTER INSERT ON Pen BEGIN SELECT * FROM v6; END;"
+                         "CREATE TRIGGER r3 AFTER DELETE ON Pen BEGIN SELECT * FROM v6; END;",
        "The database holds triggers on Pen that read more than 1000 views in all" + refused},
   };
   for (const auto& c : cases)
@@ -159,8 +158,7 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
            undone},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Failure([&] { d.execute(c.sql, {}, "ComputeDietCost1"); }),
-              std::make_pair(int(db::kTooLarge), c.refusal))
+    EXPECT_EQ(Failure([&] { d.execute(c.sql, {}, "ComputeDietCost1"); }), std::make_pair(int(db::kTooLarge), c.refusal))
         << c.sql;
     EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM sqlite_master WHERE name IN ('v33', 'r1')").field(0).toDouble() +
                   d.openRecordSet("SELECT Count(*) FROM sqlite_temp_master").field(0).toDouble(),
@@ -175,7 +173,8 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
 // table expressions each reading the one before, 20,000 deep, took 80 s.
 TEST_F(SchemaBounds, AStatementLongerThanAnyQueryOfTheProgramIsRefused) {
   std::string chain = "WITH c0 AS (SELECT PenID FROM Pen)";
-  for (int i = 1; i <= 20'000; ++i) chain += ", c" + std::to_string(i) + " AS (SELECT PenID FROM c" + std::to_string(i - 1) + ")";
+  for (int i = 1; i <= 20'000; ++i)
+    chain += ", c" + std::to_string(i) + " AS (SELECT PenID FROM c" + std::to_string(i - 1) + ")";
   chain += " SELECT * FROM c20000";
   db::Database d = db::Database::Open(Make(""));
   const std::pair<int, std::string> refused{
