@@ -259,10 +259,17 @@ Economics BaseEconomics(const std::optional<KeptFields>& kept, const Economics& 
 
 void KeepBaseEconomics(db::Database& database, const std::string& table, double key, const Economics& base,
                        double intFeed, const Nullable& totalCost, double netReturn) {
-  database.execute(std::string("INSERT OR REPLACE INTO ") + kBaseTable +
+  // The record's row is changed where it is: the database layer refuses a statement that deletes
+  // a row it replaces on conflict.
+  database.execute(std::string("INSERT INTO ") + kBaseTable +
                        " (TableName, RecordKey, IntFeed, TotalCost, NetReturn, FeedCostperGain, TotalCostperGain,"
                        " BrkEven, AdjustedIntFeed, AdjustedTotalCost, AdjustedNetReturn)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET IntFeed = excluded.IntFeed,"
+                       " TotalCost = excluded.TotalCost, NetReturn = excluded.NetReturn,"
+                       " FeedCostperGain = excluded.FeedCostperGain, TotalCostperGain = excluded.TotalCostperGain,"
+                       " BrkEven = excluded.BrkEven, AdjustedIntFeed = excluded.AdjustedIntFeed,"
+                       " AdjustedTotalCost = excluded.AdjustedTotalCost,"
+                       " AdjustedNetReturn = excluded.AdjustedNetReturn",
                    db::Params{table, key, ToField(base.intFeed), ToField(base.totalCost), ToField(base.netReturn),
                               ToField(base.feedCostPerGain), ToField(base.totalCostPerGain), base.brkEven, intFeed,
                               ToField(totalCost), netReturn});

@@ -70,17 +70,6 @@ std::shared_ptr<const TemplateQueries> TemplateQueriesOf(const std::string& path
   return it->second.queries;
 }
 
-std::string Described(const db::Write& write) {
-  switch (write.kind) {
-    case db::WriteKind::Insert: return "insert rows into " + write.table;
-    case db::WriteKind::Update: return "change rows of " + write.table;
-    case db::WriteKind::Delete: return "delete rows of " + write.table;
-    case db::WriteKind::Drop: return "drop the table " + write.table;
-    case db::WriteKind::Alter: return "alter the table " + write.table;
-  }
-  return "change " + write.table;
-}
-
 bool Holds(const std::vector<db::Write>& writes, db::WriteKind kind, const std::string& table) {
   return std::any_of(writes.begin(), writes.end(),
                      [&](const db::Write& w) { return w.kind == kind && rt::SameText(w.table, table); });
@@ -95,7 +84,7 @@ bool IsUsersTable(const std::string& table) {
 }
 
 void CheckStoredAction(db::Database& database, const std::string& name, const std::string& text,
-                       const std::string& templatePath) {
+                       const std::string& templatePath, bool changesObserved) {
   const std::shared_ptr<const TemplateQueries> book = TemplateQueriesOf(templatePath);
   const auto found = book->queries.find(rt::UpperCase(name));
   const TemplateQuery* program = found == book->queries.end() ? nullptr : &found->second;
@@ -104,6 +93,19 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
   writes.erase(std::remove_if(writes.begin(), writes.end(), [](const db::Write& w) { return !IsUsersTable(w.table); }),
                writes.end());
   if (writes.empty()) return;
+  auto listed = [](const std::vector<db::Write>& changes) {
+    std::string what;
+    for (size_t i = 0; i < changes.size(); ++i)
+      what += (i == 0 ? "" : i + 1 == changes.size() ? " and " : ", ") + db::Describe(changes[i]);
+    return what;
+  };
+  // Where the engine cannot tell of the rows a statement changes, nothing would see a row the
+  // file's schema deletes while the query runs.
+  if (!changesObserved)
+    rt::Raise(db::kNotPermitted, db::kErrorSource,
+              "The stored query " + name + " would " + listed(writes) +
+                  ", and where the database engine does not tell of every row a statement changes, only the "
+                  "program's own text of a query may change the user's tables; it was not run.");
   std::vector<db::Write> programs;
   if (program) {
     if (program->writes) {
@@ -126,9 +128,7 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
                               }),
                beyond.end());
   if (beyond.empty()) return;
-  std::string what;
-  for (size_t i = 0; i < beyond.size(); ++i)
-    what += (i == 0 ? "" : i + 1 == beyond.size() ? " and " : ", ") + Described(beyond[i]);
+  const std::string what = listed(beyond);
   const std::string why = !book->read ? ", and the program's template " + templatePath + " cannot be read to compare it with"
                           : program   ? ", which the program's query of that name does not do"
                                       : ", and the program has no query of that name";
@@ -138,7 +138,10 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
 int64_t ExecuteStoredAction(db::Database& database, const std::string& name, const db::Params& params) {
   const std::string text = database.queryText(name);
   CheckStoredAction(database, name, text, TemplateDatabasePath());
-  return database.execute(text, params);
+  // What the query then changes, the engine tells: the database layer undoes and refuses, by the
+  // query's name, a row it deletes that it does not ask to (replaced on conflict), or one a
+  // trigger or a foreign key action of the file changes.
+  return database.execute(text, params, name);
 }
 
 std::string AllocationDatabaseFault(const std::string& path) {

@@ -31,11 +31,16 @@ bool IsUsersTable(const std::string& table);
 // user's tables in a way the template's query of that name does not (a kind of write, such as
 // deleting rows, on a table). Such a query is refused before anything runs, raising
 // db::kNotPermitted with a text that names it and what it would do; a query the template lacks
-// may change none of the user's tables. A text equal to the template's runs unchecked.
+// may change none of the user's tables. While it runs, the database layer holds what the engine
+// tells of every changed row against what the query says it changes, and undoes and refuses it
+// by name (db::kNotPermitted) when the file's schema changed rows beyond that; so does the
+// template's own text, which the check before it passes. Where the engine tells of no row, a
+// query may change the user's tables only with the template's text.
 int64_t ExecuteStoredAction(db::Database& database, const std::string& name, const db::Params& params = {});
-// The check alone, against the template at `templatePath` (its queries are read once).
+// The check before it runs alone, against the template at `templatePath` (its queries are read
+// once); `changesObserved`: whether the engine tells of every row a statement changes.
 void CheckStoredAction(db::Database& database, const std::string& name, const std::string& text,
-                       const std::string& templatePath);
+                       const std::string& templatePath, bool changesObserved = db::ChangesAreObserved());
 
 // Field names compared without regard to letter case.
 bool SameFieldName(const std::string& a, const std::string& b);

@@ -100,6 +100,124 @@ TEST(ExecuteStoredAction, AQueryChangingTheUsersTablesOtherwiseThanTheTemplatesI
   EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "UpdateDietCost", text, TemplateDatabasePath()); }), 0);
 }
 
+// Every row of the user's tables, in order.
+std::string UsersRows(db::Database& d) {
+  std::string rows;
+  for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"}) {
+    rows += std::string(table) + ":";
+    db::RecordSet rs = d.openRecordSet(std::string("SELECT * FROM ") + table + " ORDER BY 1");
+    for (; !rs.eof(); rs.moveNext())
+      for (int i = 0; i < rs.fieldCount(); ++i) rows += " " + rs.field(i).toText();
+    rows += "\n";
+  }
+  return rows;
+}
+
+// A hostile copy of a feedlot: the file's schema, or a query of the file made before, changes
+// rows where the template's own queries only change others. The engine tells of each row, so the
+// query is undone and refused by name, whatever the text of the schema.
+TEST(ExecuteStoredAction, AChangeTheQueryDoesNotAskForIsUndoneAndRefusedByName) {
+  ui::QtTestApp();
+  const std::string undone = ", which it does not ask for; it was refused and changed nothing.";
+  struct Query {
+    const char* name;
+    const char* text;  // "" for the template's own
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> schema;  // the file's changes, made before the queries
+    std::vector<Query> queries;       // run in order; the last is refused
+    std::string refusal;
+  } cases[] = {
+      {"Animal rebuilt with a score that replaces on conflict behind a comment",
+       {"UNIQUE (MrbScore) ON/**/CONFLICT REPLACE"},
+       {{"ComputeMarblingScores", ""}},
+       "The query ComputeMarblingScores would delete rows of Animal (rows replaced on conflict)" + undone},
+      {"a unique index, and DeletepADG made UPDATE OR REPLACE",
+       {"CREATE UNIQUE INDEX uxid ON Animal (AnimalID)"},
+       {{"DeletepADG", "UPDATE OR REPLACE Animal SET AnimalID = 1"}},
+       "The query DeletepADG would delete rows of Animal (rows replaced on conflict)" + undone},
+      {"ComputeDietCost1 makes a unique index, UpdateFeedFed is UPDATE OR REPLACE",
+       {"CREATE TABLE TEMP (DietRecord INTEGER, DMFed DOUBLE)"},
+       {{"ComputeDietCost1", "CREATE UNIQUE INDEX ux2 ON Diet (FeedFed)"},
+        {"UpdateFeedFed", "UPDATE OR REPLACE Diet SET FeedFed = 7"}},
+       "The query UpdateFeedFed would delete rows of Diet (rows replaced on conflict)" + undone},
+      {"INSERT OR REPLACE in an AFSBW query",
+       {},
+       {{"UpdateAFSBWUserShrunk", "INSERT OR REPLACE INTO Animal (AnimalRecord, AnimalID) VALUES (1, 'x')"}},
+       "The stored query UpdateAFSBWUserShrunk would insert rows into Animal, which the program's query of that name "
+       "does not do; it was not run."},
+      {"a TEMP trigger a query makes, fired by the template's own query",
+       {},
+       {{"ComputeDietCost1", "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END"},
+        {"UpdateDietCost", ""}},
+       "The trigger Emptying of the database would change the table Animal: it would delete rows of Animal when the "
+       "query UpdateDietCost runs, and a database's own triggers may not change its tables"},
+      {"Trim of two texts",
+       {},
+       {{"UpdateDietCost", "UPDATE Diet SET DietCost = Trim(DietCost, FeedFed) WHERE FeedFed > 0"}},
+       "The function trim with 2 arguments is not one of the functions this program's queries use"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDatabase t;
+    db::Database d = t.open();
+    d.execute("INSERT INTO Pen (PenID) VALUES (1)");
+    d.execute(
+        "INSERT INTO Animal (PenID, AnimalID, Marbling, FinalBW) VALUES (1, 'A1', 'Small', 600), "
+        "(1, 'A2', 'Small', 610), (1, 'A3', 'Modest', 620), (1, 'A4', 'Slight', 630)");
+    d.execute("INSERT INTO Diet (PenRecord, FeedFed, FeedFedCost) VALUES (1, 200, 50), (1, 300, 60), (1, 400, 70)");
+    for (const std::string& change : c.schema) {
+      if (change.rfind("UNIQUE", 0) != 0) {
+        d.execute(change);
+        continue;
+      }
+      // The table made again with the constraint, as another program would.
+      std::string animal = d.openRecordSet("SELECT sql FROM sqlite_master WHERE name = 'Animal'").field(0).toText();
+      animal.insert(animal.rfind(')'), ", " + change);
+      d.execute("ALTER TABLE Animal RENAME TO AnimalKept");
+      d.execute(animal);
+      d.execute("INSERT INTO Animal SELECT * FROM AnimalKept");
+      d.execute("DROP TABLE AnimalKept");
+    }
+    for (const Query& query : c.queries)
+      if (*query.text) d.storeQuery(query.name, query.text);
+    for (size_t i = 0; i + 1 < c.queries.size(); ++i) ExecuteStoredAction(d, c.queries[i].name);
+    const std::string rows = UsersRows(d);
+    std::string said;
+    try {
+      ExecuteStoredAction(d, c.queries.back().name);
+    } catch (const rt::Error& e) {
+      said = e.description();
+      EXPECT_EQ(e.number(), db::kNotPermitted);
+    }
+    EXPECT_EQ(said, c.refusal);
+    EXPECT_EQ(UsersRows(d), rows);
+  }
+}
+
+// Without the engine's word on every changed row, nothing would see what the file's schema adds
+// to a query: only the template's own text of it may change the user's tables.
+TEST(CheckStoredAction, WhereTheEngineDoesNotTellOfChangedRowsOnlyTheTemplatesTextMayChangeTheUsersTables) {
+  ui::QtTestApp();
+  TestDatabase t;
+  db::Database d = t.open();
+  const std::string path = TemplateDatabasePath();
+  EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "DeletepADG", d.queryText("DeletepADG"), path, false); }), 0);
+  EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "DeleteProjection", "DELETE FROM Projection", path, false); }), 0);
+  try {
+    CheckStoredAction(d, "DeletepADG", "UPDATE Animal SET pADG = 0", path, false);
+    ADD_FAILURE() << "ran";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), db::kNotPermitted);
+    EXPECT_EQ(e.description(),
+              "The stored query DeletepADG would change rows of Animal, and where the database engine does not tell of "
+              "every row a statement changes, only the program's own text of a query may change the user's tables; it "
+              "was not run.");
+  }
+  EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "DeletepADG", "UPDATE Animal SET pADG = 0", path, true); }), 0);
+}
+
 // Every table of the template is the user's or one the runs fill and empty.
 TEST(IsUsersTable, CoversEveryTableOfTheTemplate) {
   ui::QtTestApp();

@@ -219,21 +219,21 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
        "The query DropAnimal would change the database where the program only reads it, and is refused"},
       {"read statement that deletes", [&] { d.openRecordSet("DELETE FROM Animal RETURNING PenID"); },
        "The statement would change the database where the program only reads it, and is refused"},
-      {"trigger on Diet", [&] { d.execute("UPDATE Diet SET FeedFed = 1"); },
-       "The trigger EmptyAnimals of the database would change the table Animal: a database's own triggers may "
-       "not change its tables"},
+      {"trigger on Diet", [&] { d.execute("UPDATE Diet SET FeedFed = 1", {}, "UpdateFeedFed"); },
+       "The trigger EmptyAnimals of the database would change the table Animal: it would delete rows of Animal when "
+       "the query UpdateFeedFed runs, and a database's own triggers may not change its tables"},
       {"trigger on Projection", [&] { d.execute("INSERT INTO Projection (AnimalRecord) VALUES (1)"); },
-       "The trigger RenamePens of the database would change the table Pen: a database's own triggers may not "
-       "change its tables"},
+       "The trigger RenamePens of the database would change the table Pen: it would change rows of Pen when the "
+       "statement runs, and a database's own triggers may not change its tables"},
       {"cascade of a dropped table", [&] { d.execute("Drop Table ResultTemp"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: such "
-       "actions are refused"},
+       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
+       "delete rows of Animal when the statement runs, and such actions are refused"},
       {"cascade of a delete", [&] { d.execute("DELETE FROM ResultTemp WHERE RecordID = 2"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: such "
-       "actions are refused"},
+       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
+       "delete rows of Animal when the statement runs, and such actions are refused"},
       {"action of an update", [&] { d.execute("UPDATE ResultTemp SET RecordID = 5 WHERE RecordID = 2"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: such "
-       "actions are refused"},
+       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
+       "change rows of Animal when the statement runs, and such actions are refused"},
   };
   ExpectRefused(cases);
   EXPECT_EQ(Value(d, "SELECT Count(*) FROM Animal WHERE RecordID IS NOT NULL"), 3);
@@ -250,21 +250,40 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
   d.execute("Drop Table Scratch");
 }
 
-TEST_F(HostileSchema, ATableThatReplacesRowsOnConflictIsRefusedWhenTheFileOpens) {
-  // Equal final weights would make the program's own rounding update delete all animals but one.
+TEST_F(HostileSchema, FunctionsTakeAsManyArgumentsAsTheProgramsQueriesGiveThem) {
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw,
-                         "CREATE TABLE Weights (AnimalRecord INTEGER PRIMARY KEY,"
-                         " cAFSBW REAL UNIQUE on  conflict\nreplace)",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(raw, "CREATE VIEW TrimmedPens AS SELECT Trim(Name, Name) AS t FROM Pen", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(raw);
-  EXPECT_EQ(Failure([&] { db::Database::Open(path_); }),
-            std::make_pair(int(db::kNotPermitted),
-                           std::string("The table Weights of the database replaces rows on conflict (ON CONFLICT "
-                                       "REPLACE), which would delete rows where the program only writes one: such a "
-                                       "database is refused")));
+  db::Database d = db::Database::Open(path_);
+  // Two texts of a million characters each kept one call of Trim busy for hours.
+  const std::string million(1'000'000, 'a');
+  const std::string trimTwo =
+      "The function trim with 2 arguments is not one of the functions this program's queries use";
+  const RefusedCase cases[] = {
+      {"Trim of two long texts", [&] { d.openRecordSet("SELECT Trim(?, ?)", {million, million}); }, trimTwo.c_str()},
+      {"Trim of two in a view", [&] { d.openRecordSet("SELECT * FROM TrimmedPens"); }, trimTwo.c_str()},
+      {"Trim of two in an action", [&] { d.execute("UPDATE Pen SET Name = Trim(Name, 'N')"); }, trimTwo.c_str()},
+      {"Max of two", [&] { d.openRecordSet("SELECT Max(PenID, 2) FROM Pen"); },
+       "The function max with 2 arguments is not one of the functions this program's queries use"},
+      {"Avg of two", [&] { d.openRecordSet("SELECT Avg(PenID, 2) FROM Pen"); },
+       "The function avg with 2 arguments is not one of the functions this program's queries use"},
+      {"IIf of two", [&] { d.openRecordSet("SELECT IIf(PenID > 1, 2) FROM Pen"); },
+       "The function iif with 2 arguments is not one of the functions this program's queries use"},
+  };
+  ExpectRefused(cases);
+  EXPECT_EQ(Value(d, "SELECT Count(*) FROM Pen WHERE Name IN ('North', 'South')"), 2);
+  // As the template's queries and the program's statements call them.
+  db::RecordSet used = d.openRecordSet(
+      "SELECT Trim(' ' || Min(Name) || ' '), Max(PenID), Count(*), Count(Name), Sum(PenID), Avg(PenID), "
+      "group_concat(Name, '/'), Nz(NULL, 1), Round(1.25, 1), IIf(Max(PenID) > 1, 'm', 'o'), "
+      "Sum(IIf(Name LIKE 'N%', 1, 0)), Sum(IIf(Name LIKE 'S!%' ESCAPE '!', 1, 0)) FROM Pen");
+  std::vector<rt::Variant> values;
+  used.appendRow(values);
+  EXPECT_EQ(values,
+            (std::vector<rt::Variant>{"North", 2.0, 2.0, 2.0, 3.0, 1.5, "North/South", 1.0, 1.2, "m", 1.0, 0.0}));
 }
 
 // Cancels the step it hears of for the `after`th time, and counts what it heard.
@@ -317,6 +336,191 @@ TEST_F(HostileSchema, ValuesAndRowsAreBounded) {
   EXPECT_EQ(Failure([&] { d.executeQuery("EndlessRows"); }),
             std::make_pair(int(db::kTooLarge),
                            std::string("The statement gives more than 2000000 rows, more than any feedlot has")));
+}
+
+}  // namespace
+
+namespace {
+
+// A feedlot file whose schema changes rows where a statement writes others, or others than it
+// names: a key or unique column that replaces the rows it meets, a unique index the file's own
+// query makes before an UPDATE OR REPLACE, a foreign key acting on its own table, a trigger a
+// query of the file makes. The engine tells of every row it changes, so no text hides any of it.
+class UnaskedChanges : public ::testing::Test {
+ protected:
+  static constexpr char kAnimal[] =
+      "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
+      "cAFSBW REAL, Dam INTEGER)";
+
+  // The file, written as another program writes it: `animal` makes the table Animal, `more`
+  // follows the rows.
+  std::string Make(const std::string& animal, const std::string& more = "") {
+    const std::string path = folder_.file("Feedlot" + std::to_string(++made_) + ".MDB");
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::string script =
+        "CREATE TABLE Marbling (Degree TEXT, Score REAL);"
+        "INSERT INTO Marbling VALUES ('Small', 5), ('Modest', 6);" +
+        animal +
+        ";INSERT INTO Animal (AnimalRecord, AnimalID, Marbling, cAFSBW) VALUES (1, 'A1', 'Small', 600),"
+        " (2, 'A2', 'Small ', 601), (3, 'A3', 'Modest', 610), (4, 'A4', 'Modest', 620), (5, 'A5', 'Small', 630);"
+        "CREATE TABLE Diet (DietRecord INTEGER PRIMARY KEY, FeedFed REAL);"
+        "INSERT INTO Diet VALUES (1, 100), (2, 200), (3, 300);" +
+        more;
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+    return path;
+  }
+
+  // Every row of the file's tables, in order.
+  static std::string Rows(db::Database& d) {
+    std::string rows;
+    for (const std::string& table : d.tableNames()) {
+      rows += table + ":";
+      for (db::RecordSet rs = d.openRecordSet("SELECT * FROM \"" + table + "\" ORDER BY 1"); !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i) rows += " " + (rs.field(i).isEmpty() ? "-" : rs.field(i).toText());
+      rows += "\n";
+    }
+    return rows;
+  }
+
+  static std::pair<int, std::string> Failure(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const rt::Error& e) {
+      return {e.number(), e.description()};
+    }
+    return {0, "ran"};
+  }
+
+  db::TestFolder folder_{"ruvxunasked"};
+  int made_ = 0;
+};
+
+TEST_F(UnaskedChanges, AreUndoneAndRefusedSayingWhatTheyWouldChange) {
+  const std::string notAsked = ", which it does not ask for; it was refused and changed nothing.";
+  const std::string throughSchema =
+      " through a trigger or a foreign key action of the database; it was refused and changed nothing.";
+  const std::string trigger =
+      "The trigger Emptying of the database would change the table Animal: it would delete rows of Animal when the "
+      "query UpdateFeedFed runs, and a database's own triggers may not change its tables";
+  const char* emptying = "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END";
+  struct Step {
+    const char* name;  // the stored query it stands for, "" for the program's own statement
+    const char* sql;
+  };
+  const struct {
+    const char* what;
+    std::string animal;
+    const char* more;
+    std::vector<Step> before;  // run through the layer first
+    Step step;
+    std::string refusal;
+  } cases[] = {
+      {"a unique score that replaces on conflict, behind a comment",
+       "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
+       "cAFSBW REAL, Dam INTEGER, UNIQUE (MrbScore) ON/**/CONFLICT REPLACE)",
+       "",
+       {},
+       {"ComputeMarblingScores",
+        "UPDATE Animal SET MrbScore = (SELECT Marbling.Score FROM Marbling WHERE Marbling.Degree = "
+        "Trim(Animal.Marbling)) WHERE Animal.Marbling IS NOT NULL"},
+       "The query ComputeMarblingScores would delete rows of Animal (rows replaced on conflict)" + notAsked},
+      {"a final weight that replaces on conflict, and the program's own update",
+       "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
+       "cAFSBW REAL UNIQUE on  conflict\nreplace, Dam INTEGER)",
+       "",
+       {},
+       {"", "UPDATE Animal SET cAFSBW = 600"},
+       "The statement would delete rows of Animal (rows replaced on conflict)" + notAsked},
+      {"a unique index and UPDATE OR REPLACE",
+       kAnimal,
+       "CREATE UNIQUE INDEX uxid ON Animal (AnimalID);",
+       {},
+       {"DeletepADG", "UPDATE OR REPLACE Animal SET AnimalID = 1"},
+       "The query DeletepADG would delete rows of Animal (rows replaced on conflict)" + notAsked},
+      {"a unique index a query of the file makes, then UPDATE OR REPLACE",
+       kAnimal,
+       "",
+       {{"ComputeDietCost1", "CREATE UNIQUE INDEX ux2 ON Diet (FeedFed)"}},
+       {"UpdateFeedFed", "UPDATE OR REPLACE Diet SET FeedFed = 7"},
+       "The query UpdateFeedFed would delete rows of Diet (rows replaced on conflict)" + notAsked},
+      {"INSERT OR REPLACE",
+       kAnimal,
+       "",
+       {},
+       {"UpdateAFSBWUserShrunk", "INSERT OR REPLACE INTO Animal (AnimalRecord, AnimalID) VALUES (2, 'B2')"},
+       "The query UpdateAFSBWUserShrunk would delete rows of Animal (rows replaced on conflict)" + notAsked},
+      {"a key without rowid that replaces on conflict",
+       "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY ON CONFLICT REPLACE, AnimalID TEXT, Marbling TEXT, "
+       "MrbScore REAL, cAFSBW REAL, Dam INTEGER) WITHOUT ROWID",
+       "",
+       {},
+       {"", "UPDATE Animal SET AnimalRecord = 1 WHERE AnimalRecord = 2"},
+       "The statement would delete rows of Animal (rows replaced on conflict)" + notAsked},
+      {"a foreign key of Animal on itself that deletes",
+       "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
+       "cAFSBW REAL, Dam INTEGER REFERENCES Animal (AnimalRecord) ON DELETE CASCADE ON UPDATE SET NULL)",
+       "UPDATE Animal SET Dam = 1 WHERE AnimalRecord > 1;",
+       {},
+       {"", "DELETE FROM Animal WHERE AnimalRecord = 1"},
+       "The statement would delete rows of Animal" + throughSchema},
+      {"a foreign key of Animal on itself that changes",
+       "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
+       "cAFSBW REAL, Dam INTEGER REFERENCES Animal (AnimalRecord) ON DELETE CASCADE ON UPDATE SET NULL)",
+       "UPDATE Animal SET Dam = 1 WHERE AnimalRecord > 1;",
+       {},
+       {"", "UPDATE Animal SET AnimalRecord = 10 WHERE AnimalRecord = 1"},
+       "The statement would change rows of Animal" + throughSchema},
+      {"a TEMP trigger a query of the file makes",
+       kAnimal,
+       "",
+       {{"ComputeDietCost1", emptying}},
+       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"},
+       trigger},
+      {"a TEMP trigger on a statement prepared before it",
+       kAnimal,
+       "",
+       {{"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"}, {"ComputeDietCost1", emptying}},
+       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"},
+       trigger},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Database d = db::Database::Open(Make(c.animal, c.more));
+    for (const Step& step : c.before) d.execute(step.sql, {}, step.name);
+    const std::string rows = Rows(d);
+    EXPECT_EQ(Failure([&] { d.execute(c.step.sql, {}, c.step.name); }),
+              std::make_pair(int(db::kNotPermitted), c.refusal));
+    EXPECT_EQ(Rows(d), rows);
+  }
+}
+
+TEST_F(UnaskedChanges, WhatAStatementAsksForGoesOnAndARefusalUndoesOnlyItself) {
+  const std::string path = Make(
+      "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, "
+      "MrbScore REAL, cAFSBW REAL UNIQUE ON CONFLICT REPLACE, Dam INTEGER)");
+  db::Database d = db::Database::Open(path);
+  EXPECT_EQ(d.execute("UPDATE Animal SET cAFSBW = cAFSBW + 100"), 5);
+  EXPECT_EQ(d.execute("DELETE FROM Animal WHERE AnimalRecord = 5"), 1);
+  EXPECT_EQ(d.execute("INSERT INTO Animal (AnimalRecord, AnimalID) VALUES (4, 'B4') "
+                      "ON CONFLICT (AnimalRecord) DO UPDATE SET AnimalID = excluded.AnimalID"),
+            1);
+  d.execute("CREATE TABLE Copy AS SELECT * FROM Animal");
+  d.execute("Drop Table Copy");
+  // A statement read once and run many times is held to the same.
+  db::Statement replace = d.prepare("INSERT OR REPLACE INTO Animal (AnimalRecord, cAFSBW) VALUES (?, ?)");
+  EXPECT_EQ(replace.run({9, 800}), 1);
+  EXPECT_EQ(Failure([&] { replace.run({10, 800}); }).first, db::kNotPermitted);
+  // Inside a transaction, only the refused statement is undone.
+  d.execute("BEGIN");
+  d.execute("UPDATE Animal SET AnimalID = 'C1' WHERE AnimalRecord = 1");
+  EXPECT_EQ(Failure([&] { d.execute("UPDATE Animal SET cAFSBW = 900"); }).first, db::kNotPermitted);
+  d.execute("COMMIT");
+  EXPECT_EQ(d.openRecordSet("SELECT group_concat(AnimalID, ' ') FROM Animal").field(0).toText(), "C1 A2 A3 B4");
+  EXPECT_EQ(d.openRecordSet("SELECT Sum(cAFSBW) FROM Animal").field(0).toDouble(), 700 + 701 + 710 + 720 + 800);
 }
 
 }  // namespace

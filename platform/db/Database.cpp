@@ -2,20 +2,24 @@
 // and the stored queries.
 #include "platform/db/Database.h"
 
+// The library is built with the pre-update hook; its header declares the hook only when asked.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <regex>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/db/FileUse.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/SchemaBounds.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Text.h"
 
@@ -40,11 +44,17 @@ std::map<std::string, int>& OpenFiles() {
 
 std::string Megabytes(int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
-// The engine's failure `code` on `handle` as the layer's error. `refusal` is what the authorizer
-// said when it refused the statement (the engine fails a refused function as a plain error).
-[[noreturn]] void RaiseEngine(sqlite3* handle, int code, const std::string& refusal = "") {
-  std::string text = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
-  if (!refusal.empty()) rt::Raise(kNotPermitted, kErrorSource, refusal);
+// What the layer refused in the statement in hand, and with which number; none when empty.
+struct Refusal {
+  int number = kNotPermitted;
+  std::string text;
+};
+
+// The engine's failure `code` on `handle` as the layer's error. `refusal` is what the layer said
+// when it refused the statement (the engine fails a refused statement or function as a plain
+// error, or as an interrupted one).
+[[noreturn]] void RaiseEngineText(int code, const std::string& text, const Refusal& refusal = {}) {
+  if (!refusal.text.empty()) rt::Raise(refusal.number, kErrorSource, refusal.text);
   switch (code & 0xff) {
     case SQLITE_NOTADB:
       rt::Raise(kUnrecognizedFormat, kErrorSource, text);
@@ -70,11 +80,34 @@ std::string Megabytes(int64_t bytes) { return std::to_string(bytes / (1024 * 102
   }
 }
 
-// The functions of the template's stored queries (Avg, Count, DateAdd, IIf, Max, Nz, Round,
-// Sum, Trim), of the dialect (DateDiff, LIKE), and of the program's own statements.
-const char* const kPermittedFunctions[] = {"avg",  "count", "dateadd", "datediff", "iif",
-                                           "like", "max",   "min",     "nz",       "round",
-                                           "sum",  "trim",  "group_concat", "last_insert_rowid"};
+[[noreturn]] void RaiseEngine(sqlite3* handle, int code, const Refusal& refusal = {}) {
+  RaiseEngineText(code, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code), refusal);
+}
+
+// The functions of the template's stored queries (Avg, Count, IIf, Max, Nz, Round, Sum, Trim),
+// of the dialect (DateAdd, DateDiff, LIKE with and without ESCAPE), and of the program's own
+// statements (Count(*), Max, group_concat, last_insert_rowid), each with the numbers of
+// arguments they are given there, one bit for each number.
+constexpr unsigned With(int arguments) { return 1u << arguments; }
+struct PermittedFunction {
+  const char* name;
+  unsigned arguments;
+};
+const PermittedFunction kPermittedFunctions[] = {
+    {"avg", With(1)},          {"count", With(0) | With(1)}, {"dateadd", With(3)},           {"datediff", With(3)},
+    {"iif", With(3)},          {"like", With(2) | With(3)},  {"max", With(1)},               {"min", With(1)},
+    {"nz", With(1) | With(2)}, {"round", With(1) | With(2)}, {"sum", With(1)},               {"trim", With(1)},
+    {"group_concat", With(1) | With(2)},                     {"last_insert_rowid", With(0)},
+};
+// The most arguments a function call may have; the engine's own functions for ALTER TABLE take
+// up to nine.
+constexpr int kMostFunctionArguments = 16;
+
+const PermittedFunction* FindPermitted(const std::string& name) {
+  for (const PermittedFunction& f : kPermittedFunctions)
+    if (rt::SameText(name, f.name)) return &f;
+  return nullptr;
+}
 
 // The functions the engine's own statements call while it alters a table (it rewrites the
 // schema's text with them); they are allowed inside an ALTER TABLE and nowhere else.
@@ -86,6 +119,22 @@ const char* const kAlteringFunctions[] = {"printf", "substr", "length", "like", 
 bool IsEngineTable(const char* name) { return name && rt::LowerCase(std::string(name)).rfind("sqlite_", 0) == 0; }
 
 StatementWatch* gWatch = nullptr;
+
+const std::string kNoName;
+
+// The engine's work on a statement it prepares grows faster than its text (a common table
+// expression read by the next, thousands deep), and no watch is called meanwhile.
+void RefuseLongStatement(const std::string& sql) {
+  if (sql.size() > static_cast<size_t>(kMostStatementBytes))
+    rt::Raise(kTooLarge, kErrorSource,
+              "The statement is longer than " + std::to_string(kMostStatementBytes / 1024) +
+                  " KB, far longer than any query of this program; it is refused");
+}
+
+// A statement in words: "The query SelectPen" for a stored query's text, else "The statement".
+std::string What(const std::string& queryName) {
+  return queryName.empty() ? "The statement" : "The query " + queryName;
+}
 
 // Pragmas that take an argument and still only read.
 bool IsReadingPragma(const char* name, const char* value) {
@@ -99,9 +148,27 @@ bool IsReadingPragma(const char* name, const char* value) {
 
 }  // namespace
 
-bool IsPermittedFunction(const std::string& name) {
-  return std::any_of(std::begin(kPermittedFunctions), std::end(kPermittedFunctions),
-                     [&name](const char* permitted) { return rt::SameText(name, permitted); });
+bool IsPermittedFunction(const std::string& name) { return FindPermitted(name) != nullptr; }
+
+bool IsPermittedFunction(const std::string& name, int arguments) {
+  const PermittedFunction* f = FindPermitted(name);
+  return f && arguments >= 0 && arguments < 32 && (f->arguments & With(arguments)) != 0;
+}
+
+bool ChangesAreObserved() {
+  static const bool observed = sqlite3_compileoption_used("ENABLE_PREUPDATE_HOOK") != 0;
+  return observed;
+}
+
+std::string Describe(const Write& write) {
+  switch (write.kind) {
+    case WriteKind::Insert: return "insert rows into " + write.table;
+    case WriteKind::Update: return "change rows of " + write.table;
+    case WriteKind::Delete: return "delete rows of " + write.table;
+    case WriteKind::Drop: return "drop the table " + write.table;
+    case WriteKind::Alter: return "alter the table " + write.table;
+  }
+  return "change " + write.table;
 }
 
 StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
@@ -132,16 +199,33 @@ class Connection {
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, kMostValueBytes);
     sqlite3_limit(handle_, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
+    sqlite3_limit(handle_, SQLITE_LIMIT_FUNCTION_ARG, kMostFunctionArguments);
     sqlite3_hard_heap_limit64(kEngineMemory);
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
     RegisterJetFunctions(handle_);
+    RefuseOtherArgumentCounts();
+    // The engine tells of every row it changes, however the change comes about.
+    observes_ = ChangesAreObserved();
+    if (observes_) sqlite3_preupdate_hook(handle_, &Connection::PreUpdate, this);
+    for (int i = 0; i < 3; ++i) {
+      static const char* const kSavepoint[] = {"SAVEPOINT ruvx_statement", "RELEASE ruvx_statement",
+                                               "ROLLBACK TO ruvx_statement"};
+      rc = sqlite3_prepare_v2(handle_, kSavepoint[i], -1, &savepoint_[i], nullptr);
+      if (rc != SQLITE_OK) {
+        std::string text = sqlite3_errmsg(handle_);
+        for (sqlite3_stmt* made : savepoint_) sqlite3_finalize(made);
+        sqlite3_close_v2(handle_);
+        rt::Raise(kEngineError, kErrorSource, text);
+      }
+    }
     sqlite3_busy_timeout(handle_, 5000);
     std::lock_guard lock(gOpenMutex);
     ++OpenFiles()[key_];
   }
   ~Connection() {
     for (auto& [text, statement] : idle_) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : savepoint_) sqlite3_finalize(statement);
     sqlite3_close_v2(handle_);
     std::lock_guard lock(gOpenMutex);
     auto it = OpenFiles().find(key_);
@@ -170,7 +254,7 @@ class Connection {
   // release(). A statement of the same text that was released before is taken again, reset,
   // instead of being translated and prepared anew: the database run opens the same few
   // statements once for every animal.
-  sqlite3_stmt* prepare(const std::string& text, const Params& params) {
+  sqlite3_stmt* prepare(const std::string& text, const Params& params, const std::string& queryName = kNoName) {
     startStatement();
     // The layer's own statements were allowed more than a statement from the file: they are
     // never kept, so no later caller of the same text can step one.
@@ -186,11 +270,11 @@ class Connection {
       }
       return statement;
     }
-    sqlite3_stmt* statement = compile(text);
+    sqlite3_stmt* statement = compile(text, queryName);
     try {
       bind(statement, params);
     } catch (...) {
-      sqlite3_finalize(statement);
+      finalize(statement);
       throw;
     }
     if (!trusted_) texts_[statement] = text;
@@ -205,12 +289,13 @@ class Connection {
     bind(statement, params);
   }
 
-  // Prepares exactly one statement, binding nothing; the caller finalizes it.
-  sqlite3_stmt* compile(const std::string& text) {
+  // Prepares exactly one statement, binding nothing; the caller hands it to finalize().
+  sqlite3_stmt* compile(const std::string& text, const std::string& queryName = kNoName) {
     std::string sql = TranslateJetSql(text).sql;
+    RefuseLongStatement(sql);
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    int rc = prepareRaw(sql, &statement, &tail);
+    int rc = prepareRaw(sql, &statement, &tail, queryName);
     if (rc != SQLITE_OK) raise(rc);
     if (!statement) rt::Raise(kEngineError, kErrorSource, "The statement is empty");
     std::string rest(tail ? tail : "");
@@ -218,7 +303,13 @@ class Connection {
       sqlite3_finalize(statement);
       rt::Raise(kEngineError, kErrorSource, "Only one statement may be run at a time");
     }
+    declared_[statement] = declaring_;
     return statement;
+  }
+
+  void finalize(sqlite3_stmt* statement) {
+    declared_.erase(statement);
+    sqlite3_finalize(statement);
   }
 
   // A statement of prepare() is done with: reset and kept for its text, or finalized when one
@@ -226,14 +317,14 @@ class Connection {
   void release(sqlite3_stmt* statement) {
     auto text = texts_.find(statement);
     if (text == texts_.end()) {
-      sqlite3_finalize(statement);
+      finalize(statement);
       return;
     }
     sqlite3_reset(statement);
     if (idle_.size() < kIdleStatements && idle_.emplace(text->second, statement).second) return;
     texts_.erase(text);
     fieldNames_.erase(statement);
-    sqlite3_finalize(statement);
+    finalize(statement);
   }
 
   // The field names a record set gave a kept statement, for the next record set of it, as long
@@ -301,6 +392,34 @@ class Connection {
       rt::Raise(kTooFewParameters, kErrorSource, "Too few parameters. Expected " + std::to_string(missing) + ".");
   }
 
+  // A permitted function given another number of arguments than the program's queries give it
+  // is refused as soon as it is called, before it does any work: the engine does not tell the
+  // authorizer how many arguments a call has, so the layer's own function of that name and
+  // number takes the engine's place.
+  struct RefusedCall {
+    Connection* connection;
+    std::string text;
+  };
+  static void RefuseCall(sqlite3_context* context, int, sqlite3_value**) {
+    auto* call = static_cast<RefusedCall*>(sqlite3_user_data(context));
+    call->connection->refusal_ = {kNotPermitted, call->text};
+    sqlite3_result_error(context, call->text.c_str(), -1);
+  }
+  void RefuseOtherArgumentCounts() {
+    for (const PermittedFunction& f : kPermittedFunctions) {
+      for (int n = 0; n <= kMostFunctionArguments; ++n) {
+        if (IsPermittedFunction(f.name, n)) continue;
+        RefusedCall& call = refusedCalls_.emplace_back(
+            RefusedCall{this, "The function " + std::string(f.name) + " with " + std::to_string(n) +
+                                  (n == 1 ? " argument" : " arguments") +
+                                  " is not one of the functions this program's queries use"});
+        // Callable from a view or a trigger too, so that it is refused there in the same words.
+        sqlite3_create_function(handle_, f.name, n, SQLITE_UTF8 | SQLITE_INNOCUOUS, &call, &Connection::RefuseCall,
+                                nullptr, nullptr);
+      }
+    }
+  }
+
   // Every statement, and every trigger and view it brings in, is checked action by action as it
   // is prepared: stored queries, views and triggers come from the database file, which anyone
   // may have written, and DB Query from the keyboard. They may read and write the file's own
@@ -309,15 +428,17 @@ class Connection {
   // queries do not use, a virtual table) or change tables the statement does not name: a
   // write inside a trigger (the engine names the trigger in `inner`) or on a second table (a
   // foreign key's action, which the engine codes into the statement that fires it; a
-  // statement of its own writes one table only).
+  // statement of its own writes one table only). What the statement itself changes (outside
+  // any trigger) is noted: the rows the engine then changes are held against it.
   static int Authorize(void* self, int action, const char* first, const char* second, const char* database,
                        const char* inner) {
     auto* c = static_cast<Connection*>(self);
-    if (c->trusted_ && !inner) return SQLITE_OK;
-    auto refuse = [c](std::string text) {
-      c->refusal_ = std::move(text);
+    if (c->stepping_) c->reprepared_ = true;
+    auto refuse = [c](std::string text, int number = kNotPermitted) {
+      c->refusal_ = {number, std::move(text)};
       return SQLITE_DENY;
     };
+    if (c->trusted_ && !inner) return SQLITE_OK;
     const std::string one = first ? first : "", two = second ? second : "";
     switch (action) {
       case SQLITE_ATTACH:
@@ -339,6 +460,13 @@ class Connection {
       case SQLITE_CREATE_VTABLE:
       case SQLITE_DROP_VTABLE:
         return refuse("Virtual tables are refused: they run code from outside the database file");
+      case SQLITE_CREATE_VIEW:
+      case SQLITE_CREATE_TEMP_VIEW:
+      case SQLITE_CREATE_TRIGGER:
+      case SQLITE_CREATE_TEMP_TRIGGER:
+        if (!IsOwnDatabase(database)) return refuse("Only the database file itself may be used");
+        if (!inner) c->declaring_.makesSchema = true;
+        return SQLITE_OK;
       case SQLITE_INSERT:
       case SQLITE_UPDATE:
       case SQLITE_DELETE:
@@ -346,24 +474,35 @@ class Connection {
       case SQLITE_DROP_TEMP_TABLE: {
         if (!IsOwnDatabase(database)) return refuse("Only the database file itself may be used");
         if (IsEngineTable(first)) return SQLITE_OK;
+        // What the trigger or the foreign key action would do, and when.
+        auto doing = [&] {
+          const WriteKind kind = action == SQLITE_INSERT   ? WriteKind::Insert
+                                 : action == SQLITE_UPDATE ? WriteKind::Update
+                                 : action == SQLITE_DELETE ? WriteKind::Delete
+                                                           : WriteKind::Drop;
+          const std::string& name = *c->naming_;
+          return "it would " + Describe({kind, one}) + " when " +
+                 (name.empty() ? std::string("the statement") : "the query " + name) + " runs";
+        };
         if (inner)
-          return refuse("The trigger " + std::string(inner) + " of the database would change the table " + one +
-                        ": a database's own triggers may not change its tables");
+          return refuse("The trigger " + std::string(inner) + " of the database would change the table " + one + ": " +
+                        doing() + ", and a database's own triggers may not change its tables");
         if (c->written_.empty()) {
           c->written_ = one;
         } else if (!rt::SameText(c->written_, one)) {
           return refuse("Changing " + c->written_ + " would change the table " + one +
-                        " through a foreign key action of the database: such actions are refused");
+                        " through a foreign key action of the database: " + doing() + ", and such actions are refused");
         }
+        c->declaring_.changesRows = true;
         switch (action) {
-          case SQLITE_INSERT: c->collect(WriteKind::Insert, database, one); break;
-          case SQLITE_DELETE: c->collect(WriteKind::Delete, database, one); break;
+          case SQLITE_INSERT: c->declare(WriteKind::Insert, database, one); break;
+          case SQLITE_DELETE: c->declare(WriteKind::Delete, database, one); break;
           case SQLITE_DROP_TABLE: c->collect(WriteKind::Drop, database, one); break;
           case SQLITE_UPDATE:
             // A key column is looked up once the statement is prepared: the engine may not be
             // asked about its schema from inside the authorizer.
             if (c->collecting_ && IsMainDatabase(database)) c->updatedColumns_.emplace_back(one, two);
-            c->collect(WriteKind::Update, database, one);
+            c->declare(WriteKind::Update, database, one);
             break;
           default: break;  // a temporary table is no table of the file
         }
@@ -384,6 +523,15 @@ class Connection {
   void collect(WriteKind kind, const char* database, const std::string& table) {
     if (collecting_ && IsMainDatabase(database)) collecting_->push_back({kind, table});
   }
+  // Notes a change of rows the statement being prepared names itself, and collects it.
+  void declare(WriteKind kind, const char* database, const std::string& table) {
+    if (IsMainDatabase(database) && !Holds(declaring_.writes, kind, table)) declaring_.writes.push_back({kind, table});
+    collect(kind, database, table);
+  }
+  static bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& table) {
+    return std::any_of(writes.begin(), writes.end(),
+                       [&](const Write& w) { return w.kind == kind && rt::SameText(w.table, table); });
+  }
 
   // The progress handler: the engine's operations go on while it returns 0.
   static int Progress(void* self) {
@@ -394,23 +542,105 @@ class Connection {
     return gWatch->Cancel(running.count()) ? 1 : 0;
   }
 
+  // The pre-update hook: called for every row the engine is about to insert, update or delete
+  // in a table of the file or of the temporary database, also for a row deleted because a row
+  // written meets it on a key that replaces on conflict, and with a depth above 0 for a row
+  // changed by a trigger or a foreign key action. Called for every row, so it only notes each
+  // kind of change once.
+  static void PreUpdate(void* self, sqlite3* handle, int op, const char* database, const char* table,
+                        sqlite3_int64, sqlite3_int64) {
+    auto* c = static_cast<Connection*>(self);
+    const bool deep = sqlite3_preupdate_depth(handle) > 0;
+    if (table == c->seenTable_ && op == c->seenOp_ && deep == c->seenDeep_) return;
+    c->seenTable_ = table;
+    c->seenOp_ = op;
+    c->seenDeep_ = deep;
+    // The temporary database holds only what the program and its queries made for a while.
+    if (std::strcmp(database, "main") != 0 || c->trusted_) return;
+    const Change change{op == SQLITE_INSERT ? WriteKind::Insert : op == SQLITE_DELETE ? WriteKind::Delete
+                                                                                       : WriteKind::Update,
+                        table, deep};
+    // A statement that says it changes no rows runs under no savepoint: it is stopped, and the
+    // engine rolls back what it changed, with its transaction.
+    if (!c->guarding_) {
+      if (c->refusal_.text.empty()) {
+        c->refusal_ = {kNotPermitted, What(*c->naming_) + " would " + Describe({change.kind, change.table}) +
+                                          ", which it does not ask for; it was refused and changed nothing."};
+        sqlite3_interrupt(handle);
+      }
+      return;
+    }
+    if (std::find(c->observed_.begin(), c->observed_.end(), change) == c->observed_.end())
+      c->observed_.push_back(change);
+  }
+
  public:
   // Every statement the layer prepares goes through here, so that the authorizer judges it
-  // on its own (the table it writes is its first write).
-  int prepareRaw(const std::string& sql, sqlite3_stmt** statement, const char** tail) {
+  // on its own (the table it writes is its first write). `queryName` names a stored query's
+  // text in what is said of it.
+  int prepareRaw(const std::string& sql, sqlite3_stmt** statement, const char** tail,
+                 const std::string& queryName = kNoName) {
     startStatement();
+    naming_ = &queryName;
     return sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), statement, tail);
   }
 
   // One step of a statement; the engine may prepare it again inside, after the tables changed.
-  int step(sqlite3_stmt* statement) {
+  // `queryName` names a stored query's text in what is said of it.
+  int step(sqlite3_stmt* statement, const std::string& queryName = kNoName) {
     startStatement();
+    naming_ = &queryName;
     stepStarted_ = std::chrono::steady_clock::now();
     watched_ = false;
+    seenTable_ = nullptr;
+    stepping_ = true;
+    reprepared_ = false;
     const int rc = sqlite3_step(statement);
+    stepping_ = false;
+    if (reprepared_) declared_[statement] = declaring_;
     if (watched_ && gWatch) gWatch->StepEnded();
     watched_ = false;
     return rc;
+  }
+
+  // Runs a statement of prepare() or compile(), bound already, to its end: its rows are passed
+  // over, and a statement whose rows never end is stopped as a record set is. The result is the
+  // number of rows it changed. A statement that says it changes rows runs under a savepoint:
+  // when it changed rows otherwise than it says (a row its table replaced on conflict, a row
+  // changed by a trigger or a foreign key action), or made a view or a trigger that passes the
+  // schema's bounds, it is rolled back to the savepoint and refused. The statement is left for
+  // the caller to reset or release.
+  int64_t run(sqlite3_stmt* statement, const std::string& queryName) {
+    const auto declared = declared_.find(statement);
+    const bool guarded = !trusted_ && declared != declared_.end() &&
+                         ((observes_ && declared->second.changesRows) || declared->second.makesSchema);
+    if (guarded) savepoint(kBegin);
+    observed_.clear();
+    guarding_ = guarded;
+    int64_t changed = 0;
+    try {
+      int rc;
+      for (int64_t rows = 0; (rc = step(statement, queryName)) == SQLITE_ROW;) {
+        if (++rows > kMostRows)
+          rt::Raise(kTooLarge, kErrorSource,
+                    "The statement gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
+      }
+      guarding_ = false;
+      if (rc != SQLITE_DONE) raise(rc);
+      changed = sqlite3_changes64(handle_);
+      if (guarded) {
+        refuseUnasked(statement, queryName);
+        savepoint(kRelease);
+      }
+    } catch (...) {
+      guarding_ = false;
+      if (guarded) {
+        sqlite3_reset(statement);
+        undo();
+      }
+      throw;
+    }
+    return changed;
   }
 
   [[noreturn]] void raise(int code) { RaiseEngine(handle_, code, refusal_); }
@@ -429,7 +659,7 @@ class Connection {
       throw;
     }
     collecting_ = nullptr;
-    sqlite3_finalize(statement);
+    finalize(statement);
     // A row given a key another row holds replaces that row under UPDATE OR REPLACE, and the
     // authorizer hears only of the update: a changed key counts as deleting and inserting.
     for (const auto& [table, column] : updatedColumns_) {
@@ -458,15 +688,99 @@ class Connection {
  private:
   void startStatement() {
     written_.clear();
-    refusal_.clear();
+    refusal_ = {};
     altering_ = false;
+    declaring_ = {};
   }
 
-  static constexpr int kMostStatementBytes = 1024 * 1024;
+  enum Savepoint { kBegin, kRelease, kRollBack };
+  // Steps the layer's savepoint statement; a failure raises the engine's words.
+  void savepoint(Savepoint which) {
+    sqlite3_stmt* statement = savepoint_[which];
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+      sqlite3_reset(statement);
+      return;
+    }
+    const std::string text = sqlite3_errmsg(handle_);
+    sqlite3_reset(statement);
+    RaiseEngineText(rc, text);
+  }
+  // Back to the savepoint and out of it. A failure is passed over: the engine may have ended
+  // the transaction itself, with the savepoint, on the failure that undoes the statement.
+  void undo() {
+    for (Savepoint which : {kRollBack, kRelease}) {
+      sqlite3_step(savepoint_[which]);
+      sqlite3_reset(savepoint_[which]);
+    }
+  }
+
+  // Raises when the rows the statement changed are not the rows it says it changes, or when
+  // it made a view or a trigger that passes the bounds of the schema.
+  void refuseUnasked(sqlite3_stmt* statement, const std::string& queryName) {
+    const Declared& declared = declared_[statement];
+    for (const Change& change : observed_) {
+      if (!change.deep && Holds(declared.writes, change.kind, change.table)) continue;
+      const std::string changing = What(queryName) + " would " + Describe({change.kind, change.table});
+      if (change.deep)
+        rt::Raise(kNotPermitted, kErrorSource,
+                  changing + " through a trigger or a foreign key action of the database; it was refused and changed "
+                             "nothing.");
+      rt::Raise(kNotPermitted, kErrorSource,
+                changing + (change.kind == WriteKind::Delete ? " (rows replaced on conflict)" : "") +
+                    ", which it does not ask for; it was refused and changed nothing.");
+    }
+    if (declared.makesSchema) {
+      const std::string beyond = SchemaBeyondBounds(schemaObjects());
+      if (!beyond.empty())
+        rt::Raise(kTooLarge, kErrorSource,
+                  What(queryName) + " would leave the database holding " + beyond +
+                      "; it was refused and changed nothing.");
+    }
+  }
+
+  // The tables, views, indexes and triggers of the file and of the temporary database.
+  std::vector<SchemaObject> schemaObjects() {
+    sqlite3_stmt* statement = nullptr;
+    int rc = prepareRaw("SELECT type, name, tbl_name, sql FROM sqlite_master UNION ALL "
+                        "SELECT type, name, tbl_name, sql FROM sqlite_temp_master",
+                        &statement, nullptr);
+    if (rc != SQLITE_OK) raise(rc);
+    std::vector<SchemaObject> objects;
+    auto text = [statement](int column) {
+      const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return std::string(value ? value : "");
+    };
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) objects.push_back({text(0), text(1), text(2), text(3)});
+    if (rc != SQLITE_DONE) {
+      const std::string message = sqlite3_errmsg(handle_);
+      sqlite3_finalize(statement);
+      RaiseEngineText(rc, message);
+    }
+    sqlite3_finalize(statement);
+    return objects;
+  }
+
   // Far more texts than the template has stored queries.
   static constexpr size_t kKeptWrites = 512;
   // About a thousandth of a second of the engine's work between two calls of the watch.
   static constexpr int kProgressOperations = 10000;
+
+  // What a statement says it changes, as the authorizer heard it while the statement was prepared.
+  struct Declared {
+    std::vector<Write> writes;  // the kinds of change of rows, on tables of the file
+    bool changesRows = false;   // it inserts, updates or deletes rows, or drops a table
+    bool makesSchema = false;   // it makes a view or a trigger
+  };
+  // A kind of change the pre-update hook told of while a statement ran.
+  struct Change {
+    WriteKind kind;
+    std::string table;
+    bool deep;  // made by a trigger or a foreign key action
+    bool operator==(const Change& other) const {
+      return kind == other.kind && deep == other.deep && table == other.table;
+    }
+  };
 
   // Declared first: other copies of the program see the file open until the handle is closed.
   FileUse use_;
@@ -474,12 +788,25 @@ class Connection {
   std::string key_;
   sqlite3* handle_ = nullptr;
   bool trusted_ = false;
+  bool observes_ = false;  // the pre-update hook tells of every row changed
   std::string written_;   // the table the statement being prepared writes, "" before its first write
-  std::string refusal_;   // why the authorizer refused the statement being prepared
+  Refusal refusal_;       // why the layer refused the statement in hand
   bool altering_ = false; // the statement being prepared is an ALTER TABLE
+  Declared declaring_;    // what the statement being prepared says it changes
+  std::unordered_map<sqlite3_stmt*, Declared> declared_;  // what each prepared statement says it changes
   std::vector<Write>* collecting_ = nullptr;  // where writesOf() has the authorizer note the writes
   std::vector<std::pair<std::string, std::string>> updatedColumns_;  // table and column, for writesOf()
   std::map<std::string, std::vector<Write>> writes_;  // what writesOf() found, by text
+  sqlite3_stmt* savepoint_[3] = {};  // begin, release, roll back to: the savepoint of run()
+  bool guarding_ = false;            // the statement in hand runs under that savepoint
+  std::vector<Change> observed_;     // the kinds of change the statement in hand made
+  const char* seenTable_ = nullptr;  // the last change told of, passed over when it comes again
+  int seenOp_ = 0;
+  bool seenDeep_ = false;
+  const std::string* naming_ = &kNoName;  // the stored query the statement in hand is, if any
+  bool stepping_ = false;    // a statement is being stepped
+  bool reprepared_ = false;  // the engine prepared it again in this step
+  std::deque<RefusedCall> refusedCalls_;
   std::chrono::steady_clock::time_point stepStarted_ = std::chrono::steady_clock::now();
   bool watched_ = false;  // the watch heard of the step in hand
   std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made
@@ -576,7 +903,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
   return *this;
 }
 
-std::string RecordSet::what() const { return queryName_.empty() ? "The statement" : "The query " + queryName_; }
+std::string RecordSet::what() const { return What(queryName_); }
 
 RecordSet::~RecordSet() { close(); }
 
@@ -588,7 +915,7 @@ void RecordSet::close() {
 }
 
 void RecordSet::step() {
-  int rc = connection_->step(statement_);
+  int rc = connection_->step(statement_, queryName_);
   if (rc == SQLITE_ROW) {
     // A query whose rows never end (a recursive view, a cross join in place of a table)
     // stops here rather than where the memory of the rows read ends.
@@ -708,20 +1035,59 @@ Database::~Database() = default;
 
 namespace {
 
-// A table whose key or unique column replaces rows on conflict deletes the row another write
-// meets, unseen by the authorizer and by any statement the program runs: a database file that
-// declares one is refused when it is opened, as a cascading foreign key is refused when it acts.
-void RefuseReplacingTables(Database& database) {
-  static const std::regex replacing(R"(\bON\s+CONFLICT\s+REPLACE\b)", std::regex::icase);
-  for (RecordSet rs = database.openRecordSet(
-           "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY name");
-       !rs.eof(); rs.moveNext()) {
-    if (std::regex_search(rs.field(1).toText(), replacing))
-      rt::Raise(kNotPermitted, kErrorSource,
-                "The table " + rs.field(0).toText() +
-                    " of the database replaces rows on conflict (ON CONFLICT REPLACE), which would delete rows "
-                    "where the program only writes one: such a database is refused");
+// The closing of a connection and the finalizing of a statement of the engine's own.
+struct CloseHandle {
+  void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// What of the schema of the file `path` passes the bounds, in words; "" when nothing does. It is
+// read as the rows of the schema table, on a connection of its own on which the engine prepares
+// none of it: with no room for even a short value, the engine's first reading of the schema
+// fails at its first row, and with the schema writable the connection goes on as if the schema
+// were empty instead of failing every statement.
+std::string FileSchemaBeyondBounds(const std::string& path) {
+  sqlite3* opened = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+  std::unique_ptr<sqlite3, CloseHandle> probe(opened);
+  if (rc != SQLITE_OK) RaiseEngine(probe.get(), rc);
+  sqlite3_db_config(probe.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(probe.get(), 5000);
+  sqlite3_limit(probe.get(), SQLITE_LIMIT_LENGTH, 1);
+  auto statementOf = [&probe](const char* sql) {
+    sqlite3_stmt* made = nullptr;
+    const int prepared = sqlite3_prepare_v2(probe.get(), sql, -1, &made, nullptr);
+    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(made);
+    if (prepared != SQLITE_OK) RaiseEngine(probe.get(), prepared);
+    return statement;
+  };
+  if (int stepped = sqlite3_step(statementOf("PRAGMA writable_schema = ON").get());
+      stepped != SQLITE_DONE && stepped != SQLITE_ROW)
+    RaiseEngine(probe.get(), stepped);
+  // Whatever the first reading of the schema says, it read no statement of it.
+  sqlite3_stmt* first = nullptr;
+  sqlite3_prepare_v2(probe.get(), "SELECT 1 FROM sqlite_master LIMIT 0", -1, &first, nullptr);
+  sqlite3_finalize(first);
+  sqlite3_limit(probe.get(), SQLITE_LIMIT_LENGTH, static_cast<int>(kMostSchemaBytes));
+  auto rows = statementOf("SELECT type, name, tbl_name, sql FROM sqlite_master");
+  std::vector<SchemaObject> objects;
+  int64_t bytes = 0;
+  auto text = [&rows](int column) {
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), column));
+    return std::string(value ? value : "", static_cast<size_t>(sqlite3_column_bytes(rows.get(), column)));
+  };
+  int stepped;
+  while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    if (objects.size() >= static_cast<size_t>(kMostSchemaObjects)) return MoreObjectsThanBound();
+    bytes += sqlite3_column_bytes(rows.get(), 3);
+    if (bytes > kMostSchemaBytes) return MoreTextThanBound();
+    objects.push_back({text(0), text(1), text(2), text(3)});
   }
+  if ((stepped & 0xff) == SQLITE_TOOBIG) return MoreTextThanBound();
+  if (stepped != SQLITE_DONE) RaiseEngine(probe.get(), stepped);
+  return SchemaBeyondBounds(objects);
 }
 
 }  // namespace
@@ -736,9 +1102,12 @@ Database Database::Open(const std::string& path, Mode mode) {
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = std::make_shared<Connection>(path, flags);
   Database database(connection);
-  // SQLite reads the header only at the first statement: check the format now.
+  // SQLite reads the header only at the first statement: check the format now. This reads
+  // none of the schema, which is measured before the engine reads it.
   database.execute("PRAGMA schema_version");
-  RefuseReplacingTables(database);
+  if (const std::string beyond = FileSchemaBeyondBounds(path); !beyond.empty())
+    rt::Raise(kTooLarge, kErrorSource,
+              "The database holds " + beyond + ", far beyond any feedlot database; it is refused.");
   database.executeOwn("PRAGMA foreign_keys = ON");
   return database;
 }
@@ -761,29 +1130,18 @@ const std::string& Database::path() const { return connection().path(); }
 
 void Database::close() { connection_.reset(); }
 
-int64_t Database::execute(const std::string& sql, const Params& params) {
+int64_t Database::execute(const std::string& sql, const Params& params, const std::string& queryName) {
   Connection& c = connection();
-  sqlite3_stmt* statement = c.prepare(sql, params);
-  int rc;
-  // Rows are passed over; a statement whose rows never end is stopped as a record set is.
-  for (int64_t rows = 0; (rc = c.step(statement)) == SQLITE_ROW;) {
-    if (++rows > kMostRows) {
-      c.release(statement);
-      rt::Raise(kTooLarge, kErrorSource,
-                "The statement gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
-    }
-  }
-  if (rc != SQLITE_DONE) {
-    // The engine's text before the reset clears it.
-    try {
-      c.raise(rc);
-    } catch (...) {
-      c.release(statement);
-      throw;
-    }
+  sqlite3_stmt* statement = c.prepare(sql, params, queryName);
+  int64_t changed;
+  try {
+    changed = c.run(statement, queryName);
+  } catch (...) {
+    c.release(statement);
+    throw;
   }
   c.release(statement);
-  return sqlite3_changes64(c.handle());
+  return changed;
 }
 
 void Database::executeOwn(const std::string& sql, const Params& params) {
@@ -805,7 +1163,7 @@ Statement::Statement(Statement&& other) noexcept
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
-    if (statement_) sqlite3_finalize(statement_);
+    if (statement_) connection_->finalize(statement_);
     connection_ = std::move(other.connection_);
     statement_ = other.statement_;
     other.statement_ = nullptr;
@@ -814,35 +1172,25 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 }
 
 Statement::~Statement() {
-  if (statement_) sqlite3_finalize(statement_);
+  if (statement_) connection_->finalize(statement_);
 }
 
 int64_t Statement::run(const Params& params) {
   if (!statement_) rt::Raise(rt::kObjectNotSet, kErrorSource);
   connection_->rebind(statement_, params);
-  int rc;
-  for (int64_t rows = 0; (rc = connection_->step(statement_)) == SQLITE_ROW;) {
-    if (++rows > kMostRows) {
-      sqlite3_reset(statement_);
-      rt::Raise(kTooLarge, kErrorSource,
-                "The statement gives more than " + std::to_string(kMostRows) + " rows, more than any feedlot has");
-    }
-  }
-  if (rc != SQLITE_DONE) {
-    // The engine's text is read before the reset, which would replace it.
-    try {
-      connection_->raise(rc);
-    } catch (...) {
-      sqlite3_reset(statement_);
-      throw;
-    }
+  int64_t changed;
+  try {
+    changed = connection_->run(statement_, kNoName);
+  } catch (...) {
+    sqlite3_reset(statement_);
+    throw;
   }
   sqlite3_reset(statement_);
-  return sqlite3_changes64(connection_->handle());
+  return changed;
 }
 
 RecordSet Database::openRecordSet(const std::string& sql, const Params& params, const std::string& queryName) {
-  sqlite3_stmt* statement = connection().prepare(sql, params);
+  sqlite3_stmt* statement = connection().prepare(sql, params, queryName);
   return RecordSet(connection_, statement, queryName);
 }
 
@@ -912,6 +1260,7 @@ void Database::storeQuery(const std::string& name, const std::string& sql) {
   if (name.empty()) rt::Raise(kEngineError, kErrorSource, "A stored query needs a name");
   // Checking the statement now reports a bad query where it is made, not where it is run.
   std::string translated = TranslateJetSql(sql).sql;
+  RefuseLongStatement(translated);
   sqlite3_stmt* check = nullptr;
   const char* tail = nullptr;
   Connection& c = connection();
@@ -955,7 +1304,7 @@ std::vector<std::string> Database::queryParameters(const std::string& name) {
 }
 
 int64_t Database::executeQuery(const std::string& name, const Params& params) {
-  return execute(queryText(name), params);
+  return execute(queryText(name), params, name);
 }
 
 std::vector<Write> Database::writesOf(const std::string& sql) { return connection().writesOf(sql); }

@@ -5,22 +5,33 @@
 // database file itself holds (stored queries, views, triggers) runs under an authorizer: it may
 // read and write the file's tables and make and drop tables in it, and nothing more (no ATTACH,
 // no VACUUM INTO, no pragma that sets something, no virtual table, no function but the few the
-// program's own queries use). A database file comes from anywhere, so it cannot change the
-// user's rows behind the program's back either: a trigger of the file may not write, a foreign
-// key may not carry a change on to another table, and a statement read as a record set must
-// only read. Stored queries live inside the database, in the table StoredQueries, by a name
-// compared without regard to letter case, as the designed engine kept its query definitions.
+// program's own queries use, each with as many arguments as they give it). Stored queries live
+// inside the database, in the table StoredQueries, by a name compared without regard to letter
+// case, as the designed engine kept its query definitions.
+//
+// A database file comes from anywhere, so it cannot change the user's rows behind the program's
+// back either, and nothing in its text can hide a change: the engine tells the layer of every
+// row a statement inserts, updates or deletes (its pre-update hook). A statement changes rows
+// only as it says itself (the kinds of change on the tables its preparation names), never by a
+// row its table replaces on conflict, nor through a trigger or a foreign key action of the file;
+// one that does is undone (a statement that changes rows runs under a savepoint) and refused,
+// saying which table and which kind of change. The authorizer refuses what it sees already while
+// a statement is prepared: a trigger of the file that writes, a foreign key action that carries
+// a change on to another table. A statement read as a record set must only read.
 //
 // Nothing a file holds can take the program's memory or time without end: a value is at most
 // kMostValueBytes long, the engine has kEngineMemory to work in, a record set gives at most
-// kMostRows rows, and a statement that runs long can be cancelled through the program's
-// StatementWatch.
+// kMostRows rows, a statement that runs long can be cancelled through the program's
+// StatementWatch, and what the engine does without the watch (reading the file's schema,
+// preparing a statement, one call of a function) is bounded: a statement is at most
+// kMostStatementBytes long, and the schema is measured before the engine reads it
+// (kMostSchemaObjects, kMostSchemaBytes, kMostViewDepth, kMostViewsRead).
 //
 // Statements are read in the designed engine's dialect (JetSql.h translates them). Date fields
 // hold date serial numbers (days from 1899-12-30, as rt::DateTime), Yes/No fields 1 and 0.
 //
 // Failures raise rt::Error with the numbers below and the source "Database"; the description
-// is the engine's own text where it has one.
+// is the engine's own text where it has one, and the layer's own words for what it refuses.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +59,8 @@ enum ErrorNumber : int {
   kItemNotFound = 3265,         // no stored query or field of that name
   kUnrecognizedFormat = 3343,   // the file is not a database
   kNotPermitted = 3033,         // the statement would do what a database file may not make it do
-  kTooLarge = 3035,             // a value, the rows or the memory of a statement pass the bounds below
+  kTooLarge = 3035,             // a value, the rows, the memory or the preparation of a statement, or a
+                                // file's schema, pass the bounds below
   kCanceled = 3059,             // the statement was cancelled through the StatementWatch
 };
 
@@ -56,6 +68,16 @@ enum ErrorNumber : int {
 inline constexpr int kMostValueBytes = 16 * 1024 * 1024;        // one text or blob
 inline constexpr int64_t kEngineMemory = 512LL * 1024 * 1024;    // the engine's own, all connections
 inline constexpr int64_t kMostRows = 2'000'000;                  // one record set, far above any feedlot
+
+// The bounds of what the engine does without calling the watch, each far above what any feedlot
+// database holds: it reads a file's schema, and prepares a statement with the views it reads
+// and the triggers it fires, in one go. The template's longest statement (a table's) has 3.4 KB
+// and its stored queries 1 KB at most; its schema has 17 objects and 12 KB in all, and no view.
+inline constexpr int kMostStatementBytes = 32 * 1024;     // a statement, a stored query's or the schema's
+inline constexpr int kMostSchemaObjects = 2000;           // tables, views, indexes and triggers
+inline constexpr int64_t kMostSchemaBytes = 1024 * 1024;  // the text of their statements in all
+inline constexpr int kMostViewDepth = 32;                 // views reading views
+inline constexpr int kMostViewsRead = 1000;               // views one view (or a table's triggers) reads in all
 
 // Watches statements that run long. While the engine works on one step of a statement (one row
 // of a record set, or the whole of an action), it tells the watch every few thousand of its
@@ -73,9 +95,16 @@ class StatementWatch {
 StatementWatch* SetStatementWatch(StatementWatch* watch);
 
 // The functions a statement may call: those of the template's stored queries and of the
-// program's own statements. Others (and functions that hand out addresses or load code among
-// them) are refused wherever they stand, in a stored query, a view or a trigger.
+// program's own statements, by name and by the number of arguments they give them (Trim with
+// one, so that no call works for hours on two long texts). Others (and functions that hand out
+// addresses or load code among them) are refused wherever they stand, in a stored query, a view
+// or a trigger; a permitted name with another number of arguments is refused when it is called.
 bool IsPermittedFunction(const std::string& name);
+bool IsPermittedFunction(const std::string& name, int arguments);
+
+// True when the engine tells the layer of every row a statement changes (the library was built
+// with its pre-update hook): only then are changes a statement does not name undone and refused.
+bool ChangesAreObserved();
 
 inline constexpr char kStoredQueryTable[] = "StoredQueries";
 // Field properties (the Description of a field), kept by table and field name.
@@ -117,6 +146,8 @@ struct Write {
   std::string table;  // as the file's schema names it
   bool operator==(const Write&) const = default;
 };
+// The change in words: "insert rows into Animal", "delete rows of Pen", "drop the table Diet".
+std::string Describe(const Write& write);
 
 class Connection;
 
@@ -200,7 +231,8 @@ class Database {
   Database& operator=(Database&&) noexcept = default;
   ~Database();
 
-  // Opens an existing database file: missing -> 3024, not a database (nor a file) -> 3343.
+  // Opens an existing database file: missing -> 3024, not a database (nor a file) -> 3343, a
+  // schema beyond the bounds above -> 3035, measured before the engine reads any of it.
   static Database Open(const std::string& path, Mode mode = Mode::ReadWrite);
   // Makes a new, empty database file: an existing file -> 3204.
   static Database Create(const std::string& path);
@@ -209,9 +241,11 @@ class Database {
   const std::string& path() const;
   void close();
 
-  // Runs one statement; the result is the number of rows it changed. A statement the authorizer
-  // refuses raises 3000 "not authorized" and does nothing.
-  int64_t execute(const std::string& sql, const Params& params = {});
+  // Runs one statement; the result is the number of rows it changed. A statement that is refused
+  // (3033, 3035) does nothing: refused by the authorizer before it runs, or undone when it changed
+  // rows otherwise than it names (see above), or when it made a view or a trigger that passes the
+  // schema's bounds. `queryName` names a stored query's text in what is said.
+  int64_t execute(const std::string& sql, const Params& params = {}, const std::string& queryName = "");
   // Writes a compacted copy of the database to `copy` (a new or an empty file).
   void compactInto(const std::string& copy);
   // Reads one statement to be run many times (Statement::run).
