@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -53,7 +55,7 @@ constexpr char kSelectPen[] = "SELECT * FROM Pen WHERE PenID IN (SELECT PenID FR
 
 struct Attack {
   const char* name;
-  std::vector<std::string> statements;                       // made through the layer
+  std::vector<std::string> statements;                       // made by another program
   std::vector<std::pair<const char*, std::string>> queries;  // stored queries it changed
   std::vector<Step> reached;  // the steps that run what it changed
   const char* said;           // in a message of each step reached or in the calculation log, in any case
@@ -71,21 +73,42 @@ struct TableRows {
 };
 using Snapshot = std::map<std::string, TableRows>;
 
+// Read with the engine alone: the rows stand as they are also in a file the program refuses.
 Snapshot Take(const std::string& path) {
-  db::Database d = db::Database::Open(path, db::Database::Mode::ReadOnly);
+  sqlite3* raw = nullptr;
   Snapshot snapshot;
-  for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"}) {
-    if (d.openRecordSet("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).eof()) continue;
-    TableRows& t = snapshot[table];
-    db::RecordSet rs = d.openRecordSet(std::string("SELECT rowid, * FROM ") + table);
-    for (int i = 1; i < rs.fieldCount(); ++i) t.columns.push_back(rs.fieldName(i));
-    for (; !rs.eof(); rs.moveNext()) {
-      std::vector<std::string> values;
-      for (int i = 1; i < rs.fieldCount(); ++i)
-        values.push_back(rs.field(i).isEmpty() ? "<Null>" : rs.field(i).toText());
-      t.rows[static_cast<int64_t>(rs.field(0).toDouble())] = std::move(values);
-    }
+  if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(raw);
+    ADD_FAILURE() << "cannot read " << path;
+    return snapshot;
   }
+  for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"}) {
+    // Only a table of that name: a view someone put in its place holds no rows of its own.
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
+    const bool isTable = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    statement = nullptr;
+    if (!isTable) continue;
+    const std::string sql = std::string("SELECT rowid, * FROM main.") + table;
+    if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      continue;
+    }
+    TableRows& t = snapshot[table];
+    for (int i = 1; i < sqlite3_column_count(statement); ++i) t.columns.push_back(sqlite3_column_name(statement, i));
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<std::string> values;
+      for (int i = 1; i < sqlite3_column_count(statement); ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        values.push_back(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, i))) : "<Null>");
+      }
+      t.rows[sqlite3_column_int64(statement, 0)] = std::move(values);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(raw);
   return snapshot;
 }
 
@@ -155,6 +178,36 @@ std::vector<std::string> RebuildAnimalWith(const std::string& path, const std::s
   sql.replace(sql.find("Animal"), 6, "AnimalRebuilt");
   return {sql, "INSERT INTO AnimalRebuilt SELECT * FROM Animal", "DROP TABLE Animal",
           "ALTER TABLE AnimalRebuilt RENAME TO Animal"};
+}
+
+// Runs `statements` on the file and gives its stored queries the texts of `queries`, with the
+// engine alone, as a program other than this one would: none of the layer's guards stands in the
+// way of what the copy is made to hold.
+void MakeWithTheEngine(const std::string& path, const std::vector<std::string>& statements,
+                       const std::vector<std::pair<const char*, std::string>>& queries) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  std::string failed;
+  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+  for (const std::string& statement : statements) {
+    char* error = nullptr;
+    if (sqlite3_exec(raw, statement.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+      failed = statement.substr(0, 200) + ": " + (error ? error : "");
+    sqlite3_free(error);
+    if (!failed.empty()) break;
+  }
+  for (size_t i = 0; failed.empty() && i < queries.size(); ++i) {
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(raw, "UPDATE StoredQueries SET SQL = ?1 WHERE Name = ?2", -1, &update, nullptr);
+    sqlite3_bind_text(update, 1, queries[i].second.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(update, 2, queries[i].first, -1, SQLITE_STATIC);
+    if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(raw) != 1)
+      failed = std::string("the stored query ") + queries[i].first + " was not changed";
+    sqlite3_finalize(update);
+  }
+  sqlite3_exec(raw, failed.empty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+  ASSERT_EQ(failed, "");
 }
 
 class HostileDocument : public ::testing::TestWithParam<Attack> {
@@ -235,10 +288,7 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
         std::vector<std::string> statements;
         if (attack.animalConstraint) statements = RebuildAnimalWith(path, attack.animalConstraint);
         statements.insert(statements.end(), attack.statements.begin(), attack.statements.end());
-        db::Database d = db::Database::Open(path);
-        for (const std::string& statement : statements) d.execute(statement);
-        for (const auto& [name, text] : attack.queries)
-          ASSERT_EQ(d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = ?", {text, std::string(name)}), 1) << what;
+        ASSERT_NO_FATAL_FAILURE(MakeWithTheEngine(path, statements, attack.queries)) << what;
       }
       const bool reached = std::find(attack.reached.begin(), attack.reached.end(), step) != attack.reached.end();
       // What the step did not do as it should, a line each.
@@ -363,11 +413,9 @@ const std::vector<Attack>& Attacks() {
 }
 
 // Writes that only the engine's own account of each changed row can tell apart from the
-// program's, and statements that take their time inside one step of the engine or while they
-// are prepared, where no watch hears of them: these copies wait for the database layer that
-// watches each row a statement changes and bounds the schema and the functions, and are run
-// once it is there (the suite's name starts with DISABLED_ until then). The words expected are
-// the names the refusal must give.
+// program's, and files whose statements would take their time inside one step of the engine or
+// while they are prepared, where no watch hears of them: refused in words naming the query, the
+// function or the bound the file passes.
 const std::vector<Attack>& AttacksOnTheEngine() {
   static const std::vector<Attack> attacks = [] {
     std::vector<Attack> a;
@@ -375,8 +423,8 @@ const std::vector<Attack>& AttacksOnTheEngine() {
     a.push_back({"a table whose text is mostly blanks",
                  {"CREATE TABLE Note (a TEXT DEFAULT 'ON" + std::string(200000, ' ') + "')"},
                  {},
-                 {},
-                 "",
+                 With({Step::Open, Step::Results}, true),
+                 "the table Note, whose statement is longer than 32 KB",
                  true});
     a.push_back({"a unique clause that replaces, written with a comment",
                  {},
@@ -405,14 +453,19 @@ const std::vector<Attack>& AttacksOnTheEngine() {
                                                                " AND (SELECT Trim(a, b) FROM Long) IS NOT NULL")}},
                  With({Step::Open, Step::Results}, true),
                  "Trim"});
-    std::vector<std::string> views = {"CREATE VIEW v0 AS SELECT * FROM Pen"};
-    for (int i = 1; i < 3000; ++i)
-      views.push_back("CREATE VIEW v" + std::to_string(i) + " AS SELECT * FROM v" + std::to_string(i - 1));
-    a.push_back({"3000 views each on the one before",
-                 views,
-                 {{"SelectPen", "SELECT * FROM v2999 WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID"}},
-                 With({Step::Open, Step::Results}, true),
-                 "view"});
+    // So many views that the file is refused for their number, and fewer, each on the one before,
+    // so deep that it is refused for their depth.
+    for (const int count : {3000, 100}) {
+      std::vector<std::string> views = {"CREATE VIEW v0 AS SELECT * FROM Pen"};
+      for (int i = 1; i < count; ++i)
+        views.push_back("CREATE VIEW v" + std::to_string(i) + " AS SELECT * FROM v" + std::to_string(i - 1));
+      const std::string last = "v" + std::to_string(count - 1);
+      a.push_back({count == 3000 ? "3000 views each on the one before" : "100 views each on the one before",
+                   views,
+                   {{"SelectPen", "SELECT * FROM " + last + " WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID"}},
+                   With({Step::Open, Step::Results}, true),
+                   count == 3000 ? "more than 2000 tables, views, indexes and triggers" : "views more than 32 deep"});
+    }
     return a;
   }();
   return attacks;
@@ -435,7 +488,7 @@ std::string CaseName(const ::testing::TestParamInfo<Attack>& info) {
 TEST_P(HostileDocument, EachStepEndsRefusedOrCancelledAndTheUsersRowsStayWhole) { Try(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileDocument, ::testing::ValuesIn(Attacks()), CaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_AttacksOnTheEngine, HostileDocument, ::testing::ValuesIn(AttacksOnTheEngine()),
+INSTANTIATE_TEST_SUITE_P(AttacksOnTheEngine, HostileDocument, ::testing::ValuesIn(AttacksOnTheEngine()),
                          CaseName);
 
 }  // namespace

@@ -52,8 +52,9 @@ struct Refusal {
 
 // The engine's failure `code` on `handle` as the layer's error. `refusal` is what the layer said
 // when it refused the statement (the engine fails a refused statement or function as a plain
-// error, or as an interrupted one).
-[[noreturn]] void RaiseEngineText(int code, const std::string& text, const Refusal& refusal = {}) {
+// error, or as an interrupted one). `system` is the system's error number behind a failure to
+// read, write or open the file, 0 when there is none.
+[[noreturn]] void RaiseEngineText(int code, std::string text, const Refusal& refusal = {}, int system = 0) {
   if (!refusal.text.empty()) rt::Raise(refusal.number, kErrorSource, refusal.text);
   switch (code & 0xff) {
     case SQLITE_NOTADB:
@@ -73,7 +74,7 @@ struct Refusal {
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
       // A file the engine could not read, write or open: the system's reason as well.
-      if (const int system = handle ? sqlite3_system_errno(handle) : 0) text += " (" + std::string(std::strerror(system)) + ")";
+      if (system) text += " (" + std::string(std::strerror(system)) + ")";
       rt::Raise(kEngineError, kErrorSource, text);
     default:
       rt::Raise(kEngineError, kErrorSource, text);
@@ -81,7 +82,8 @@ struct Refusal {
 }
 
 [[noreturn]] void RaiseEngine(sqlite3* handle, int code, const Refusal& refusal = {}) {
-  RaiseEngineText(code, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code), refusal);
+  RaiseEngineText(code, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code), refusal,
+                  handle ? sqlite3_system_errno(handle) : 0);
 }
 
 // The functions of the template's stored queries (Avg, Count, IIf, Max, Nz, Round, Sum, Trim),
