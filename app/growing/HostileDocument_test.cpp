@@ -25,6 +25,7 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestEngineScript.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -180,34 +181,20 @@ std::vector<std::string> RebuildAnimalWith(const std::string& path, const std::s
           "ALTER TABLE AnimalRebuilt RENAME TO Animal"};
 }
 
-// Runs `statements` on the file and gives its stored queries the texts of `queries`, with the
-// engine alone, as a program other than this one would: none of the layer's guards stands in the
-// way of what the copy is made to hold.
-void MakeWithTheEngine(const std::string& path, const std::vector<std::string>& statements,
-                       const std::vector<std::pair<const char*, std::string>>& queries) {
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  std::string failed;
-  sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-  for (const std::string& statement : statements) {
-    char* error = nullptr;
-    if (sqlite3_exec(raw, statement.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-      failed = statement.substr(0, 200) + ": " + (error ? error : "");
-    sqlite3_free(error);
-    if (!failed.empty()) break;
-  }
-  for (size_t i = 0; failed.empty() && i < queries.size(); ++i) {
-    sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(raw, "UPDATE StoredQueries SET SQL = ?1 WHERE Name = ?2", -1, &update, nullptr);
-    sqlite3_bind_text(update, 1, queries[i].second.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(update, 2, queries[i].first, -1, SQLITE_STATIC);
-    if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(raw) != 1)
-      failed = std::string("the stored query ") + queries[i].first + " was not changed";
-    sqlite3_finalize(update);
-  }
-  sqlite3_exec(raw, failed.empty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(raw);
-  ASSERT_EQ(failed, "");
+// The copy made hostile as a program other than this one would make it: `statements` run, and
+// its stored queries given the texts of `queries`, in one transaction.
+std::string MakeWithTheEngine(const std::string& path, const std::vector<std::string>& statements,
+                              const std::vector<std::pair<const char*, std::string>>& queries) {
+  auto quoted = [](const std::string& text) {
+    std::string q = "'";
+    for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+  };
+  std::string script = "BEGIN;\n";
+  for (const std::string& statement : statements) script += statement + ";\n";
+  for (const auto& [name, text] : queries)
+    script += "UPDATE StoredQueries SET SQL = " + quoted(text) + " WHERE Name = " + quoted(name) + ";\n";
+  return db::RunWithTheEngine(path, script + "COMMIT;");
 }
 
 class HostileDocument : public ::testing::TestWithParam<Attack> {
@@ -288,7 +275,7 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
         std::vector<std::string> statements;
         if (attack.animalConstraint) statements = RebuildAnimalWith(path, attack.animalConstraint);
         statements.insert(statements.end(), attack.statements.begin(), attack.statements.end());
-        ASSERT_NO_FATAL_FAILURE(MakeWithTheEngine(path, statements, attack.queries)) << what;
+        ASSERT_EQ(MakeWithTheEngine(path, statements, attack.queries), "") << what;
       }
       const bool reached = std::find(attack.reached.begin(), attack.reached.end(), step) != attack.reached.end();
       // What the step did not do as it should, a line each.

@@ -2,7 +2,6 @@
 // file and nowhere else. The crafted file is written with the engine directly, as another
 // program would write it, without this layer's checks.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
@@ -24,8 +24,6 @@ class CraftedDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = file("Feedlot.MDB");
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     const std::string stolen = file("stolen.db"), other = file("other.db");
     const std::string script =
         "CREATE TABLE Pen (PenID INTEGER PRIMARY KEY, Name TEXT);"
@@ -45,9 +43,7 @@ class CraftedDatabase : public ::testing::Test {
         "CREATE TRIGGER PenAdded AFTER INSERT ON Pen BEGIN SELECT load_extension('" + file("code.so") + "'); END;"
         "CREATE VIEW Loader AS SELECT load_extension('" + file("code.so") + "') AS x;"
         "CREATE VIEW PenNames AS SELECT Name FROM Pen;";
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_close(raw);
+    ASSERT_EQ(db::RunWithTheEngine(path_, script), "");
   }
   std::string file(const std::string& name) const { return folder_.file(name); }
 
@@ -117,8 +113,6 @@ namespace {
 class HostileSchema : public ::testing::Test {
  protected:
   void SetUp() override {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     const char* script =
         "CREATE TABLE Pen (PenID INTEGER PRIMARY KEY, Name TEXT);"
         "INSERT INTO Pen VALUES (1, 'North'), (2, 'South');"
@@ -148,9 +142,7 @@ class HostileSchema : public ::testing::Test {
         " ('EndlessRows', 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS PenID FROM c'),"
         " ('Doubling', 'WITH RECURSIVE d(s, n) AS (SELECT ''x'', 0 UNION ALL SELECT s || s, n + 1 FROM d"
         " WHERE n < 30) SELECT Max(n) FROM d');";
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw, script, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_close(raw);
+    ASSERT_EQ(db::RunWithTheEngine(path_, script), "");
   }
 
   // The error's number and text, or "ran".
@@ -251,12 +243,7 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
 }
 
 TEST_F(HostileSchema, FunctionsTakeAsManyArgumentsAsTheProgramsQueriesGiveThem) {
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(
-      sqlite3_exec(raw, "CREATE VIEW TrimmedPens AS SELECT Trim(Name, Name) AS t FROM Pen", nullptr, nullptr, nullptr),
-      SQLITE_OK);
-  sqlite3_close(raw);
+  ASSERT_EQ(db::RunWithTheEngine(path_, "CREATE VIEW TrimmedPens AS SELECT Trim(Name, Name) AS t FROM Pen;"), "");
   db::Database d = db::Database::Open(path_);
   // Two texts of a million characters each kept one call of Trim busy for hours.
   const std::string million(1'000'000, 'a');
@@ -356,8 +343,6 @@ class UnaskedChanges : public ::testing::Test {
   // follows the rows.
   std::string Make(const std::string& animal, const std::string& more = "") {
     const std::string path = folder_.file("Feedlot" + std::to_string(++made_) + ".MDB");
-    sqlite3* raw = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
     const std::string script =
         "CREATE TABLE Marbling (Degree TEXT, Score REAL);"
         "INSERT INTO Marbling VALUES ('Small', 5), ('Modest', 6);" +
@@ -367,10 +352,7 @@ class UnaskedChanges : public ::testing::Test {
         "CREATE TABLE Diet (DietRecord INTEGER PRIMARY KEY, FeedFed REAL);"
         "INSERT INTO Diet VALUES (1, 100), (2, 200), (3, 300);" +
         more;
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(raw);
+    EXPECT_EQ(db::RunWithTheEngine(path, script), "");
     return path;
   }
 

@@ -4,7 +4,6 @@
 #include "platform/db/SchemaBounds.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
 #include "platform/runtime/Error.h"
 
@@ -46,16 +46,11 @@ class SchemaBounds : public ::testing::Test {
   // A file with the table Pen and then `script`.
   std::string Make(const std::string& script) {
     const std::string path = folder_.file("Schema" + std::to_string(++made_) + ".MDB");
-    sqlite3* raw = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
     const std::string all =
         "BEGIN; CREATE TABLE Pen (PenID INTEGER PRIMARY KEY, Name TEXT); INSERT INTO Pen VALUES (1, "
         "'North');" +
         script + "COMMIT;";
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, all.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(raw);
+    EXPECT_EQ(db::RunWithTheEngine(path, all), "");
     return path;
   }
 
