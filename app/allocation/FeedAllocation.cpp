@@ -2,7 +2,8 @@
 // economics adjustment starts every time from the calculation's own figures, so the stored
 // figures are the same after one run or many; each pen is written whole or not at all, and a
 // failed run keeps the pens it allocated before the failure. A pen may hold kg and lb records:
-// their intakes are shared in the pen's unit, and each record gets its amounts in its own.
+// their intakes are shared in the pen's unit, and each record gets its amounts in its own, the
+// fed feed taken in the unit its diets record it in.
 #include "app/allocation/FeedAllocation.h"
 
 #include <map>
@@ -67,9 +68,11 @@ struct PenTotals {
   double fedCost = 0;       // FC
   bool fedRecords = false;  // the pen's diets record feed fed
   std::string unit;
-  // The pen's unit, that of its first record, in which its intakes are added and its fed feed
-  // is read; a pen may also hold records in the other unit.
+  // The pen's unit, that of its first record, in which its intakes are added; a pen may also
+  // hold records in the other unit.
   bool metric = true;
+  // The unit of the fed feed: that of the pen's diets, which record it.
+  bool fedMetric = true;
   double kilogramsPerPound = 0.4536;
 };
 
@@ -79,15 +82,33 @@ double ToPenUnit(double amount, bool recordMetric, const PenTotals& pen) {
   if (recordMetric == pen.metric) return amount;
   return recordMetric ? amount / pen.kilogramsPerPound : amount * pen.kilogramsPerPound;
 }
-double ToRecordUnit(double amount, bool recordMetric, const PenTotals& pen) {
-  if (recordMetric == pen.metric) return amount;
-  return recordMetric ? amount * pen.kilogramsPerPound : amount / pen.kilogramsPerPound;
+// An amount of the pen's fed feed in a record's unit, and in the unit of the pen's intakes.
+double FedInUnit(double amount, bool metric, const PenTotals& pen) {
+  if (metric == pen.fedMetric) return amount;
+  return metric ? amount * pen.kilogramsPerPound : amount / pen.kilogramsPerPound;
 }
 
 // The pen's unit, before its records are read.
 void SetPenUnit(PenTotals& pen, bool metric, const AllocationOptions& options) {
   pen.metric = metric;
+  pen.fedMetric = metric;
   pen.kilogramsPerPound = options.kilogramsPerPound > 0 ? options.kilogramsPerPound : 0.4536;
+}
+
+// The unit the pen's diets record their feed in, when they all agree; none when they do not or
+// do not say.
+std::optional<bool> DietUnit(db::Database& database, int32_t penID) {
+  db::RecordSet diets = database.openRecordSet(
+      "SELECT Diet.* FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?", {penID});
+  const int field = diets.fieldIndex("Metric");
+  if (field < 0) return std::nullopt;
+  std::optional<bool> unit;
+  for (; !diets.eof(); diets.moveNext()) {
+    const bool metric = IsTrue(diets.field(field));
+    if (unit && *unit != metric) return std::nullopt;
+    unit = metric;
+  }
+  return unit;
 }
 
 constexpr char kPoundUnit[] = " Lb";
@@ -286,7 +307,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
   sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
-  sets.emplace_back("cTotalDMI", RoundHalfEven(ToRecordUnit(share * pen.fed, recordMetric, pen), 2));
+  sets.emplace_back("cTotalDMI", RoundHalfEven(FedInUnit(share * pen.fed, recordMetric, pen), 2));
   sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
   sets.emplace_back("cFeedCost", cFeedCost);
 
@@ -402,8 +423,9 @@ void SumPen(db::Database& database, int32_t penID, bool metric, const std::vecto
   pen.unit = metric ? " kg" : kPoundUnit;
   AddSums(pen, records);
   pen.fedRecords = GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
+  pen.fedMetric = DietUnit(database, penID).value_or(pen.metric);
   hooks.appendLog(std::string(mark) + " Pen #         : " + rt::Str(penID) + kCrLf);
-  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
+  LogLines(hooks, FedInUnit(pen.fed, pen.metric, pen), pen.predictedDMI, pen.unit);
   if (!pen.fedRecords)
     hooks.appendLog("    Pen " + std::to_string(penID) +
                     " has no record of feed fed: nothing is allocated to it and its economics stay as calculated." +

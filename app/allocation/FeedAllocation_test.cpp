@@ -144,32 +144,50 @@ TEST(FeedAllocation, TheSummaryConvertsEachPenToTheUnitOfTheLastPen) {
 // its own, whatever its animal's.
 TEST(FeedAllocation, APenOfKgAndLbRecordsSharesInOneUnit) {
   ui::QtTestApp();
-  for (bool projection : {true, false}) {
-    SCOPED_TRACE(projection ? "gain projection" : "feed requirement");
-    Feedlot lot(1000, 100);
-    // 300 kg and 500 lb (226.8 kg): 56.948 % and 43.052 % of 526.8 kg.
-    const char* table = projection ? "Projection" : "Period";
-    for (const auto& [animal, metric, intake, cost] :
-         {std::tuple{1, 1, 300.0, 60.0}, std::tuple{2, 0, 500.0, 40.0}})
-      lot.base.open().execute(std::string("INSERT INTO ") + table +
-                                  (projection ? " (AnimalRecord, PenID, Metric, pTotalDMI, pFeedCost) VALUES (?, 12, "
-                                              : " (AnimalRecord, PerDate, Metric, pTotalDMI, pFeedCost) VALUES (?, 40100, ") +
-                                  "?, ?, ?)",
-                              db::Params{animal, metric, intake, cost});
-    AllocationOptions options = projection ? Projection() : AllocationOptions{};
-    options.adjustEconomics = false;
-    options.computeFeedFed = false;
-    lot.run(options);
-    const std::string of = std::string(" FROM ") + table + " WHERE AnimalRecord = ";
-    EXPECT_DOUBLE_EQ(lot.value("SELECT pPercentDMI" + of + "1"), 0.56948);
-    EXPECT_DOUBLE_EQ(lot.value("SELECT pPercentDMI" + of + "2"), 0.43052);
-    EXPECT_DOUBLE_EQ(lot.value("SELECT cTotalDMI" + of + "1"), 569.48);   // kg
-    EXPECT_DOUBLE_EQ(lot.value("SELECT cTotalDMI" + of + "2"), 949.13);   // lb: 430.52 kg
-    EXPECT_DOUBLE_EQ(lot.value("SELECT cFeedCost" + of + "2"), 40);
-    EXPECT_NE(lot.log.find(" Pen #         :  12\r\n    Total <F>ed   : 1000.000 kg\r\n    Total <P>red. : 526.800 kg\r\n"),
-              std::string::npos)
-        << lot.log;
-  }
+  // 300 kg and 500 lb (226.8 kg): 56.948 % and 43.052 % of the pen's intake, whichever record
+  // comes first; the fed feed is in the unit of the pen's diets and reaches each record in its own.
+  struct Case {
+    const char* name;
+    int firstMetric;  // the first record's unit, the second's is the other
+    int dietMetric;
+    double kgRecord, lbRecord;  // cTotalDMI
+    const char* log;
+  };
+  const Case cases[] = {
+      {"kg first, kg diets", 1, 1, 569.48, 949.13, "Total <F>ed   : 1000.000 kg\r\n    Total <P>red. : 526.800 kg\r\n"},
+      {"kg first, lb diets", 1, 0, 258.31, 430.52, "Total <F>ed   : 453.600 kg\r\n    Total <P>red. : 526.800 kg\r\n"},
+      {"lb first, kg diets", 0, 1, 569.48, 949.13,
+       "Total <F>ed   : 2204.586 Lb\r\n    Total <P>red. : 1161.376 Lb\r\n"},
+  };
+  for (const Case& c : cases)
+    for (bool projection : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (projection ? ", gain projection" : ", feed requirement"));
+      Feedlot lot(1000, 100);
+      lot.base.open().execute("UPDATE Diet SET Metric = ?", {c.dietMetric});
+      const char* table = projection ? "Projection" : "Period";
+      const int kgAnimal = c.firstMetric ? 1 : 2, lbAnimal = 3 - kgAnimal;
+      for (const auto& [animal, metric, intake, cost] :
+           {std::tuple{1, c.firstMetric, c.firstMetric ? 300.0 : 500.0, c.firstMetric ? 60.0 : 40.0},
+            std::tuple{2, 1 - c.firstMetric, c.firstMetric ? 500.0 : 300.0, c.firstMetric ? 40.0 : 60.0}})
+        lot.base.open().execute(std::string("INSERT INTO ") + table +
+                                    (projection ? " (AnimalRecord, PenID, Metric, pTotalDMI, pFeedCost) VALUES (?, 12, "
+                                                : " (AnimalRecord, PerDate, Metric, pTotalDMI, pFeedCost) VALUES (?, 40100, ") +
+                                    "?, ?, ?)",
+                                db::Params{animal, metric, intake, cost});
+      lot.base.open().execute("UPDATE Animal SET Metric = IIf(AnimalRecord = 1, ?, ?)",
+                              {c.firstMetric, 1 - c.firstMetric});
+      AllocationOptions options = projection ? Projection() : AllocationOptions{};
+      options.adjustEconomics = false;
+      options.computeFeedFed = false;
+      lot.run(options);
+      const std::string of = std::string(" FROM ") + table + " WHERE AnimalRecord = ";
+      EXPECT_DOUBLE_EQ(lot.value("SELECT pPercentDMI" + of + std::to_string(kgAnimal)), 0.56948);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT pPercentDMI" + of + std::to_string(lbAnimal)), 0.43052);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT cTotalDMI" + of + std::to_string(kgAnimal)), c.kgRecord);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT cTotalDMI" + of + std::to_string(lbAnimal)), c.lbRecord);
+      EXPECT_DOUBLE_EQ(lot.value("SELECT cFeedCost" + of + std::to_string(lbAnimal)), 40);
+      EXPECT_NE(lot.log.find(std::string(" Pen #         :  12\r\n    ") + c.log), std::string::npos) << lot.log;
+    }
 }
 
 TEST(FeedAllocation, NoPenMeansNoLogAndNoProgressButResultTempIsRemade) {
