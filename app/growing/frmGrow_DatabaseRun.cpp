@@ -87,9 +87,6 @@ void frmGrow::CalculateDatabase() {
   in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {
     CalculationLog().Append(QString::fromStdString(text));
   };
-  in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {
-    CalculationLog().Append(QString::fromStdString(text));
-  };
   ui::BusyPointer pointer;
   DatabaseRunWindow window;
   window.TickFirstSortBox = [this] { Check16[0]->setCheckState(Qt::Checked); };
