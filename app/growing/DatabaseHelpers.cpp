@@ -70,11 +70,6 @@ std::shared_ptr<const TemplateQueries> TemplateQueriesOf(const std::string& path
   return it->second.queries;
 }
 
-bool Holds(const std::vector<db::Write>& writes, db::WriteKind kind, const std::string& table) {
-  return std::any_of(writes.begin(), writes.end(),
-                     [&](const db::Write& w) { return w.kind == kind && rt::SameText(w.table, table); });
-}
-
 }  // namespace
 
 bool IsUsersTable(const std::string& table) {
@@ -120,11 +115,11 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
   }
   std::vector<db::Write> beyond;
   for (const db::Write& w : writes)
-    if (!Holds(programs, w.kind, w.table)) beyond.push_back(w);
+    if (!db::Holds(programs, w.kind, w.table)) beyond.push_back(w);
   // Dropping a table takes its rows with it: the drop says it all.
   beyond.erase(std::remove_if(beyond.begin(), beyond.end(),
                               [&beyond](const db::Write& w) {
-                                return w.kind == db::WriteKind::Delete && Holds(beyond, db::WriteKind::Drop, w.table);
+                                return w.kind == db::WriteKind::Delete && db::Holds(beyond, db::WriteKind::Drop, w.table);
                               }),
                beyond.end());
   if (beyond.empty()) return;

@@ -173,6 +173,11 @@ std::string Describe(const Write& write) {
   return "change " + write.table;
 }
 
+bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& table) {
+  return std::any_of(writes.begin(), writes.end(),
+                     [&](const Write& w) { return w.kind == kind && rt::SameText(w.table, table); });
+}
+
 StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
 
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
@@ -529,10 +534,6 @@ class Connection {
   void declare(WriteKind kind, const char* database, const std::string& table) {
     if (IsMainDatabase(database) && !Holds(declaring_.writes, kind, table)) declaring_.writes.push_back({kind, table});
     collect(kind, database, table);
-  }
-  static bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& table) {
-    return std::any_of(writes.begin(), writes.end(),
-                       [&](const Write& w) { return w.kind == kind && rt::SameText(w.table, table); });
   }
 
   // The progress handler: the engine's operations go on while it returns 0.

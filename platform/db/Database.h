@@ -148,6 +148,8 @@ struct Write {
 };
 // The change in words: "insert rows into Animal", "delete rows of Pen", "drop the table Diet".
 std::string Describe(const Write& write);
+// True when `writes` holds a change of that kind on the table (named without regard to case).
+bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& table);
 
 class Connection;
 
