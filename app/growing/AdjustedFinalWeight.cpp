@@ -67,13 +67,6 @@ double ConvertToShrunkBW(double weight, double HCW, bool IsShrunk, bool IsEmpty,
 
 namespace {
 
-bool IsCancel(const rt::Error& e) { return e.number() == db::kCanceled && e.source() == db::kErrorSource; }
-
-// The database refused the statement for what it would do or take.
-bool IsRefusal(const rt::Error& e) {
-  return (e.number() == db::kNotPermitted || e.number() == db::kTooLarge) && e.source() == db::kErrorSource;
-}
-
 // The AFSBW of the program's own rule for rows of one unit kind: empty body weight from the
 // carcass, plus 14.26 kg per point of fat below 28 %, shrunk by 0.891; rounded to 2 decimals.
 constexpr char kAFSBWFromEBFMetric[] =
@@ -110,8 +103,8 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   // weights it should have given are missing. A statement the user cancelled ends the
   // computation, and the transaction takes back what it did.
   auto skipped = [&options](const rt::Error& e) {
-    if (IsCancel(e)) throw e;
-    if (IsRefusal(e) && options.appendLog) options.appendLog(e.description() + "\r\n");
+    if (db::IsCancelled(e)) throw e;
+    if (db::IsRefused(e) && options.appendLog) options.appendLog(e.description() + "\r\n");
   };
   // Every step is skipped when it fails, the next one runs: without a database none can.
   auto step = [&database, &skipped](const std::function<void(db::Database&)>& work) {
@@ -134,7 +127,7 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   try {
     database = db::Database::Open(options.databasePath);
   } catch (const rt::Error& e) {
-    if (IsCancel(e)) throw;
+    if (db::IsCancelled(e)) throw;
   }
 
   // A database made from an earlier template would run its own texts of the queries; a text

@@ -129,7 +129,7 @@ void frmGrow::ShowAllocationResults() {
       else Compact->setEnabled(false);
       ++step;
     } catch (const rt::Error& e) {
-      if (e.number() == db::kCanceled && e.source() == db::kErrorSource) {
+      if (db::IsCancelled(e)) {
         ui::MsgBox(kAllocationCancelled, ui::Buttons::OK, ui::Icon::Information);
         break;
       }

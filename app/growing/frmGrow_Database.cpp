@@ -148,8 +148,7 @@ void frmGrow::RefreshResultGrid() {
     Adodc1->Refresh();
   } catch (const rt::Error& e) {
     // The grid shows whatever the data control holds; the user learns why it holds nothing.
-    const bool refused = e.number() == db::kNotPermitted || e.number() == db::kTooLarge || e.number() == db::kCanceled;
-    if (refused && e.source() == db::kErrorSource)
+    if (db::IsRefused(e) || db::IsCancelled(e))
       ui::MsgBox("The result view " + QString::fromStdString(Adodc1->RecordSource) + " of the allocation database '" +
                      QString::fromStdString(DataSourceOf(Adodc1->ConnectionString)) + "' was not shown.\n\n" +
                      QString::fromStdString(e.description()),

@@ -443,8 +443,7 @@ void frmGrow::LoadDocument() {
     try {
       RefreshDocumentResults();
     } catch (const rt::Error& e) {
-      const bool refused = e.number() == db::kNotPermitted || e.number() == db::kTooLarge || e.number() == db::kCanceled;
-      if (refused && e.source() == db::kErrorSource)
+      if (db::IsRefused(e) || db::IsCancelled(e))
         ui::MsgBox("The results of the allocation database '" + QString::fromStdString(database) +
                        "' were not refreshed.\n\n" + QString::fromStdString(e.description()),
                    ui::Buttons::OK, ui::Icon::Critical);

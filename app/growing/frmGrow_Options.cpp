@@ -178,7 +178,7 @@ void frmGrow::Command21_Click() {
     if (!ComputeAFSBWInDatabase(options)) SSTab4->setCurrentIndex(2);  // the method frame
   } catch (const rt::Error& e) {
     // Only a cancelled statement ends the computation early.
-    const bool cancelled = e.number() == db::kCanceled && e.source() == db::kErrorSource;
+    const bool cancelled = db::IsCancelled(e);
     ui::MsgBox(cancelled ? QString(kAFSBWCancelled) : QString::fromStdString(e.description()), ui::Buttons::OK,
                cancelled ? ui::Icon::Information : ui::Icon::Critical);
   }

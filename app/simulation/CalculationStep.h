@@ -42,7 +42,7 @@ StepEnd TrapCalculationStep(F&& operation) {
       operation();
       return StepEnd::Done;
     } catch (const rt::Error& e) {
-      if (e.number() == db::kCanceled && e.source() == db::kErrorSource) {
+      if (db::IsCancelled(e)) {
         ui::MsgBox(kCalculationCancelled, ui::Buttons::OK, ui::Icon::Information);
         return StepEnd::Aborted;
       }

@@ -173,6 +173,14 @@ std::string Describe(const Write& write) {
   return "change " + write.table;
 }
 
+bool IsCancelled(const rt::Error& error) {
+  return error.number() == kCanceled && error.source() == kErrorSource;
+}
+
+bool IsRefused(const rt::Error& error) {
+  return (error.number() == kNotPermitted || error.number() == kTooLarge) && error.source() == kErrorSource;
+}
+
 bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& table) {
   return std::any_of(writes.begin(), writes.end(),
                      [&](const Write& w) { return w.kind == kind && rt::SameText(w.table, table); });

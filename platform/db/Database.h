@@ -45,6 +45,9 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+namespace rt {
+class Error;
+}
 
 namespace db {
 
@@ -63,6 +66,11 @@ enum ErrorNumber : int {
                                 // file's schema, pass the bounds below
   kCanceled = 3059,             // the statement was cancelled through the StatementWatch
 };
+
+// A statement the user cancelled through the StatementWatch (kCanceled of this layer).
+bool IsCancelled(const rt::Error& error);
+// A statement this layer refused for what it would do (kNotPermitted) or take (kTooLarge).
+bool IsRefused(const rt::Error& error);
 
 // The bounds of what one statement may take.
 inline constexpr int kMostValueBytes = 16 * 1024 * 1024;        // one text or blob

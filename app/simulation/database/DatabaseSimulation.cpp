@@ -67,7 +67,7 @@ void DatabaseSimulation::PrepareStep(const std::string& step, F&& operation) {
     operation();
     return;
   } catch (const rt::Error& e) {
-    if (e.number() == db::kCanceled && e.source() == db::kErrorSource) {
+    if (db::IsCancelled(e)) {
       // The user stopped a statement: the run stops with it.
       Notice(kCalculationCancelled, ui::Icon::Information);
       EndRun();
