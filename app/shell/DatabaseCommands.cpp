@@ -3,8 +3,7 @@
 #include <QString>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
-#include <vector>
+#include <sstream>
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
@@ -43,13 +42,9 @@ void CopyTemplate(const std::string& templatePath, const std::string& target) {
   // leaves only a scratch file that the next write of the target removes.
   try {
     std::ifstream in(fs::u8path(templatePath), std::ios::binary);
-    if (!in) rt::Raise(rt::kPathFileAccess, kSource, "'" + templatePath + "' cannot be read");
-    rt::SafeFile out(target);
-    std::vector<char> buffer(1 << 16);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-      out.write(std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
-    if (in.bad()) rt::Raise(rt::kPathFileAccess, kSource, "'" + templatePath + "' cannot be read");
-    out.commit();
+    std::ostringstream content;
+    if (!in || !(content << in.rdbuf())) rt::Raise(rt::kPathFileAccess, kSource, "'" + templatePath + "' cannot be read");
+    rt::WriteFileSafely(target, content.str());
   } catch (const rt::Error& e) {
     rt::Raise(rt::kPathFileAccess, kSource, "The template could not be copied to '" + target + "': " + e.description());
   }
