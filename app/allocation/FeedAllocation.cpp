@@ -76,16 +76,11 @@ struct PenTotals {
   double kilogramsPerPound = 0.4536;
 };
 
-// An intake of a record in the pen's unit, and an amount of the pen's in the record's unit.
-// A record in the pen's own unit is taken as it stands.
-double ToPenUnit(double amount, bool recordMetric, const PenTotals& pen) {
-  if (recordMetric == pen.metric) return amount;
-  return recordMetric ? amount / pen.kilogramsPerPound : amount * pen.kilogramsPerPound;
-}
-// An amount of the pen's fed feed in a record's unit, and in the unit of the pen's intakes.
-double FedInUnit(double amount, bool metric, const PenTotals& pen) {
-  if (metric == pen.fedMetric) return amount;
-  return metric ? amount * pen.kilogramsPerPound : amount / pen.kilogramsPerPound;
+// An amount in kg (`fromMetric`) or lb, in the unit `toMetric`; one already in that unit is
+// taken as it stands.
+double InUnit(double amount, bool fromMetric, bool toMetric, const PenTotals& pen) {
+  if (fromMetric == toMetric) return amount;
+  return fromMetric ? amount / pen.kilogramsPerPound : amount * pen.kilogramsPerPound;
 }
 
 // The pen's unit, before its records are read.
@@ -307,7 +302,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
   sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
-  sets.emplace_back("cTotalDMI", RoundHalfEven(FedInUnit(share * pen.fed, recordMetric, pen), 2));
+  sets.emplace_back("cTotalDMI", RoundHalfEven(InUnit(share * pen.fed, pen.fedMetric, recordMetric, pen), 2));
   sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
   sets.emplace_back("cFeedCost", cFeedCost);
 
@@ -425,7 +420,7 @@ void SumPen(db::Database& database, int32_t penID, bool metric, const std::vecto
   pen.fedRecords = GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
   pen.fedMetric = DietUnit(database, penID).value_or(pen.metric);
   hooks.appendLog(std::string(mark) + " Pen #         : " + rt::Str(penID) + kCrLf);
-  LogLines(hooks, FedInUnit(pen.fed, pen.metric, pen), pen.predictedDMI, pen.unit);
+  LogLines(hooks, InUnit(pen.fed, pen.fedMetric, pen.metric, pen), pen.predictedDMI, pen.unit);
   if (!pen.fedRecords)
     hooks.appendLog("    Pen " + std::to_string(penID) +
                     " has no record of feed fed: nothing is allocated to it and its economics stay as calculated." +
@@ -535,7 +530,7 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
     r.key = projections.key(row).toDouble();
     r.metric = IsTrue(projections.metric(row));
     // Every projection row takes part in the sums: an empty prediction is an error.
-    r.predictedDMI = ToPenUnit(Required(ValueOf(projections.predictedDMI(row)), "pTotalDMI"), r.metric, pen);
+    r.predictedDMI = InUnit(Required(ValueOf(projections.predictedDMI(row)), "pTotalDMI"), r.metric, pen.metric, pen);
     r.predictedCost = Required(ValueOf(projections.predictedCost(row)), "pFeedCost");
     records.push_back(r);
   }
@@ -605,7 +600,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
     }
     if (!period.eof() && metricField >= 0) r.metric = IsTrue(period.field(metricField));
     for (; !period.eof() && own.found < 2; period.moveNext()) ++own.found;
-    if (r.predictedDMI) r.predictedDMI = ToPenUnit(*r.predictedDMI, r.metric, pen);
+    if (r.predictedDMI) r.predictedDMI = InUnit(*r.predictedDMI, r.metric, pen.metric, pen);
   }
   SumPen(database, penID, metric, records, "<R>", hooks, pen);
 
