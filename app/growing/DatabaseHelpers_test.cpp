@@ -89,7 +89,9 @@ TEST(ExecuteStoredAction, AQueryChangingTheUsersTablesOtherwiseThanTheTemplatesI
       EXPECT_EQ(e.number(), db::kNotPermitted);
     }
     EXPECT_EQ(said, c.refusal);
-    if (!c.refusal.empty()) EXPECT_EQ(rows(), kept);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(rows(), kept);
+    }
   }
 
   // Without the template nothing says what the program's query changes.
