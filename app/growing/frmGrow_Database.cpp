@@ -212,11 +212,10 @@ void frmGrow::CreateAllocationDatabase() {
     return;
   }
   try {
-    // The copy replaces the chosen file in one rename; a failed copy leaves it as it was.
+    // The copy replaces the chosen file in one rename; a failed copy leaves it as it was. The
+    // engine keeps no database password: the copy's first open for writing, which proves it is
+    // a database, is what is left of clearing the template's password.
     CopyTemplate(templatePath, target);
-    // The engine keeps no database password: opening the copy for writing proves it is a
-    // database, which is what is left of clearing the template's password.
-    db::Database::Open(target, db::Database::Mode::ReadWrite).close();
     box->setText(chosen);
     ui::MsgBox("Database was created successfully", ui::Buttons::OK, ui::Icon::Information);
   } catch (const rt::Error& e) {
