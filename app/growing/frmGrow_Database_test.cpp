@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -37,6 +38,7 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestGrowWindow.h"
+#include "app/growing/TestSamples.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
@@ -546,6 +548,105 @@ TEST_F(DatabaseTab, ANewOrReCreatedDatabaseIsWholeWhateverTheReplacedFilesWriter
         EXPECT_EQ(d.openRecordSet(std::string("SELECT Count(*) FROM ") + table).field(0).toDouble(), 0) << table;
       EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Marbling").field(0).toDouble(), 9);
     }
+  }
+}
+
+}  // namespace
+}  // namespace ruvx
+
+namespace ruvx {
+namespace {
+
+QByteArray Checksum(const std::string& file) {
+  QFile f(QString::fromStdString(file));
+  return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                                     : QByteArray();
+}
+
+// The template is never a working database, whichever way its path reaches the window: chosen
+// with the browse button, typed into the box, or read from a document. Every path to it, and
+// every file named like it, is refused in the browse button's words, also by the commands
+// that make a database; the template stays byte for byte as it was.
+TEST_F(DatabaseTab, NoPathReachesTheTemplate) {
+  const std::string templ = TemplateDatabasePath();
+  const QByteArray before = Checksum(templ);
+  const std::filesystem::path folder = std::filesystem::path(templ).parent_path();
+  // A hard link needs the template's file system: made in a folder beside it, removed after.
+  QTemporaryDir beside(QString::fromStdString((folder / "hardlink-XXXXXX").string()));
+  const std::string hard = beside.filePath("Lot.mdb").toStdString();
+  ASSERT_EQ(::link(templ.c_str(), hard.c_str()), 0) << std::strerror(errno);
+  const std::string soft = home_.file("Pens.mdb").toStdString();
+  std::filesystem::create_symlink(templ, soft);
+  const QString other = Create("Other.mdb");
+  ASSERT_TRUE(QFile::copy(other, home_.file("MyDefault.MDB")));
+  const std::string paths[] = {
+      templ,
+      (folder / ".." / folder.filename() / "Default.MDB").string(),
+      (folder / "default.mdb").string(),
+      soft,
+      hard,
+      home_.file("MyDefault.MDB").toStdString(),
+  };
+  TestSamples samples;
+  ASSERT_TRUE(samples.ready());
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const QString named = QString::fromStdString(path);
+    window_->InputCell(40)->setText(other);
+    window_->CheckInputFilePath(40);
+    ASSERT_TRUE(ControlsEnabled());
+    {  // the browse button, and the commands that make a database
+      ui::PromptScript script;
+      script.choose(named).choose(named).choose(named);
+      window_->OpenDatabaseFile();
+      window_->CreateAllocationDatabase();
+      RecreateDatabaseCommand(folder.string());
+      EXPECT_EQ(script.messages(),
+                (std::vector<QString>{"Default database cannot be openned", "Default database cannot be re-created",
+                                      "Default database cannot be re-created"}));
+      EXPECT_EQ(window_->InputCell(40)->text(), other);
+    }
+    {  // typed: every database command waits until the box is checked, which refuses it
+      ui::PromptScript script;
+      window_->InputCell(40)->setText(named);
+      EXPECT_FALSE(window_->Command5->isEnabled());
+      EXPECT_FALSE(window_->SSTab3->isEnabled());
+      window_->CheckInputFilePath(40);
+      EXPECT_EQ(script.messages(), std::vector<QString>{"Default database cannot be openned"});
+      EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+      EXPECT_EQ(window_->InputCell(40)->text(), "");
+      EXPECT_FALSE(ControlsEnabled());
+      // Closing the window compacts no database that the box named.
+      window_->Check15[1]->setCheckState(Qt::Checked);
+      script.answer(ui::Answer::No);
+      bool cancel = false;
+      window_->ConfirmClose(cancel, false);
+    }
+    {  // a document whose database line names it
+      QFile document(samples.document());
+      ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+      QByteArray text = document.readAll();
+      document.close();
+      text.replace("\"SampleFeedlot.mdb\"", "\"" + named.toUtf8() + "\"");
+      const QString copy = samples.filePath("Template.RVX");
+      QFile::remove(copy);
+      QFile written(copy);
+      ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+      written.write(text);
+      written.close();
+      ui::PromptScript script;
+      frmGrow* opened = new frmGrow(main_, copy);
+      EXPECT_EQ(script.messages(), std::vector<QString>{"Default database cannot be openned"});
+      EXPECT_EQ(opened->InputCell(40)->text(), "");
+      EXPECT_FALSE(opened->Command5->isEnabled());
+      opened->NeedsCalculation = false;
+      opened->ShowAllocationResults();
+      script.answer(ui::Answer::Yes);
+      bool cancel = false;
+      opened->ConfirmClose(cancel, false);
+      delete opened;
+    }
+    EXPECT_EQ(Checksum(templ), before);
   }
 }
 

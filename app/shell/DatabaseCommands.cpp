@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/growing/TemplateDatabase.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
 #include "platform/db/Compaction.h"
@@ -78,7 +79,7 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
   // No folder named: the dialog starts in the current document's folder.
   const QString chosen = ui::FileDialog(request);
   if (chosen.isEmpty()) return;
-  if (chosen.toUpper().contains("DEFAULT.MDB")) {
+  if (IsTemplateDatabase(chosen.toStdString(), programFolder + "/" + kTemplateFileName)) {
     ui::MsgBox("Default database cannot be re-created", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
