@@ -132,7 +132,7 @@ void FileUse::mark(const std::string& path) {
     }
     if (std::chrono::steady_clock::now() >= deadline)
       rt::Raise(kFileInUse, kErrorSource,
-                "Could not use '" + path + "'; another copy of the program is compacting the file.");
+                "Could not use '" + path + "'; another copy of the program is compacting or re-creating the file.");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
