@@ -132,7 +132,12 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
     // Made with the owner's rights only, the copy takes what the database had, by the rule of
     // every replaced file; and it is held as the database from before the rename on.
     const int error = rt::TakeOverFileAttributes(fd, real);
-    if (error == 0) alone.takeOver(fd, real);
+    try {
+      if (error == 0) alone.takeOver(fd, real);
+    } catch (...) {
+      if (opened >= 0) ::close(opened);
+      throw;
+    }
     if (opened >= 0) ::close(opened);
     if (error != 0)
       rt::Raise(rt::kPathFileAccess, kErrorSource,
