@@ -15,9 +15,11 @@ namespace ruvx {
 // type: a quoted blank for a text, today's date in quotes for a date, 0 for anything else.
 std::string TextItem(const rt::Variant& value, db::FieldType type);
 
-// Writes the file at `path` (created anew) from the open database; the records written per
-// table. A database without calculated results leaves the Result section out and says so in
-// `note`. Failures raise rt::Error; the lines written before the failure stay in the file.
+// Writes the file at `path` from the open database; the records written per table. The file is
+// written whole beside `path` and replaces it only when complete (rt::SafeFile): a link keeps
+// pointing at the file, and a file the user may not write is refused. A database without
+// calculated results leaves the Result section out and says so in `note`. Failures raise
+// rt::Error and leave `path` as it was: nothing of a failed export is kept.
 ExportCounts ExportText(db::Database& database, const std::string& path, const ExportOptions& options,
                         const ExportProgress& progress, std::string* note = nullptr);
 

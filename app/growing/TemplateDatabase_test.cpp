@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <filesystem>
 
 #include "app/shell/TestHome.h"
@@ -28,6 +29,36 @@ TEST(TemplateDatabase, PasswordIsAPerUserSettingWithNoBuiltInValue) {
   // Kept in the program's one settings store, beside every other setting.
   UserSettings()->setValue(kTemplatePasswordKey, "s3cret");
   EXPECT_EQ(TemplatePassword(), "s3cret");
+}
+
+// Whether a path is the template or named like it: the same file by any path, or the name; a
+// copy of the template, which every working database starts as, is not.
+TEST(TemplateDatabase, IsTheSameFileByAnyPathOrANameLikeIt) {
+  TestHome home;
+  const std::filesystem::path folder = home.path().toStdString();
+  const std::string templ = (folder / "program" / "Default.MDB").string();
+  std::filesystem::create_directories(folder / "program");
+  std::filesystem::create_directories(folder / "data");
+  {
+    QFile t(QString::fromStdString(templ));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("the template");
+  }
+  std::filesystem::copy_file(templ, folder / "data" / "Copy.mdb");
+  std::filesystem::create_symlink(templ, folder / "data" / "Link.mdb");
+  std::filesystem::create_hard_link(templ, folder / "data" / "Hard.mdb");
+  const std::pair<std::string, bool> cases[] = {
+      {templ, true},
+      {(folder / "data" / ".." / "program" / "Default.MDB").string(), true},
+      {(folder / "data" / "Link.mdb").string(), true},
+      {(folder / "data" / "Hard.mdb").string(), true},
+      {(folder / "data" / "default.mdb").string(), true},
+      {"/any/where/MyDefault.Mdb.old", true},
+      {(folder / "data" / "Copy.mdb").string(), false},
+      {(folder / "data" / "Missing.mdb").string(), false},
+      {"", false},
+  };
+  for (const auto& [path, refused] : cases) EXPECT_EQ(IsTemplateDatabase(path, templ), refused) << path;
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ ui::FileRequest DatabaseDialog(const QString& title, ui::FileRequest::Kind kind,
   return request;
 }
 
-bool IsTemplateName(const QString& path) { return path.toUpper().contains("DEFAULT.MDB"); }
+constexpr char kTemplateNotOpened[] = "Default database cannot be openned";
+
+bool IsTemplate(const QString& path) { return IsTemplateDatabase(path.toStdString()); }
 
 bool FileExists(std::string path) {
   std::string errText;
@@ -119,6 +121,12 @@ void frmGrow::ConnectDatabaseCommands() {
   connect(Command5, &QToolButton::clicked, this, &frmGrow::CalculateDatabase);
   for (int index : {kDatabaseBox, kEnvironmentBox})
     InputCell(index)->installEventFilter(new FocusLossWatcher(this, [this, index] { CheckInputFilePath(index); }));
+  // The picture buttons take no focus: a path typed into the box is checked when it leaves the
+  // box, which a click on them does not make it do. While the box names the template, the
+  // commands that would use it wait for that check.
+  connect(InputCell(kDatabaseBox), &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (IsTemplate(text)) EnableDatabaseControls(false);
+  });
   main_.installEventFilter(new MainCloseWatcher(this));
 }
 
@@ -166,8 +174,8 @@ void frmGrow::OpenDatabaseFile() {
     }
     return;
   }
-  if (IsTemplateName(chosen)) {
-    ui::MsgBox("Default database cannot be openned", ui::Buttons::OK, ui::Icon::Critical);
+  if (IsTemplate(chosen)) {
+    ui::MsgBox(kTemplateNotOpened, ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
   // A file that is no allocation database is refused now, not when a command first reads it;
@@ -195,7 +203,7 @@ void frmGrow::CreateAllocationDatabase() {
     EnableDatabaseControls(false);
     return;
   }
-  if (IsTemplateName(chosen)) {
+  if (IsTemplate(chosen)) {
     ui::MsgBox("Default database cannot be re-created", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
@@ -212,11 +220,10 @@ void frmGrow::CreateAllocationDatabase() {
     return;
   }
   try {
-    // The copy replaces the chosen file in one rename; a failed copy leaves it as it was.
+    // The copy replaces the chosen file in one rename; a failed copy leaves it as it was. The
+    // engine keeps no database password: the copy's first open for writing, which proves it is
+    // a database, is what is left of clearing the template's password.
     CopyTemplate(templatePath, target);
-    // The engine keeps no database password: opening the copy for writing proves it is a
-    // database, which is what is left of clearing the template's password.
-    db::Database::Open(target, db::Database::Mode::ReadWrite).close();
     box->setText(chosen);
     ui::MsgBox("Database was created successfully", ui::Buttons::OK, ui::Icon::Information);
   } catch (const rt::Error& e) {
@@ -300,6 +307,14 @@ void frmGrow::CheckInputFilePath(int index) {
   std::string path = box->text().toStdString();
   std::string errText;
   const bool found = FileExistsOrFind(path, true, errText);
+  // A typed path, or a document's, that names the template is refused as the browse button
+  // refuses it; the box is emptied, so that no command of the window reaches the template.
+  if (index == kDatabaseBox && (IsTemplate(box->text()) || (found && IsTemplateDatabase(path)))) {
+    box->clear();
+    EnableDatabaseControls(false);
+    ui::MsgBox(kTemplateNotOpened, ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
   if (found && QString::fromStdString(path) != box->text()) {
     ui::MsgBox("The RUVX model could not find the file '" + box->text() + "'.\n\nThe most similar one was found at " +
                    QString::fromStdString(path).trimmed(),
@@ -313,7 +328,7 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
   const bool quit =
       ui::MsgBox("Do you want to quit this simulation?", ui::Buttons::YesNo, ui::Icon::None, "Exit?") == ui::Answer::Yes;
   const std::string path = InputCell(kDatabaseBox)->text().toStdString();
-  if (quit && Check15[1]->checkState() == Qt::Checked && FileExists(path)) {
+  if (quit && Check15[1]->checkState() == Qt::Checked && FileExists(path) && !IsTemplateDatabase(path)) {
     frmStatus& status = frmStatus::Shared();
     status.ShowIndicators();
     status.ShowStep("Compacting database ...");

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -19,18 +20,27 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QProcess>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 
-#include <sys/stat.h>
-
+#include "app/TestChild.h"
 #include "app/allocation/ResultViews.h"
 #include "app/exchange/frmEvaluate.h"
 #include "app/exchange/frmImpExp.h"
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestGrowWindow.h"
+#include "app/growing/TestSamples.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/TestRowWriter.h"
@@ -38,6 +48,7 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -435,6 +446,208 @@ TEST_F(DatabaseTab, ImportExportAndEvaluationOpenOnTheWindowsDatabase) {
   ASSERT_TRUE(frmEvaluate::IsLoaded());
   EXPECT_EQ(FullToShrunkFactor, window_->ModelSettings(13));
   frmEvaluate::Shared().close();
+}
+
+}  // namespace
+}  // namespace ruvx
+
+namespace ruvx {
+namespace {
+
+constexpr char kWriterReady[] = "ruvx-writer-holds-still";
+
+// A writer of the database that holds still until it is killed: the engine alone running the
+// script its second argument gives (a write transaction left open, or rows left in the
+// write-ahead log), or, given "program", a connection of this program inside a transaction.
+int HeldWriterChild(const QStringList& arguments) {
+  const std::string path = arguments.value(0).toStdString();
+  const std::string script = arguments.value(1).toStdString();
+  std::optional<db::Database> program;
+  std::optional<db::Transaction> transaction;
+  sqlite3* raw = nullptr;
+  if (script == "program") {
+    program.emplace(db::Database::Open(path));
+    transaction.emplace(*program);
+    program->execute("UPDATE Owner SET OwnerName = 'held'");
+  } else if (sqlite3_open(path.c_str(), &raw) != SQLITE_OK ||
+             sqlite3_exec(raw, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return 2;
+  }
+  std::printf("\n%s\n", kWriterReady);
+  std::fflush(stdout);
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+const bool kHeldWriter = test::RegisterChild("HeldWriter", HeldWriterChild);
+
+// Re-creating a database, or making a new one over it, whatever its last writer left beside it,
+// gives a whole database holding the template's rows alone; while a writer still holds it, it is
+// refused in words and left as it is.
+TEST_F(DatabaseTab, ANewOrReCreatedDatabaseIsWholeWhateverTheReplacedFilesWriterLeft) {
+  const struct {
+    const char* what;
+    const char* script;
+    bool refusedWhileItRuns;
+  } cases[] = {
+      // The file's first pages in the journal, as a change of the schema puts them there.
+      {"a small rollback journal", "PRAGMA synchronous = OFF; BEGIN IMMEDIATE; CREATE TABLE Killed (x);", true},
+      {"a large rollback journal",
+       "PRAGMA cache_size = 2; BEGIN IMMEDIATE; CREATE TABLE Killed (x);"
+       "UPDATE Owner SET OwnerName = OwnerName || 'killed';",
+       true},
+      {"a write-ahead log not written back",
+       "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+       "INSERT INTO Owner (OwnerName) SELECT OwnerName || 'killed' FROM Owner;",
+       false},
+      {"another copy of the program in a transaction", "program", true},
+  };
+  const std::string path = home_.file("Lot.mdb").toStdString();
+  auto checksum = [](const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                                       : QByteArray();
+  };
+  for (const auto& c : cases) {
+    for (const bool newDatabase : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (newDatabase ? ", New database" : ", Re-create"));
+      for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(QString::fromStdString(path + suffix));
+      CopyTemplate(TemplateDatabasePath(), path);
+      {
+        db::Database d = db::Database::Open(path);
+        db::Transaction rows(d);
+        for (int i = 0; i < 200; ++i) d.execute("INSERT INTO Owner (OwnerName) VALUES (?)", db::Params{std::string(500, 'o')});
+        rows.commit();
+      }
+      test::TestChild writer;
+      writer.process.setProcessChannelMode(QProcess::MergedChannels);
+      writer.startChild("HeldWriter", {QString::fromStdString(path), c.script});
+      QByteArray said;
+      while (!said.contains(kWriterReady)) {
+        ASSERT_TRUE(writer.process.waitForReadyRead(test::kHangGuardMs)) << said.toStdString();
+        said += writer.process.readAll();
+      }
+      auto recreate = [&] {
+        ui::PromptScript script;
+        script.choose(QString::fromStdString(path)).answer(ui::Answer::Yes);
+        if (newDatabase) window_->CreateAllocationDatabase();
+        else RecreateDatabaseCommand(std::filesystem::path(TemplateDatabasePath()).parent_path().string());
+        return script.messages().back();
+      };
+      if (c.refusedWhileItRuns) {
+        const QByteArray before = checksum(path);
+        EXPECT_EQ(recreate(), QString::fromStdString("Could not use '" + path +
+                                                     "'; the file is open in another program. Close it there and try again."));
+        EXPECT_EQ(checksum(path), before);
+      }
+      writer.process.kill();
+      ASSERT_TRUE(writer.process.waitForFinished(test::kHangGuardMs));
+      EXPECT_EQ(recreate(), newDatabase ? "Database was created successfully" : "Database was re-created successfully");
+      for (const char* suffix : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(QFile::exists(QString::fromStdString(path + suffix))) << suffix;
+      db::Database d = db::Database::Open(path, db::Database::Mode::ReadOnly);
+      EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+      for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Projection"})
+        EXPECT_EQ(d.openRecordSet(std::string("SELECT Count(*) FROM ") + table).field(0).toDouble(), 0) << table;
+      EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Marbling").field(0).toDouble(), 9);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ruvx
+
+namespace ruvx {
+namespace {
+
+QByteArray Checksum(const std::string& file) {
+  QFile f(QString::fromStdString(file));
+  return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()
+                                     : QByteArray();
+}
+
+// The template is never a working database, whichever way its path reaches the window: chosen
+// with the browse button, typed into the box, or read from a document. Every path to it, and
+// every file named like it, is refused in the browse button's words, also by the commands
+// that make a database; the template stays byte for byte as it was.
+TEST_F(DatabaseTab, NoPathReachesTheTemplate) {
+  const std::string templ = TemplateDatabasePath();
+  const QByteArray before = Checksum(templ);
+  const std::filesystem::path folder = std::filesystem::path(templ).parent_path();
+  // A hard link needs the template's file system: made in a folder beside it, removed after.
+  QTemporaryDir beside(QString::fromStdString((folder / "hardlink-XXXXXX").string()));
+  const std::string hard = beside.filePath("Lot.mdb").toStdString();
+  ASSERT_EQ(::link(templ.c_str(), hard.c_str()), 0) << std::strerror(errno);
+  const std::string soft = home_.file("Pens.mdb").toStdString();
+  std::filesystem::create_symlink(templ, soft);
+  const QString other = Create("Other.mdb");
+  ASSERT_TRUE(QFile::copy(other, home_.file("MyDefault.MDB")));
+  const std::string paths[] = {
+      templ,
+      (folder / ".." / folder.filename() / "Default.MDB").string(),
+      (folder / "default.mdb").string(),
+      soft,
+      hard,
+      home_.file("MyDefault.MDB").toStdString(),
+  };
+  TestSamples samples;
+  ASSERT_TRUE(samples.ready());
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const QString named = QString::fromStdString(path);
+    window_->InputCell(40)->setText(other);
+    window_->CheckInputFilePath(40);
+    ASSERT_TRUE(ControlsEnabled());
+    {  // the browse button, and the commands that make a database
+      ui::PromptScript script;
+      script.choose(named).choose(named).choose(named);
+      window_->OpenDatabaseFile();
+      window_->CreateAllocationDatabase();
+      RecreateDatabaseCommand(folder.string());
+      EXPECT_EQ(script.messages(),
+                (std::vector<QString>{"Default database cannot be openned", "Default database cannot be re-created",
+                                      "Default database cannot be re-created"}));
+      EXPECT_EQ(window_->InputCell(40)->text(), other);
+    }
+    {  // typed: every database command waits until the box is checked, which refuses it
+      ui::PromptScript script;
+      window_->InputCell(40)->setText(named);
+      EXPECT_FALSE(window_->Command5->isEnabled());
+      EXPECT_FALSE(window_->SSTab3->isEnabled());
+      window_->CheckInputFilePath(40);
+      EXPECT_EQ(script.messages(), std::vector<QString>{"Default database cannot be openned"});
+      EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+      EXPECT_EQ(window_->InputCell(40)->text(), "");
+      EXPECT_FALSE(ControlsEnabled());
+      // Closing the window compacts no database that the box named.
+      window_->Check15[1]->setCheckState(Qt::Checked);
+      script.answer(ui::Answer::No);
+      bool cancel = false;
+      window_->ConfirmClose(cancel, false);
+    }
+    {  // a document whose database line names it
+      QFile document(samples.document());
+      ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+      QByteArray text = document.readAll();
+      document.close();
+      text.replace("\"SampleFeedlot.mdb\"", "\"" + named.toUtf8() + "\"");
+      const QString copy = samples.filePath("Template.RVX");
+      QFile::remove(copy);
+      QFile written(copy);
+      ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+      written.write(text);
+      written.close();
+      ui::PromptScript script;
+      frmGrow* opened = new frmGrow(main_, copy);
+      EXPECT_EQ(script.messages(), std::vector<QString>{"Default database cannot be openned"});
+      EXPECT_EQ(opened->InputCell(40)->text(), "");
+      EXPECT_FALSE(opened->Command5->isEnabled());
+      opened->NeedsCalculation = false;
+      opened->ShowAllocationResults();
+      script.answer(ui::Answer::Yes);
+      bool cancel = false;
+      opened->ConfirmClose(cancel, false);
+      delete opened;
+    }
+    EXPECT_EQ(Checksum(templ), before);
+  }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/growing/TemplateDatabase.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
+#include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileUse.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SafeFile.h"
@@ -37,17 +40,34 @@ RecreationSteps::RecreationSteps() : copy(CopyTemplate), clearPassword(OpenCopyO
 void CopyTemplate(const std::string& templatePath, const std::string& target) {
   if (db::IsOpenInThisProgram(target))
     rt::Raise(db::kFileInUse, kSource, "The file '" + target + "' is already in use.");
+  std::string content;
+  {
+    std::ifstream in(fs::u8path(templatePath), std::ios::binary);
+    std::ostringstream read;
+    if (!in || !(read << in.rdbuf()))
+      rt::Raise(rt::kPathFileAccess, kSource,
+                "The template could not be copied to '" + target + "': '" + templatePath + "' cannot be read");
+    content = read.str();
+  }
+  // Held for this program alone from before the copy to the end of the copy's first open: a
+  // connection of another copy would write on into the replaced file, and the engine would roll
+  // what the replaced file's writer left beside it into the new one.
+  db::ExclusiveUse alone(target);
+  std::string written;
   // Written beside the target and renamed over it when whole (rt::SafeFile): a link at the
   // target keeps pointing at the new database, a read-only file is refused, and a killed copy
   // leaves only a scratch file that the next write of the target removes.
   try {
-    std::ifstream in(fs::u8path(templatePath), std::ios::binary);
-    std::ostringstream content;
-    if (!in || !(content << in.rdbuf())) rt::Raise(rt::kPathFileAccess, kSource, "'" + templatePath + "' cannot be read");
-    rt::WriteFileSafely(target, content.str());
+    rt::SafeFile out(target);
+    out.write(content);
+    alone.takeOver(out.descriptor(), out.path());
+    out.commit();
+    written = out.path();
   } catch (const rt::Error& e) {
     rt::Raise(rt::kPathFileAccess, kSource, "The template could not be copied to '" + target + "': " + e.description());
   }
+  db::RemoveJournalsOfReplaced(written);
+  OpenCopyOnce(target);
 }
 
 void RecreateDatabaseCommand(const std::string& programFolder, const RecreationSteps& steps) {
@@ -59,7 +79,7 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
   // No folder named: the dialog starts in the current document's folder.
   const QString chosen = ui::FileDialog(request);
   if (chosen.isEmpty()) return;
-  if (chosen.toUpper().contains("DEFAULT.MDB")) {
+  if (IsTemplateDatabase(chosen.toStdString(), programFolder + "/" + kTemplateFileName)) {
     ui::MsgBox("Default database cannot be re-created", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }

@@ -13,8 +13,8 @@ inline constexpr char kTemplateFileName[] = "Default.MDB";
 
 // The two steps of a re-creation after its questions; tests replace them to make one fail.
 struct RecreationSteps {
-  // Copies the template byte for byte onto the target, replacing any file there. The template
-  // is only read.
+  // Copies the template byte for byte onto the target, replacing any file there, and opens the
+  // copy once (CopyTemplate). The template is only read.
   std::function<void(const std::string& templatePath, const std::string& target)> copy;
   // Opens the copy for writing and clears the template's password; the engine keeps no
   // database password, so the copy opens without one.
@@ -23,8 +23,13 @@ struct RecreationSteps {
 };
 
 // Copies `templatePath` onto `target` through a new file beside the target that replaces it in
-// one rename (rt::SafeFile), so a failed copy leaves the target as it was. A target open in this
-// program -> 3045; a target the user may not write, or any failure to read or write -> 75.
+// one rename (rt::SafeFile), so a failed copy leaves the target as it was, and opens the copy
+// once (a file that is no database -> the engine's error, the copy staying). The target is held
+// for this program alone from before the copy to the end of that open (db::ExclusiveUse), and
+// the replaced file's journals are removed before it (db::RemoveJournalsOfReplaced), so that
+// the copy is a whole database whatever the replaced file's writer left. A target open in this
+// program, or in another copy of it -> 3045; a target the user may not write, or any failure to
+// read or write -> 75.
 void CopyTemplate(const std::string& templatePath, const std::string& target);
 
 // File > Recreate MDB: asks for the target, refuses template-like names, asks before replacing

@@ -109,7 +109,7 @@ void CompactInto(const std::string& source, const std::string& copy) {
 void ReplaceFile(const std::string& copy, const std::string& target) {
   if (IsOpenInThisProgram(target))
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + target + "'; file already in use.");
-  const ExclusiveUse alone(target);
+  ExclusiveUse alone(target);
   // A link keeps pointing at the database: the file it names is the one replaced.
   const std::string real = rt::FileNamedBy(target);
   rt::RefuseReadOnly(real, kErrorSource);
@@ -124,23 +124,44 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
       rt::Raise(rt::kPathFileAccess, kErrorSource,
                 "Path/File access error: '" + copy + "' is no longer the compacted copy of '" + real +
                     "'; the database was left as it is");
-  }
-  // The copy was made with the owner's rights only.
-  struct stat original {};
-  if (::stat(real.c_str(), &original) == 0) {
-    if (::chown(copy.c_str(), static_cast<uid_t>(-1), original.st_gid) != 0) {
-      // A group the user is no member of stays the user's own; the mode still carries the rights.
+    const int opened = found == Copies().end() ? ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    const int fd = found != Copies().end() ? found->second : opened;
+    if (fd < 0)
+      rt::Raise(rt::kPathFileAccess, kErrorSource,
+                "Path/File access error: '" + copy + "' could not replace '" + real + "' (" + std::strerror(errno) + ")");
+    // Made with the owner's rights only, the copy takes what the database had, by the rule of
+    // every replaced file; and it is held as the database from before the rename on.
+    const int error = rt::TakeOverFileAttributes(fd, real);
+    try {
+      if (error == 0) alone.takeOver(fd, real);
+    } catch (...) {
+      if (opened >= 0) ::close(opened);
+      throw;
     }
-    if (::chmod(copy.c_str(), original.st_mode & 07777) != 0)
+    if (opened >= 0) ::close(opened);
+    if (error != 0)
       rt::Raise(rt::kPathFileAccess, kErrorSource,
                 "Path/File access error: '" + copy + "' could not take the permissions of '" + real + "' (" +
-                    std::strerror(errno) + ")");
+                    std::strerror(error) + ")");
   }
   if (std::rename(copy.c_str(), real.c_str()) != 0)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
               "Path/File access error: '" + copy + "' could not replace '" + real + "' (" + std::strerror(errno) + ")");
   LetGoOf(copy);
   Sync(FolderOf(real), true);
+  RemoveJournalsOfReplaced(real);
+}
+
+void RemoveJournalsOfReplaced(const std::string& database) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string companion = database + suffix;
+    if (::unlink(companion.c_str()) != 0 && errno != ENOENT)
+      rt::Raise(rt::kPathFileAccess, kErrorSource,
+                "Path/File access error: '" + companion + "', which belongs to the file that '" + database +
+                    "' replaced, could not be removed (" + std::strerror(errno) +
+                    "); remove it before the database is opened again");
+  }
+  Sync(FolderOf(database), true);
 }
 
 }  // namespace db

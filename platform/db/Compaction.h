@@ -35,11 +35,20 @@ void RemoveCopy(const std::string& copy);
 void CompactInto(const std::string& source, const std::string& copy);
 
 // Gives `copy` the name of the file `target` names (a link stays a link and points at the
-// compacted database), replacing it in one rename, and makes the change durable. The copy
-// takes the target's permissions (and its group where it can), so that a database shared by
-// its users stays shared. `target` open in this program or another -> 3045; a target the user
+// compacted database), replacing it in one rename, and makes the change durable; the copy is
+// held as the database from before the rename (ExclusiveUse::takeOver), and the replaced file's
+// journals go after it (RemoveJournalsOfReplaced). The copy
+// takes the target's permissions, group and owner as every replaced file does
+// (rt::TakeOverFileAttributes), so that a database shared by its users stays shared. `target` open in this program or another -> 3045; a target the user
 // may not write, a copy whose name no longer holds the file NewCopyBeside made, or a failed
 // rename -> 75 with the reason; the target is untouched in all these cases.
 void ReplaceFile(const std::string& copy, const std::string& target);
+
+// Removes the rollback journal, the write-ahead log and its index ("-journal", "-wal", "-shm")
+// beside `database`, once a new file has replaced it under the use that replaced it: they
+// belong to the replaced file, and the engine would roll them into the new one, which is then
+// no whole database. Called after the rename and before the engine opens the new file. A file
+// of theirs that cannot be removed raises 75, naming it.
+void RemoveJournalsOfReplaced(const std::string& database);
 
 }  // namespace db

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -58,6 +59,20 @@ bool SameFile(int fd, const std::string& path) {
   struct stat opened {}, named {};
   return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
          opened.st_ino == named.st_ino;
+}
+
+// Whether a process other than this one holds one of the engine's record locks on the file:
+// one of its statements or transactions is under way there. This process has no descriptor
+// of the file that the engine uses (see TryLock), so it holds none of them itself.
+bool EngineLockedElsewhere(int fd) {
+  // The engine's lock bytes: the pending byte, the reserved byte and the shared range.
+  constexpr off_t kPendingByte = 0x40000000;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = kPendingByte;
+  probe.l_len = 2 + 510;
+  return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
 enum class Lock {
@@ -117,7 +132,7 @@ void FileUse::mark(const std::string& path) {
     }
     if (std::chrono::steady_clock::now() >= deadline)
       rt::Raise(kFileInUse, kErrorSource,
-                "Could not use '" + path + "'; another copy of the program is compacting the file.");
+                "Could not use '" + path + "'; another copy of the program is compacting or re-creating the file.");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
@@ -133,7 +148,7 @@ FileUse::~FileUse() {
   Entries().erase(found);
 }
 
-ExclusiveUse::ExclusiveUse(const std::string& path) {
+ExclusiveUse::ExclusiveUse(const std::string& path) : path_(path) {
   const std::string key = KeyOf(path);
   std::lock_guard guard(gMutex);
   auto found = Entries().find(key);
@@ -147,10 +162,38 @@ ExclusiveUse::ExclusiveUse(const std::string& path) {
   int fd = -1;
   const Lock lock = TryLock(path, LOCK_EX, fd);
   if (lock == Lock::NoFile) return;
-  if (lock == Lock::Busy)
+  if (lock == Lock::Busy || EngineLockedElsewhere(fd)) {
+    if (fd >= 0) ::close(fd);
     rt::Raise(kFileInUse, kErrorSource,
               "Could not use '" + path + "'; the file is open in another program. Close it there and try again.");
+  }
   Entries()[key] = Entry{fd, 0, 1};
+  key_ = key;
+}
+
+void ExclusiveUse::takeOver(int fd, const std::string& renamedTo) {
+  // A copy of the descriptor shares its open file and the lock on it, which the writer holds
+  // shared: made exclusive here, and held by the copy once the writer closes its own.
+  const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0 || (!OnNetworkFileSystem(held) && ::flock(held, LOCK_EX) != 0)) {
+    const int error = errno;
+    if (held >= 0) ::close(held);
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: the new file for '" + path_ + "' could not be locked (" + std::strerror(error) + ")");
+  }
+  std::lock_guard guard(gMutex);
+  // Named as every connection will name it once it has the name: a link that pointed nowhere
+  // points at it then.
+  const std::string key = key_.empty() ? KeyOf(renamedTo) : key_;
+  auto found = Entries().find(key);
+  if (found == Entries().end()) {
+    Entries()[key] = Entry{held, 0, 1};
+  } else {
+    // The replaced file's descriptor goes; its lock is of no use once the name holds the new one.
+    ::close(found->second.fd);
+    found->second.fd = held;
+    if (key_.empty()) ++found->second.exclusive;
+  }
   key_ = key;
 }
 

@@ -5,7 +5,7 @@
 // of this program holds a shared lock (flock) on its database file for as long as it is open,
 // and a compaction holds the lock exclusively from the first read of the file to the rename:
 // it starts only when no other connection has the file open, and no connection opens the file
-// until it is done.
+// until it is done. A re-creation holds it so from before its copy to the end of its first open.
 //
 // The lock is a whole-file flock, which on a local file system does not touch SQLite's own
 // record locks. One descriptor per file and process carries it, closed only when no connection
@@ -36,9 +36,10 @@ class FileUse {
   std::string key_;  // empty until marked
 };
 
-// The whole use of a database file, for a compaction: no other connection, of this program or
-// another, has it open while one lives, and none opens it. Nested uses of one file in this
-// program share the lock.
+// The whole use of a database file, for a compaction or a re-creation: no other connection, of
+// this program or another, has it open while one lives, and none opens it. Nested uses of one
+// file in this program share the lock. Another program whose engine holds a lock on the file
+// (a statement or a transaction under way there) has it open too.
 class ExclusiveUse {
  public:
   // The file open elsewhere -> 3045, saying where; a file that does not exist is not locked.
@@ -47,7 +48,15 @@ class ExclusiveUse {
   ExclusiveUse(const ExclusiveUse&) = delete;
   ExclusiveUse& operator=(const ExclusiveUse&) = delete;
 
+  // The new file open at `fd` is about to take the name `renamedTo` (the file's own name, or the
+  // file its link names) in a rename: it is locked now, before the rename, through a copy of
+  // `fd`, so that no other copy of the program opens it before this use ends, and the use holds
+  // it in the replaced file's place from then on (also when no file had the name before).
+  // Raises 75 when it cannot be locked.
+  void takeOver(int fd, const std::string& renamedTo);
+
  private:
+  std::string path_;
   std::string key_;
 };
 

@@ -12,7 +12,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -68,8 +70,24 @@ std::string CheckOf(std::string_view name, std::string_view random) {
   return digits;
 }
 
+// ".", ".", the mark, the random part, "-" and the check.
+constexpr size_t kScratchExtra = 1 + 1 + (sizeof kMark - 1) + 6 + 1 + 4;
+// The longest scratch name: one that leaves room for the journal the database engine keeps
+// beside a copy of a database it writes, within the system's limit on a name.
+constexpr size_t kLongestScratch = NAME_MAX - (sizeof "-journal" - 1);
+
+// The part of the target's name that its scratch name carries: the whole name, or as much of
+// its beginning as fits (cut before a character, never inside one). The check is still of the
+// whole name, so that a scratch file of another target that begins alike is told apart.
+std::string_view NameInScratch(std::string_view name) {
+  if (name.size() + kScratchExtra <= kLongestScratch) return name;
+  size_t keep = kLongestScratch - kScratchExtra;
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep);
+}
+
 std::string ScratchName(std::string_view name, std::string_view random) {
-  return "." + std::string(name) + "." + kMark + std::string(random) + "-" + CheckOf(name, random);
+  return "." + std::string(NameInScratch(name)) + "." + kMark + std::string(random) + "-" + CheckOf(name, random);
 }
 
 std::string RandomPart() {
@@ -92,27 +110,84 @@ std::string Describe(int number, const std::string& path, int systemError) {
 }  // namespace
 
 bool IsScratchNameOf(std::string_view entry, std::string_view name) {
-  // "." name "." "ruvx-" random(6) "-" check(4)
-  const size_t markAt = 1 + name.size() + 1;
+  // "." name "." "ruvx-" random(6) "-" check(4), the name shortened as NameInScratch does
+  const std::string_view carried = NameInScratch(name);
+  const size_t markAt = 1 + carried.size() + 1;
   if (name.empty() || entry.size() != markAt + 5 + 6 + 1 + 4) return false;
-  if (entry[0] != '.' || entry.substr(1, name.size()) != name || entry[markAt - 1] != '.') return false;
+  if (entry[0] != '.' || entry.substr(1, carried.size()) != carried || entry[markAt - 1] != '.') return false;
   if (entry.substr(markAt, 5) != kMark || entry[markAt + 11] != '-') return false;
   const std::string_view random = entry.substr(markAt + 5, 6);
   return IsRandomPart(random) && entry.substr(markAt + 12) == CheckOf(name, random);
 }
 
+namespace {
+
+// Whether the kernel, with its protection of links in shared folders (fs.protected_symlinks),
+// would follow the link `about` that lies in the folder `folder`: in a sticky folder that every
+// user may write, only a link of the follower's own or of the folder's owner is followed, so
+// that another user's link there cannot turn the user's writes into a file of his choice.
+bool FollowedAsTheKernelWould(const struct stat& about, const std::string& folder) {
+  struct stat shared {};
+  if (::stat(folder.c_str(), &shared) != 0) return false;
+  const bool protectedFolder = (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0;
+  return !protectedFolder || about.st_uid == ::geteuid() || about.st_uid == shared.st_uid;
+}
+
+std::vector<std::string> PartsOf(const std::string& path) {
+  std::vector<std::string> parts;
+  for (const fs::path& part : fs::path(path).relative_path()) parts.push_back(part.string());
+  return parts;
+}
+
+}  // namespace
+
 std::string FileNamedBy(const std::string& path) {
-  fs::path current(path);
-  std::error_code ec;
-  if (!fs::is_symlink(current, ec)) return path;
-  // A chain of links longer than the system follows is left to fail where it is opened.
-  for (int hop = 0; hop < 40 && fs::is_symlink(current, ec); ++hop) {
-    const fs::path next = fs::read_symlink(current, ec);
-    if (ec) break;
-    current = next.is_absolute() ? next : current.parent_path() / next;
+  // Walked part by part as the kernel walks a name, so that every link on the way, of a folder
+  // or of the file, is judged where it lies.
+  std::string start = path;
+  if (fs::path(path).is_relative()) {
+    std::error_code ec;
+    start = (fs::current_path(ec) / path).string();
   }
-  const fs::path real = fs::weakly_canonical(current, ec);
-  return ec ? current.string() : real.string();
+  const std::vector<std::string> initial = PartsOf(start);
+  std::deque<std::string> rest(initial.begin(), initial.end());
+  std::string resolved = "/";
+  bool beyondWhatExists = false;
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string part = rest.front();
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      resolved = fs::path(resolved).parent_path().string();
+      continue;
+    }
+    const std::string next = (fs::path(resolved) / part).string();
+    struct stat about {};
+    // What is not there yet is taken as named; opening it will tell.
+    if (!beyondWhatExists && ::lstat(next.c_str(), &about) != 0) beyondWhatExists = true;
+    if (beyondWhatExists || !S_ISLNK(about.st_mode)) {
+      resolved = next;
+      continue;
+    }
+    if (!FollowedAsTheKernelWould(about, resolved))
+      Raise(kPathFileAccess, kSource,
+            StandardDescription(kPathFileAccess) + ": '" + next +
+                "' is another user's link in a folder that every user may write; it was not followed, and nothing "
+                "was written");
+    if (++links > 40)
+      Raise(kPathFileAccess, kSource, StandardDescription(kPathFileAccess) + ": '" + path + "' (" + std::strerror(ELOOP) + ")");
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec) Raise(kPathFileAccess, kSource, Describe(kPathFileAccess, next, ec.value()));
+    const std::vector<std::string> parts = PartsOf(target.string());
+    rest.insert(rest.begin(), parts.begin(), parts.end());
+    if (target.is_absolute()) resolved = "/";
+  }
+  // A name that is no link stays as the user gave it.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return path;
+  return resolved;
 }
 
 void RefuseReadOnly(const std::string& path, const char* source) {
@@ -126,6 +201,31 @@ void RefuseReadOnly(const std::string& path, const char* source) {
   if (!writable)
     Raise(kPathFileAccess, source,
           StandardDescription(kPathFileAccess) + ": '" + path + "' is read-only (its permissions allow no writing); it was left as it is");
+}
+
+int TakeOverFileAttributes(int fd, const std::string& replaced) {
+  struct stat existing {};
+  mode_t mode;
+  if (::stat(replaced.c_str(), &existing) == 0) {
+    // Owner and group before the permissions: a change of them clears the set-id bits.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0) {
+      if (::geteuid() == 0) {
+        if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+            ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+          // A file system that keeps no owners: the file stays as made.
+        }
+      } else if (made.st_gid != existing.st_gid && ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        // A group the user is no member of: the file stays in the user's own group.
+      }
+    }
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 void RemoveLeftoversBeside(const std::string& target) {
@@ -244,18 +344,7 @@ void SafeFile::write(std::string_view bytes) {
 
 void SafeFile::commit() {
   if (fd_ < 0) Raise(kPathFileAccess, kSource, Describe(kPathFileAccess, path_, 0));
-  // A file that is replaced keeps its permissions; a new one gets what the user's mask allows,
-  // as a file the program created directly would.
-  struct stat existing {};
-  mode_t mode;
-  if (::stat(path_.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(fd_, mode) != 0) fail(kPathFileAccess, errno);
+  if (const int error = TakeOverFileAttributes(fd_, path_)) fail(kPathFileAccess, error);
   if (::fsync(fd_) != 0) {
     const int error = errno;
     fail(error == ENOSPC || error == EDQUOT ? 61 : 57, error);

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -271,6 +274,183 @@ TEST_F(SafeFileTest, AScratchFileIsAlwaysANewFileOfItsOwn) {
   }
   saving.commit();
   EXPECT_EQ(Text(path), "through the descriptor");
+}
+
+}  // namespace
+
+namespace {
+
+// A name up to the system's limit saves. Its scratch name carries as much of the name as fits
+// (cut between characters), with room for the journal of a database copy; what a killed save of
+// it left is still removed, and a file of the user's of the same shape but another check is not.
+TEST_F(SafeFileTest, ANameUpToTheSystemsLimitSaves) {
+  std::string twoByteLetters;
+  for (int i = 0; i < 127; ++i) twoByteLetters += "\xC3\xA9";  // é
+  const std::string names[] = {std::string(229, 'n'), std::string(230, 'n'), std::string(238, 'n'),
+                               std::string(251, 'n') + ".rvx", twoByteLetters + "x"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    const std::string path = file(name);
+    rt::WriteFileSafely(path, "first");
+    std::string killed;
+    const int fd = rt::NewFileBeside(path, killed);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string scratch = fs::path(killed).filename().string();
+    EXPECT_LE(scratch.size(), 255u - std::string("-journal").size());
+    EXPECT_TRUE(rt::IsScratchNameOf(scratch, name));
+    // Another name that begins alike, and a file of the user's with another check.
+    EXPECT_FALSE(rt::IsScratchNameOf(scratch, name.substr(0, name.size() - 1) + "m"));
+    std::string forged = scratch;
+    forged.back() = forged.back() == '0' ? '1' : '0';
+    std::ofstream(file(forged)) << "the user's";
+    const size_t carried = scratch.size() - std::string("..ruvx-abcdef-0123").size();
+    EXPECT_EQ(scratch.substr(1, carried), name.substr(0, carried));
+    EXPECT_NE(static_cast<unsigned char>(name[carried]) & 0xC0, 0x80) << "cut inside a character";
+
+    rt::WriteFileSafely(path, "second");
+    EXPECT_EQ(Text(path), "second");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(Text(file(forged)), "the user's");
+    fs::remove(file(forged));
+    fs::remove(path);
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+// The group and, for the superuser, the owner of a replaced file stay; the rule is the one of
+// every replaced file (TakeOverFileAttributes).
+TEST_F(SafeFileTest, AReplacedFileKeepsItsOwnerAndGroupAsTheSuperuser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+  const std::string path = file("Settings.DAT");
+  rt::WriteFileSafely(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 02644), 0);
+  rt::WriteFileSafely(path, "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 02644u);
+  EXPECT_EQ(Text(path), "new");
+}
+
+// As a member of the file's group (a real second user, in a child process): a shared file of
+// another member keeps its group and mode and becomes the saving user's; a file of a group the
+// user is no member of is still saved, in the user's own group.
+TEST_F(SafeFileTest, AGroupMemberKeepsTheGroupOfASharedFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second user is made by the superuser only";
+  constexpr uid_t kUser = 4321, kOther = 4444;
+  constexpr gid_t kOwn = 4321, kShared = 4400, kForeign = 4500;
+  fs::permissions(dir_, fs::perms::all);
+  const struct {
+    const char* name;
+    gid_t group;
+    gid_t kept;
+  } cases[] = {{"shared.RVX", kShared, kShared}, {"foreign.RVX", kForeign, kOwn}};
+  for (const auto& c : cases) {
+    rt::WriteFileSafely(file(c.name), "another member's");
+    ASSERT_EQ(::chown(file(c.name).c_str(), kOther, c.group), 0);
+    ASSERT_EQ(::chmod(file(c.name).c_str(), c.group == kShared ? 0664 : 0666), 0);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The folders above the test's own are the superuser's: the child works from inside it.
+    const gid_t groups[] = {kShared};
+    if (::chdir(dir_.c_str()) != 0 || ::setgroups(1, groups) != 0 || ::setgid(kOwn) != 0 || ::setuid(kUser) != 0)
+      ::_exit(2);
+    try {
+      for (const auto& c : cases) rt::WriteFileSafely(c.name, "saved by a member");
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const auto& c : cases) {
+    struct stat st {};
+    ASSERT_EQ(::stat(file(c.name).c_str(), &st), 0);
+    EXPECT_EQ(Text(file(c.name)), "saved by a member") << c.name;
+    EXPECT_EQ(st.st_uid, kUser) << c.name;
+    EXPECT_EQ(st.st_gid, c.kept) << c.name;
+    EXPECT_EQ(st.st_mode & 07777, c.group == kShared ? 0664u : 0666u) << c.name;
+  }
+}
+
+// In a sticky folder that every user may write, a link is followed only when the user or the
+// folder's owner owns it, at every hop and for a folder on the way as well; another user's link
+// there is refused, naming it, before anything is written. Elsewhere every link is followed.
+TEST_F(SafeFileTest, ALinkInASharedFolderIsFollowedOnlyAsTheKernelWould) {
+  constexpr uid_t kFolderOwner = 4242, kAnother = 65534;
+  fs::create_directory(dir_ / "home");
+  fs::create_directory(dir_ / "shared");
+  fs::create_directory(dir_ / "plain");
+  if (::chown(file("shared").c_str(), kFolderOwner, kFolderOwner) != 0 ||
+      ::chown(file("plain").c_str(), kFolderOwner, kFolderOwner) != 0)
+    GTEST_SKIP() << "links and folders of other users cannot be made here: " << std::strerror(errno);
+  ASSERT_EQ(::chmod(file("shared").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(file("plain").c_str(), 0777), 0);
+  const struct {
+    const char* link;
+    const char* pointsAt;  // from the link's folder
+    uid_t owner;
+    bool followedInShared;
+  } cases[] = {
+      {"mine.txt", "../home/mine.txt", ::geteuid(), true},
+      {"owners.txt", "../home/owners.txt", kFolderOwner, true},
+      {"others.txt", "../home/precious.txt", kAnother, false},
+      {"dangling.txt", "../home/.profile", kAnother, false},
+  };
+  for (const char* folder : {"shared", "plain"}) {
+    for (const auto& c : cases) {
+      const bool shared = std::string(folder) == "shared";
+      const std::string link = file(std::string(folder) + "/" + c.link);
+      const std::string target = (fs::path(link).parent_path() / c.pointsAt).lexically_normal().string();
+      SCOPED_TRACE(link);
+      fs::remove(target);
+      if (std::string(c.link) != "dangling.txt") rt::WriteFileSafely(target, "precious");
+      fs::create_symlink(c.pointsAt, link);
+      ASSERT_EQ(::lchown(link.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+      const std::vector<std::string> before = Entries();
+      std::string refusal;
+      try {
+        rt::WriteFileSafely(link, "export");
+      } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), rt::kPathFileAccess);
+        refusal = e.description();
+      }
+      EXPECT_TRUE(fs::is_symlink(link));
+      if (!shared || c.followedInShared) {
+        EXPECT_EQ(refusal, "");
+        EXPECT_EQ(Text(target), "export");
+      } else {
+        EXPECT_EQ(refusal, "Path/File access error: '" + link +
+                               "' is another user's link in a folder that every user may write; it was not "
+                               "followed, and nothing was written");
+        if (std::string(c.link) == "dangling.txt") EXPECT_FALSE(fs::exists(target));
+        else EXPECT_EQ(Text(target), "precious");
+      }
+      std::vector<std::string> home;
+      for (const auto& e : fs::directory_iterator(dir_ / "home")) home.push_back(e.path().filename().string());
+      for (const std::string& name : home) EXPECT_EQ(name.find(".ruvx-"), std::string::npos) << name;
+      fs::remove(link);
+    }
+  }
+  // A chain through another user's link in the shared folder, and a folder on the way that is
+  // another user's link there.
+  rt::WriteFileSafely(file("home/precious.txt"), "precious");
+  fs::create_symlink("../home/precious.txt", dir_ / "shared" / "theirs.txt");
+  ASSERT_EQ(::lchown(file("shared/theirs.txt").c_str(), kAnother, static_cast<gid_t>(-1)), 0);
+  fs::create_symlink("../shared/theirs.txt", dir_ / "plain" / "chain.txt");
+  fs::create_symlink("../home", dir_ / "shared" / "folder");
+  ASSERT_EQ(::lchown(file("shared/folder").c_str(), kAnother, static_cast<gid_t>(-1)), 0);
+  for (const char* name : {"plain/chain.txt", "shared/folder/precious.txt"}) {
+    EXPECT_THROW(rt::WriteFileSafely(file(name), "export"), rt::Error) << name;
+    EXPECT_EQ(Text(file("home/precious.txt")), "precious") << name;
+  }
 }
 
 }  // namespace
