@@ -57,14 +57,6 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
   return rows;
 }
 
-QueryRows QueryRows::subset(const std::vector<long>& rows) const {
-  QueryRows some;
-  some.layout_ = layout_;
-  some.rows_.reserve(rows.size());
-  for (const long row : rows) some.rows_.push_back(rows_.at(static_cast<size_t>(row)));
-  return some;
-}
-
 int QueryRows::column(const std::string& name) const {
   if (const auto it = layout_->positions.find(rt::UpperCase(name)); it != layout_->positions.end()) return it->second;
   const std::vector<Column>& columns_ = columns();

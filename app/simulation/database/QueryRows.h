@@ -47,9 +47,6 @@ class QueryRows {
 
   static constexpr int64_t kMostBytes = 256LL * 1024 * 1024;
 
-  // The rows named, in that order, with the same fields.
-  QueryRows subset(const std::vector<long>& rows) const;
-
   long count() const { return static_cast<long>(rows_.size()); }
   bool empty() const { return rows_.empty(); }
 
