@@ -196,13 +196,33 @@ void DatabaseSimulation::Prepare() {
     PrepareStep("The stored query " + name, [&] { CheckANDExecuteDB(Db(), name); });
   };
   auto dropTemp = [this] { PrepareStep("Dropping the table TEMP", [&] { Db().execute("Drop Table TEMP"); }); };
-  query("ComputeDietCost1");
-  query("ComputeDietCost2");
-  dropTemp();
-  query("ComputeDietCost3");
-  query("ComputeDietCost4");
-  query(in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional");
-  dropTemp();
+  // Each group that makes the scratch table TEMP, reads it and drops it is one transaction (the
+  // engine's table statements are part of one): a run killed or cancelled in the middle of a
+  // group leaves the database as it was before the group, without TEMP. A database holds no
+  // TEMP between operations, so one found before a group was left by an operation cut short; it
+  // would stand in for the table the group makes, and is dropped first.
+  auto group = [this](const std::function<void()>& statements) {
+    std::optional<db::Transaction> transaction;
+    if (database_ && database_->isOpen()) {
+      PrepareStep("Beginning the diet costs", [&] { transaction.emplace(Db()); });
+      PrepareStep("Dropping the table TEMP left before", [&] {
+        if (Db().tableExists("TEMP")) Db().execute("Drop Table TEMP");
+      });
+    }
+    statements();
+    if (transaction) PrepareStep("Storing the diet costs", [&] { transaction->commit(); });
+  };
+  group([&] {
+    query("ComputeDietCost1");
+    query("ComputeDietCost2");
+    dropTemp();
+  });
+  group([&] {
+    query("ComputeDietCost3");
+    query("ComputeDietCost4");
+    query(in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional");
+    dropTemp();
+  });
   if (in_.Check15[2] == 1) query("DeleteProjection");
 }
 
