@@ -460,6 +460,38 @@ double DatabaseSimulation::StartDate(long animal, long period) {
   return NumberOf(animals_.value(animal, "iDate"));
 }
 
+void DatabaseSimulation::CheckDate(const rt::Variant& value, const char* what) const {
+  if (value.isEmpty()) return;
+  double serial = 0;
+  if (value.isNumber() ? IsCalendarDate(serial = value.toDouble())
+                       : rt::ParseNumber(value.toText(), serial) && IsCalendarDate(serial))
+    return;
+  rt::Raise(rt::kInvalidCall, "",
+            std::string(what) + " of animal " + animalID_ + " (" + value.toText() +
+                ") lies outside the years 100 to 9999");
+}
+
+bool DatabaseSimulation::AnimalDatesInRange(long animal, bool weighings) {
+  const bool inRange = Step([&] {
+    if (const int start = animals_.column("iDate"); start >= 0) CheckDate(animals_.at(animal, start), "The start date");
+    if (!weighings) return;
+    const int date = periods_.column("PerDate"), start = periods_.column("Animal.iDate");
+    for (long period = 0; period < periods_.count(); ++period) {
+      if (start >= 0) CheckDate(periods_.at(period, start), "The start date");
+      if (date >= 0) CheckDate(periods_.at(period, date), "A weighing date");
+    }
+  });
+  if (!inRange) LogEntry(std::string(". Not calculated: ") + kDateOutsideCalendar);
+  return inRange;
+}
+
+void DatabaseSimulation::CheckRunEnd(double start, int32_t lastDay) const {
+  if (IsCalendarDate(start + lastDay)) return;
+  rt::Raise(rt::kInvalidCall, "",
+            "The run of animal " + animalID_ + " would end after the year 9999: " + std::to_string(lastDay) +
+                " days from " + rt::DateText(start));
+}
+
 std::string DatabaseSimulation::PeriodName(long period) {
   try {
     const rt::Variant& date = periods_.value(period, "PerDate");

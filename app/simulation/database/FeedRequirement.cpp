@@ -36,6 +36,7 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
   ReadAnimalIdentity(animal);
   OpenPeriods();
   ReadPenAnimalCount();
+  if (!AnimalDatesInRange(animal, true)) return;
   fixedDMI_ = 0;
   meanBodyWeight_ = in_.Option2 == 0;
 
@@ -74,6 +75,8 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     ++PeriodsCalculated;
     if (const std::string missing = OpenPeriodDiets(period); !missing.empty()) {
       LogEntry(". " + PeriodName(period) + " not calculated: " + missing);
+      // A date outside the calendar passes over the whole animal.
+      if (missing == kDateOutsideCalendar) break;
       continue;
     }
     const int32_t lastDay = growthDays_;
