@@ -1,14 +1,20 @@
 // A run killed while it works: the test starts this test program again as a child that runs the
-// database simulation, kills it in the middle of a pen, and looks at what is left.
+// database simulation, kills it in the middle of a pen or of the preparation of the database,
+// and looks at what is left.
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "app/TestChild.h"
+#include "app/shell/TestKillLoop.h"
 #include "app/simulation/database/TestFeedlot.h"
 
 namespace ruvx {
@@ -88,6 +94,96 @@ TEST(DatabaseRunKilled, LeavesWholePensOnly) {
   for (auto rs = d.openRecordSet("SELECT PenID, Count(*) FROM Projection GROUP BY PenID"); !rs.eof(); rs.moveNext())
     EXPECT_EQ(rs.field(1).toDouble(), kAnimalsPerPen) << "pen " << rs.field(0).toText();
   EXPECT_FALSE(d.tableExists("TEMP"));
+}
+
+// The statements the engine starts on a database file named `fileName` while a run prepares it:
+// from the busy pointer, which the run shows once the AFSBW computation is done, to the first
+// pen. The engine's own trace tells of each, on every connection made after Install. In a child
+// of the kill loop each is a kill point, so the children cut the preparation short before each
+// of its statements in turn, whatever the machine's speed.
+struct PreparationStatements {
+  static inline std::string fileName;
+  static inline bool preparing = false;
+  static inline long passed = 0;
+
+  static void Install(const std::string& path) {
+    fileName = std::filesystem::path(path).filename().string();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Trace));
+  }
+  static void Remove() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Trace)); }
+  // The window of a run: what marks the preparation.
+  static DatabaseRunWindow Window() {
+    DatabaseRunWindow window;
+    window.SetBusyPointer = [](bool on) { preparing = on; };
+    window.ShowProgressText = [](const std::string&) { preparing = false; };
+    return window;
+  }
+
+ private:
+  static int Trace(sqlite3* connection, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, &Started, nullptr);
+    return SQLITE_OK;
+  }
+  static int Started(unsigned, void*, void* statement, void* text) {
+    if (!preparing || std::strncmp(static_cast<const char*>(text), "--", 2) == 0) return 0;  // a trigger's
+    const char* file = sqlite3_db_filename(sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)), "main");
+    if (!file || std::filesystem::path(file).filename().string() != fileName) return 0;
+    ++passed;
+    test::KillPoint();
+    return 0;
+  }
+};
+
+// One run of the design on the database `path`, its questions answered by the script in force.
+bool RunOnce(const std::string& path) {
+  DatabaseRunInputs in = DesignInputs(path);
+  TestGrowthModel model;
+  DatabaseRunWindow window = PreparationStatements::Window();
+  return DatabaseSimulation(in, window, SimulationContext, model.Bind()).Run();
+}
+
+// A run killed before any statement of its preparation of the database leaves no table TEMP,
+// and the next run tells nothing and gives the feeds' shares of a run never killed.
+TEST(DatabaseRunKilled, InItsPreparationLeavesNoTemp) {
+  ui::QtTestApp();
+  if (test::InKillLoopChild()) {
+    ui::PromptScript prompts;
+    PreparationStatements::Install(test::KillLoopFile());
+    test::SaveForever([](long) { RunOnce(test::KillLoopFile()); });
+  }
+  TestFeedlot feedlot;
+  {
+    db::Database d = feedlot.open();
+    d.execute("DELETE FROM Animal WHERE AnimalRecord <> 1");
+    FeedTripledHay(d);
+  }
+  // The statements of one preparation, counted as a child passes them: in its second run.
+  PreparationStatements::Install(feedlot.path());
+  ui::PromptScript prompts;
+  ASSERT_TRUE(RunOnce(feedlot.path()));
+  PreparationStatements::passed = 0;
+  ASSERT_TRUE(RunOnce(feedlot.path()));
+  const long statements = PreparationStatements::passed;
+  PreparationStatements::Remove();
+  EXPECT_TRUE(prompts.messages().empty());
+  // Each of the seven steps, the stored queries read, and the transactions.
+  EXPECT_GE(statements, 10);
+
+  test::RunKillLoopAtPoints(feedlot.path(), static_cast<int>(statements), [&](int run) {
+    {
+      db::Database d = feedlot.open();
+      EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok") << "run " << run;
+      EXPECT_FALSE(d.tableExists("TEMP")) << "run " << run;
+    }
+    ui::PromptScript next;
+    ASSERT_TRUE(RunOnce(feedlot.path())) << "run " << run;
+    EXPECT_TRUE(next.messages().empty()) << "run " << run;
+    std::vector<double> shares;
+    for (auto rs = feedlot.open().openRecordSet("SELECT DMPercent FROM Feed ORDER BY FeedRecord"); !rs.eof();
+         rs.moveNext())
+      shares.push_back(rs.field(0).toDouble());
+    EXPECT_EQ(shares, kTripledHayShares) << "run " << run;
+  });
 }
 
 }  // namespace

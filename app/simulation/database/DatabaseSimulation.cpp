@@ -196,13 +196,33 @@ void DatabaseSimulation::Prepare() {
     PrepareStep("The stored query " + name, [&] { CheckANDExecuteDB(Db(), name); });
   };
   auto dropTemp = [this] { PrepareStep("Dropping the table TEMP", [&] { Db().execute("Drop Table TEMP"); }); };
-  query("ComputeDietCost1");
-  query("ComputeDietCost2");
-  dropTemp();
-  query("ComputeDietCost3");
-  query("ComputeDietCost4");
-  query(in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional");
-  dropTemp();
+  // Each group that makes the scratch table TEMP, reads it and drops it is one transaction (the
+  // engine's table statements are part of one): a run killed or cancelled in the middle of a
+  // group leaves the database as it was before the group, without TEMP. A database holds no
+  // TEMP between operations, so one found before a group was left by an operation cut short; it
+  // would stand in for the table the group makes, and is dropped first.
+  auto group = [this](const std::function<void()>& statements) {
+    std::optional<db::Transaction> transaction;
+    if (database_ && database_->isOpen()) {
+      PrepareStep("Beginning the diet costs", [&] { transaction.emplace(Db()); });
+      PrepareStep("Dropping the table TEMP left before", [&] {
+        if (Db().tableExists("TEMP")) Db().execute("Drop Table TEMP");
+      });
+    }
+    statements();
+    if (transaction) PrepareStep("Storing the diet costs", [&] { transaction->commit(); });
+  };
+  group([&] {
+    query("ComputeDietCost1");
+    query("ComputeDietCost2");
+    dropTemp();
+  });
+  group([&] {
+    query("ComputeDietCost3");
+    query("ComputeDietCost4");
+    query(in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional");
+    dropTemp();
+  });
   if (in_.Check15[2] == 1) query("DeleteProjection");
 }
 
@@ -438,6 +458,38 @@ const rt::Variant& DatabaseSimulation::PeriodValue(long period, const char* fiel
 double DatabaseSimulation::StartDate(long animal, long period) {
   if (const int column = periods_.column("Animal.iDate"); column >= 0) return NumberOf(periods_.at(period, column));
   return NumberOf(animals_.value(animal, "iDate"));
+}
+
+void DatabaseSimulation::CheckDate(const rt::Variant& value, const char* what) const {
+  if (value.isEmpty()) return;
+  double serial = 0;
+  if (value.isNumber() ? IsCalendarDate(serial = value.toDouble())
+                       : rt::ParseNumber(value.toText(), serial) && IsCalendarDate(serial))
+    return;
+  rt::Raise(rt::kInvalidCall, "",
+            std::string(what) + " of animal " + animalID_ + " (" + value.toText() +
+                ") lies outside the years 100 to 9999");
+}
+
+bool DatabaseSimulation::AnimalDatesInRange(long animal, bool weighings) {
+  const bool inRange = Step([&] {
+    if (const int start = animals_.column("iDate"); start >= 0) CheckDate(animals_.at(animal, start), "The start date");
+    if (!weighings) return;
+    const int date = periods_.column("PerDate"), start = periods_.column("Animal.iDate");
+    for (long period = 0; period < periods_.count(); ++period) {
+      if (start >= 0) CheckDate(periods_.at(period, start), "The start date");
+      if (date >= 0) CheckDate(periods_.at(period, date), "A weighing date");
+    }
+  });
+  if (!inRange) LogEntry(std::string(". Not calculated: ") + kDateOutsideCalendar);
+  return inRange;
+}
+
+void DatabaseSimulation::CheckRunEnd(double start, int32_t lastDay) const {
+  if (IsCalendarDate(start + lastDay)) return;
+  rt::Raise(rt::kInvalidCall, "",
+            "The run of animal " + animalID_ + " would end after the year 9999: " + std::to_string(lastDay) +
+                " days from " + rt::DateText(start));
 }
 
 std::string DatabaseSimulation::PeriodName(long period) {

@@ -151,6 +151,18 @@ class DatabaseSimulation {
   double StartDate(long animal, long period);
   // The period as the log names it: by its date, else by its place among the animal's periods.
   std::string PeriodName(long period);
+  // The dates the run reads of the animal's records are days of the program's calendar: a value
+  // outside it (past the years 100 to 9999, or a text that is no number) is error 5, which names
+  // the animal and the date. An empty value is left to the steps that read it. `what` names the
+  // date ("The start date").
+  void CheckDate(const rt::Variant& value, const char* what) const;
+  // The animal's start date and, with `weighings`, the dates of its periods, checked in one step
+  // before anything of the animal is run. False when the animal is passed over after Ignore:
+  // nothing is run or written for it.
+  bool AnimalDatesInRange(long animal, bool weighings);
+  // A run from `start` over days 0 to `lastDay` ends within the calendar; error 5, naming the
+  // animal, when it would end after it.
+  void CheckRunEnd(double start, int32_t lastDay) const;
 
   // The modes.
   void ProjectWholeFeeding(long animal);
@@ -199,6 +211,8 @@ class DatabaseSimulation {
   void LogEntry(const std::string& text);  // "Animal: " and the record, the text, line breaks
   // Why a run writes nothing: the log's words.
   static constexpr char kModelDidNotRun[] = "the growth model did not run";
+  static constexpr char kDateOutsideCalendar[] = "a date is outside the years 100 to 9999";
+  static constexpr char kRunPastCalendar[] = "the run would end after the year 9999";
   static std::string NotAfterTheStart(int32_t growthDays);  // a weighing on or before the start
   // A box of the window read as a number (ToDouble), the same for every animal: read once.
   double CellNumber(int field);

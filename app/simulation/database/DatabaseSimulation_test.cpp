@@ -157,6 +157,33 @@ TEST(DatabaseRun, DietCostsFromTheFeeds) {
   }
 }
 
+// A table TEMP left in the database, as a program killed while it used TEMP left it, holds the
+// feeds' dry matter of before: the run drops it and works out the shares of the feeds as they
+// are, with nothing to tell.
+TEST(DatabaseRun, ALeftoverTempNeverReachesTheFigures) {
+  DatabaseRunHarness clean, h;
+  for (DatabaseRunHarness* r : {&clean, &h}) {
+    db::Database d = r->open();
+    FeedTripledHay(d);
+    d.execute("UPDATE Animal SET FinalBW = 540 WHERE FinalBW IS NULL");  // no notice of a null cAFSBW
+  }
+  h.execute("UPDATE Feed SET AsFed = AsFed / 3 WHERE FeedRecord = 1");
+  h.execute("CREATE TABLE TEMP AS SELECT DietRecord, Sum(AsFed * DM / 100) AS DMFed FROM Feed GROUP BY DietRecord");
+  h.execute("UPDATE Feed SET AsFed = AsFed * 3 WHERE FeedRecord = 1");
+  ASSERT_TRUE(clean.Run());
+  ASSERT_TRUE(h.Run());
+  EXPECT_TRUE(h.prompts.messages().empty());  // the later script answers both runs
+  for (DatabaseRunHarness* r : {&clean, &h}) {
+    std::vector<double> shares;
+    for (auto rs = r->open().openRecordSet("SELECT DMPercent FROM Feed ORDER BY FeedRecord"); !rs.eof(); rs.moveNext())
+      shares.push_back(rs.field(0).toDouble());
+    EXPECT_EQ(shares, kTripledHayShares);
+    EXPECT_FALSE(r->open().tableExists("TEMP"));
+  }
+  EXPECT_EQ(h.value("SELECT FeedFed FROM Diet WHERE DietRecord = 1").toDouble(),
+            clean.value("SELECT FeedFed FROM Diet WHERE DietRecord = 1").toDouble());
+}
+
 TEST(DatabaseRun, MissingDietCostQueryIsPassedOverAndTheFailedDropReported) {
   DatabaseRunHarness h;
   h.open().deleteQuery("ComputeDietCost1");

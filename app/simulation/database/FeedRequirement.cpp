@@ -36,23 +36,21 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
   ReadAnimalIdentity(animal);
   OpenPeriods();
   ReadPenAnimalCount();
+  if (!AnimalDatesInRange(animal, true)) return;
   fixedDMI_ = 0;
   meanBodyWeight_ = in_.Option2 == 0;
 
   // The growth days of every period first. A weighing before the start cannot be simulated, nor
   // a gain over no day: such a period (an arrival weight among them) is passed over with a line
-  // in the log, and takes no part in the growth curve of the animal's other weighings, whose
-  // figures are then those of an animal without it.
+  // in the log. It stays a point of the growth curve of the animal's other weighings, which is
+  // always fitted to all the animal's weighings.
   const long count = periods_.count();
   std::vector<int32_t> days(static_cast<size_t>(count), 0);
   std::vector<char> dated(static_cast<size_t>(count), 0);
-  std::vector<long> curveRows;
   for (long period = 0; period < count; ++period) {
     dated[static_cast<size_t>(period)] = ReadGrowthDays(animal, period);
     days[static_cast<size_t>(period)] = growthDays_;
-    if (!dated[static_cast<size_t>(period)] || growthDays_ > 0) curveRows.push_back(period);
   }
-  const QueryRows weighings = periods_.subset(curveRows);
 
   for (long period = 0; period < count; ++period) {
     growthDays_ = days[static_cast<size_t>(period)];
@@ -64,12 +62,12 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
       LogEntry(". " + PeriodName(period) + " skipped: " + NotAfterTheStart(growthDays_));
       continue;
     }
-    // The growth curve of the animal's weighings, the same for each of its periods.
+    // The growth curve of all the animal's weighings, the same for each of its periods.
     bool hasWeights = false;
     double growthConstant = 0;
     Step([&] {
-      bwMatrix_.redim(0, 2, 0, weighings.count());
-      GrowthCurveAnalysis(c.InitialSBW, NumberOf(animals_.value(animal, "iDate")), weighings, s, bwMatrix_,
+      bwMatrix_.redim(0, 2, 0, periods_.count());
+      GrowthCurveAnalysis(c.InitialSBW, NumberOf(animals_.value(animal, "iDate")), periods_, s, bwMatrix_,
                           hasWeights, growthConstant);
     });
     observedWeights_ = hasWeights && in_.Check19 == 1;
@@ -77,6 +75,8 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     ++PeriodsCalculated;
     if (const std::string missing = OpenPeriodDiets(period); !missing.empty()) {
       LogEntry(". " + PeriodName(period) + " not calculated: " + missing);
+      // A date outside the calendar passes over the whole animal.
+      if (missing == kDateOutsideCalendar) break;
       continue;
     }
     const int32_t lastDay = growthDays_;

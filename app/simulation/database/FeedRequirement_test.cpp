@@ -206,9 +206,10 @@ TEST(FeedRequirement, ObservedGainOfAPeriod) {
   }
 }
 
-// Periods on or before the start cannot be run: they are passed over with a line in the log,
-// asked about nowhere, and leave the animal's other periods, growth curve included, as they
-// are without them.
+// Periods on or before the start cannot be run: they are passed over with a line in the log and
+// asked about nowhere. They stay points of the growth curve, which holds all the animal's
+// weighings; here the fit takes the fixture's three later weighings, the last three points, so
+// the other periods' records are those of the animal without the early ones.
 TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
   const char* kResults = "SELECT * FROM Period WHERE PeriodRecord <= 3 ORDER BY PeriodRecord";
   // With a diet begun before the start, and with the first diet starting on the start date.
@@ -223,21 +224,26 @@ TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
       r->in.Option1 = 1;
       r->in.Check19 = 1;
     }
-    // A full weighing on the start date, one before it, and a gain alone on the start date.
+    // A full weighing on the start date and one before it.
     h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45292, 300, 0, 1)");
     h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 45282, 280, 1, 1)");
-    h.execute("INSERT INTO Period (AnimalRecord, PerDate, oADG, Metric) VALUES (1, 45292, 1.2, 1)");
     ASSERT_TRUE(plain.Run());
     ASSERT_TRUE(h.Run());
     EXPECT_TRUE(h.prompts.messages().empty());  // the later script answers both runs
     EXPECT_EQ(h.runLog,
               "Animal:  1\r\n. Period of Dec/22/2023 skipped: it is dated before the animal's start\r\n"
-              "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n"
               "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n");
     ASSERT_EQ(h.model.Calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(h.model.Calls[i].BWMatrix.elements(), plain.model.Calls[i].BWMatrix.elements()) << i;
-      EXPECT_EQ(h.model.Calls[i].BWMatrix.ubound(2), 3) << i;
+      // The initial point and all five weighings in date order, in days from the start; the first
+      // weighing's flags hold for all, so the full 300 kg are read as shrunk.
+      const rt::DoubleArray& m = h.model.Calls[i].BWMatrix;
+      ASSERT_EQ(m.ubound(2), 5) << i;
+      const double points[][2] = {{1, 288}, {-10, 280}, {0, 300}, {60, 372}, {120, 444}, {180, 500}};
+      for (long j = 0; j <= 5; ++j) {
+        EXPECT_EQ(m(1, j), points[j][0]) << i << " " << j;
+        EXPECT_DOUBLE_EQ(m(2, j), points[j][1]) << i << " " << j;
+      }
     }
     const auto rows = [](const DatabaseRunHarness& r, const char* sql) {
       std::vector<std::vector<rt::Variant>> all;
@@ -251,6 +257,64 @@ TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
     EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE PeriodRecord > 3 AND (DOF IS NOT NULL OR pADG IS NOT NULL "
                       "OR pDMI IS NOT NULL OR k IS NOT NULL)"),
               0);
+  }
+  // A gain alone on the start date is passed over as well, but it has no weight for the growth
+  // curve of the others: each of their curves asks about it, as about any weighing without one.
+  DatabaseRunHarness h;
+  h.KeepOnly(1);
+  h.in.Option1 = 1;
+  h.execute("INSERT INTO Period (AnimalRecord, PerDate, oADG, Metric) VALUES (1, 45292, 1.2, 1)");
+  for (int i = 0; i < 3; ++i) h.prompts.answer(Answer::Ignore);
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.prompts.messages(),
+            std::vector<QString>(3, "There was an error in the calculation\r\n   Code:  94\r\n   Description: "
+                                    "Invalid use of Null\r\n   Source: RUVX"));
+  EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n");
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 3);
+}
+
+// The growth curve of every period is fitted to all the animal's weighings, an early one (on or
+// before the start) among them; the early period's own record is left as it was.
+TEST(FeedRequirement, TheGrowthCurveHoldsEveryWeighing) {
+  // The fit of the last three points: N-1 from 288 kg on day 1, shrunk weighings of 372, 444 and
+  // 500 kg on days 60, 120 and 180, and the early weighing first.
+  const struct {
+    const char* early;  // the early weighing's date and shrunk weight, or none
+    int later;          // the fixture's weighings kept
+    double k;
+  } cases[] = {
+      {nullptr, 1, 1E-99},
+      {nullptr, 2, 0.0031440009270211357},
+      {nullptr, 3, 0.0041885738046817675},
+      // Day -10 at 280 kg: with one later weighing it comes before the initial point.
+      {"45282, 280", 1, -1E+99},
+      {"45282, 280", 2, -0.0009693053311793209},
+      {"45282, 280", 3, 0.0041885738046817675},
+      // Day 0 at 290 kg.
+      {"45292, 290", 1, -1E+99},
+      {"45292, 290", 2, 0.002167552137469963},
+      {"45292, 290", 3, 0.0041885738046817675},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.early ? c.early : "no early weighing") + ", " + std::to_string(c.later);
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    h.execute("DELETE FROM Period WHERE PeriodRecord > " + std::to_string(c.later));
+    if (c.early)
+      h.execute(std::string("INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) "
+                            "VALUES (9, 1, ") +
+                c.early + ", 1, 1)");
+    h.in.Option1 = 1;
+    ASSERT_TRUE(h.Run()) << name;
+    EXPECT_TRUE(h.prompts.messages().empty()) << name;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE k IS NOT NULL"), c.later) << name;
+    for (int period = 1; period <= c.later; ++period)
+      EXPECT_DOUBLE_EQ(h.value("SELECT k FROM Period WHERE PeriodRecord = ?", {period}).toDouble(), c.k)
+          << name << ", period " << period;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE PeriodRecord = 9 AND (DOF IS NOT NULL OR pADG IS NOT "
+                      "NULL OR pDMI IS NOT NULL)"),
+              0)
+        << name;
   }
 }
 

@@ -29,8 +29,17 @@ std::string DatabaseSimulation::OpenDiets(const char* query, const db::Params& p
     // A run without diets has nothing to feed: asked about as the move to its first diet.
     if (diets_.empty()) RaiseNoCurrentRecord();
   });
-  if (!diets_.empty()) return "";
-  return read ? "there is no diet" : "the diets cannot be read";
+  if (diets_.empty()) return read ? "there is no diet" : "the diets cannot be read";
+  const bool inRange = Step([&] {
+    const int date = diets_.column("Diet.iDate"), start = diets_.column("Animal.iDate");
+    for (long row = 0; row < diets_.count(); ++row) {
+      if (start >= 0) CheckDate(diets_.at(row, start), "The start date");
+      if (date >= 0) CheckDate(diets_.at(row, date), "The start date of a diet");
+    }
+  });
+  if (inRange) return "";
+  diets_ = QueryRows();
+  return kDateOutsideCalendar;
 }
 
 std::string DatabaseSimulation::OpenPeriodDiets(long period) {
@@ -68,6 +77,7 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
   auto& c = ctx_;
   meanBodyWeight_ = observedWeights_ = false;
   observedADG_ = fixedDMI_ = 0;
+  if (!AnimalDatesInRange(animal, false)) return;
   Step([&] {
     // The animal's Other is its relative intake: a fraction of 1 or less is read as tenths.
     float value = static_cast<float>(CheckOn(animals_.row(animal), "Other", 1.0).toDouble());
@@ -84,11 +94,18 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
   const int32_t sum = SumDietDays();
   Step([&] { c.SimulationDays = rt::CLng(MaxOf(static_cast<double>(sum), TextNumber(in_.Text3))); });
   const int32_t lastDay = c.SimulationDays;
-  Step([&] { SizeSeries(lastDay); });
-  Step([&] {
-    const rt::Variant& start = diets_.value(0, "Animal.iDate");
-    dailyDate_(0) = start.isEmpty() ? rt::DateTime::Now().dayNumber() : NumberOf(start);
+  // A start that cannot be read leaves day 0 at 0, as the cleared series hold it.
+  double start = 0;
+  const bool started = Step([&] {
+    const rt::Variant& date = diets_.value(0, "Animal.iDate");
+    start = date.isEmpty() ? rt::DateTime::Now().dayNumber() : NumberOf(date);
   });
+  if (started && !Step([&] { CheckRunEnd(start, lastDay); })) {
+    LogEntry(std::string(". Feeding not calculated: ") + kRunPastCalendar);
+    return;
+  }
+  Step([&] { SizeSeries(lastDay); });
+  Step([&] { dailyDate_(0) = start; });
   Step([&] { FirstDietFactors(); });
   FillEnvironment(lastDay);
   Step([&] { DayPass(RunKind::WholeFeeding, lastDay); });
@@ -113,6 +130,7 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
   auto& c = ctx_;
   meanBodyWeight_ = observedWeights_ = false;
   observedADG_ = 0;
+  if (!AnimalDatesInRange(animal, true)) return;
   for (long period = 0; period < periods_.count(); ++period) {
     c.SimulationDays = 0;
     const bool dated = ReadGrowthDays(animal, period);
@@ -124,6 +142,8 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
     }
     if (const std::string missing = OpenPeriodDiets(period); !missing.empty()) {
       LogEntry(". " + PeriodName(period) + " not calculated: " + missing);
+      // A date outside the calendar passes over the whole animal.
+      if (missing == kDateOutsideCalendar) return;
       continue;
     }
     const int32_t sum = SumDietDays();
@@ -133,8 +153,14 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
           MaxOf(MaxOf(static_cast<double>(growthDays_) + 1, static_cast<double>(sum)), TextNumber(in_.Text3)));
     });
     const int32_t lastDay = c.SimulationDays;
+    double start = 0;
+    const bool started = Step([&] { start = StartDate(animal, period); });
+    if (started && !Step([&] { CheckRunEnd(start, lastDay); })) {
+      LogEntry(". " + PeriodName(period) + " not calculated: " + kRunPastCalendar);
+      continue;
+    }
     Step([&] { SizeSeries(lastDay); });
-    Step([&] { dailyDate_(0) = StartDate(animal, period); });
+    Step([&] { dailyDate_(0) = start; });
     Step([&] { FirstDietFactors(); });
     FillEnvironment(lastDay);
     Step([&] { DayPass(RunKind::PeriodProjection, lastDay); });

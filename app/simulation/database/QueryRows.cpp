@@ -57,14 +57,6 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
   return rows;
 }
 
-QueryRows QueryRows::subset(const std::vector<long>& rows) const {
-  QueryRows some;
-  some.layout_ = layout_;
-  some.rows_.reserve(rows.size());
-  for (const long row : rows) some.rows_.push_back(rows_.at(static_cast<size_t>(row)));
-  return some;
-}
-
 int QueryRows::column(const std::string& name) const {
   if (const auto it = layout_->positions.find(rt::UpperCase(name)); it != layout_->positions.end()) return it->second;
   const std::vector<Column>& columns_ = columns();
@@ -95,5 +87,7 @@ double NumberOf(const rt::Variant& value) {
 bool YesNoOf(const rt::Variant& value) { return NumberOf(value) != 0; }
 
 bool YesNoOrNo(const rt::Variant& value) { return !value.isEmpty() && value.toDouble() != 0; }
+
+bool IsCalendarDate(double serial) { return serial >= kFirstCalendarDay && serial < kLastCalendarDay + 1; }
 
 }  // namespace ruvx

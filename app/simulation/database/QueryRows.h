@@ -47,9 +47,6 @@ class QueryRows {
 
   static constexpr int64_t kMostBytes = 256LL * 1024 * 1024;
 
-  // The rows named, in that order, with the same fields.
-  QueryRows subset(const std::vector<long>& rows) const;
-
   long count() const { return static_cast<long>(rows_.size()); }
   bool empty() const { return rows_.empty(); }
 
@@ -95,5 +92,12 @@ double NumberOf(const rt::Variant& value);
 bool YesNoOf(const rt::Variant& value);
 // A Yes/No whose empty value counts as No.
 bool YesNoOrNo(const rt::Variant& value);
+
+// The first and the last day of the program's calendar, 100-01-01 and 9999-12-31, as date serials.
+inline constexpr double kFirstCalendarDay = -657434;
+inline constexpr double kLastCalendarDay = 2958465;
+// True when the date serial falls on a day of the calendar, at any time of that day; NaN and the
+// infinities fall on none.
+bool IsCalendarDate(double serial);
 
 }  // namespace ruvx

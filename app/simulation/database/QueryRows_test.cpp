@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/growing/TestDatabase.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/ErrorOf.h"
 
 namespace ruvx {
@@ -54,6 +57,27 @@ TEST(QueryRows, RowsBeyondTheirMemoryAreRefused) {
     EXPECT_EQ(e.description(),
               "The query SelectPenAnimal gives more than the 256 MB of rows the calculation keeps in memory");
   }
+}
+
+// The calendar's first and last days as the program's dates name them; any time of a day
+// of the calendar is in it, and no moment beyond.
+TEST(QueryRows, TheCalendarRunsFromTheYear100ToTheYear9999) {
+  EXPECT_EQ(rt::DateTime::FromParts(100, 1, 1).serial(), kFirstCalendarDay);
+  EXPECT_EQ(rt::DateTime::FromParts(9999, 12, 31).serial(), kLastCalendarDay);
+  const std::pair<double, bool> cases[] = {
+      {kFirstCalendarDay, true},
+      {kFirstCalendarDay - 1e-9, false},
+      {kFirstCalendarDay + 0.5, true},
+      {45292, true},
+      {kLastCalendarDay + 0.999, true},
+      {kLastCalendarDay + 1, false},
+      {1e300, false},
+      {-1e300, false},
+      {std::numeric_limits<double>::infinity(), false},
+      {-std::numeric_limits<double>::infinity(), false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const auto& [serial, inCalendar] : cases) EXPECT_EQ(IsCalendarDate(serial), inCalendar) << serial;
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ struct SampleRun {
 };
 
 // Many feedlots record the arrival weight as the first weighing. Such a weighing is passed over
-// with a line in the log: the run asks nothing and every other period is written as without it.
+// with a line in the log and the run asks nothing. In feed requirement it stays the first point
+// of the growth curve, but the fit takes the last three, the sample's own weighings: every other
+// period is written as without it.
 TEST(SampleFeedlot, ArrivalWeighingsArePassedOver) {
   const struct {
     const char* name;
@@ -157,6 +159,24 @@ TEST(SampleFeedlot, ArrivalWeighingsArePassedOver) {
     }
     EXPECT_EQ(rest, plain.log);
   }
+}
+
+// Animal 4's last weighing moved to 7 days before its start: its own period is passed over, and
+// the growth curve of the two others is fitted through all three weighings.
+TEST(SampleFeedlot, AWeighingBeforeTheStartStaysInTheGrowthCurve) {
+  SampleRun r;
+  r.execute("DELETE FROM Animal WHERE AnimalRecord <> 4");
+  r.execute("UPDATE Period SET PerDate = 45345, PerBW = 280 WHERE PeriodRecord = 12");
+  r.in.Option1 = 1;
+  ASSERT_TRUE(r.run());
+  EXPECT_TRUE(r.prompts.messages().empty());
+  EXPECT_EQ(r.log, "Animal:  4\r\n. Period of Feb/23/2024 skipped: it is dated before the animal's start\r\n");
+  for (const char* period : {"10", "11"})
+    EXPECT_NEAR(r.rows(std::string("SELECT k FROM Period WHERE PeriodRecord = ") + period).at(0).at(0).toDouble(),
+                0.0126808916, 5e-11)
+        << period;
+  EXPECT_EQ(r.rows("SELECT DOF, pADG, k FROM Period WHERE PeriodRecord = 12"),
+            (std::vector<std::vector<rt::Variant>>{{rt::Variant(), rt::Variant(), rt::Variant()}}));
 }
 
 // A user's own text of SelectPenAnimalPeriod that returns only the weighing's key, date, weights

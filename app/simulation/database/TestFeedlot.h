@@ -36,6 +36,17 @@ class TestFeedlot : public TestDatabase {
   }
 };
 
+// Diet 1 fed as the sample feedlot's first diet (grass hay, corn silage, supplement), with three
+// times its hay: each feed's share of the diet's dry matter (DMPercent, in the order of the
+// feeds' records) is then 75, 19.89 and 5.11 %.
+inline void FeedTripledHay(db::Database& d) {
+  d.execute("DELETE FROM Feed");
+  d.execute("INSERT INTO Feed (FeedRecord, DietRecord, FeedName, DM, Price, AsFed) VALUES "
+            "(1, 1, 'Grass hay', 88, 0.14, 3024), (2, 1, 'Corn silage', 35, 0.05, 2016), "
+            "(3, 1, 'Supplement', 90, 0.45, 201.6)");
+}
+inline const std::vector<double> kTripledHayShares = {75, 19.89, 5.11};
+
 // The window as it is designed, on the database `path`, in gain projection over the whole
 // feeding; the adjusted final weight taken from the user's final weight.
 inline DatabaseRunInputs DesignInputs(const std::string& path) {
