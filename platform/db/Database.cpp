@@ -44,7 +44,8 @@ std::map<std::string, int>& OpenFiles() {
 
 std::string Megabytes(int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
-// What the layer refused in the statement in hand, and with which number; none when empty.
+// What the layer refused in the statement in hand, or why one of its functions failed there,
+// and with which number; none when empty.
 struct Refusal {
   int number = kNotPermitted;
   std::string text;
@@ -189,7 +190,7 @@ bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& 
 StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
 
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
-class Connection {
+class Connection : private FunctionFailures {
  public:
   Connection(const std::string& path, int flags) : path_(path), key_(CanonicalKey(path)) {
     // Marked before the engine opens the file, so that no compaction replaces it in between;
@@ -218,7 +219,7 @@ class Connection {
     sqlite3_hard_heap_limit64(kEngineMemory);
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
-    RegisterJetFunctions(handle_);
+    RegisterJetFunctions(handle_, this);
     RefuseOtherArgumentCounts();
     // The engine tells of every row it changes, however the change comes about.
     observes_ = ChangesAreObserved();
@@ -363,6 +364,8 @@ class Connection {
 
  private:
   static constexpr size_t kIdleStatements = 64;
+  // A function of the dialect failed, with a number of its own; the engine fails the statement.
+  void Failed(int number, const std::string& text) override { refusal_ = {number, text}; }
   void bindValue(sqlite3_stmt* statement, int index, const rt::Variant& value) {
     int rc;
     if (value.isEmpty()) {
