@@ -475,6 +475,18 @@ class Connection : private FunctionFailures {
         c->altering_ = true;
         c->collect(WriteKind::Alter, first, two);
         return SQLITE_OK;
+      case SQLITE_TRANSACTION:
+        // Only the program's own statements may; a stored query is refused when it runs.
+        c->declaring_.controls = one == "BEGIN" ? "begin a transaction"
+                                 : one == "COMMIT" ? "commit a transaction"
+                                                   : "roll back a transaction";
+        return SQLITE_OK;
+      case SQLITE_SAVEPOINT:
+        c->declaring_.controls = (one == "BEGIN"     ? "make the savepoint "
+                                  : one == "RELEASE" ? "release the savepoint "
+                                                     : "roll back to the savepoint ") +
+                                 two;
+        return SQLITE_OK;
       case SQLITE_CREATE_VTABLE:
       case SQLITE_DROP_VTABLE:
         return refuse("Virtual tables are refused: they run code from outside the database file");
@@ -626,6 +638,7 @@ class Connection : private FunctionFailures {
   // the caller to reset or release.
   int64_t run(sqlite3_stmt* statement, const std::string& queryName) {
     const auto declared = declared_.find(statement);
+    if (declared != declared_.end() && !queryName.empty()) refuseTransactionControl(declared->second.controls, queryName);
     const bool guarded = !trusted_ && declared != declared_.end() &&
                          ((observes_ && declared->second.changesRows) || declared->second.makesSchema);
     if (guarded) savepoint(kBegin);
@@ -658,6 +671,12 @@ class Connection : private FunctionFailures {
   }
 
   [[noreturn]] void raise(int code) { RaiseEngine(handle_, code, refusal_); }
+
+  // What the statement would do to a transaction or savepoint, in words; "" for nothing.
+  const std::string& transactionControl(sqlite3_stmt* statement) const {
+    const auto declared = declared_.find(statement);
+    return declared == declared_.end() ? kNoName : declared->second.controls;
+  }
 
   // The writes of a statement, by preparing it with the authorizer taking note; kept by text.
   std::vector<Write> writesOf(const std::string& text) {
@@ -729,6 +748,17 @@ class Connection : private FunctionFailures {
     }
   }
 
+  // A stored query's text (named by `queryName`) that would begin, commit or roll back a
+  // transaction or a savepoint is refused before it runs: the program's own transaction around
+  // its queries would end part-way, and what the program then rolls back would stay written.
+  static void refuseTransactionControl(const std::string& controls, const std::string& queryName) {
+    if (controls.empty()) return;
+    rt::Raise(kNotPermitted, kErrorSource,
+              What(queryName) + " would " + controls +
+                  ", and only the program itself begins, commits and rolls back its transactions and savepoints; it "
+                  "was refused and changed nothing.");
+  }
+
   // Raises when the rows the statement changed are not the rows it says it changes, or when
   // it made a view or a trigger that passes the bounds of the schema.
   void refuseUnasked(sqlite3_stmt* statement, const std::string& queryName) {
@@ -785,6 +815,7 @@ class Connection : private FunctionFailures {
     std::vector<Write> writes;  // the kinds of change of rows, on tables of the file
     bool changesRows = false;   // it inserts, updates or deletes rows, or drops a table
     bool makesSchema = false;   // it makes a view or a trigger
+    std::string controls;       // what it does to a transaction or a savepoint, in words
   };
   // A kind of change the pre-update hook told of while a statement ran.
   struct Change {
@@ -862,6 +893,10 @@ RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* state
     if (!sqlite3_stmt_readonly(statement_))
       rt::Raise(kNotPermitted, kErrorSource,
                 what() + " would change the database where the program only reads it, and is refused");
+    // The engine counts these as reading, though they end what the program has written.
+    if (const std::string& controls = connection_->transactionControl(statement_); !controls.empty())
+      rt::Raise(kNotPermitted, kErrorSource,
+                what() + " would " + controls + " where the program only reads the database, and is refused");
     step();
   } catch (...) {
     connection_->release(statement_);
