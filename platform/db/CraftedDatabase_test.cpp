@@ -375,6 +375,36 @@ TEST_F(HostileSchema, ValuesAndRowsAreBounded) {
                            std::string("The statement gives more than 2000000 rows, more than any feedlot has")));
 }
 
+// A reader that keeps a query's rows (the result grid, a table window, an export) would need
+// gigabytes for a view whose every row holds a text of 8 MB; the record set ends first.
+TEST_F(HostileSchema, ARecordSetHandsOutNoMoreThanItsBoundOfValues) {
+  db::Database d = db::Database::Open(path_);
+  d.storeQuery("ResultProjection_Individual",
+               "WITH RECURSIVE r(s, n) AS (SELECT 'a', 0 UNION ALL SELECT s || s, n + 1 FROM r WHERE n < 23), "
+               "k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+               "SELECT i AS RecordID, (SELECT s FROM r WHERE n = 23) AS AnimalID FROM k");
+  const std::string refusal =
+      "The query ResultProjection_Individual gives more than 256 MB of values, more than any feedlot has";
+  for (const bool whole : {false, true}) {
+    long rows = 0;
+    EXPECT_EQ(Failure([&] {
+                for (db::RecordSet rs = d.openQuery("ResultProjection_Individual"); !rs.eof(); rs.moveNext(), ++rows) {
+                  if (whole) {
+                    std::vector<rt::Variant> values;
+                    rs.appendRow(values);
+                  } else {
+                    rs.field("AnimalID");
+                  }
+                }
+              }),
+              std::make_pair(int(db::kTooLarge), refusal));
+    EXPECT_EQ(rows, db::kMostRecordSetBytes / (8 * 1024 * 1024 + 16)) << whole;  // 31 rows of 8 MB and a number
+  }
+  // Values left unread count nothing.
+  db::RecordSet keys = d.openQuery("ResultProjection_Individual");
+  for (int row = 1; row <= 40; ++row, keys.moveNext()) EXPECT_EQ(keys.field("RecordID").toDouble(), row);
+}
+
 }  // namespace
 
 namespace {

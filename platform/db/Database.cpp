@@ -934,7 +934,8 @@ RecordSet::RecordSet(RecordSet&& other) noexcept
       eof_(other.eof_),
       names_(std::move(other.names_)),
       queryName_(std::move(other.queryName_)),
-      rows_(other.rows_) {
+      rows_(other.rows_),
+      handed_(other.handed_) {
   other.statement_ = nullptr;
 }
 
@@ -947,6 +948,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
     names_ = std::move(other.names_);
     queryName_ = std::move(other.queryName_);
     rows_ = other.rows_;
+    handed_ = other.handed_;
     other.statement_ = nullptr;
   }
   return *this;
@@ -1037,6 +1039,13 @@ int RecordSet::indexOf(const std::string& name) const {
 
 namespace {
 
+// The bytes a value of the column counts among those a record set hands out: 8, and a text's or
+// blob's length besides.
+int64_t ValueBytes(sqlite3_stmt* statement, int index) {
+  const int type = sqlite3_column_type(statement, index);
+  return 8 + (type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(statement, index) : 0);
+}
+
 rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
   switch (sqlite3_column_type(statement, index)) {
     case SQLITE_NULL:
@@ -1054,9 +1063,20 @@ rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
 
 }  // namespace
 
+void RecordSet::hand(int index) const {
+  // A query that gives values without end (a text doubled in every row, thousands of rows)
+  // stops here rather than where the reader's memory ends.
+  const int64_t bytes = ValueBytes(statement_, index);
+  if (handed_ > kMostRecordSetBytes - bytes)
+    rt::Raise(kTooLarge, kErrorSource,
+              what() + " gives more than " + Megabytes(kMostRecordSetBytes) + " of values, more than any feedlot has");
+  handed_ += bytes;
+}
+
 rt::Variant RecordSet::field(int index) const {
   if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
   if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  hand(index);
   return ColumnValue(statement_, index);
 }
 
@@ -1065,10 +1085,12 @@ void RecordSet::appendRow(std::vector<rt::Variant>& values, const std::vector<ch
   const int count = fieldCount();
   values.reserve(values.size() + static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    if (read && (static_cast<size_t>(i) >= read->size() || !(*read)[static_cast<size_t>(i)]))
+    if (read && (static_cast<size_t>(i) >= read->size() || !(*read)[static_cast<size_t>(i)])) {
       values.emplace_back();
-    else
+    } else {
+      hand(i);
       values.push_back(ColumnValue(statement_, i));
+    }
   }
 }
 
