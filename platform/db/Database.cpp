@@ -704,15 +704,22 @@ class Connection : private FunctionFailures {
         found.push_back({WriteKind::Insert, table});
       }
     }
-    updatedColumns_.clear();
     auto before = [](const Write& a, const Write& b) {
       if (a.kind != b.kind) return a.kind < b.kind;
       return rt::LowerCase(a.table) < rt::LowerCase(b.table);
     };
-    std::sort(found.begin(), found.end(), before);
+    std::stable_sort(found.begin(), found.end(), before);
     found.erase(std::unique(found.begin(), found.end(),
                             [](const Write& a, const Write& b) { return a.kind == b.kind && rt::SameText(a.table, b.table); }),
                 found.end());
+    for (const auto& [table, column] : updatedColumns_) {
+      for (Write& w : found) {
+        if (w.kind != WriteKind::Update || !rt::SameText(w.table, table)) continue;
+        if (std::none_of(w.columns.begin(), w.columns.end(), [&](const std::string& c) { return rt::SameText(c, column); }))
+          w.columns.push_back(column);
+      }
+    }
+    updatedColumns_.clear();
     if (writes_.size() >= kKeptWrites) writes_.clear();
     writes_.emplace(text, found);
     return found;

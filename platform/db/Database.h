@@ -156,7 +156,8 @@ class Params {
 enum class WriteKind { Drop, Alter, Delete, Insert, Update };
 struct Write {
   WriteKind kind;
-  std::string table;  // as the file's schema names it
+  std::string table;                 // as the file's schema names it
+  std::vector<std::string> columns;  // an update's: the columns it sets, each once, as the schema names them
   bool operator==(const Write&) const = default;
 };
 // The change in words: "insert rows into Animal", "delete rows of Pen", "drop the table Diet".
@@ -294,7 +295,7 @@ class Database {
   int64_t executeQuery(const std::string& name, const Params& params = {});
   // What the statement would change in the file's own tables (a scratch table of the temporary
   // database changes nothing there), found by preparing it without running it: in the order
-  // kind, then table, each once. Read once per text for the connection. A statement that
+  // kind, then table, each once, an update with the columns it sets. Read once per text for the connection. A statement that
   // cannot be prepared, or that the authorizer refuses, raises what running it would raise.
   std::vector<Write> writesOf(const std::string& sql);
   RecordSet openQuery(const std::string& name, const Params& params = {});
