@@ -296,7 +296,9 @@ TEST_F(HostileSchema, AStoredQueryMayNotControlTheProgramsTransaction) {
     d.storeQuery("Ending", c.text);
     // Run as the program's own text first (outside a transaction it fails), the statement is
     // kept for its text, and taken again for the query's.
-    if (std::string(c.text) == "COMMIT") EXPECT_EQ(Failure([&] { d.execute("COMMIT"); }).first, db::kEngineError);
+    if (std::string(c.text) == "COMMIT") {
+      EXPECT_EQ(Failure([&] { d.execute("COMMIT"); }).first, db::kEngineError);
+    }
     {
       db::Transaction transaction(d);
       d.execute("SAVEPOINT Outer");

@@ -712,11 +712,12 @@ class Connection : private FunctionFailures {
     found.erase(std::unique(found.begin(), found.end(),
                             [](const Write& a, const Write& b) { return a.kind == b.kind && rt::SameText(a.table, b.table); }),
                 found.end());
-    for (const auto& [table, column] : updatedColumns_) {
+    for (const auto& updated : updatedColumns_) {
       for (Write& w : found) {
-        if (w.kind != WriteKind::Update || !rt::SameText(w.table, table)) continue;
-        if (std::none_of(w.columns.begin(), w.columns.end(), [&](const std::string& c) { return rt::SameText(c, column); }))
-          w.columns.push_back(column);
+        if (w.kind != WriteKind::Update || !rt::SameText(w.table, updated.first)) continue;
+        if (std::none_of(w.columns.begin(), w.columns.end(),
+                         [&updated](const std::string& c) { return rt::SameText(c, updated.second); }))
+          w.columns.push_back(updated.second);
       }
     }
     updatedColumns_.clear();

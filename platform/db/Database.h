@@ -157,7 +157,7 @@ enum class WriteKind { Drop, Alter, Delete, Insert, Update };
 struct Write {
   WriteKind kind;
   std::string table;                 // as the file's schema names it
-  std::vector<std::string> columns;  // an update's: the columns it sets, each once, as the schema names them
+  std::vector<std::string> columns = {};  // an update's: the columns it sets, each once, as the schema names them
   bool operator==(const Write&) const = default;
 };
 // The change in words: "insert rows into Animal", "delete rows of Pen", "drop the table Diet".
