@@ -109,9 +109,11 @@ StatementWatch* SetStatementWatch(StatementWatch* watch);
 
 // The functions a statement may call: those of the template's stored queries and of the
 // program's own statements, by name and by the number of arguments they give them (Trim with
-// one, so that no call works for hours on two long texts). Others (and functions that hand out
-// addresses or load code among them) are refused wherever they stand, in a stored query, a view
-// or a trigger; a permitted name with another number of arguments is refused when it is called.
+// one, so that no call works for hours on two long texts). Each works through its values once,
+// but LIKE, whose work grows as the text's length times the pattern's: it is bounded of its own
+// (JetSql.h). Others (and functions that hand out addresses or load code among them) are refused
+// wherever they stand, in a stored query, a view or a trigger; a permitted name with another
+// number of arguments is refused when it is called.
 bool IsPermittedFunction(const std::string& name);
 bool IsPermittedFunction(const std::string& name, int arguments);
 

@@ -248,4 +248,38 @@ TEST_F(JetFunctions, ALikeThatCouldRunLongIsRefused) {
   EXPECT_EQ(value("Count(*) FROM Animal WHERE Nz(Sex, '') LIKE 'B%' AND Note LIKE 'a%'").toDouble(), 1);
 }
 
+// Every other function a statement may call works through a value once: each call on values
+// of 16 MB ends, with its value or a refusal in words.
+TEST_F(JetFunctions, EveryPermittedFunctionEndsOnLongValues) {
+  const std::string digits(16'000'000, '7');
+  const struct {
+    const char* expression;
+    int error;  // 0 when it gives its value
+  } cases[] = {
+      {"Trim(?1) = ?1", 0},
+      {"Nz(?1, ?1) = ?1", 0},
+      {"Round(?1, 2) > 1e300", 0},
+      {"Round(?1) > 1e300", 0},
+      {"DateAdd('d', ?1, ?1) IS NULL", 0},
+      {"DateDiff('d', ?1, ?1) IS NULL", 0},
+      {"IIf(?1 > '', 1, 0)", 0},
+      {"Max(?1) = Min(?1)", 0},
+      {"Sum(?1) > 1e300 AND Avg(?1) > 1e300", 0},
+      {"Count(?1)", 0},
+      {"group_concat(?1, ?1) = ?1", 0},
+      {"group_concat(?1) = ?1", 0},
+      {"Count(*) FROM (SELECT ?1 AS v UNION ALL SELECT ?1) WHERE v LIKE '7%'", 0},
+      {"group_concat(v, ?1) IS NULL FROM (SELECT ?1 AS v UNION ALL SELECT ?1)", db::kTooLarge},
+      {"last_insert_rowid() + (?1 > '')", 0},
+  };
+  for (const auto& c : cases) {
+    rt::Variant result;
+    const int error = rt::ErrorOf([&] { result = value(c.expression, {digits}); });
+    EXPECT_EQ(error, c.error) << c.expression;
+    if (c.error == 0) {
+      EXPECT_GE(result.toDouble(), 1) << c.expression;
+    }
+  }
+}
+
 }  // namespace
