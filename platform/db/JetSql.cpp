@@ -127,7 +127,7 @@ bool DateArgument(sqlite3_context* ctx, sqlite3_value* v, double& serial, bool& 
         serial = ParseJetDate(text);
       } catch (const rt::Error& e) {
         if (e.number() != rt::kInvalidCall) return false;
-        serial = rt::DateTime::kEndSerial;
+        serial = rt::DateTime::kEndSerial;  // past the program's years: the call fails below
       }
       break;
     }
