@@ -285,20 +285,21 @@ TEST_F(AFSBWInDatabase, ARefusedQueryIsLoggedWithWhatItWouldHaveChanged) {
 // of the cancel.
 TEST_F(AFSBWInDatabase, ACancelledStatementEndsTheComputationAndUndoesIt) {
   t_.open().execute("UPDATE Animal SET cAFSBW = 123, FinalBW = 600, IsFinalBWShrunk = True");
-  const std::string endless = "UPDATE Animal SET cAFSBW = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-                              "SELECT x + 1 FROM c) SELECT Max(x) FROM c)";
+  // Each sets the column its template's query sets.
+  const std::string endless = " = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c)";
   struct Case {
     const char* query;
+    const char* column;
     AFSBWMethod method;
     bool ordered;
   };
-  for (const Case& c : {Case{"ComputeMrbfromIMF", AFSBWMethod::EBFAndHCW, false},
-                        Case{"UpdateAFSBWUserShrunk", AFSBWMethod::UserInput, false},
-                        Case{"UpdateAFSBWUserShrunk", AFSBWMethod::UserInput, true}}) {
+  for (const Case& c : {Case{"ComputeMrbfromIMF", "MrbIMF", AFSBWMethod::EBFAndHCW, false},
+                        Case{"UpdateAFSBWUserShrunk", "cAFSBW", AFSBWMethod::UserInput, false},
+                        Case{"UpdateAFSBWUserShrunk", "cAFSBW", AFSBWMethod::UserInput, true}}) {
     SCOPED_TRACE(std::string(c.query) + (c.ordered ? ", ordered" : ""));
     TestDatabase copy;
     ASSERT_TRUE(std::filesystem::copy_file(t_.path(), copy.path(), std::filesystem::copy_options::overwrite_existing));
-    copy.open().storeQuery(c.query, endless);
+    copy.open().storeQuery(c.query, "UPDATE Animal SET " + std::string(c.column) + endless);
     test::ScriptedCancel cancel;
     std::string log;
     AFSBWOptions o = Options(copy.path(), c.method, c.ordered, false, "1");

@@ -122,12 +122,34 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
                                 return w.kind == db::WriteKind::Delete && db::Holds(beyond, db::WriteKind::Drop, w.table);
                               }),
                beyond.end());
-  if (beyond.empty()) return;
-  const std::string what = listed(beyond);
-  const std::string why = !book->read ? ", and the program's template " + templatePath + " cannot be read to compare it with"
-                          : program   ? ", which the program's query of that name does not do"
-                                      : ", and the program has no query of that name";
-  rt::Raise(db::kNotPermitted, db::kErrorSource, "The stored query " + name + " would " + what + why + "; it was not run.");
+  if (!beyond.empty()) {
+    const std::string what = listed(beyond);
+    const std::string why = !book->read ? ", and the program's template " + templatePath + " cannot be read to compare it with"
+                            : program   ? ", which the program's query of that name does not do"
+                                        : ", and the program has no query of that name";
+    rt::Raise(db::kNotPermitted, db::kErrorSource, "The stored query " + name + " would " + what + why + "; it was not run.");
+  }
+  // An update of a table the program's query updates too may set only the columns that sets. An
+  // insert adds rows and changes none the user has: its table alone is compared, above.
+  for (const db::Write& w : writes) {
+    if (w.kind != db::WriteKind::Update) continue;
+    std::vector<std::string> others;
+    for (const std::string& column : w.columns) {
+      const bool set = std::any_of(programs.begin(), programs.end(), [&](const db::Write& p) {
+        return p.kind == db::WriteKind::Update && rt::SameText(p.table, w.table) &&
+               std::any_of(p.columns.begin(), p.columns.end(), [&](const std::string& c) { return rt::SameText(c, column); });
+      });
+      if (!set) others.push_back(column);
+    }
+    if (others.empty()) continue;
+    std::string columns;
+    for (size_t i = 0; i < others.size(); ++i)
+      columns += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
+    rt::Raise(db::kNotPermitted, db::kErrorSource,
+              "The query " + name + " would change " + (others.size() == 1 ? "the column " : "the columns ") + columns +
+                  " of " + w.table + ", which the program's query of that name does not; it was refused and changed "
+                  "nothing.");
+  }
 }
 
 int64_t ExecuteStoredAction(db::Database& database, const std::string& name, const db::Params& params) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestDatabase.h"
+#include "platform/db/JetSql.h"
 #include "platform/runtime/ErrorOf.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -60,6 +63,19 @@ TEST(ExecuteStoredAction, AQueryChangingTheUsersTablesOtherwiseThanTheTemplatesI
       {"DeleteProjection", "ALTER TABLE Animal DROP COLUMN Sex",
        "The stored query DeleteProjection would alter the table Animal" + unlike},
       {"UpdateDietCost", "UPDATE Marbling SET Score = 0", "The stored query UpdateDietCost would change rows of Marbling" + unlike},
+      // An update may set only the columns the template's query sets, in any letter case.
+      {"DeletepADG", "UPDATE Animal SET Sex = NULL, HCW = NULL, iBW = NULL",
+       "The query DeletepADG would change the columns Sex, HCW and iBW of Animal, which the program's query of that "
+       "name does not; it was refused and changed nothing."},
+      {"DeletepADG", "UPDATE Animal SET pADG = NULL, Sex = 'B' WHERE PenID = 1",
+       "The query DeletepADG would change the column Sex of Animal, which the program's query of that name does not; "
+       "it was refused and changed nothing."},
+      {"DeletepADG", "UPDATE Animal SET PADG = 0 WHERE PenID = 1", ""},
+      {"UpdateAFSBWHipHeightMaleMetric", "UPDATE Animal SET cAFSBW = 1", ""},
+      {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0, DietCost = 0",
+       "The query UpdateFeedFed would change the column DietCost of Diet, which the program's query of that name "
+       "does not; it was refused and changed nothing.",
+       "CREATE TABLE TEMP (DietRecord INTEGER, DMFed DOUBLE)"},
       {"TidyProjection", "DELETE FROM Projection", ""},
       {"TidyPens", "DELETE FROM Pen",
        "The stored query TidyPens would delete rows of Pen, and the program has no query of that name; it was not run."},
@@ -75,7 +91,7 @@ TEST(ExecuteStoredAction, AQueryChangingTheUsersTablesOtherwiseThanTheTemplatesI
     if (*c.before) d.execute(c.before);
     auto rows = [&d] {
       return d.openRecordSet("SELECT (SELECT Count(*) FROM Pen) || ' ' || (SELECT Count(*) FROM Animal) || ' ' || "
-                             "(SELECT Count(*) FROM Period) || ' ' || (SELECT Count(Sex) FROM Animal) || ' ' || "
+                             "(SELECT Count(*) FROM Period) || ' ' || (SELECT group_concat(Sex) FROM Animal) || ' ' || "
                              "(SELECT Sum(Score) FROM Marbling)")
           .field(0)
           .toText();
@@ -100,6 +116,43 @@ TEST(ExecuteStoredAction, AQueryChangingTheUsersTablesOtherwiseThanTheTemplatesI
   const std::string text = d.queryText("UpdateDietCost");
   EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "UpdateDietCost", text, t.path() + ".none"); }), db::kNotPermitted);
   EXPECT_EQ(rt::ErrorOf([&] { CheckStoredAction(d, "UpdateDietCost", text, TemplateDatabasePath()); }), 0);
+}
+
+// Every text the template has shipped for a query may run under that name: it changes no table,
+// and no column, that the present template's query of that name does not.
+TEST(CheckStoredAction, EveryTextTheTemplateShippedPasses) {
+  ui::QtTestApp();
+  TestDatabase t;
+  db::Database d = t.open();
+  // The scratch table the queries' sequences make before the updates that read it.
+  d.execute("CREATE TABLE TEMP (DietRecord INTEGER, DMFed DOUBLE, FeedCost DOUBLE)");
+  std::string name, body;
+  int updates = 0;
+  auto check = [&] {
+    if (name.empty()) return;
+    const std::string text = db::TranslateJetSql(db::SplitStatements(body).at(0)).sql;
+    body.clear();
+    try {
+      CheckStoredAction(d, name, text, TemplateDatabasePath());
+      updates += text.find("UPDATE ") != std::string::npos;
+    } catch (const rt::Error& e) {
+      // Only a statement that cannot be prepared here (a scratch table of another shape, one
+      // that is there already) fails, and none is refused.
+      EXPECT_FALSE(db::IsRefused(e) || text.rfind("UPDATE", 0) == 0 || text.rfind("DELETE", 0) == 0)
+          << name << ": " << e.description();
+    }
+  };
+  std::istringstream in(db::ReadTextFile(RUVX_SOURCE_DIR "/data/template/earlier-queries.sql"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("-- @query ", 0) == 0) {
+      check();
+      name = line.substr(10);
+    } else if (line.rfind("--", 0) != 0) {
+      body += line + "\n";
+    }
+  }
+  check();
+  EXPECT_GE(updates, 39);  // the updates of the list, each passed
 }
 
 // Every row of the user's tables, in order.
@@ -136,8 +189,8 @@ TEST(ExecuteStoredAction, AChangeTheQueryDoesNotAskForIsUndoneAndRefusedByName) 
        {{"ComputeMarblingScores", ""}},
        "The query ComputeMarblingScores would delete rows of Animal (rows replaced on conflict)" + undone},
       {"a unique index, and DeletepADG made UPDATE OR REPLACE",
-       {"CREATE UNIQUE INDEX uxid ON Animal (AnimalID)"},
-       {{"DeletepADG", "UPDATE OR REPLACE Animal SET AnimalID = 1"}},
+       {"CREATE UNIQUE INDEX uxpadg ON Animal (pADG)"},
+       {{"DeletepADG", "UPDATE OR REPLACE Animal SET pADG = 1"}},
        "The query DeletepADG would delete rows of Animal (rows replaced on conflict)" + undone},
       {"ComputeDietCost1 makes a unique index, UpdateFeedFed is UPDATE OR REPLACE",
        {"CREATE TABLE TEMP (DietRecord INTEGER, DMFed DOUBLE)"},

@@ -273,6 +273,58 @@ TEST_F(HostileSchema, FunctionsTakeAsManyArgumentsAsTheProgramsQueriesGiveThem) 
             (std::vector<rt::Variant>{"North", 2.0, 2.0, 2.0, 3.0, 1.5, "North/South", 1.0, 1.2, "m", 1.0, 0.0}));
 }
 
+// A stored query that ends the program's transaction part-way would leave written what the
+// program then rolls back: it may neither begin, commit nor roll back a transaction or savepoint.
+TEST_F(HostileSchema, AStoredQueryMayNotControlTheProgramsTransaction) {
+  db::Database d = db::Database::Open(path_);
+  const std::string refused =
+      ", and only the program itself begins, commits and rolls back its transactions and savepoints; it was refused "
+      "and changed nothing.";
+  const struct {
+    const char* text;
+    std::string refusal;
+  } cases[] = {
+      {"COMMIT", "The query Ending would commit a transaction" + refused},
+      {"END TRANSACTION", "The query Ending would commit a transaction" + refused},
+      {"ROLLBACK", "The query Ending would roll back a transaction" + refused},
+      {"BEGIN IMMEDIATE", "The query Ending would begin a transaction" + refused},
+      {"SAVEPOINT Kept", "The query Ending would make the savepoint Kept" + refused},
+      {"RELEASE ruvx_statement", "The query Ending would release the savepoint ruvx_statement" + refused},
+      {"ROLLBACK TO Outer", "The query Ending would roll back to the savepoint Outer" + refused},
+  };
+  for (const auto& c : cases) {
+    d.storeQuery("Ending", c.text);
+    // Run as the program's own text first (outside a transaction it fails), the statement is
+    // kept for its text, and taken again for the query's.
+    if (std::string(c.text) == "COMMIT") {
+      EXPECT_EQ(Failure([&] { d.execute("COMMIT"); }).first, db::kEngineError);
+    }
+    {
+      db::Transaction transaction(d);
+      d.execute("SAVEPOINT Outer");
+      d.execute("UPDATE Pen SET Name = 'West' WHERE PenID = 2");
+      EXPECT_EQ(Failure([&] { d.executeQuery("Ending"); }), std::make_pair(int(db::kNotPermitted), c.refusal))
+          << c.text;
+      EXPECT_EQ(Failure([&] { d.openQuery("Ending"); }).first, db::kNotPermitted) << c.text;
+      d.execute("UPDATE Pen SET Name = 'East' WHERE PenID = 1");
+      // Left without a commit: rolled back, the whole of it.
+    }
+    EXPECT_EQ(Value(d, "SELECT Count(*) FROM Pen WHERE Name IN ('North', 'South')"), 2) << c.text;
+  }
+  // Nor may a statement read as a record set, whoever wrote it.
+  EXPECT_EQ(Failure([&] { d.openRecordSet("BEGIN"); }),
+            std::make_pair(int(db::kNotPermitted),
+                           std::string("The statement would begin a transaction where the program only reads the "
+                                       "database, and is refused")));
+  // The program's own statements do.
+  d.execute("BEGIN");
+  d.execute("SAVEPOINT Kept");
+  d.execute("UPDATE Pen SET Name = 'West' WHERE PenID = 2");
+  d.execute("RELEASE Kept");
+  d.execute("COMMIT");
+  EXPECT_EQ(Value(d, "SELECT Count(*) FROM Pen WHERE Name = 'West'"), 1);
+}
+
 // Cancels the step it hears of for the `after`th time, and counts what it heard.
 class CountingWatch : public db::StatementWatch {
  public:
@@ -323,6 +375,36 @@ TEST_F(HostileSchema, ValuesAndRowsAreBounded) {
   EXPECT_EQ(Failure([&] { d.executeQuery("EndlessRows"); }),
             std::make_pair(int(db::kTooLarge),
                            std::string("The statement gives more than 2000000 rows, more than any feedlot has")));
+}
+
+// A reader that keeps a query's rows (the result grid, a table window, an export) would need
+// gigabytes for a view whose every row holds a text of 8 MB; the record set ends first.
+TEST_F(HostileSchema, ARecordSetHandsOutNoMoreThanItsBoundOfValues) {
+  db::Database d = db::Database::Open(path_);
+  d.storeQuery("ResultProjection_Individual",
+               "WITH RECURSIVE r(s, n) AS (SELECT 'a', 0 UNION ALL SELECT s || s, n + 1 FROM r WHERE n < 23), "
+               "k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+               "SELECT i AS RecordID, (SELECT s FROM r WHERE n = 23) AS AnimalID FROM k");
+  const std::string refusal =
+      "The query ResultProjection_Individual gives more than 256 MB of values, more than any feedlot has";
+  for (const bool whole : {false, true}) {
+    long rows = 0;
+    EXPECT_EQ(Failure([&] {
+                for (db::RecordSet rs = d.openQuery("ResultProjection_Individual"); !rs.eof(); rs.moveNext(), ++rows) {
+                  if (whole) {
+                    std::vector<rt::Variant> values;
+                    rs.appendRow(values);
+                  } else {
+                    rs.field("AnimalID");
+                  }
+                }
+              }),
+              std::make_pair(int(db::kTooLarge), refusal));
+    EXPECT_EQ(rows, db::kMostRecordSetBytes / (8 * 1024 * 1024 + 16)) << whole;  // 31 rows of 8 MB and a number
+  }
+  // Values left unread count nothing.
+  db::RecordSet keys = d.openQuery("ResultProjection_Individual");
+  for (int row = 1; row <= 40; ++row, keys.moveNext()) EXPECT_EQ(keys.field("RecordID").toDouble(), row);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ std::map<std::string, int>& OpenFiles() {
 
 std::string Megabytes(int64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
-// What the layer refused in the statement in hand, and with which number; none when empty.
+// What the layer refused in the statement in hand, or why one of its functions failed there,
+// and with which number; none when empty.
 struct Refusal {
   int number = kNotPermitted;
   std::string text;
@@ -189,7 +190,7 @@ bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& 
 StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
 
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
-class Connection {
+class Connection : private FunctionFailures {
  public:
   Connection(const std::string& path, int flags) : path_(path), key_(CanonicalKey(path)) {
     // Marked before the engine opens the file, so that no compaction replaces it in between;
@@ -218,7 +219,7 @@ class Connection {
     sqlite3_hard_heap_limit64(kEngineMemory);
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
-    RegisterJetFunctions(handle_);
+    RegisterJetFunctions(handle_, this);
     RefuseOtherArgumentCounts();
     // The engine tells of every row it changes, however the change comes about.
     observes_ = ChangesAreObserved();
@@ -363,6 +364,8 @@ class Connection {
 
  private:
   static constexpr size_t kIdleStatements = 64;
+  // A function of the dialect failed, with a number of its own; the engine fails the statement.
+  void Failed(int number, const std::string& text) override { refusal_ = {number, text}; }
   void bindValue(sqlite3_stmt* statement, int index, const rt::Variant& value) {
     int rc;
     if (value.isEmpty()) {
@@ -471,6 +474,18 @@ class Connection {
         if (!IsOwnDatabase(first)) return refuse("Only the database file itself may be used");
         c->altering_ = true;
         c->collect(WriteKind::Alter, first, two);
+        return SQLITE_OK;
+      case SQLITE_TRANSACTION:
+        // Only the program's own statements may; a stored query is refused when it runs.
+        c->declaring_.controls = one == "BEGIN" ? "begin a transaction"
+                                 : one == "COMMIT" ? "commit a transaction"
+                                                   : "roll back a transaction";
+        return SQLITE_OK;
+      case SQLITE_SAVEPOINT:
+        c->declaring_.controls = (one == "BEGIN"     ? "make the savepoint "
+                                  : one == "RELEASE" ? "release the savepoint "
+                                                     : "roll back to the savepoint ") +
+                                 two;
         return SQLITE_OK;
       case SQLITE_CREATE_VTABLE:
       case SQLITE_DROP_VTABLE:
@@ -623,6 +638,7 @@ class Connection {
   // the caller to reset or release.
   int64_t run(sqlite3_stmt* statement, const std::string& queryName) {
     const auto declared = declared_.find(statement);
+    if (declared != declared_.end() && !queryName.empty()) refuseTransactionControl(declared->second.controls, queryName);
     const bool guarded = !trusted_ && declared != declared_.end() &&
                          ((observes_ && declared->second.changesRows) || declared->second.makesSchema);
     if (guarded) savepoint(kBegin);
@@ -656,6 +672,12 @@ class Connection {
 
   [[noreturn]] void raise(int code) { RaiseEngine(handle_, code, refusal_); }
 
+  // What the statement would do to a transaction or savepoint, in words; "" for nothing.
+  const std::string& transactionControl(sqlite3_stmt* statement) const {
+    const auto declared = declared_.find(statement);
+    return declared == declared_.end() ? kNoName : declared->second.controls;
+  }
+
   // The writes of a statement, by preparing it with the authorizer taking note; kept by text.
   std::vector<Write> writesOf(const std::string& text) {
     if (auto it = writes_.find(text); it != writes_.end()) return it->second;
@@ -682,15 +704,23 @@ class Connection {
         found.push_back({WriteKind::Insert, table});
       }
     }
-    updatedColumns_.clear();
     auto before = [](const Write& a, const Write& b) {
       if (a.kind != b.kind) return a.kind < b.kind;
       return rt::LowerCase(a.table) < rt::LowerCase(b.table);
     };
-    std::sort(found.begin(), found.end(), before);
+    std::stable_sort(found.begin(), found.end(), before);
     found.erase(std::unique(found.begin(), found.end(),
                             [](const Write& a, const Write& b) { return a.kind == b.kind && rt::SameText(a.table, b.table); }),
                 found.end());
+    for (const auto& updated : updatedColumns_) {
+      for (Write& w : found) {
+        if (w.kind != WriteKind::Update || !rt::SameText(w.table, updated.first)) continue;
+        if (std::none_of(w.columns.begin(), w.columns.end(),
+                         [&updated](const std::string& c) { return rt::SameText(c, updated.second); }))
+          w.columns.push_back(updated.second);
+      }
+    }
+    updatedColumns_.clear();
     if (writes_.size() >= kKeptWrites) writes_.clear();
     writes_.emplace(text, found);
     return found;
@@ -724,6 +754,17 @@ class Connection {
       sqlite3_step(savepoint_[which]);
       sqlite3_reset(savepoint_[which]);
     }
+  }
+
+  // A stored query's text (named by `queryName`) that would begin, commit or roll back a
+  // transaction or a savepoint is refused before it runs: the program's own transaction around
+  // its queries would end part-way, and what the program then rolls back would stay written.
+  static void refuseTransactionControl(const std::string& controls, const std::string& queryName) {
+    if (controls.empty()) return;
+    rt::Raise(kNotPermitted, kErrorSource,
+              What(queryName) + " would " + controls +
+                  ", and only the program itself begins, commits and rolls back its transactions and savepoints; it "
+                  "was refused and changed nothing.");
   }
 
   // Raises when the rows the statement changed are not the rows it says it changes, or when
@@ -782,6 +823,7 @@ class Connection {
     std::vector<Write> writes;  // the kinds of change of rows, on tables of the file
     bool changesRows = false;   // it inserts, updates or deletes rows, or drops a table
     bool makesSchema = false;   // it makes a view or a trigger
+    std::string controls;       // what it does to a transaction or a savepoint, in words
   };
   // A kind of change the pre-update hook told of while a statement ran.
   struct Change {
@@ -859,6 +901,10 @@ RecordSet::RecordSet(std::shared_ptr<Connection> connection, sqlite3_stmt* state
     if (!sqlite3_stmt_readonly(statement_))
       rt::Raise(kNotPermitted, kErrorSource,
                 what() + " would change the database where the program only reads it, and is refused");
+    // The engine counts these as reading, though they end what the program has written.
+    if (const std::string& controls = connection_->transactionControl(statement_); !controls.empty())
+      rt::Raise(kNotPermitted, kErrorSource,
+                what() + " would " + controls + " where the program only reads the database, and is refused");
     step();
   } catch (...) {
     connection_->release(statement_);
@@ -896,7 +942,8 @@ RecordSet::RecordSet(RecordSet&& other) noexcept
       eof_(other.eof_),
       names_(std::move(other.names_)),
       queryName_(std::move(other.queryName_)),
-      rows_(other.rows_) {
+      rows_(other.rows_),
+      handed_(other.handed_) {
   other.statement_ = nullptr;
 }
 
@@ -909,6 +956,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
     names_ = std::move(other.names_);
     queryName_ = std::move(other.queryName_);
     rows_ = other.rows_;
+    handed_ = other.handed_;
     other.statement_ = nullptr;
   }
   return *this;
@@ -999,6 +1047,13 @@ int RecordSet::indexOf(const std::string& name) const {
 
 namespace {
 
+// The bytes a value of the column counts among those a record set hands out: 8, and a text's or
+// blob's length besides.
+int64_t ValueBytes(sqlite3_stmt* statement, int index) {
+  const int type = sqlite3_column_type(statement, index);
+  return 8 + (type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(statement, index) : 0);
+}
+
 rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
   switch (sqlite3_column_type(statement, index)) {
     case SQLITE_NULL:
@@ -1016,9 +1071,20 @@ rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
 
 }  // namespace
 
+void RecordSet::hand(int index) const {
+  // A query that gives values without end (a text doubled in every row, thousands of rows)
+  // stops here rather than where the reader's memory ends.
+  const int64_t bytes = ValueBytes(statement_, index);
+  if (handed_ > kMostRecordSetBytes - bytes)
+    rt::Raise(kTooLarge, kErrorSource,
+              what() + " gives more than " + Megabytes(kMostRecordSetBytes) + " of values, more than any feedlot has");
+  handed_ += bytes;
+}
+
 rt::Variant RecordSet::field(int index) const {
   if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
   if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
+  hand(index);
   return ColumnValue(statement_, index);
 }
 
@@ -1027,10 +1093,12 @@ void RecordSet::appendRow(std::vector<rt::Variant>& values, const std::vector<ch
   const int count = fieldCount();
   values.reserve(values.size() + static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    if (read && (static_cast<size_t>(i) >= read->size() || !(*read)[static_cast<size_t>(i)]))
+    if (read && (static_cast<size_t>(i) >= read->size() || !(*read)[static_cast<size_t>(i)])) {
       values.emplace_back();
-    else
+    } else {
+      hand(i);
       values.push_back(ColumnValue(statement_, i));
+    }
   }
 }
 

@@ -5,7 +5,8 @@
 // database file itself holds (stored queries, views, triggers) runs under an authorizer: it may
 // read and write the file's tables and make and drop tables in it, and nothing more (no ATTACH,
 // no VACUUM INTO, no pragma that sets something, no virtual table, no function but the few the
-// program's own queries use, each with as many arguments as they give it). Stored queries live
+// program's own queries use, each with as many arguments as they give it), and a stored query
+// may not begin, commit or roll back a transaction or a savepoint. Stored queries live
 // inside the database, in the table StoredQueries, by a name compared without regard to letter
 // case, as the designed engine kept its query definitions.
 //
@@ -21,7 +22,7 @@
 //
 // Nothing a file holds can take the program's memory or time without end: a value is at most
 // kMostValueBytes long, the engine has kEngineMemory to work in, a record set gives at most
-// kMostRows rows, a statement that runs long can be cancelled through the program's
+// kMostRows rows and kMostRecordSetBytes of values, a statement that runs long can be cancelled through the program's
 // StatementWatch, and what the engine does without the watch (reading the file's schema,
 // preparing a statement, one call of a function) is bounded: a statement is at most
 // kMostStatementBytes long, and the schema is measured before the engine reads it
@@ -76,6 +77,10 @@ bool IsRefused(const rt::Error& error);
 inline constexpr int kMostValueBytes = 16 * 1024 * 1024;        // one text or blob
 inline constexpr int64_t kEngineMemory = 512LL * 1024 * 1024;    // the engine's own, all connections
 inline constexpr int64_t kMostRows = 2'000'000;                  // one record set, far above any feedlot
+// The values one record set hands out in all, far above any feedlot: each counts 8 bytes, and a
+// text or blob its length besides. Every reader that keeps a query's rows (the calculation, the
+// result grid, the table windows, the exports) stays within it.
+inline constexpr int64_t kMostRecordSetBytes = 256LL * 1024 * 1024;
 
 // The bounds of what the engine does without calling the watch, each far above what any feedlot
 // database holds: it reads a file's schema, and prepares a statement with the views it reads
@@ -104,9 +109,11 @@ StatementWatch* SetStatementWatch(StatementWatch* watch);
 
 // The functions a statement may call: those of the template's stored queries and of the
 // program's own statements, by name and by the number of arguments they give them (Trim with
-// one, so that no call works for hours on two long texts). Others (and functions that hand out
-// addresses or load code among them) are refused wherever they stand, in a stored query, a view
-// or a trigger; a permitted name with another number of arguments is refused when it is called.
+// one, so that no call works for hours on two long texts). Each works through its values once,
+// but LIKE, whose work grows as the text's length times the pattern's: it is bounded of its own
+// (JetSql.h). Others (and functions that hand out addresses or load code among them) are refused
+// wherever they stand, in a stored query, a view or a trigger; a permitted name with another
+// number of arguments is refused when it is called.
 bool IsPermittedFunction(const std::string& name);
 bool IsPermittedFunction(const std::string& name, int arguments);
 
@@ -151,7 +158,8 @@ class Params {
 enum class WriteKind { Drop, Alter, Delete, Insert, Update };
 struct Write {
   WriteKind kind;
-  std::string table;  // as the file's schema names it
+  std::string table;                 // as the file's schema names it
+  std::vector<std::string> columns = {};  // an update's: the columns it sets, each once, as the schema names them
   bool operator==(const Write&) const = default;
 };
 // The change in words: "insert rows into Animal", "delete rows of Pen", "drop the table Diet".
@@ -182,7 +190,8 @@ class RecordSet {
   std::string fieldDescription(int index) const;
   // The current row's value: NULL is empty, numbers are doubles, texts are texts. A name is
   // compared without regard to case; "Table.Field" also finds a field of that table whose name
-  // needs no table in front. No current row, or no field of that name -> 3265.
+  // needs no table in front. No current row, or no field of that name -> 3265. A value that
+  // would take the values the record set has handed out past kMostRecordSetBytes -> 3035.
   rt::Variant field(int index) const;
   rt::Variant field(const std::string& name) const;
   // The current row's values in field order, appended to `values` (as field(index) reads them);
@@ -203,6 +212,8 @@ class RecordSet {
   int indexOf(const std::string& name) const;
   // "The query Name" or "The statement", for the texts of its refusals.
   std::string what() const;
+  // Counts the value of the field at `index` of the current row among those handed out.
+  void hand(int index) const;
 
   std::shared_ptr<Connection> connection_;
   sqlite3_stmt* statement_ = nullptr;
@@ -210,6 +221,7 @@ class RecordSet {
   std::vector<std::string> names_;
   std::string queryName_;
   int64_t rows_ = 0;
+  mutable int64_t handed_ = 0;  // the bytes of the values handed out
 };
 
 // A statement read once and run many times with new values, for appending many records: the
@@ -285,7 +297,7 @@ class Database {
   int64_t executeQuery(const std::string& name, const Params& params = {});
   // What the statement would change in the file's own tables (a scratch table of the temporary
   // database changes nothing there), found by preparing it without running it: in the order
-  // kind, then table, each once. Read once per text for the connection. A statement that
+  // kind, then table, each once, an update with the columns it sets. Read once per text for the connection. A statement that
   // cannot be prepared, or that the authorizer refuses, raises what running it would raise.
   std::vector<Write> writesOf(const std::string& sql);
   RecordSet openQuery(const std::string& name, const Params& params = {});

@@ -16,6 +16,8 @@ namespace db {
 void PrintTo(const Write& write, std::ostream* out) {
   static const char* const kKinds[] = {"drop", "alter", "delete", "insert", "update"};
   *out << kKinds[static_cast<int>(write.kind)] << ' ' << write.table;
+  for (const std::string& column : write.columns) *out << (&column == &write.columns.front() ? " (" : ", ") << column;
+  if (!write.columns.empty()) *out << ')';
 }
 }  // namespace db
 
@@ -216,13 +218,14 @@ TEST_F(DatabaseTest, WritesOfAStatementAreFoundWithoutRunningIt) {
     std::vector<db::Write> writes;
   } cases[] = {
       {"SELECT * FROM Pen", {}},
-      {"UPDATE Pen SET Name = 'x' WHERE PenID = 2", {{K::Update, "Pen"}}},
+      {"UPDATE Pen SET Name = 'x', Head = Head + 1, name = 'y' WHERE PenID = 2", {{K::Update, "Pen", {"Name", "Head"}}}},
       {"delete from pen", {{K::Delete, "Pen"}}},
       {"DROP TABLE Pen", {{K::Drop, "Pen"}, {K::Delete, "Pen"}}},
       {"ALTER TABLE Pen DROP COLUMN Head", {{K::Alter, "Pen"}}},
-      {"INSERT INTO Pen (PenID) VALUES (1) ON CONFLICT DO UPDATE SET Name = 'b'", {{K::Insert, "Pen"}, {K::Update, "Pen"}}},
+      {"INSERT INTO Pen (PenID) VALUES (1) ON CONFLICT DO UPDATE SET Name = 'b'",
+       {{K::Insert, "Pen"}, {K::Update, "Pen", {"Name"}}}},
       // Given a key another row holds, the row holding it goes without a word to the authorizer.
-      {"UPDATE OR REPLACE Pen SET PenID = 1", {{K::Delete, "Pen"}, {K::Insert, "Pen"}, {K::Update, "Pen"}}},
+      {"UPDATE OR REPLACE Pen SET PenID = 1", {{K::Delete, "Pen"}, {K::Insert, "Pen"}, {K::Update, "Pen", {"PenID"}}}},
       {"PARAMETERS Most Long; DELETE FROM Pen WHERE PenID > [Most]", {{K::Delete, "Pen"}}},
       // Making a table, or writing one of the temporary database, changes no table of the file.
       {"CREATE TABLE Copy AS SELECT * FROM Pen", {}},

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "platform/db/Database.h"
 #include "platform/runtime/DateTime.h"
@@ -86,44 +88,63 @@ size_t ReadParameters(const std::string& s, std::vector<std::string>& names) {
   return end + 1;
 }
 
-int64_t DaysFromCivil(int y, int m, int d) {
-  // Whole months beyond the year roll into it, so that DateAdd can add months freely.
-  y += (m - 1) >= 0 ? (m - 1) / 12 : -((12 - m) / 12);
-  m = ((m - 1) % 12 + 12) % 12 + 1;
-  rt::DateTime first = rt::DateTime::FromParts(y, m, 1);
-  return first.dayNumber() + d - 1;
-}
+// The years of the designed platform's dates; a date function whose argument or result lies
+// outside them fails as the platform's did.
+constexpr int kFirstYear = 100;
+constexpr int kLastYear = 9999;
+constexpr char kInvalidCallText[] = "Invalid procedure call or argument";
+
+bool InProgramYears(double serial) { return rt::DateTime(serial).inProgramYears(); }
+
+// The serial of day `d` of month `m` (1 to 12) of year `y`, a year near the program's years.
+double SerialOf(int y, int m, int d) { return rt::DateTime::FromParts(y, m, d).serial(); }
 
 int DaysInMonth(int y, int m) {
-  return static_cast<int>(DaysFromCivil(y, m + 1, 1) - DaysFromCivil(y, m, 1));
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
 }
 
+// A call that fails: the connection hears why and with which number, the engine the same text.
+void Fail(sqlite3_context* ctx, int number, const std::string& text) {
+  if (auto* failures = static_cast<FunctionFailures*>(sqlite3_user_data(ctx))) failures->Failed(number, text);
+  sqlite3_result_error(ctx, text.c_str(), static_cast<int>(text.size()));
+}
+void FailInvalidCall(sqlite3_context* ctx) { Fail(ctx, rt::kInvalidCall, kInvalidCallText); }
+
 // A value given to a date function: a serial number, or a text as a date literal holds it.
-bool DateArgument(sqlite3_value* v, double& serial) {
+// Neither (Null, a text that is no date): false. A date outside the program's years: the call
+// fails, and false.
+bool DateArgument(sqlite3_context* ctx, sqlite3_value* v, double& serial, bool& failed) {
   switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
       serial = sqlite3_value_double(v);
-      return true;
+      break;
     case SQLITE_TEXT: {
       std::string text(reinterpret_cast<const char*>(sqlite3_value_text(v)));
       try {
         serial = ParseJetDate(text);
-      } catch (const rt::Error&) {
-        return false;
+      } catch (const rt::Error& e) {
+        if (e.number() != rt::kInvalidCall) return false;
+        serial = rt::DateTime::kEndSerial;  // past the program's years: the call fails below
       }
-      return true;
+      break;
     }
     default:
       return false;
   }
+  if (InProgramYears(serial)) return true;
+  FailInvalidCall(ctx);
+  failed = true;
+  return false;
 }
 
 void JetRoundFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
   double x = sqlite3_value_double(argv[0]);
   int digits = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-  if (digits < 0 || digits > 15) return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+  if (digits < 0 || digits > 15) return FailInvalidCall(ctx);
   double scale = std::pow(10.0, digits);
   // Halves go to the even neighbour, as the designed engine rounded.
   double scaled = std::nearbyint(x * scale);
@@ -143,8 +164,11 @@ std::string Interval(sqlite3_value* v) {
 
 void DateAddFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   double date;
-  if (sqlite3_value_type(argv[1]) == SQLITE_NULL || !DateArgument(argv[2], date))
-    return sqlite3_result_null(ctx);
+  bool failed = false;
+  if (sqlite3_value_type(argv[1]) == SQLITE_NULL || !DateArgument(ctx, argv[2], date, failed)) {
+    if (!failed) sqlite3_result_null(ctx);
+    return;
+  }
   std::string unit = Interval(argv[0]);
   double n = std::trunc(sqlite3_value_double(argv[1]));
   double result;
@@ -156,30 +180,38 @@ void DateAddFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     double perDay = unit == "H" ? 24.0 : unit == "N" ? 1440.0 : 86400.0;
     result = date + n / perDay;
   } else if (unit == "M" || unit == "Q" || unit == "YYYY") {
-    int months = static_cast<int>(n) * (unit == "M" ? 1 : unit == "Q" ? 3 : 12);
+    // More years than the calendar holds leave it whatever the date.
+    if (!(std::fabs(n) <= 12.0 * (kLastYear - kFirstYear + 1))) return FailInvalidCall(ctx);
+    const int64_t months = static_cast<int64_t>(n) * (unit == "M" ? 1 : unit == "Q" ? 3 : 12);
     rt::DateTime d(date);
-    int m = d.month() - 1 + months;
-    int y = d.year() + (m >= 0 ? m / 12 : -((11 - m) / 12));
-    m = (m % 12 + 12) % 12 + 1;
+    const int64_t m0 = d.month() - 1 + months;
+    const int64_t y = d.year() + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
+    if (y < kFirstYear || y > kLastYear) return FailInvalidCall(ctx);
+    const int m = static_cast<int>((m0 % 12 + 12) % 12 + 1);
     // The day is kept, or the month's last day when the month is shorter.
-    int day = std::min(d.day(), DaysInMonth(y, m));
-    result = static_cast<double>(DaysFromCivil(y, m, day)) + (date - std::floor(date));
+    const int day = std::min(d.day(), DaysInMonth(static_cast<int>(y), m));
+    result = SerialOf(static_cast<int>(y), m, day) + (date - std::floor(date));
   } else {
-    return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+    return FailInvalidCall(ctx);
   }
+  if (!InProgramYears(result)) return FailInvalidCall(ctx);
   sqlite3_result_double(ctx, result);
 }
 
 void DateDiffFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   double a, b;
-  if (!DateArgument(argv[1], a) || !DateArgument(argv[2], b)) return sqlite3_result_null(ctx);
+  bool failed = false;
+  if (!DateArgument(ctx, argv[1], a, failed) || !DateArgument(ctx, argv[2], b, failed)) {
+    if (!failed) sqlite3_result_null(ctx);
+    return;
+  }
   std::string unit = Interval(argv[0]);
   rt::DateTime da(a), dbt(b);
   int64_t result;
   if (unit == "D" || unit == "Y") {
-    result = dbt.dayNumber() - da.dayNumber();
+    result = int64_t{dbt.dayNumber()} - da.dayNumber();
   } else if (unit == "W" || unit == "WW") {
-    result = (dbt.dayNumber() - da.dayNumber()) / 7;
+    result = (int64_t{dbt.dayNumber()} - da.dayNumber()) / 7;
   } else if (unit == "M") {
     result = (dbt.year() - da.year()) * 12 + (dbt.month() - da.month());
   } else if (unit == "Q") {
@@ -190,47 +222,131 @@ void DateDiffFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     double perDay = unit == "H" ? 24.0 : unit == "N" ? 1440.0 : 86400.0;
     result = static_cast<int64_t>(std::floor(b * perDay + 1e-9) - std::floor(a * perDay + 1e-9));
   } else {
-    return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
+    return FailInvalidCall(ctx);
   }
   sqlite3_result_int64(ctx, result);
+}
+
+// One character of UTF-8 as the engine reads it at `p`, which moves past it: a byte below 0xC0
+// stands alone; a malformed character reads as U+FFFD.
+unsigned ReadCharacter(const unsigned char*& p) {
+  unsigned c = *p++;
+  if (c < 0xC0) return c;
+  int ones = 0;
+  while (ones < 8 && (c & (0x80u >> ones))) ++ones;
+  c &= 0x7Fu >> ones;
+  while ((*p & 0xC0) == 0x80) c = (c << 6) + (0x3Fu & *p++);
+  if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
+  return c;
+}
+
+// LIKE as the engine's own compares (letter case of A to Z not told apart; "%" any run of
+// characters, "_" one character; the escape character makes the next one plain), within the
+// bounds of one call. Arguments: the pattern, the text, and the escape character.
+void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const int patternBytes = sqlite3_value_bytes(argv[0]);
+  if (patternBytes > kMostLikePatternBytes)
+    return Fail(ctx, kTooLarge,
+                "A LIKE pattern longer than " + std::to_string(kMostLikePatternBytes) +
+                    " bytes is refused, far longer than any query of this program uses");
+  unsigned escape = 0;
+  if (argc == 3) {
+    const auto* given = sqlite3_value_text(argv[2]);
+    if (!given) return sqlite3_result_null(ctx);
+    if (!*given || (escape = ReadCharacter(given), *given))
+      return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+  }
+  const auto* pattern = sqlite3_value_text(argv[0]);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  if (!pattern || !text) return sqlite3_result_null(ctx);
+  const int textBytes = sqlite3_value_bytes(argv[1]);
+  if (static_cast<long long>(textBytes) * std::max(patternBytes, 1) > kMostLikeWork)
+    return Fail(ctx, kTooLarge,
+                "A LIKE of a text of " + std::to_string(textBytes) + " bytes with a pattern of " +
+                    std::to_string(patternBytes) +
+                    " bytes is refused: comparing them could keep the database engine busy for minutes, and no "
+                    "query of this program compares so much");
+  // An escape character that is "%" or "_" is no wildcard there. Written with another escape
+  // character, one the pattern does not hold, the engine's comparison reads it so.
+  std::string rewritten;
+  if (escape == '%' || escape == '_') {
+    std::set<unsigned> held;
+    for (const unsigned char* p = pattern; *p;) held.insert(ReadCharacter(p));
+    unsigned other = 0xE000;  // a character of private use; the pattern holds at most 1000
+    while (held.count(other)) ++other;
+    const char otherText[] = {static_cast<char>(0xE0 | (other >> 12)), static_cast<char>(0x80 | ((other >> 6) & 0x3F)),
+                              static_cast<char>(0x80 | (other & 0x3F))};
+    for (const unsigned char* p = pattern; *p;) {
+      const unsigned char* start = p;
+      if (ReadCharacter(p) != escape) {
+        rewritten.append(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(p));
+        continue;
+      }
+      if (!*p) return sqlite3_result_int(ctx, 0);  // an escape with nothing after it matches nothing
+      rewritten.append(otherText, sizeof otherText);
+      start = p;
+      ReadCharacter(p);
+      rewritten.append(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(p));
+    }
+    escape = other;
+    pattern = reinterpret_cast<const unsigned char*>(rewritten.c_str());
+  }
+  sqlite3_result_int(ctx, sqlite3_strlike(reinterpret_cast<const char*>(pattern), text, escape) == 0 ? 1 : 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A whole number as scanf's %d reads one: blanks, a sign, and at least one digit, from `at` on
+// (moved past it). Its value saturates far beyond any part of a date. False when there is none.
+bool ReadWhole(const std::string& text, size_t& at, int64_t& value) {
+  size_t i = at;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), 1'000'000'000'000);
+  if (negative) value = -value;
+  at = i;
+  return true;
 }
 
 }  // namespace
 
 double ParseJetDate(const std::string& raw) {
-  std::string text = rt::Trim(raw);
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
-  char sep = 0;
-  size_t used = 0;
-  const char* p = text.c_str();
-  int a = 0, b = 0, c = 0;
-  int n = std::sscanf(p, "%d%c%d%*c%d%zn", &a, &sep, &b, &c, &used);
-  if (n < 4 || (sep != '/' && sep != '-')) Malformed("Syntax error in date in query expression '" + raw + "'");
-  if (sep == '-') {
-    y = a, m = b, d = c;
-  } else {
-    m = a, d = b, y = c;
-  }
-  std::string rest = rt::Trim(text.substr(used));
+  const std::string text = rt::Trim(raw);
+  auto malformed = [&raw] { Malformed("Syntax error in date in query expression '" + raw + "'"); };
+  // "a/b/c" or "a-b-c": the first separator says which is the year; the second may be any character.
+  size_t at = 0;
+  int64_t a = 0, b = 0, c = 0;
+  if (!ReadWhole(text, at, a) || at >= text.size()) malformed();
+  const char sep = text[at++];
+  if (!ReadWhole(text, at, b) || at >= text.size()) malformed();
+  ++at;
+  if (!ReadWhole(text, at, c) || (sep != '/' && sep != '-')) malformed();
+  const int64_t y = sep == '-' ? a : c, m = sep == '-' ? b : a, d = sep == '-' ? c : b;
+  int64_t h = 0, mi = 0, s = 0;
+  const std::string rest = rt::Trim(text.substr(at));
   if (!rest.empty()) {
-    size_t timeUsed = 0;
-    int k = std::sscanf(rest.c_str(), "%d:%d%zn", &h, &mi, &timeUsed);
-    if (k < 2) Malformed("Syntax error in date in query expression '" + raw + "'");
-    if (timeUsed < rest.size() && rest[timeUsed] == ':') {
-      size_t more = 0;
-      if (std::sscanf(rest.c_str() + timeUsed + 1, "%d%zn", &s, &more) < 1)
-        Malformed("Syntax error in date in query expression '" + raw + "'");
-      timeUsed += 1 + more;
-    }
-    std::string meridiem = rt::UpperCase(rt::Trim(rest.substr(timeUsed)));
+    size_t timeAt = 0;
+    if (!ReadWhole(rest, timeAt, h) || timeAt >= rest.size() || rest[timeAt++] != ':' || !ReadWhole(rest, timeAt, mi))
+      malformed();
+    if (timeAt < rest.size() && rest[timeAt] == ':' && !ReadWhole(rest, ++timeAt, s)) malformed();
+    const std::string meridiem = rt::UpperCase(rt::Trim(rest.substr(timeAt)));
     if (meridiem == "PM" && h < 12) h += 12;
     else if (meridiem == "AM" && h == 12) h = 0;
-    else if (!meridiem.empty() && meridiem != "AM" && meridiem != "PM")
-      Malformed("Syntax error in date in query expression '" + raw + "'");
+    else if (!meridiem.empty() && meridiem != "AM" && meridiem != "PM") malformed();
   }
-  if (m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
-    Malformed("Syntax error in date in query expression '" + raw + "'");
-  return rt::DateTime::FromParts(y, m, d, h, mi, s).serial();
+  if (m < 1 || m > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) malformed();
+  // A date the calendar of the program's dates does not hold.
+  if (y < kFirstYear || y > kLastYear) rt::Raise(rt::kInvalidCall, kErrorSource, kInvalidCallText);
+  if (d > DaysInMonth(static_cast<int>(y), static_cast<int>(m))) malformed();
+  return rt::DateTime::FromParts(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), static_cast<int>(h),
+                                 static_cast<int>(mi), static_cast<int>(s))
+      .serial();
 }
 
 JetStatement TranslateJetSql(const std::string& text) {
@@ -337,16 +453,23 @@ std::vector<std::string> SplitStatements(const std::string& script) {
   return statements;
 }
 
-void RegisterJetFunctions(sqlite3* handle) {
+void RegisterJetFunctions(sqlite3* handle, FunctionFailures* failures) {
   // Each works on the values it is given and nothing else, so a view or a trigger of the file
   // may call them too (the engine allows only such functions there).
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-  sqlite3_create_function(handle, "Round", 1, flags, nullptr, JetRoundFunction, nullptr, nullptr);
-  sqlite3_create_function(handle, "Round", 2, flags, nullptr, JetRoundFunction, nullptr, nullptr);
-  sqlite3_create_function(handle, "Nz", 1, flags, nullptr, NzFunction, nullptr, nullptr);
-  sqlite3_create_function(handle, "Nz", 2, flags, nullptr, NzFunction, nullptr, nullptr);
-  sqlite3_create_function(handle, "DateAdd", 3, flags, nullptr, DateAddFunction, nullptr, nullptr);
-  sqlite3_create_function(handle, "DateDiff", 3, flags, nullptr, DateDiffFunction, nullptr, nullptr);
+  struct Function {
+    const char* name;
+    int arguments;
+    void (*call)(sqlite3_context*, int, sqlite3_value**);
+  };
+  static const Function kFunctions[] = {
+      {"Round", 1, JetRoundFunction}, {"Round", 2, JetRoundFunction}, {"Nz", 1, NzFunction},
+      {"Nz", 2, NzFunction},          {"DateAdd", 3, DateAddFunction}, {"DateDiff", 3, DateDiffFunction},
+      // In the place of the engine's own LIKE, which would compare without bound.
+      {"like", 2, LikeFunction},      {"like", 3, LikeFunction},
+  };
+  for (const Function& f : kFunctions)
+    sqlite3_create_function(handle, f.name, f.arguments, flags, failures, f.call, nullptr, nullptr);
 }
 
 }  // namespace db

@@ -10,7 +10,9 @@
 //   - a leading "PARAMETERS name type, ...;" clause is dropped and every use of a declared name
 //     (bare or in brackets, not after a ".") becomes the bound parameter `:name`.
 // The functions whose meaning differs or that SQLite lacks (Round with halves to even, Nz,
-// DateAdd, DateDiff) are registered on every connection by RegisterJetFunctions.
+// DateAdd, DateDiff) are registered on every connection by RegisterJetFunctions, and so is LIKE,
+// bounded: one call of the engine's own works on a text and a pattern for as long as the one
+// times the other, where no watch is called.
 #pragma once
 
 #include <string>
@@ -33,10 +35,29 @@ JetStatement TranslateJetSql(const std::string& text);
 std::vector<std::string> SplitStatements(const std::string& script);
 
 // A date serial number from a date literal's text: "m/d/yyyy" or "yyyy-mm-dd", optionally
-// followed by a time "h:mm[:ss]" with an optional AM or PM. Not a date -> 3000.
+// followed by a time "h:mm[:ss]" with an optional AM or PM. Not a date -> 3000; a date outside
+// the years 100 to 9999 -> 5 "Invalid procedure call or argument", as DateAdd and DateDiff.
 double ParseJetDate(const std::string& text);
 
-// Registers Round, Nz, DateAdd and DateDiff as the designed engine computed them.
-void RegisterJetFunctions(sqlite3* handle);
+// The bounds of one LIKE: the pattern's length, far above the program's own patterns (2 bytes in
+// the template's queries, 15 in the engine's own statements), and the work of comparing a text
+// with a pattern, which grows as the length of the one times that of the other: a text of 16 MB
+// may meet a pattern of 5 bytes; 100 million takes about a fifth of a second.
+inline constexpr int kMostLikePatternBytes = 1000;
+inline constexpr long long kMostLikeWork = 100'000'000;
+
+// Where a function of the dialect tells the connection why a call failed, with the number the
+// failure is to be raised with, just before the engine fails the statement with the same text.
+class FunctionFailures {
+ public:
+  virtual ~FunctionFailures() = default;
+  virtual void Failed(int number, const std::string& text) = 0;
+};
+
+// Registers Round, Nz, DateAdd and DateDiff as the designed engine computed them, and LIKE (with
+// and without ESCAPE) as the engine's own compares, within the bounds above. A call that fails
+// tells `failures` (when given): a date outside the years 100 to 9999, or an unknown interval,
+// with 5 (rt::kInvalidCall), a LIKE beyond its bounds with 3035 (kTooLarge).
+void RegisterJetFunctions(sqlite3* handle, FunctionFailures* failures = nullptr);
 
 }  // namespace db

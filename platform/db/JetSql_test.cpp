@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+
+#include <sqlite3.h>
 
 #include "platform/db/Database.h"
 #include "platform/db/JetSql.h"
@@ -107,7 +110,176 @@ TEST_F(JetFunctions, DateAddAndDateDiffOnSerialDates) {
   EXPECT_EQ(value("DateDiff('d', ?, #3/1/2004#)", p).toDouble(), 30);
   EXPECT_EQ(value("DateDiff('m', ?, #3/1/2004#)", p).toDouble(), 2);
   EXPECT_EQ(value("DateDiff('yyyy', #12/31/2003#, ?)", p).toDouble(), 1);
-  EXPECT_EQ(rt::ErrorOf([&] { value("DateAdd('x', 1, ?)", p); }), db::kEngineError);
+  EXPECT_EQ(rt::ErrorOf([&] { value("DateAdd('x', 1, ?)", p); }), rt::kInvalidCall);
+}
+
+// A date function whose argument or result lies outside the years 100 to 9999 fails as the
+// designed platform's did, whatever the size of the numbers it is given.
+TEST_F(JetFunctions, DatesOutsideTheProgramsYearsAreAnInvalidCall) {
+  const double first = rt::DateTime::FromParts(100, 1, 1).serial();
+  const double last = rt::DateTime::FromParts(9999, 12, 31).serial();
+  const double nan = std::nan("");
+  const struct {
+    const char* expression;
+    db::Params params;
+    double expected;  // -1: error 5
+  } cases[] = {
+      {"DateAdd('yyyy', 200000000, 0)", {}, -1},
+      {"DateAdd('yyyy', -200000000, 0)", {}, -1},
+      {"DateAdd('m', 1, 1e300)", {}, -1},
+      {"DateAdd('m', 1, -1e300)", {}, -1},
+      {"DateAdd('m', ?, 0)", {-2147483648.0}, -1},
+      {"DateAdd('q', 1e10, 0)", {}, -1},
+      {"DateAdd('d', 1e10, 0)", {}, -1},
+      {"DateAdd('d', -1e10, 0)", {}, -1},
+      {"DateAdd('ww', 2e8, 0)", {}, -1},
+      {"DateAdd('s', 1e300, 0)", {}, -1},
+      {"DateAdd('d', 9e999, 0)", {}, -1},
+      {"DateAdd('d', 1, 9e999)", {}, -1},
+      {"DateAdd('d', 1, '12/1/2147483647')", {}, -1},
+      {"DateAdd('m', 1, #12/1/9999#)", {}, -1},
+      {"DateAdd('d', -1, #1/1/100#)", {}, -1},
+      {"DateAdd('yyyy', 8099, #1/1/1900#)", {}, rt::DateTime::FromParts(9999, 1, 1).serial()},
+      {"DateAdd('m', -1, #2/1/100#)", {}, first},
+      {"DateAdd('d', 1, ?)", {last - 1}, last},
+      {"DateAdd('d', 1, ?)", {nan}, -2},  // NaN is no value in the engine: Null
+      {"DateAdd('d', ?, 0)", {nan}, -2},
+      {"DateDiff('d', 0, 1e300)", {}, -1},
+      {"DateDiff('d', -1e300, 0)", {}, -1},
+      {"DateDiff('s', 0, 9e999)", {}, -1},
+      {"DateDiff('m', 0, ?)", {-2147483648.0}, -1},
+      {"DateDiff('yyyy', #1/1/100#, #12/31/9999#)", {}, 9899},
+      {"DateDiff('d', ?, ?)", {first, last}, last - first},
+      {"DateDiff('s', ?, ?)", {last, first}, (first - last) * 86400},
+  };
+  for (const auto& c : cases) {
+    rt::Variant result;
+    const int error = rt::ErrorOf([&] { result = value(c.expression, c.params); });
+    if (c.expected == -1) {
+      EXPECT_EQ(error, rt::kInvalidCall) << c.expression;
+    } else if (c.expected == -2) {
+      EXPECT_TRUE(error == 0 && result.isEmpty()) << c.expression;
+    } else {
+      EXPECT_EQ(error, 0) << c.expression;
+      EXPECT_EQ(result.toDouble(), c.expected) << c.expression;
+    }
+  }
+  // A literal outside the years is the same error, found before the engine reads the statement.
+  for (const char* literal : {"#12/1/2147483647#", "#1/1/10000#", "#99999999999-1-1#", "#12/31/99#"})
+    EXPECT_EQ(rt::ErrorOf([&] { value(literal); }), rt::kInvalidCall) << literal;
+  EXPECT_EQ(value("#12/31/9999 23:59:59#").toDouble(), rt::DateTime::FromParts(9999, 12, 31, 23, 59, 59).serial());
+  EXPECT_EQ(rt::ErrorOf([&] { value("Round(1.5, 16)"); }), rt::kInvalidCall);
+}
+
+// LIKE compares as the engine's own LIKE does, value for value.
+TEST_F(JetFunctions, LikeComparesAsTheEnginesOwn) {
+  const char* const cases[] = {
+      "'abc' LIKE 'A%'",      "'abc' LIKE 'a_c'",         "'abc' NOT LIKE 'a_'",   "'a%c' LIKE 'a!%c' ESCAPE '!'",
+      "'abc' LIKE 'a!%c' ESCAPE '!'", "'a%c' LIKE 'a%%c' ESCAPE '%'", "'abc' LIKE 'a%%c' ESCAPE '%'",
+      "'a_c' LIKE 'a__c' ESCAPE '_'", "'abc' LIKE 'a__c' ESCAPE '_'", "'a%' LIKE 'a%%' ESCAPE '%'",
+      "'abc' LIKE 'abc%' ESCAPE '%'", "'abc' LIKE 'abc!' ESCAPE '!'", "'xÃ©y' LIKE 'x_y'",
+      "'Ã' LIKE 'Ã¤'", "'aÃ©' LIKE 'aÃ©%' ESCAPE 'Ã©'", "5 LIKE '5'",
+      "NULL LIKE 'a'",        "'a' LIKE NULL",            "'a' LIKE 'a' ESCAPE NULL", "'a' LIKE 'a' ESCAPE 'ab'",
+      "'' LIKE ''",           "'a' LIKE 'a' ESCAPE ''",   "'Bull' LIKE 'B%'",      "'steer' LIKE 'S%'",
+  };
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+  auto engines = [raw](const std::string& expression) {
+    sqlite3_stmt* statement = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(raw, ("SELECT " + expression).c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      result = "error";
+    } else if (sqlite3_step(statement) != SQLITE_ROW) {
+      result = "error";
+    } else {
+      result = sqlite3_column_type(statement, 0) == SQLITE_NULL ? "Null" : std::to_string(sqlite3_column_int(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    return result;
+  };
+  for (const char* c : cases) {
+    std::string ours;
+    try {
+      const rt::Variant v = value(c);
+      ours = v.isEmpty() ? "Null" : std::to_string(static_cast<int>(v.toDouble()));
+    } catch (const rt::Error&) {
+      ours = "error";
+    }
+    EXPECT_EQ(ours, engines(c)) << c;
+  }
+  sqlite3_close(raw);
+}
+
+// One LIKE works on its text for as long as the text's length times the pattern's, where the
+// engine calls no watch: a comparison that could run for minutes is refused in words.
+TEST_F(JetFunctions, ALikeThatCouldRunLongIsRefused) {
+  const std::string eight(8 * 1024 * 1024, 'a'), pattern(8 * 1024, 'a'), sixteen(16'000'000, 'B');
+  const std::string longPattern =
+      "A LIKE pattern longer than 1000 bytes is refused, far longer than any query of this program uses";
+  const struct {
+    const char* what;
+    std::string expression;
+    db::Params params;
+    std::string refusal;  // "" when it runs
+  } cases[] = {
+      {"8 MB with a pattern of 8 KB", "NOT (? LIKE '%' || ? || 'b')", {eight, pattern}, longPattern},
+      {"the three-argument form", "? LIKE ? ESCAPE '!'", {eight, "%" + pattern + "!%"}, longPattern},
+      {"a pattern of 1001 bytes", "'a' LIKE ?", {std::string(1001, '%')}, longPattern},
+      {"1 MB with a pattern of 200 bytes", "? LIKE '%' || ? || 'b'", {std::string(1'000'000, 'a'), std::string(198, 'a')},
+       "A LIKE of a text of 1000000 bytes with a pattern of 200 bytes is refused: comparing them could keep the "
+       "database engine busy for minutes, and no query of this program compares so much"},
+      {"16 MB with the template's pattern", "? LIKE 'B%'", {sixteen}, ""},
+      {"a pattern of 1000 bytes", "? LIKE ?", {std::string(100'000, 'a'), std::string(999, '%') + "b"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::pair<int, std::string> failure{0, ""};
+    try {
+      value(c.expression, c.params);
+    } catch (const rt::Error& e) {
+      failure = {e.number(), e.description()};
+    }
+    EXPECT_EQ(failure, std::make_pair(c.refusal.empty() ? 0 : int(db::kTooLarge), c.refusal)) << c.what;
+  }
+  // In a table's rows as well, and the template's own comparisons go on.
+  d_.execute("CREATE TABLE Animal (Sex TEXT, Note TEXT)");
+  d_.execute("INSERT INTO Animal VALUES ('Bull', ?), ('Steer', 'x')", {eight});
+  EXPECT_EQ(rt::ErrorOf([&] { value("Count(*) FROM Animal WHERE Note LIKE '%' || ? || 'b'", {pattern.substr(0, 100)}); }),
+            db::kTooLarge);
+  EXPECT_EQ(value("Count(*) FROM Animal WHERE Nz(Sex, '') LIKE 'B%' AND Note LIKE 'a%'").toDouble(), 1);
+}
+
+// Every other function a statement may call works through a value once: each call on values
+// of 16 MB ends, with its value or a refusal in words.
+TEST_F(JetFunctions, EveryPermittedFunctionEndsOnLongValues) {
+  const std::string digits(16'000'000, '7');
+  const struct {
+    const char* expression;
+    int error;  // 0 when it gives its value
+  } cases[] = {
+      {"Trim(?1) = ?1", 0},
+      {"Nz(?1, ?1) = ?1", 0},
+      {"Round(?1, 2) > 1e300", 0},
+      {"Round(?1) > 1e300", 0},
+      {"DateAdd('d', ?1, ?1) IS NULL", 0},
+      {"DateDiff('d', ?1, ?1) IS NULL", 0},
+      {"IIf(?1 > '', 1, 0)", 0},
+      {"Max(?1) = Min(?1)", 0},
+      {"Sum(?1) > 1e300 AND Avg(?1) > 1e300", 0},
+      {"Count(?1)", 0},
+      {"group_concat(?1, ?1) = ?1", 0},
+      {"group_concat(?1) = ?1", 0},
+      {"Count(*) FROM (SELECT ?1 AS v UNION ALL SELECT ?1) WHERE v LIKE '7%'", 0},
+      {"group_concat(v, ?1) IS NULL FROM (SELECT ?1 AS v UNION ALL SELECT ?1)", db::kTooLarge},
+      {"last_insert_rowid() + (?1 > '')", 0},
+  };
+  for (const auto& c : cases) {
+    rt::Variant result;
+    const int error = rt::ErrorOf([&] { result = value(c.expression, {digits}); });
+    EXPECT_EQ(error, c.error) << c.expression;
+    if (c.error == 0) {
+      EXPECT_GE(result.toDouble(), 1) << c.expression;
+    }
+  }
 }
 
 }  // namespace

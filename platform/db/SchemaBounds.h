@@ -5,9 +5,13 @@
 // before the engine does either.
 //
 // Which views a view or a trigger reads is read from its text here, before the engine may be
-// given it: every name the text holds counts, bare or quoted, also in a comment or a literal, so
-// that a view is never read where the engine would read one; a name counted where the engine
-// reads none makes the measure larger, never smaller.
+// given it, token by token as the engine's tokenizer reads them: a name counts where it stands
+// as a table the statement reads rows of (after FROM, JOIN, a comma of a FROM list, IN, UPDATE
+// and INTO, in sub-selects as well), and not in a comment, a literal, a column or an alias, nor
+// where a common table expression of the statement takes the name. Where the text could be read
+// either way, the name counts: the measure may come out larger than the engine's work, never
+// smaller. A view that reads itself, directly or through others, the engine refuses when it is
+// used; it is measured as if each view of such a cycle were read once on the way.
 #pragma once
 
 #include <map>
@@ -32,11 +36,9 @@ std::string SchemaBeyondBounds(const std::vector<SchemaObject>& objects);
 std::string MoreObjectsThanBound();
 std::string MoreTextThanBound();
 
-// The names `sql` may refer to, in lower case (the engine compares names without regard to the
-// case of the letters A to Z), each with the most times it may refer to it: the runs of the
-// characters a bare name is made of, and the contents of its quoted names and literals, each
-// counted on its own (a quoted name is a run of such characters too, or the only way to name a
-// name of other characters), and the larger count taken.
-std::map<std::string, int> NamesIn(const std::string& sql);
+// The names `sql` reads rows of as tables or views, in lower case (the engine compares names
+// without regard to the case of the letters A to Z), each with the number of times it reads
+// them; a name qualified by its schema ("main.Pen") is counted by its own name.
+std::map<std::string, int> TablesReadIn(const std::string& sql);
 
 }  // namespace db

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,27 +59,45 @@ class SchemaBounds : public ::testing::Test {
   int made_ = 0;
 };
 
-TEST(NamesIn, FindsEveryNameBareOrQuotedWhereverItStandsAsOftenAsItMayStand) {
+TEST(TablesReadIn, FindsTheNamesAStatementReadsRowsOfAndNoOthers) {
   const struct {
     const char* sql;
-    std::map<std::string, int> names;  // among those found, with their counts
+    std::map<std::string, int> names;  // every name found, with its count
   } cases[] = {
-      {"SELECT * FROM main./**/V2, [my view] AS m", {{"main", 1}, {"v2", 1}, {"my view", 1}, {"m", 1}}},
+      {"SELECT * FROM main./**/V2, [my view] AS m", {{"v2", 1}, {"my view", 1}}},
       {"SELECT * FROM \"a \"\"b\"\"\" JOIN `c d` JOIN 'e f'", {{"a \"b\"", 1}, {"c d", 1}, {"e f", 1}}},
-      {"SELECT 1 -- \"g h\" \n FROM \"i j\" /* 'k l' */", {{"g", 1}, {"h", 1}, {"i j", 1}, {"k", 1}}},
+      // Not in a comment or a literal.
+      {"SELECT 'FROM v9', \"v8\" -- FROM v7\n FROM \"i j\" /* JOIN k */", {{"i j", 1}}},
       // A variable may hold a quote the engine reads as part of it.
-      {"SELECT $a(\"x) FROM \"n o\"", {{"$a", 1}, {"x", 1}, {"n o", 1}}},
+      {"SELECT $a(\"x) FROM \"n o\"", {{"n o", 1}}},
       {"SELECT * FROM \xc3\xa9t\xc3\xa9, Fa\xc3\xa7on$1", {{"\xc3\xa9t\xc3\xa9", 1}, {"fa\xc3\xa7on$1", 1}}},
-      // Quoted or not, each reading counts once; a name in a comment or a literal counts too.
-      {"SELECT * FROM \"v1\", v1, [V1], 'v1' -- v1", {{"v1", 5}}},
+      {"SELECT * FROM \"v1\", v1, [V1], 'v1' -- v1", {{"v1", 4}}},
+      // Not a column or an alias, quoted or not, nor a name after ORDER BY, GROUP BY or IS DISTINCT FROM.
+      {"SELECT a.PenID, Avg(p.PerBW) AS Gain, Gain.x FROM Period AS p INNER JOIN Animal AS \"Gain\" ON "
+       "a.AnimalRecord = p.AnimalRecord GROUP BY a.PenID, Gain ORDER BY Gain, Animal DESC",
+       {{"period", 1}, {"animal", 1}}},
+      {"SELECT x IS NOT DISTINCT FROM v1, (a, v2) IN (VALUES (1, 2)) FROM t", {{"t", 1}}},
+      // Words that may end a FROM list are names here, and the list goes on.
+      {"SELECT * FROM t AS window, v1 AS do JOIN v2 ON v2.offset = do.a, v3 WINDOW w AS (ORDER BY a), v4 AS (PARTITION BY a)",
+       {{"t", 1}, {"v1", 1}, {"v2", 1}, {"v3", 1}}},
+      // Sub-selects, groups of joined tables, IN a table.
+      {"SELECT (SELECT Max(x) FROM v3), * FROM (SELECT * FROM v4) AS s, (v5 JOIN (v6) ON 1), v5 "
+       "WHERE a IN v7 AND b NOT IN main.v8 AND c IN (SELECT c FROM v9 WHERE d IN (1, v10))",
+       {{"v3", 1}, {"v4", 1}, {"v5", 2}, {"v6", 1}, {"v7", 1}, {"v8", 1}, {"v9", 1}}},
+      // A common table expression takes its name from the view of that name, in its scope alone.
+      {"WITH RECURSIVE v1(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM v1), v2 AS NOT MATERIALIZED "
+       "(SELECT * FROM v1, v3) SELECT * FROM v1, v2, main.v1",
+       {{"v1", 1}, {"v3", 1}}},
+      {"SELECT * FROM (WITH v3 AS (SELECT 1) SELECT * FROM v3), v3, (SELECT 1 AS with) AS w JOIN v4",
+       {{"v3", 1}, {"v4", 1}}},
+      {"WITH q AS (SELECT * FROM r), r AS (SELECT 5) SELECT * FROM q", {{"r", 1}}},
+      // What a trigger's statements write and read.
+      {"CREATE TRIGGER t AFTER UPDATE OF a ON Pen WHEN NEW.a IN v0 BEGIN UPDATE OR REPLACE v1 SET a = 1; "
+       "INSERT INTO v2 SELECT * FROM v3; DELETE FROM v4 WHERE b IN (SELECT b FROM v5); "
+       "WITH v6 AS (SELECT 1) SELECT * FROM v6; SELECT * FROM v6; END",
+       {{"of", 1}, {"v0", 1}, {"v1", 1}, {"v2", 1}, {"v3", 1}, {"v4", 1}, {"v5", 1}, {"v6", 1}}},
   };
-  for (const auto& c : cases) {
-    const std::map<std::string, int> found = db::NamesIn(c.sql);
-    for (const auto& [name, times] : c.names) {
-      const auto it = found.find(name);
-      EXPECT_EQ(it == found.end() ? 0 : it->second, times) << c.sql << ": " << name;
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(db::TablesReadIn(c.sql), c.names) << c.sql;
 }
 
 TEST_F(SchemaBounds, AFileBeyondThemIsRefusedBeforeTheEngineReadsItsSchema) {
@@ -162,6 +181,91 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
   }
   d.execute("CREATE TEMP VIEW Pens AS SELECT * FROM v31");
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pens").field(0).toDouble(), 1);
+}
+
+// Views that name other views only as columns, aliases or in comments read no views through
+// them: such databases open and their views are read as the engine reads them.
+TEST(SchemaBoundsOfTheSample, ViewsNamingOtherViewsOnlyInWordsOpenAndRead) {
+  db::TestFolder folder("ruvxschemasample");
+  const struct {
+    const char* what;
+    const char* views;
+    const char* read;  // a statement over the views
+    double expected;
+  } cases[] = {
+      {"a gain by pen, and the pens by their gain",
+       "CREATE VIEW PenGain AS SELECT a.PenID, Avg(p.PerBW) AS Gain FROM Period AS p INNER JOIN Animal AS a ON "
+       "a.AnimalRecord = p.AnimalRecord GROUP BY a.PenID; CREATE VIEW Gain AS SELECT * FROM PenGain ORDER BY Gain DESC;",
+       "SELECT Count(*) FROM Gain WHERE Gain > 0", 3},
+      {"a view named like the Diet column it reads",
+       "CREATE VIEW DietAnimals AS SELECT Animals, PenRecord FROM Diet; "
+       "CREATE VIEW Animals AS SELECT Sum(Animals) AS Head FROM DietAnimals;",
+       "SELECT Head FROM Animals", 96},
+      {"a comment naming the view that reads it",
+       "CREATE VIEW Pens AS SELECT PenID FROM Pen -- read by PenList\n; "
+       "CREATE VIEW PenList AS SELECT * FROM Pens;",
+       "SELECT Count(*) FROM PenList", 3},
+      {"two views naming their columns after each other",
+       "CREATE VIEW Heavy AS SELECT AnimalRecord AS Light FROM Animal WHERE iBW >= 300; "
+       "CREATE VIEW Light AS SELECT AnimalRecord AS Heavy FROM Animal WHERE iBW < 300;",
+       "SELECT (SELECT Count(*) FROM Heavy) + (SELECT Count(*) FROM Light)", 32},
+  };
+  const std::string sample = RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb";
+  for (const auto& c : cases) {
+    const std::string path = folder.file(std::string(c.what).substr(0, 12) + ".mdb");
+    std::filesystem::copy_file(sample, path);
+    ASSERT_EQ(db::RunWithTheEngine(path, c.views), "") << c.what;
+    db::Database d = db::Database::Open(path);
+    EXPECT_EQ(d.openRecordSet(c.read).field(0).toDouble(), c.expected) << c.what;
+    EXPECT_EQ(d.openQuery("SelectPen").field("PenID").toDouble(), 101) << c.what;
+  }
+}
+
+// A view that reads itself, or views reading each other, the engine refuses when they are read;
+// the file opens all the same, unless reading one could expand views beyond the bounds on the
+// way to the cycle.
+TEST_F(SchemaBounds, ViewsReadingEachOtherAreMeasuredOnceAndRefusedByTheEngine) {
+  std::string ring;
+  for (int i = 1; i <= 40; ++i) ring += "CREATE VIEW r" + std::to_string(i) + " AS SELECT * FROM r" + std::to_string(i % 40 + 1) + ";";
+  // Each of six views reads the five others twice: along every path that meets no view twice,
+  // over 6,000 views are read in all.
+  std::string knot;
+  for (int i = 1; i <= 6; ++i) {
+    knot += "CREATE VIEW k" + std::to_string(i) + " AS SELECT 1 FROM Pen";
+    for (int j = 1; j <= 6; ++j)
+      if (j != i) knot += ", k" + std::to_string(j) + " AS a" + std::to_string(j) + ", k" + std::to_string(j) + " AS b" + std::to_string(j);
+    knot += ";";
+  }
+  const std::string refused = ", far beyond any feedlot database; it is refused.";
+  const struct {
+    const char* what;
+    std::string script;
+    std::string refusal;  // "" when it opens and the view Cycle is refused when read
+  } cases[] = {
+      {"a view reading itself", "CREATE VIEW Cycle AS SELECT * FROM Cycle;", ""},
+      {"two views reading each other",
+       "CREATE VIEW Cycle AS SELECT * FROM Other; CREATE VIEW Other AS SELECT * FROM Cycle, Pen;", ""},
+      {"a ring of 40 views", ring,
+       "The database holds the view r1, which reads views more than 32 deep (views on views)" + refused},
+      {"40 views in a chain", ViewChain(40),
+       "The database holds the view v33, which reads views more than 32 deep (views on views)" + refused},
+      {"six views reading each other twice", knot,
+       "The database holds the view k1, which reads more than 1000 views in all through other views" + refused},
+  };
+  for (const auto& c : cases) {
+    std::pair<int, std::string> failure{0, ""};
+    const std::string path = Make(c.script);
+    try {
+      db::Database d = db::Database::Open(path);
+      EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pen").field(0).toDouble(), 1) << c.what;
+      EXPECT_EQ(Failure([&] { d.openRecordSet("SELECT * FROM Cycle"); }),
+                std::make_pair(int(db::kEngineError), std::string("view Cycle is circularly defined")))
+          << c.what;
+    } catch (const rt::Error& e) {
+      failure = {e.number(), e.description()};
+    }
+    EXPECT_EQ(failure, std::make_pair(c.refusal.empty() ? 0 : int(db::kTooLarge), c.refusal)) << c.what;
+  }
 }
 
 // The engine prepares a statement in one go, and its work grows faster than the text: common

@@ -1,6 +1,7 @@
 #include "platform/runtime/DateTime.h"
 
 #include <cctype>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -12,9 +13,10 @@ namespace {
 // Days from 1899-12-30 to 1970-01-01.
 constexpr int32_t kUnixEpochDay = 25569;
 
-// Civil-date conversion (proleptic Gregorian) to days since 1970-01-01 and back.
-int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
-  y -= m <= 2;
+// Civil-date conversion (proleptic Gregorian) to days since 1970-01-01 and back; in 64 bits, so
+// that any int year, and any day of an int32_t, is converted without overflow.
+int64_t DaysFromCivil(int year, unsigned m, unsigned d) {
+  const int64_t y = static_cast<int64_t>(year) - (m <= 2);
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
@@ -35,9 +37,6 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 }
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
-// The serials of 100-01-01 and of the end of 9999-12-31: the dates the platform's date type held.
-constexpr double kFirstSerial = -657434;
-constexpr double kEndSerial = 2958466;
 
 // Reads 1 to `most` digits at `at`; -1 when there is none.
 int Number(std::string_view text, size_t& at, size_t most) {
@@ -130,8 +129,8 @@ bool ParseDateText(std::string_view text, double& serial) {
 }
 
 std::string DateText(double serial) {
-  if (!(serial >= kFirstSerial && serial < kEndSerial)) return NumberText(serial);
   const DateTime value(serial);
+  if (!value.inProgramYears()) return NumberText(serial);
   auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
   std::string text = std::string(kMonths[value.month() - 1], 3) + "/" + two(value.day()) + "/" + std::to_string(value.year());
   const int seconds = value.secondsOfDay();
@@ -152,26 +151,32 @@ DateTime DateTime::Now() {
                    local.tm_sec);
 }
 
-int32_t DateTime::dayNumber() const { return static_cast<int32_t>(std::floor(serial_)); }
+int32_t DateTime::dayNumber() const {
+  const double day = std::floor(serial_);
+  if (day >= 2147483647.0) return INT32_MAX;
+  if (day <= -2147483648.0) return INT32_MIN;
+  return day == day ? static_cast<int32_t>(day) : 0;
+}
 
 int32_t DateTime::secondsOfDay() const {
+  if (!std::isfinite(serial_)) return 0;
   double fraction = serial_ - std::floor(serial_);
   return static_cast<int32_t>(std::lround(fraction * 86400.0)) % 86400;
 }
 
 int DateTime::year() const {
   int y, m, d;
-  CivilFromDays(dayNumber() - kUnixEpochDay, y, m, d);
+  CivilFromDays(int64_t{dayNumber()} - kUnixEpochDay, y, m, d);
   return y;
 }
 int DateTime::month() const {
   int y, m, d;
-  CivilFromDays(dayNumber() - kUnixEpochDay, y, m, d);
+  CivilFromDays(int64_t{dayNumber()} - kUnixEpochDay, y, m, d);
   return m;
 }
 int DateTime::day() const {
   int y, m, d;
-  CivilFromDays(dayNumber() - kUnixEpochDay, y, m, d);
+  CivilFromDays(int64_t{dayNumber()} - kUnixEpochDay, y, m, d);
   return d;
 }
 

@@ -10,16 +10,27 @@ namespace rt {
 
 class DateTime {
  public:
+  // The serials of 100-01-01 and of the end of 9999-12-31: the dates the platform's date type
+  // held, and the years the program's dates lie in.
+  static constexpr double kFirstSerial = -657434;
+  static constexpr double kEndSerial = 2958466;
+
   DateTime() = default;
   explicit DateTime(double serial) : serial_(serial) {}
   static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
   static DateTime Now();  // whole seconds
 
   double serial() const { return serial_; }
-  // The date part: whole days from 1899-12-30.
+  // A date of the years 100 to 9999 (neither NaN nor infinite). Only such a value is a date of
+  // the program; the members below are defined for any value all the same.
+  bool inProgramYears() const { return serial_ >= kFirstSerial && serial_ < kEndSerial; }
+  // The date part: whole days from 1899-12-30. Beyond the days an int32_t holds, the nearest of
+  // them; NaN gives 0.
   int32_t dayNumber() const;
-  // Seconds since midnight of the time of day, rounded to the nearest second.
+  // Seconds since midnight of the time of day, rounded to the nearest second; 0 for a value
+  // that is not finite.
   int32_t secondsOfDay() const;
+  // The parts of the date of dayNumber().
   int year() const;
   int month() const;
   int day() const;

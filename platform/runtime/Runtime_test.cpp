@@ -212,6 +212,32 @@ TEST(DateTime, SerialDaysFrom1899) {
   EXPECT_EQ(t.secondsOfDay(), 13 * 3600 + 45 * 60 + 30);
 }
 
+// Any value converts without undefined behaviour; only the years 100 to 9999 are dates of the program.
+TEST(DateTime, ValuesBeyondTheCalendarConvertAndAreToldApart) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double serial;
+    bool inYears;
+    int32_t day;
+  } cases[] = {
+      {-657434, true, -657434},  {-657434.5, false, -657435}, {2958465.99, true, 2958465}, {2958466, false, 2958466},
+      {1e300, false, INT32_MAX}, {-1e300, false, INT32_MIN},  {inf, false, INT32_MAX},     {-inf, false, INT32_MIN},
+      {std::nan(""), false, 0},  {2147483648.5, false, INT32_MAX}, {-2147483648.5, false, INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    const rt::DateTime d(c.serial);
+    EXPECT_EQ(d.inProgramYears(), c.inYears) << c.serial;
+    EXPECT_EQ(d.dayNumber(), c.day) << c.serial;
+    // Defined for any value: a year of the day number, a month and a day of the calendar.
+    EXPECT_TRUE(d.month() >= 1 && d.month() <= 12 && d.day() >= 1 && d.day() <= 31) << c.serial;
+    EXPECT_TRUE(d.secondsOfDay() >= 0 && d.secondsOfDay() < 86400) << c.serial;
+  }
+  EXPECT_EQ(rt::DateTime(1e300).year(), 5881510);
+  EXPECT_EQ(rt::DateTime(-657434).year(), 100);
+  EXPECT_EQ(rt::DateTime(2958465.5).year(), 9999);
+  EXPECT_EQ(rt::DateTime(2958465.5).secondsOfDay(), 43200);
+}
+
 TEST(DateTime, TypedDatesReadAndWritten) {
   const struct {
     const char* typed;

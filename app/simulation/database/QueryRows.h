@@ -45,7 +45,7 @@ class QueryRows {
   static QueryRows Read(db::RecordSet records, std::shared_ptr<const Layout>* known = nullptr,
                         const std::vector<std::string>* fields = nullptr);
 
-  static constexpr int64_t kMostBytes = 256LL * 1024 * 1024;
+  static constexpr int64_t kMostBytes = db::kMostRecordSetBytes;
 
   long count() const { return static_cast<long>(rows_.size()); }
   bool empty() const { return rows_.empty(); }
