@@ -88,6 +88,5 @@ bool YesNoOf(const rt::Variant& value) { return NumberOf(value) != 0; }
 
 bool YesNoOrNo(const rt::Variant& value) { return !value.isEmpty() && value.toDouble() != 0; }
 
-bool IsCalendarDate(double serial) { return serial >= kFirstCalendarDay && serial < kLastCalendarDay + 1; }
 
 }  // namespace ruvx

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Variant.h"
 
 namespace ruvx {
@@ -93,11 +94,8 @@ bool YesNoOf(const rt::Variant& value);
 // A Yes/No whose empty value counts as No.
 bool YesNoOrNo(const rt::Variant& value);
 
-// The first and the last day of the program's calendar, 100-01-01 and 9999-12-31, as date serials.
-inline constexpr double kFirstCalendarDay = -657434;
-inline constexpr double kLastCalendarDay = 2958465;
-// True when the date serial falls on a day of the calendar, at any time of that day; NaN and the
-// infinities fall on none.
-bool IsCalendarDate(double serial);
+// True when the date serial falls on a day of the program's calendar (the years 100 to 9999), at
+// any time of that day; NaN and the infinities fall on none.
+inline bool IsCalendarDate(double serial) { return rt::DateTime(serial).inProgramYears(); }
 
 }  // namespace ruvx

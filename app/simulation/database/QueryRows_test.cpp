@@ -62,15 +62,15 @@ TEST(QueryRows, RowsBeyondTheirMemoryAreRefused) {
 // The calendar's first and last days as the program's dates name them; any time of a day
 // of the calendar is in it, and no moment beyond.
 TEST(QueryRows, TheCalendarRunsFromTheYear100ToTheYear9999) {
-  EXPECT_EQ(rt::DateTime::FromParts(100, 1, 1).serial(), kFirstCalendarDay);
-  EXPECT_EQ(rt::DateTime::FromParts(9999, 12, 31).serial(), kLastCalendarDay);
+  EXPECT_EQ(rt::DateTime::FromParts(100, 1, 1).serial(), rt::DateTime::kFirstSerial);
+  EXPECT_EQ(rt::DateTime::FromParts(9999, 12, 31).serial(), (rt::DateTime::kEndSerial - 1));
   const std::pair<double, bool> cases[] = {
-      {kFirstCalendarDay, true},
-      {kFirstCalendarDay - 1e-9, false},
-      {kFirstCalendarDay + 0.5, true},
+      {rt::DateTime::kFirstSerial, true},
+      {rt::DateTime::kFirstSerial - 1e-9, false},
+      {rt::DateTime::kFirstSerial + 0.5, true},
       {45292, true},
-      {kLastCalendarDay + 0.999, true},
-      {kLastCalendarDay + 1, false},
+      {rt::DateTime::kEndSerial - 0.001, true},
+      {rt::DateTime::kEndSerial, false},
       {1e300, false},
       {-1e300, false},
       {std::numeric_limits<double>::infinity(), false},
