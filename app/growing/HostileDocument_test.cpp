@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -24,6 +28,7 @@
 #include "app/shell/TestStatusUser.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
+#include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/TestEngineScript.h"
 #include "platform/runtime/Text.h"
@@ -54,6 +59,11 @@ constexpr char kCancelled[] = "The database statement was cancelled";
 constexpr char kEndless[] = "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c)";
 constexpr char kSelectPen[] = "SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID";
 
+// Who stops what runs long: a script that cancels a statement once it has kept the engine busy
+// for long, or the user in the status window, who presses "Cancel" while a pen is in hand, or
+// puts the window out of sight first (as "Hide" beside "Cancel" did) and then presses it.
+enum class Canceller { Script, UserBetweenPens, UserAfterHiding };
+
 struct Attack {
   const char* name;
   std::vector<std::string> statements;                       // made by another program
@@ -62,6 +72,11 @@ struct Attack {
   const char* said;           // in a message of each step reached or in the calculation log, in any case
   bool apart = false;         // run in a child process, which a fault of the engine would kill
   const char* animalConstraint = nullptr;  // Animal made anew with it, before the statements
+  Canceller canceller = Canceller::Script;
+  bool inMessage = false;  // `said` in a message, not only in the calculation log
+  // Run with the memory the process may take bounded: a reader that holds rows beyond the bound
+  // must say so, not end the program.
+  bool boundedMemory = false;
 };
 
 void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
@@ -197,6 +212,42 @@ std::string MakeWithTheEngine(const std::string& path, const std::vector<std::st
   return db::RunWithTheEngine(path, script + "COMMIT;");
 }
 
+// While one lives, this process may take half a gigabyte more memory than it has: a reader that
+// would hold more meets std::bad_alloc, as it would on a machine with less memory.
+class MemoryBound {
+ public:
+  MemoryBound() {
+    ::getrlimit(RLIMIT_AS, &kept_);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    rlim_t used = 0;
+    while (std::getline(status, line))
+      if (line.rfind("VmSize:", 0) == 0) used = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    rlimit bound = kept_;
+    bound.rlim_cur = std::min(kept_.rlim_max, used + (rlim_t{1} << 29));
+    ::setrlimit(RLIMIT_AS, &bound);
+  }
+  ~MemoryBound() { ::setrlimit(RLIMIT_AS, &kept_); }
+  MemoryBound(const MemoryBound&) = delete;
+  MemoryBound& operator=(const MemoryBound&) = delete;
+
+ private:
+  rlimit kept_{};
+};
+
+// The address sanitizer reserves far more address space than any bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 class HostileDocument : public ::testing::TestWithParam<Attack> {
  protected:
   void SetUp() override {
@@ -211,11 +262,14 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
   }
 
   // The step on the document of `samples`: what the user was told, the messages and what the
-  // calculation log gained, one a line.
-  std::string Run(Step step, const TestSamples& samples) {
+  // calculation log gained, one a line; the messages alone also to `messages`.
+  std::string Run(Step step, const TestSamples& samples, std::string* messages = nullptr) {
     std::string told;
-    auto tell = [&told](const ui::PromptScript& script) {
-      for (const QString& m : script.messages()) told += m.toStdString() + "\n";
+    auto tell = [&told, messages](const ui::PromptScript& script) {
+      for (const QString& m : script.messages()) {
+        told += m.toStdString() + "\n";
+        if (messages) *messages += m.toStdString() + "\n";
+      }
     };
     frmGrow* w = nullptr;
     {
@@ -281,15 +335,52 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
       // What the step did not do as it should, a line each.
       auto attempt = [&] {
         const Snapshot before = Take(path);
-        test::ScriptedCancel cancel;
-        const std::string told = Run(step, samples);
+        std::optional<test::ScriptedCancel> cancel;
+        std::optional<LongStatementWatch> watch;
+        if (attack.canceller == Canceller::UserAfterHiding) watch.emplace();
+        else cancel.emplace();
+        std::optional<test::StatusWindowUser> user;
+        if (attack.canceller != Canceller::Script) {
+          user.emplace();
+          user->hidesFirst = attack.canceller == Canceller::UserAfterHiding;
+          // Between pens: while the run or the allocation shows that it is at a pen, however soon.
+          if (attack.canceller == Canceller::UserBetweenPens)
+            user->pressesWhen = [](const frmStatus& status) {
+              return status.TextInfo->text().startsWith("Pen:") || status.TextInfo->text() == "Formatting...";
+            };
+        }
+        struct OfferedAt {
+          explicit OfferedAt(double seconds) : kept(CancellableOperation::offerAfterSeconds) {
+            CancellableOperation::offerAfterSeconds = seconds;
+          }
+          ~OfferedAt() { CancellableOperation::offerAfterSeconds = kept; }
+          double kept;
+        } offeredAt(attack.canceller == Canceller::UserBetweenPens ? 0 : CancellableOperation::offerAfterSeconds);
+        std::string messages;
+        const std::string told = Run(step, samples, &messages);
         std::string wrong;
-        if (reached && rt::LowerCase(told).find(rt::LowerCase(attack.said)) == std::string::npos)
+        const std::string& heard = attack.inMessage ? messages : told;
+        if (reached && rt::LowerCase(heard).find(rt::LowerCase(attack.said)) == std::string::npos)
           wrong += "not told \"" + std::string(attack.said) + "\", but:\n" + told;
-        if (reached && attack.said == std::string(kCancelled) && cancel.cancels == 0) wrong += "nothing cancelled\n";
+        if (reached && attack.said == std::string(kCancelled) && cancel && cancel->cancels == 0)
+          wrong += "nothing cancelled\n";
+        if (user) {
+          if (reached && user->presses == 0) wrong += "Cancel was never pressed\n";
+          if (user->clicksLost) wrong += "a click on Cancel did not reach it\n";
+          if (user->hideBesideCancel) wrong += "Hide stood beside Cancel\n";
+          if (user->stayedHidden) wrong += "the hidden window did not show again\n";
+        }
+        if (frmStatus::IsLoaded()) wrong += "the status window stayed\n";
         return wrong + Faults(before, Take(path), cleanBefore, cleanAfter);
       };
-      if (attack.apart) {
+      if (attack.boundedMemory) {
+        if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
+        // In this process: a child made by fork may not paint (the painter's threads stay behind).
+        std::optional<MemoryBound> bound(std::in_place);
+        const std::string wrong = attempt();
+        bound.reset();
+        EXPECT_EQ(wrong, "") << what;
+      } else if (attack.apart) {
         // The child ends with 0 only when the step did all it should.
         EXPECT_EXIT(
             {
@@ -399,6 +490,40 @@ const std::vector<Attack>& Attacks() {
   return attacks;
 }
 
+// Operations of many short statements, a statement the user cancels after hiding the status
+// window, a refusal the user must be told of, and a reader of rows beyond the memory there is.
+const std::vector<Attack>& AttacksWithinReach() {
+  static const std::vector<Attack> attacks = {
+      {.name = "3000 pen rows, the user cancels between pens",
+       .queries = {{"SelectPen",
+                    "SELECT Pen.* FROM Pen, (WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+                    "1000) SELECT i FROM k) AS kk WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID"}},
+       .reached = With({Step::Open, Step::Results}, true),
+       .said = "was cancelled",
+       .canceller = Canceller::UserBetweenPens},
+      {.name = "endless SelectPen, the user hides the status window and cancels",
+       .queries = {{"SelectPen", EndlessSelectPen()}},
+       .reached = With({Step::Open, Step::Results}, true),
+       .said = kCancelled,
+       .canceller = Canceller::UserAfterHiding},
+      {.name = "DeletepADG deletes the animals",
+       .queries = {{"DeletepADG", "DELETE FROM Animal"}},
+       .reached = With({Step::ComputeAFSBW}, true),
+       .said = "The stored query DeletepADG would delete rows of Animal, which the program's query of that name does "
+               "not do; it was not run.",
+       .inMessage = true},
+      {.name = "a result view of gigabytes",
+       .queries = {{"ResultProjection_Individual",
+                    "WITH RECURSIVE r(s, n) AS (SELECT 'a', 0 UNION ALL SELECT s || s, n + 1 FROM r WHERE n < 23), "
+                    "k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) SELECT i AS RecordID, (SELECT s "
+                    "FROM r WHERE n = 23) AS AnimalID FROM k"}},
+       .reached = {Step::Open, Step::Results, Step::CalculateWholeFeeding, Step::CalculatePeriods},
+       .said = "was not shown",
+       .boundedMemory = true},
+  };
+  return attacks;
+}
+
 // Writes that only the engine's own account of each changed row can tell apart from the
 // program's, and files whose statements would take their time inside one step of the engine or
 // while they are prepared, where no watch hears of them: refused in words naming the query, the
@@ -477,6 +602,7 @@ TEST_P(HostileDocument, EachStepEndsRefusedOrCancelledAndTheUsersRowsStayWhole) 
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileDocument, ::testing::ValuesIn(Attacks()), CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksOnTheEngine, HostileDocument, ::testing::ValuesIn(AttacksOnTheEngine()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(AttacksWithinReach, HostileDocument, ::testing::ValuesIn(AttacksWithinReach()), CaseName);
 
 }  // namespace
 }  // namespace ruvx

@@ -51,6 +51,8 @@ class StatusWindowUser {
   int hideBesideCancel = 0;  // times "Hide" stood beside "Cancel"
   int stayedHidden = 0;      // times the window hidden with "Cancel" did not show again
   std::function<void()> meanwhile;
+  // When set, "Cancel" is pressed only while it says so (the window shows a pen in hand, say).
+  std::function<bool(const frmStatus&)> pressesWhen;
 
  private:
   void Look() {
@@ -65,6 +67,7 @@ class StatusWindowUser {
     if (!status.cmdCancel->isVisible()) return;
     if (status.CancelRequested) return;
     if (status.Command1->isVisible()) ++hideBesideCancel;
+    if (pressesWhen && !pressesWhen(status)) return;
     if (hidesFirst && hides == 0) {
       ++hides;
       status.hide();
