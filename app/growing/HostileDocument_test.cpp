@@ -10,11 +10,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +23,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestMemoryBound.h"
 #include "app/shell/TestStatusUser.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
@@ -212,42 +211,6 @@ std::string MakeWithTheEngine(const std::string& path, const std::vector<std::st
   return db::RunWithTheEngine(path, script + "COMMIT;");
 }
 
-// While one lives, this process may take half a gigabyte more memory than it has: a reader that
-// would hold more meets std::bad_alloc, as it would on a machine with less memory.
-class MemoryBound {
- public:
-  MemoryBound() {
-    ::getrlimit(RLIMIT_AS, &kept_);
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    rlim_t used = 0;
-    while (std::getline(status, line))
-      if (line.rfind("VmSize:", 0) == 0) used = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
-    rlimit bound = kept_;
-    bound.rlim_cur = std::min(kept_.rlim_max, used + (rlim_t{1} << 29));
-    ::setrlimit(RLIMIT_AS, &bound);
-  }
-  ~MemoryBound() { ::setrlimit(RLIMIT_AS, &kept_); }
-  MemoryBound(const MemoryBound&) = delete;
-  MemoryBound& operator=(const MemoryBound&) = delete;
-
- private:
-  rlimit kept_{};
-};
-
-// The address sanitizer reserves far more address space than any bound.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 class HostileDocument : public ::testing::TestWithParam<Attack> {
  protected:
   void SetUp() override {
@@ -374,9 +337,9 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
         return wrong + Faults(before, Take(path), cleanBefore, cleanAfter);
       };
       if (attack.boundedMemory) {
-        if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
+        if (test::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
         // In this process: a child made by fork may not paint (the painter's threads stay behind).
-        std::optional<MemoryBound> bound(std::in_place);
+        std::optional<test::MemoryBound> bound(std::in_place);
         const std::string wrong = attempt();
         bound.reset();
         EXPECT_EQ(wrong, "") << what;
