@@ -560,6 +560,75 @@ std::string CaseName(const ::testing::TestParamInfo<Attack>& info) {
   return name;
 }
 
+// The user's own statement that never ends: the status window hidden while it waits shows again
+// with Cancel, Cancel stops the statement, the rows are as they were and the window goes on.
+TEST(HiddenStatusWindow, TheUsersEndlessQueryIsCancelledAfterTheWindowWasHidden) {
+  ui::QtTestApp();
+  TestHome home;
+  SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  frmRUVX main;
+  TestSamples samples;
+  frmGrow* w = nullptr;
+  {
+    ui::PromptScript opening;
+    w = new frmGrow(main, samples.document());
+  }
+  const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
+  const Snapshot before = Take(path);
+  LongStatementWatch watch;
+  test::StatusWindowUser user;
+  user.hidesFirst = true;
+  ui::PromptScript script;
+  script.type("UPDATE Animal SET Sex = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+              "SELECT Max(x) FROM c)");
+  w->Command23->click();
+  EXPECT_EQ(user.hides, 1);
+  EXPECT_EQ(user.stayedHidden, 0);
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.clicksLost, 0);
+  EXPECT_EQ(user.hideBesideCancel, 0);
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"Found an error !\n\nError # 3059\nThe database statement was cancelled"});
+  EXPECT_FALSE(frmStatus::IsLoaded());
+  EXPECT_EQ(Faults(before, Take(path), before, before), "");
+  // The window takes the next query.
+  script.type("UPDATE Pen SET Capacity = Capacity");
+  w->Command23->click();
+  EXPECT_EQ(script.messages().size(), 1u);
+  delete w;
+  SetSettingsFolder("");
+}
+
+// A document whose SelectPen never ends: the user hides the status window beside Cancel, it
+// shows again, Cancel stops the statement, and the document opens.
+TEST(HiddenStatusWindow, ADocumentWhoseDatabaseNeverAnswersOpensAfterTheWindowWasHiddenAndCancelPressed) {
+  ui::QtTestApp();
+  TestHome home;
+  SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  frmRUVX main;
+  main.show();
+  TestSamples samples;
+  const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
+  ASSERT_EQ(MakeWithTheEngine(path, {}, {{"SelectPen", EndlessSelectPen()}}), "");
+  LongStatementWatch watch;
+  test::StatusWindowUser user;
+  user.hidesFirst = true;
+  ui::PromptScript script;
+  frmGrow* w = new frmGrow(main, samples.document());
+  EXPECT_EQ(user.hides, 1);
+  EXPECT_EQ(user.stayedHidden, 0);
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.hideBesideCancel, 0);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->DocumentPath, samples.document().toStdString());
+  EXPECT_EQ(script.messages(), std::vector<QString>{"The results of the allocation database '" +
+                                                    QString::fromStdString(path) +
+                                                    "' were not refreshed.\n\nThe database statement was cancelled"});
+  EXPECT_FALSE(frmStatus::IsLoaded());
+  delete w;
+  SetSettingsFolder("");
+}
+
 TEST_P(HostileDocument, EachStepEndsRefusedOrCancelledAndTheUsersRowsStayWhole) { Try(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileDocument, ::testing::ValuesIn(Attacks()), CaseName);
