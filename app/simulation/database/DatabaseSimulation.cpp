@@ -31,7 +31,8 @@ constexpr char kEnvironmentNotUsed[] = "Environmental model is not being used";
 constexpr char kNullAFSBWNotice[] =
     "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
     "You may change the method of calculating AFSBW in the Simulation Setting/Options.";
-constexpr char kRunCancelled[] =
+constexpr char kRunCancelled[] = "The calculation was cancelled. The pens calculated before keep their records.";
+constexpr char kRunCancelledInPen[] =
     "The calculation was cancelled. The pens calculated before keep their records; the pen it was calculating "
     "was left as it was.";
 constexpr char kNAnimalsQuery[] =
@@ -96,7 +97,8 @@ void DatabaseSimulation::EndRun() {
 
 void DatabaseSimulation::EndIfCancelled() {
   if (!window_.CancelPressed || !window_.CancelPressed()) return;
-  if (penTransaction_) {
+  const bool inPen = penTransaction_.has_value();
+  if (inPen) {
     // The pen's transaction was made to commit as it ends: it is rolled back here, and then
     // finds nothing to end.
     try {
@@ -106,7 +108,7 @@ void DatabaseSimulation::EndIfCancelled() {
     }
     penTransaction_.reset();
   }
-  Notice(kRunCancelled, ui::Icon::Information);
+  Notice(inPen ? kRunCancelledInPen : kRunCancelled, ui::Icon::Information);
   EndRun();
 }
 
