@@ -48,8 +48,8 @@ class frmStatus : public QWidget {
   QPushButton* cmdCancel = nullptr;  // "Cancel", while a statement or an operation runs long
   bool CancelRequested = false;      // "Cancel" was pressed for what offers it
 
-  // Shows "Cancel" beside a shortened progress bar in the place of "Hide", or hides it and gives
-  // the bar its room and "Hide" back.
+  // Shows "Cancel" beside a shortened progress bar, with "Hide" hidden meanwhile, or hides it and
+  // gives the bar its room and "Hide" back.
   void ShowCancel(bool shown);
   bool CancelOffered() const;
 
