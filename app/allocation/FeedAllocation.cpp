@@ -14,6 +14,7 @@
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/UnitConv.h"
+#include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
@@ -655,6 +656,7 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
   AllocationRun run;
   if (options.adjustEconomics) run.kept.emplace(database);
   for (size_t k = 0; k < pens.size(); ++k) {
+    StopIfCancelled(hooks.cancelPressed);
     if (hooks.setProgress) hooks.setProgress(static_cast<double>(k + 1) / static_cast<double>(pens.size()));
     PenTotals pen;
     // Each pen allocates whole or not at all: a failing pen takes back its own writes, and the
@@ -662,8 +664,12 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
     database.execute("SAVEPOINT AllocationPen");
     bool hadRows = false;
     try {
-      hadRows = options.gainProjection ? ProjectionPen(database, pens[k], run, options, hooks, pen)
-                                       : PerformancePen(database, pens[k], run, options, hooks, pen);
+      try {
+        hadRows = options.gainProjection ? ProjectionPen(database, pens[k], run, options, hooks, pen)
+                                         : PerformancePen(database, pens[k], run, options, hooks, pen);
+      } catch (const std::bad_alloc&) {
+        RaiseNotEnoughMemory("The records of pen " + std::to_string(pens[k]));
+      }
     } catch (const rt::Error&) {
       try {
         database.execute("ROLLBACK TO AllocationPen");
@@ -703,8 +709,14 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
     db::Transaction transaction(database);
     int pens = 0;
     try {
-      pens = Allocate(database, options, hooks);
-    } catch (const rt::Error&) {
+      try {
+        pens = Allocate(database, options, hooks);
+      } catch (const std::bad_alloc&) {
+        RaiseNotEnoughMemory("The pens and records the allocation reads");
+      }
+    } catch (const rt::Error& e) {
+      // A cancelled allocation is taken back whole: the transaction rolls back as it ends.
+      if (db::IsCancelled(e)) throw;
       try {
         transaction.commit();
       } catch (const rt::Error&) {

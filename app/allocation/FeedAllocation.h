@@ -27,6 +27,8 @@ struct AllocationHooks {
   // The progress window: shown once the pen count is known, then the fraction of pens done.
   std::function<void()> showProgress;
   std::function<void(double)> setProgress;
+  // Asked before each pen: true once the user pressed "Cancel", which ends the allocation.
+  std::function<bool()> cancelPressed;
 };
 
 // Runs the allocation on the database `databasePath`: brings the database's result queries to
@@ -38,9 +40,11 @@ struct AllocationHooks {
 // second run gives the figures of the first; a pen whose diets record no feed fed keeps the
 // economics the calculation wrote, and the log names it. A failure (database missing, a
 // missing SelectPen or DietFedCostSummary, named in the description, an empty predicted
-// value, ...) raises rt::Error, with the source "UpdateDataResult" where the failure named
-// none. The pens allocated before the failure stay allocated; the failing pen is left as it
-// was. The log keeps what was appended.
+// value, records that need more memory than is free, ...) raises rt::Error, with the source
+// "UpdateDataResult" where the failure named none. The pens allocated before the failure stay
+// allocated; the failing pen is left as it was. A cancel, of a statement or between two pens,
+// raises db::kCanceled and leaves the database as it was before the allocation, as the engine
+// leaves it when it cancels a statement that writes. The log keeps what was appended.
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks);
 
 }  // namespace ruvx

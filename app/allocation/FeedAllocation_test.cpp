@@ -8,6 +8,7 @@
 #include "app/allocation/ResultViews.h"
 #include "app/allocation/TwoPenFeedlot.h"
 #include "app/growing/TestDatabase.h"
+#include "app/shell/TestStatusUser.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -472,6 +473,50 @@ TEST(FeedlotAllocation, AFailureInTheSecondPenKeepsTheFirstPenAllocated) {
           lot.run();
           EXPECT_EQ(lot.figures(), clean.figures());
         }
+      }
+    }
+  }
+}
+
+// A cancel, the user's between two pens or a statement's in the second pen, takes the whole
+// allocation back: the figures, and ResultTemp, are as they were before it.
+TEST(FeedlotAllocation, ACancelLeavesTheDatabaseAsItWasBeforeTheAllocation) {
+  ui::QtTestApp();
+  const std::string endlessInPen14 =
+      "PARAMETERS PenRecordID Long; SELECT Sum(Diet.FeedFed) AS TotalFeedFed, Sum(Diet.FeedFedCost) AS "
+      "TotalFeedFedCost FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = [PenRecordID] "
+      "AND ([PenRecordID] <> 14 OR (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) "
+      "FROM c) > 0) GROUP BY Pen.PenID";
+  for (bool projection : {true, false}) {
+    for (bool byStatement : {false, true}) {
+      for (bool allocatedBefore : {false, true}) {
+        SCOPED_TRACE(std::string(feedlot::ModeName(projection)) + (byStatement ? ", a statement" : ", between pens") +
+                     (allocatedBefore ? ", allocated before" : ", never allocated"));
+        feedlot::Lot lot(projection);
+        if (allocatedBefore) {
+          lot.run();
+          lot.changeFedFeed();
+        }
+        if (byStatement)
+          lot.base.open().execute("UPDATE StoredQueries SET SQL = ? WHERE Name = 'DietFedCostSummary'",
+                                  {endlessInPen14});
+        const std::vector<rt::Variant> before = lot.figures();
+        const bool resultTemp = lot.base.open().tableExists("ResultTemp");
+        int asked = 0;
+        AllocationHooks hooks{[](const std::string&) {}, {}, {}};
+        if (!byStatement) hooks.cancelPressed = [&asked] { return ++asked == 2; };
+        test::ScriptedCancel cancel;
+        std::string said;
+        try {
+          AllocateFeed(lot.base.path(), feedlot::Options(projection), hooks);
+        } catch (const rt::Error& e) {
+          EXPECT_TRUE(db::IsCancelled(e)) << e.description();
+          said = e.description();
+        }
+        EXPECT_EQ(said, byStatement ? "The database statement was cancelled" : "The operation was cancelled");
+        EXPECT_EQ(cancel.cancels, byStatement ? 1 : 0);
+        EXPECT_EQ(lot.figures(), before);
+        EXPECT_EQ(lot.base.open().tableExists("ResultTemp"), resultTemp);
       }
     }
   }

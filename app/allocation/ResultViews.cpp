@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/results/ResultText.h"
+#include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -89,7 +90,7 @@ QString ResultCellText(const rt::Variant& value, const ResultColumnFormat& forma
   return QString::fromStdString(rt::NumberText(x));
 }
 
-void ResultDataControl::Refresh() {
+void ResultDataControl::Refresh(const std::function<bool()>& cancelPressed) {
   beginResetModel();
   fields_.clear();
   formats_.clear();
@@ -116,19 +117,25 @@ void ResultDataControl::Refresh() {
     descriptions.push_back(std::move(description));
   }
   std::vector<std::vector<rt::Variant>> rows;
-  for (; !records.eof(); records.moveNext()) {
-    std::vector<rt::Variant> row;
-    for (int i = 0; i < records.fieldCount(); ++i) row.push_back(records.field(i));
-    rows.push_back(std::move(row));
-  }
-  records.close();
-  database.close();
   std::vector<ResultColumnFormat> formats;
-  std::vector<rt::Variant> column;
-  for (size_t c = 0; c < fields.size(); ++c) {
-    column.clear();
-    for (const auto& row : rows) column.push_back(row[c]);
-    formats.push_back(ResultColumnFormatOf(types[c], descriptions[c], column));
+  try {
+    for (; !records.eof(); records.moveNext()) {
+      StopIfCancelled(cancelPressed);
+      std::vector<rt::Variant> row;
+      for (int i = 0; i < records.fieldCount(); ++i) row.push_back(records.field(i));
+      rows.push_back(std::move(row));
+    }
+    records.close();
+    database.close();
+    std::vector<rt::Variant> column;
+    for (size_t c = 0; c < fields.size(); ++c) {
+      column.clear();
+      for (const auto& row : rows) column.push_back(row[c]);
+      formats.push_back(ResultColumnFormatOf(types[c], descriptions[c], column));
+    }
+  } catch (const std::bad_alloc&) {
+    rows = {};
+    RaiseNotEnoughMemory("The rows of " + RecordSource);
   }
 
   beginResetModel();

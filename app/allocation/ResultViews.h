@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,11 @@ class ResultDataControl : public QAbstractTableModel {
 
   std::string ConnectionString;
   std::string RecordSource;
-  // Reads the rows of the record source again. Raises rt::Error (a database that cannot be
-  // opened, a view it lacks); the earlier rows are dropped first, so the grid is then empty.
-  void Refresh();
+  // Reads the rows of the record source again, asking `cancelPressed` between rows. Raises
+  // rt::Error (a database that cannot be opened, a view it lacks, the user's Cancel, rows that
+  // need more memory than is free); the earlier rows are dropped first, so the grid is then
+  // empty.
+  void Refresh(const std::function<bool()>& cancelPressed = {});
 
   int RecordCount() const { return static_cast<int>(rows_.size()); }
   const std::vector<std::string>& FieldNames() const { return fields_; }

@@ -96,5 +96,26 @@ TEST(ResultViews, AMissingViewEmptiesTheGridAndRaises) {
   EXPECT_EQ(control.RecordCount(), 0);
 }
 
+// The user's Cancel is asked between rows: it ends the reading with the grid empty.
+TEST(ResultViews, ACancelBetweenRowsEmptiesTheGridAndRaises) {
+  ui::QtTestApp();
+  TestDatabase base;
+  ResultDataControl control;
+  control.ConnectionString = kResultGridConnection + base.path();
+  control.RecordSource = "SELECT * FROM Marbling";
+  int asked = 0;
+  control.Refresh([&asked] { return ++asked > 9; });
+  EXPECT_EQ(control.RecordCount(), 9);
+  asked = 0;
+  try {
+    control.Refresh([&asked] { return ++asked == 5; });
+    ADD_FAILURE() << "not cancelled";
+  } catch (const rt::Error& e) {
+    EXPECT_TRUE(db::IsCancelled(e));
+    EXPECT_EQ(e.description(), "The operation was cancelled");
+  }
+  EXPECT_EQ(control.RecordCount(), 0);
+}
+
 }  // namespace
 }  // namespace ruvx

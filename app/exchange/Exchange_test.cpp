@@ -19,6 +19,7 @@
 #include "app/exchange/WorkbookPackage.h"
 #include "app/growing/TestDatabase.h"
 #include "app/shell/TestKillLoop.h"
+#include "app/shell/TestMemoryBound.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 
@@ -420,6 +421,32 @@ TEST(TextExport, AFailureLeavesTheEarlierFile) {
   EXPECT_THROW(ExportText(database, path, resultsOnly, {}), rt::Error);
   EXPECT_EQ(Lines(path), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 1) << "no scratch file left";
+}
+
+// Records that need more memory than is free to export are refused in words, and the file is
+// not written.
+TEST(TextExport, RecordsBeyondTheFreeMemoryAreRefusedInWordsAndNothingIsWritten) {
+  if (test::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  test::MakeRowsOfHundredsOfMegabytes(database, "Animal");
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.txt").toStdString();
+  ExportOptions options;
+  options.noResults = true;
+  std::string said;
+  try {
+    test::MemoryBound bound(rlim_t{1} << 28);
+    ExportText(database, path, options, {});
+    ADD_FAILURE() << "exported";
+  } catch (const rt::Error& e) {
+    EXPECT_TRUE(db::IsRefused(e)) << e.description();
+    said = e.description();
+  }
+  EXPECT_NE(said.find("memory"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 0) << "no scratch file left";
 }
 
 // An exchange workbook as a user fills it: Owner and Pen rows, an empty Animal sheet.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/shell/OperationLimits.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -58,8 +59,10 @@ std::string TextItem(const rt::Variant& value, db::FieldType type) {
   return rt::NumberText(value.toDouble());
 }
 
-ExportCounts ExportText(db::Database& database, const std::string& path, const ExportOptions& options,
-                        const ExportProgress& progress, std::string* note) {
+namespace {
+
+ExportCounts WriteText(db::Database& database, const std::string& path, const ExportOptions& options,
+                       const ExportProgress& progress, std::string* note) {
   ExportCounts counts{};
   TextFile file(path);
   double start = 0;
@@ -110,6 +113,18 @@ ExportCounts ExportText(db::Database& database, const std::string& path, const E
   file.commit();
   progress.setProgress(1.0);
   return counts;
+}
+
+}  // namespace
+
+ExportCounts ExportText(db::Database& database, const std::string& path, const ExportOptions& options,
+                        const ExportProgress& progress, std::string* note) {
+  try {
+    return WriteText(database, path, options, progress, note);
+  } catch (const std::bad_alloc&) {
+    // The file is written whole or not at all: the chosen file was left as it was.
+    RaiseNotEnoughMemory("The records to export", "nothing was written");
+  }
 }
 
 }  // namespace ruvx

@@ -15,6 +15,7 @@
 
 #include "app/exchange/WorkbookMerge.h"
 #include "app/exchange/WorkbookPackage.h"
+#include "app/shell/OperationLimits.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SafeFile.h"
@@ -331,8 +332,10 @@ int FreezeColumn(int table) {
   return 2;
 }
 
-ExportCounts ExportWorkbook(db::Database& database, const std::string& path, const ExportOptions& options,
-                            const ExportProgress& progress, std::string* note) {
+namespace {
+
+ExportCounts WriteWorkbook(db::Database& database, const std::string& path, const ExportOptions& options,
+                           const ExportProgress& progress, std::string* note) {
   std::string noteText;
   ExportCounts counts{};
   std::error_code ignored;
@@ -358,6 +361,18 @@ ExportCounts ExportWorkbook(db::Database& database, const std::string& path, con
   progress.setProgress(1.0);
   if (note) *note = noteText;
   return counts;
+}
+
+}  // namespace
+
+ExportCounts ExportWorkbook(db::Database& database, const std::string& path, const ExportOptions& options,
+                            const ExportProgress& progress, std::string* note) {
+  try {
+    return WriteWorkbook(database, path, options, progress, note);
+  } catch (const std::bad_alloc&) {
+    // What was read is let go on the way here; the workbook was left as it was.
+    RaiseNotEnoughMemory("The records to export", "nothing was written");
+  }
 }
 
 }  // namespace ruvx

@@ -6,6 +6,7 @@
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/shell/Helpers.h"
+#include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
@@ -104,11 +105,14 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   // computation, and the transaction takes back what it did.
   auto skipped = [&options](const rt::Error& e) {
     if (db::IsCancelled(e)) throw e;
-    if (db::IsRefused(e) && options.appendLog) options.appendLog(e.description() + "\r\n");
+    if (!db::IsRefused(e)) return;
+    if (options.appendLog) options.appendLog(e.description() + "\r\n");
+    if (options.refused) options.refused(e.description());
   };
   // Every step is skipped when it fails, the next one runs: without a database none can.
-  auto step = [&database, &skipped](const std::function<void(db::Database&)>& work) {
+  auto step = [&database, &skipped, &options](const std::function<void(db::Database&)>& work) {
     try {
+      StopIfCancelled(options.cancelPressed);
       if (!database) rt::Raise(rt::kObjectNotSet, "ComputeAFSBWInDatabase");
       work(*database);
       return true;

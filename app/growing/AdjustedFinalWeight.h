@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/runtime/Array.h"
+#include "platform/runtime/Error.h"
 
 namespace ruvx {
 
@@ -54,20 +55,26 @@ struct AFSBWOptions {
   // The window's calculation log: told once which stored queries hold the user's own text, and
   // of each stored query refused.
   std::function<void(const std::string&)> appendLog;
+  // Told of each stored query refused as well, for the message that lists them at the end.
+  std::function<void(const std::string&)> refused;
+  // Asked before each step: the user's Cancel ends the computation as a cancelled statement does.
+  std::function<bool()> cancelPressed;
 };
 
 inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to compute AFSBW";
-// The computation is one transaction: a cancelled statement undoes all of it.
-inline constexpr char kAFSBWCancelled[] =
-    "The database statement was cancelled. The AFSBW computation ends here; the database is as it was before it.";
+// The computation is one transaction: a cancel, of a statement or between two, undoes all of it.
+inline std::string AFSBWCancelledText(const rt::Error& cancelled) {
+  return cancelled.description() + ". The AFSBW computation ends here; the database is as it was before it.";
+}
 
 // Fills `cAFSBW` (and, by the method, `EBF` and `CF`) of every animal of the database. A
 // failing step is skipped without a message and the next one runs; a stored query the
 // database lacks is skipped, and one the database refused (because it would change the user's
 // tables otherwise than the template's query, or pass the database's bounds) is named in the
-// log with why. With no method chosen the one message is shown and the result is false (the
-// window then turns its options tab to "Options"); otherwise true. A statement the user
-// cancelled ends the computation with nothing of it kept, raising db::kCanceled to the caller.
+// log with why, and told to `refused`. With no method chosen the one message is shown and the
+// result is false (the window then turns its options tab to "Options"); otherwise true. A
+// statement the user cancelled, or a Cancel between two steps, ends the computation with
+// nothing of it kept, raising db::kCanceled to the caller.
 //
 // Ordered (Check29): the user's final weights give cAFSBW afresh, the Conditional queries fill
 // the weights still empty, and a weight kept from an earlier computation for an animal without

@@ -270,19 +270,24 @@ TEST_F(AFSBWInDatabase, ARefusedQueryIsLoggedWithWhatItWouldHaveChanged) {
       "ComputeMarblingScores",
       "INSERT OR REPLACE INTO Animal (AnimalRecord, AnimalID, Sex, Metric) VALUES (1, 'X', 'S', True)");
   std::string log;
+  std::vector<std::string> refused;
   AFSBWOptions o = Options(t_.path(), AFSBWMethod::EBFAndHCW, false, false, "1");
   o.appendLog = [&log](const std::string& text) { log += text; };
+  o.refused = [&refused](const std::string& text) { refused.push_back(text); };
   EXPECT_TRUE(ComputeAFSBWInDatabase(o));
   EXPECT_EQ(log, "Stored queries left as the database holds them (they differ from the template's): "
                  "ComputeMarblingScores\r\n"
                  "The stored query ComputeMarblingScores would insert rows into Animal, which the program's query of "
                  "that name does not do; it was not run.\r\n");
+  // Told for the message at the end, too.
+  EXPECT_EQ(refused, std::vector<std::string>{"The stored query ComputeMarblingScores would insert rows into Animal, "
+                                              "which the program's query of that name does not do; it was not run."});
   EXPECT_EQ(t_.value("SELECT AnimalID FROM Animal WHERE AnimalRecord = 1").toText(), "1");
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), Rule(350, 26));
 }
 
-// A statement the user cancels ends the computation: nothing it did stays, and the caller hears
-// of the cancel.
+// A statement the user cancels, or his Cancel between two steps, ends the computation: nothing
+// it did stays, and the caller hears of the cancel.
 TEST_F(AFSBWInDatabase, ACancelledStatementEndsTheComputationAndUndoesIt) {
   t_.open().execute("UPDATE Animal SET cAFSBW = 123, FinalBW = 600, IsFinalBWShrunk = True");
   // Each sets the column its template's query sets.
@@ -307,6 +312,19 @@ TEST_F(AFSBWInDatabase, ACancelledStatementEndsTheComputationAndUndoesIt) {
     EXPECT_EQ(rt::ErrorOf([&] { ComputeAFSBWInDatabase(o); }), db::kCanceled);
     EXPECT_EQ(copy.value("SELECT Count(*) FROM Animal WHERE cAFSBW = 123").toDouble(), 5);
   }
+  // Cancel before the sixth step: the weights were cleared by then.
+  int asked = 0;
+  AFSBWOptions o = Options(t_.path(), AFSBWMethod::UserInput, false, false, "1");
+  o.cancelPressed = [&asked] { return ++asked == 6; };
+  try {
+    ComputeAFSBWInDatabase(o);
+    ADD_FAILURE() << "not cancelled";
+  } catch (const rt::Error& e) {
+    EXPECT_TRUE(db::IsCancelled(e));
+    EXPECT_EQ(AFSBWCancelledText(e),
+              "The operation was cancelled. The AFSBW computation ends here; the database is as it was before it.");
+  }
+  EXPECT_EQ(t_.value("SELECT Count(*) FROM Animal WHERE cAFSBW = 123").toDouble(), 5);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -21,9 +23,11 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestMemoryBound.h"
 #include "app/shell/TestStatusUser.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
+#include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
 #include "platform/db/TestEngineScript.h"
 #include "platform/runtime/Text.h"
@@ -54,6 +58,11 @@ constexpr char kCancelled[] = "The database statement was cancelled";
 constexpr char kEndless[] = "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c)";
 constexpr char kSelectPen[] = "SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID";
 
+// Who stops what runs long: a script that cancels a statement once it has kept the engine busy
+// for long, or the user in the status window, who presses "Cancel" while a pen is in hand, or
+// puts the window out of sight first (as "Hide" beside "Cancel" did) and then presses it.
+enum class Canceller { Script, UserBetweenPens, UserAfterHiding };
+
 struct Attack {
   const char* name;
   std::vector<std::string> statements;                       // made by another program
@@ -62,6 +71,11 @@ struct Attack {
   const char* said;           // in a message of each step reached or in the calculation log, in any case
   bool apart = false;         // run in a child process, which a fault of the engine would kill
   const char* animalConstraint = nullptr;  // Animal made anew with it, before the statements
+  Canceller canceller = Canceller::Script;
+  bool inMessage = false;  // `said` in a message, not only in the calculation log
+  // Run with the memory the process may take bounded: a reader that holds rows beyond the bound
+  // must say so, not end the program.
+  bool boundedMemory = false;
 };
 
 void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
@@ -211,11 +225,14 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
   }
 
   // The step on the document of `samples`: what the user was told, the messages and what the
-  // calculation log gained, one a line.
-  std::string Run(Step step, const TestSamples& samples) {
+  // calculation log gained, one a line; the messages alone also to `messages`.
+  std::string Run(Step step, const TestSamples& samples, std::string* messages = nullptr) {
     std::string told;
-    auto tell = [&told](const ui::PromptScript& script) {
-      for (const QString& m : script.messages()) told += m.toStdString() + "\n";
+    auto tell = [&told, messages](const ui::PromptScript& script) {
+      for (const QString& m : script.messages()) {
+        told += m.toStdString() + "\n";
+        if (messages) *messages += m.toStdString() + "\n";
+      }
     };
     frmGrow* w = nullptr;
     {
@@ -281,15 +298,52 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
       // What the step did not do as it should, a line each.
       auto attempt = [&] {
         const Snapshot before = Take(path);
-        test::ScriptedCancel cancel;
-        const std::string told = Run(step, samples);
+        std::optional<test::ScriptedCancel> cancel;
+        std::optional<LongStatementWatch> watch;
+        if (attack.canceller == Canceller::UserAfterHiding) watch.emplace();
+        else cancel.emplace();
+        std::optional<test::StatusWindowUser> user;
+        if (attack.canceller != Canceller::Script) {
+          user.emplace();
+          user->hidesFirst = attack.canceller == Canceller::UserAfterHiding;
+          // Between pens: while the run or the allocation shows that it is at a pen, however soon.
+          if (attack.canceller == Canceller::UserBetweenPens)
+            user->pressesWhen = [](const frmStatus& status) {
+              return status.TextInfo->text().startsWith("Pen:") || status.TextInfo->text() == "Formatting...";
+            };
+        }
+        struct OfferedAt {
+          explicit OfferedAt(double seconds) : kept(CancellableOperation::offerAfterSeconds) {
+            CancellableOperation::offerAfterSeconds = seconds;
+          }
+          ~OfferedAt() { CancellableOperation::offerAfterSeconds = kept; }
+          double kept;
+        } offeredAt(attack.canceller == Canceller::UserBetweenPens ? 0 : CancellableOperation::offerAfterSeconds);
+        std::string messages;
+        const std::string told = Run(step, samples, &messages);
         std::string wrong;
-        if (reached && rt::LowerCase(told).find(rt::LowerCase(attack.said)) == std::string::npos)
+        const std::string& heard = attack.inMessage ? messages : told;
+        if (reached && rt::LowerCase(heard).find(rt::LowerCase(attack.said)) == std::string::npos)
           wrong += "not told \"" + std::string(attack.said) + "\", but:\n" + told;
-        if (reached && attack.said == std::string(kCancelled) && cancel.cancels == 0) wrong += "nothing cancelled\n";
+        if (reached && attack.said == std::string(kCancelled) && cancel && cancel->cancels == 0)
+          wrong += "nothing cancelled\n";
+        if (user) {
+          if (reached && user->presses == 0) wrong += "Cancel was never pressed\n";
+          if (user->clicksLost) wrong += "a click on Cancel did not reach it\n";
+          if (user->hideBesideCancel) wrong += "Hide stood beside Cancel\n";
+          if (user->stayedHidden) wrong += "the hidden window did not show again\n";
+        }
+        if (frmStatus::IsLoaded()) wrong += "the status window stayed\n";
         return wrong + Faults(before, Take(path), cleanBefore, cleanAfter);
       };
-      if (attack.apart) {
+      if (attack.boundedMemory) {
+        if (test::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
+        // In this process: a child made by fork may not paint (the painter's threads stay behind).
+        std::optional<test::MemoryBound> bound(std::in_place);
+        const std::string wrong = attempt();
+        bound.reset();
+        EXPECT_EQ(wrong, "") << what;
+      } else if (attack.apart) {
         // The child ends with 0 only when the step did all it should.
         EXPECT_EXIT(
             {
@@ -399,6 +453,40 @@ const std::vector<Attack>& Attacks() {
   return attacks;
 }
 
+// Operations of many short statements, a statement the user cancels after hiding the status
+// window, a refusal the user must be told of, and a reader of rows beyond the memory there is.
+const std::vector<Attack>& AttacksWithinReach() {
+  static const std::vector<Attack> attacks = {
+      {.name = "3000 pen rows, the user cancels between pens",
+       .queries = {{"SelectPen",
+                    "SELECT Pen.* FROM Pen, (WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < "
+                    "1000) SELECT i FROM k) AS kk WHERE PenID IN (SELECT PenID FROM Animal) ORDER BY PenID"}},
+       .reached = With({Step::Open, Step::Results}, true),
+       .said = "was cancelled",
+       .canceller = Canceller::UserBetweenPens},
+      {.name = "endless SelectPen, the user hides the status window and cancels",
+       .queries = {{"SelectPen", EndlessSelectPen()}},
+       .reached = With({Step::Open, Step::Results}, true),
+       .said = kCancelled,
+       .canceller = Canceller::UserAfterHiding},
+      {.name = "DeletepADG deletes the animals",
+       .queries = {{"DeletepADG", "DELETE FROM Animal"}},
+       .reached = With({Step::ComputeAFSBW}, true),
+       .said = "The stored query DeletepADG would delete rows of Animal, which the program's query of that name does "
+               "not do; it was not run.",
+       .inMessage = true},
+      {.name = "a result view of gigabytes",
+       .queries = {{"ResultProjection_Individual",
+                    "WITH RECURSIVE r(s, n) AS (SELECT 'a', 0 UNION ALL SELECT s || s, n + 1 FROM r WHERE n < 23), "
+                    "k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) SELECT i AS RecordID, (SELECT s "
+                    "FROM r WHERE n = 23) AS AnimalID FROM k"}},
+       .reached = {Step::Open, Step::Results, Step::CalculateWholeFeeding, Step::CalculatePeriods},
+       .said = "was not shown",
+       .boundedMemory = true},
+  };
+  return attacks;
+}
+
 // Writes that only the engine's own account of each changed row can tell apart from the
 // program's, and files whose statements would take their time inside one step of the engine or
 // while they are prepared, where no watch hears of them: refused in words naming the query, the
@@ -472,11 +560,81 @@ std::string CaseName(const ::testing::TestParamInfo<Attack>& info) {
   return name;
 }
 
+// The user's own statement that never ends: the status window hidden while it waits shows again
+// with Cancel, Cancel stops the statement, the rows are as they were and the window goes on.
+TEST(HiddenStatusWindow, TheUsersEndlessQueryIsCancelledAfterTheWindowWasHidden) {
+  ui::QtTestApp();
+  TestHome home;
+  SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  frmRUVX main;
+  TestSamples samples;
+  frmGrow* w = nullptr;
+  {
+    ui::PromptScript opening;
+    w = new frmGrow(main, samples.document());
+  }
+  const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
+  const Snapshot before = Take(path);
+  LongStatementWatch watch;
+  test::StatusWindowUser user;
+  user.hidesFirst = true;
+  ui::PromptScript script;
+  script.type("UPDATE Animal SET Sex = (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+              "SELECT Max(x) FROM c)");
+  w->Command23->click();
+  EXPECT_EQ(user.hides, 1);
+  EXPECT_EQ(user.stayedHidden, 0);
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.clicksLost, 0);
+  EXPECT_EQ(user.hideBesideCancel, 0);
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"Found an error !\n\nError # 3059\nThe database statement was cancelled"});
+  EXPECT_FALSE(frmStatus::IsLoaded());
+  EXPECT_EQ(Faults(before, Take(path), before, before), "");
+  // The window takes the next query.
+  script.type("UPDATE Pen SET Capacity = Capacity");
+  w->Command23->click();
+  EXPECT_EQ(script.messages().size(), 1u);
+  delete w;
+  SetSettingsFolder("");
+}
+
+// A document whose SelectPen never ends: the user hides the status window beside Cancel, it
+// shows again, Cancel stops the statement, and the document opens.
+TEST(HiddenStatusWindow, ADocumentWhoseDatabaseNeverAnswersOpensAfterTheWindowWasHiddenAndCancelPressed) {
+  ui::QtTestApp();
+  TestHome home;
+  SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  frmRUVX main;
+  main.show();
+  TestSamples samples;
+  const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
+  ASSERT_EQ(MakeWithTheEngine(path, {}, {{"SelectPen", EndlessSelectPen()}}), "");
+  LongStatementWatch watch;
+  test::StatusWindowUser user;
+  user.hidesFirst = true;
+  ui::PromptScript script;
+  frmGrow* w = new frmGrow(main, samples.document());
+  EXPECT_EQ(user.hides, 1);
+  EXPECT_EQ(user.stayedHidden, 0);
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.hideBesideCancel, 0);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->DocumentPath, samples.document().toStdString());
+  EXPECT_EQ(script.messages(), std::vector<QString>{"The results of the allocation database '" +
+                                                    QString::fromStdString(path) +
+                                                    "' were not refreshed.\n\nThe database statement was cancelled"});
+  EXPECT_FALSE(frmStatus::IsLoaded());
+  delete w;
+  SetSettingsFolder("");
+}
+
 TEST_P(HostileDocument, EachStepEndsRefusedOrCancelledAndTheUsersRowsStayWhole) { Try(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileDocument, ::testing::ValuesIn(Attacks()), CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksOnTheEngine, HostileDocument, ::testing::ValuesIn(AttacksOnTheEngine()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(AttacksWithinReach, HostileDocument, ::testing::ValuesIn(AttacksWithinReach()), CaseName);
 
 }  // namespace
 }  // namespace ruvx

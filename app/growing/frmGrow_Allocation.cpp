@@ -33,9 +33,11 @@
 namespace ruvx {
 
 namespace {
-// The allocation is one transaction: a cancelled statement undoes all of it.
-constexpr char kAllocationCancelled[] =
-    "The database statement was cancelled. The allocation ends here; the database is as it was before it.";
+// The allocation is one transaction: a cancel, of a statement or between two pens, undoes all of
+// it.
+std::string AllocationCancelledText(const rt::Error& cancelled) {
+  return cancelled.description() + ". The allocation ends here; the database is as it was before it.";
+}
 }  // namespace
 
 void frmGrow::ConnectAllocationCommands() {
@@ -43,6 +45,8 @@ void frmGrow::ConnectAllocationCommands() {
 }
 
 void frmGrow::UpdateDataResult() {
+  // At document open, at Results and at the end of a run: many short statements, pen by pen.
+  CancellableOperation operation("Formatting...");
   AllocationOptions options;
   options.feedInterestRate = ToDouble(InputCell(26)->text().toStdString());
   options.gainProjection = Option1[0]->isChecked();
@@ -59,6 +63,7 @@ void frmGrow::UpdateDataResult() {
     status.repaint();
   };
   hooks.setProgress = [](double fraction) { frmStatus::Shared().SetProgress(fraction); };
+  hooks.cancelPressed = operation.Check();
   if (AllocateFeed(InputCell(40)->text().toStdString(), options, hooks) == 0) return;
   if (main_.ShowBackgroundCalculation()) CalculationLog().show();
   BindResultView();
@@ -130,7 +135,7 @@ void frmGrow::ShowAllocationResults() {
       ++step;
     } catch (const rt::Error& e) {
       if (db::IsCancelled(e)) {
-        ui::MsgBox(kAllocationCancelled, ui::Buttons::OK, ui::Icon::Information);
+        ui::MsgBox(QString::fromStdString(AllocationCancelledText(e)), ui::Buttons::OK, ui::Icon::Information);
         break;
       }
       const ui::Answer answer = ui::MsgBox(

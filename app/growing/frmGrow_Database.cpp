@@ -153,7 +153,8 @@ void frmGrow::BindResultGrid(const QString& path) {
 
 void frmGrow::RefreshResultGrid() {
   try {
-    Adodc1->Refresh();
+    CancellableOperation operation("Reading the results ...");
+    Adodc1->Refresh(operation.Check());
   } catch (const rt::Error& e) {
     // The grid shows whatever the data control holds; the user learns why it holds nothing.
     if (db::IsRefused(e) || db::IsCancelled(e))

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStyle>
+#include <optional>
 
 #include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
@@ -17,6 +18,7 @@
 #include "app/shell/frmStatus.h"
 #include "app/simulation/database/DatabaseSimulation.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace ruvx {
@@ -83,12 +85,19 @@ void frmGrow::CalculateDatabase() {
   // A box of letters would be read as 0 without a word.
   if (!DatabaseRunBoxesHoldNumbers()) return;
   DatabaseRunInputs in = DatabaseRunSnapshot();
-  // What the AFSBW computation refused is told where Compute tells it.
+  // What the AFSBW computation refused is told where Compute tells it, and once the run ends.
   in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {
     CalculationLog().Append(QString::fromStdString(text));
   };
+  RefusedQueries refused;
+  in.AdjustedFinalWeight.refused = [&refused](const std::string& text) { refused.Add(text); };
   ui::BusyPointer pointer;
   DatabaseRunWindow window;
+  // Many short statements, none of which runs long: Cancel is asked between pens and animals,
+  // and between the AFSBW computation's queries and the allocation's pens.
+  std::optional<CancellableOperation> operation(std::in_place);
+  window.CancelPressed = operation->Check();
+  in.AdjustedFinalWeight.cancelPressed = operation->Check();
   window.TickFirstSortBox = [this] { Check16[0]->setCheckState(Qt::Checked); };
   window.SetBusyPointer = [&pointer](bool on) { pointer.set(on); };
   window.ShowProgressText = [](const std::string& text) {
@@ -124,6 +133,9 @@ void frmGrow::CalculateDatabase() {
 
   DatabaseSimulation run(in, window, SimulationContext);
   run.Run();
+  operation.reset();
+  if (!refused.empty())
+    ui::MsgBox(QString::fromStdString(refused.Message("The calculation")), ui::Buttons::OK, ui::Icon::Exclamation);
 }
 
 }  // namespace ruvx

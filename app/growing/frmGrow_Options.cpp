@@ -20,6 +20,7 @@
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
+#include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -174,14 +175,22 @@ void frmGrow::Command20_Click() {
 void frmGrow::Command21_Click() {
   AFSBWOptions options = AFSBWOptionsOfWindow();
   options.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
-  try {
-    if (!ComputeAFSBWInDatabase(options)) SSTab4->setCurrentIndex(2);  // the method frame
-  } catch (const rt::Error& e) {
-    // Only a cancelled statement ends the computation early.
-    const bool cancelled = db::IsCancelled(e);
-    ui::MsgBox(cancelled ? QString(kAFSBWCancelled) : QString::fromStdString(e.description()), ui::Buttons::OK,
-               cancelled ? ui::Icon::Information : ui::Icon::Critical);
+  RefusedQueries refused;
+  options.refused = [&refused](const std::string& text) { refused.Add(text); };
+  {
+    CancellableOperation operation("Computing AFSBW ...");
+    options.cancelPressed = operation.Check();
+    try {
+      if (!ComputeAFSBWInDatabase(options)) SSTab4->setCurrentIndex(2);  // the method frame
+    } catch (const rt::Error& e) {
+      // Only a cancel ends the computation early.
+      const bool cancelled = db::IsCancelled(e);
+      ui::MsgBox(QString::fromStdString(cancelled ? AFSBWCancelledText(e) : e.description()), ui::Buttons::OK,
+                 cancelled ? ui::Icon::Information : ui::Icon::Critical);
+    }
   }
+  if (!refused.empty())
+    ui::MsgBox(QString::fromStdString(refused.Message("The AFSBW computation")), ui::Buttons::OK, ui::Icon::Exclamation);
 }
 
 void frmGrow::Option1_Click(int index) {

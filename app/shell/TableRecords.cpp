@@ -4,6 +4,7 @@
 
 #include "app/results/ResultText.h"
 #include "app/shell/Helpers.h"
+#include "app/shell/OperationLimits.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/DateTime.h"
@@ -112,12 +113,18 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource)
   std::vector<db::FieldType> types;
   for (int i = 1; i < rs.fieldCount(); ++i) types.push_back(rs.fieldType(i));
   std::vector<Record> records;
-  for (; !rs.eof(); rs.moveNext()) {
-    Record record;
-    record.rowid = rs.field(0).toDouble();
-    for (int i = 1; i < rs.fieldCount(); ++i) record.values.push_back(rs.field(i));
-    record.changed.assign(record.values.size(), false);
-    records.push_back(std::move(record));
+  try {
+    for (; !rs.eof(); rs.moveNext()) {
+      Record record;
+      record.rowid = rs.field(0).toDouble();
+      for (int i = 1; i < rs.fieldCount(); ++i) record.values.push_back(rs.field(i));
+      record.changed.assign(record.values.size(), false);
+      records.push_back(std::move(record));
+    }
+  } catch (const std::bad_alloc&) {
+    // The rows shown before stay, with their pending changes.
+    records = {};
+    RaiseNotEnoughMemory("The records of the table " + source.table);
   }
 
   beginResetModel();

@@ -36,6 +36,8 @@ inline void ClickAsTheUser(QWidget& widget) {
 // While it lives, "Cancel" is pressed once each time it shows; `meanwhile` runs first, each
 // time, for what else the user does then. A click that does not reach "Cancel" is counted, and
 // the statement is cancelled for the user, so that the fault fails the test instead of hanging it.
+// A user who `hidesFirst` puts the window out of sight the first time "Cancel" shows, as "Hide"
+// beside it would, and presses "Cancel" once it shows again.
 class StatusWindowUser {
  public:
   StatusWindowUser() {
@@ -44,13 +46,33 @@ class StatusWindowUser {
   }
   int presses = 0;
   int clicksLost = 0;
+  bool hidesFirst = false;
+  int hides = 0;
+  int hideBesideCancel = 0;  // times "Hide" stood beside "Cancel"
+  int stayedHidden = 0;      // times the window hidden with "Cancel" did not show again
   std::function<void()> meanwhile;
+  // When set, "Cancel" is pressed only while it says so (the window shows a pen in hand, say).
+  std::function<bool(const frmStatus&)> pressesWhen;
 
  private:
   void Look() {
-    if (!frmStatus::IsLoaded() || !frmStatus::Shared().cmdCancel->isVisible()) return;
+    if (!frmStatus::IsLoaded()) return;
     frmStatus& status = frmStatus::Shared();
+    if (hides > 0 && !status.isVisible() && status.CancelOffered() && !status.CancelRequested) {
+      if (++looksHidden_ < 300) return;
+      ++stayedHidden;
+      status.CancelRequested = true;
+    }
+    looksHidden_ = 0;
+    if (!status.cmdCancel->isVisible()) return;
     if (status.CancelRequested) return;
+    if (status.Command1->isVisible()) ++hideBesideCancel;
+    if (pressesWhen && !pressesWhen(status)) return;
+    if (hidesFirst && hides == 0) {
+      ++hides;
+      status.hide();
+      return;
+    }
     if (meanwhile) meanwhile();
     ++presses;
     ClickAsTheUser(*status.cmdCancel);
@@ -60,6 +82,7 @@ class StatusWindowUser {
   }
 
   QTimer timer_;
+  int looksHidden_ = 0;
 };
 
 // In place of the program's watch: once one step of a statement has kept the engine busy for a

@@ -14,6 +14,7 @@
 #include "app/exchange/WorkbookImport.h"
 #include "app/growing/TemplateDatabase.h"
 #include "app/shell/DatabaseCommands.h"
+#include "app/shell/TestMemoryBound.h"
 #include "app/shell/TableRecords.h"
 #include "app/shell/frmDatabase.h"
 #include "platform/db/Database.h"
@@ -385,6 +386,33 @@ TEST(frmDatabase, RecordSourcesThatNameNoTable) {
     EXPECT_EQ(viewer.Records()->RecordCount(), 0);
   }
   EXPECT_EQ(data.Ids().size(), 1u);
+}
+
+// Rows that need more memory than is free are refused in words, and the rows shown stay.
+TEST(frmDatabase, RowsBeyondTheFreeMemoryAreRefusedInWordsAndTheShownRowsStay) {
+  if (ruvx::test::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
+  ui::QtTestApp();
+  TestDatabase data(6);
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  ASSERT_EQ(viewer.Records()->RecordCount(), 6);
+  {
+    db::Database database = db::Database::Open(data.path);
+    database.execute("ALTER TABLE Animal ADD COLUMN Notes TEXT");
+    database.execute("UPDATE Animal SET Notes = ?", {std::string(12 << 20, 'x')});
+  }
+  ui::PromptScript script;
+  {
+    ruvx::test::MemoryBound bound(rlim_t{48} << 20);
+    viewer.cmdRefresh_Click();
+  }
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_TRUE(script.messages()[0].contains("more") && script.messages()[0].contains("memory"))
+      << script.messages()[0].toStdString();
+  EXPECT_EQ(viewer.Records()->RecordCount(), 6);
+  EXPECT_EQ(Cell(viewer, 5, 1), "A6");
 }
 
 }  // namespace

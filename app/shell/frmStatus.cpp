@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -12,7 +13,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QWindow>
+#include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Twips.h"
@@ -71,6 +74,82 @@ class StatusInputOnly : public QObject {
     return !(widget && widget->window() == status);
   }
 };
+
+// Who offers "Cancel": the statement step in hand that runs long, and the operations that live.
+// "Cancel" shows while either does; a press holds until neither does, and for as long as an
+// operation lives, so that the operation ends with the statement it cancelled.
+struct CancelOffer {
+  bool statement = false;        // the statement step in hand offers it
+  int operations = 0;            // CancellableOperations alive, one inside another
+  bool operationsOffer = false;  // the outermost one has run long enough to offer it
+  std::chrono::steady_clock::time_point operationsStarted{};
+  QString step;                  // the outermost one's text, for a status window loaded for it
+  bool loadedHere = false;       // the status window was loaded to offer "Cancel"
+  bool pressed = false;
+  bool working = false;          // inside the events let through
+  std::chrono::steady_clock::time_point lastEvents{};
+};
+
+CancelOffer& Offer() {
+  static CancelOffer offer;
+  return offer;
+}
+
+// The events are let through this often while "Cancel" is offered.
+constexpr std::chrono::milliseconds kEventsEvery(40);
+
+bool Offered() { return Offer().statement || Offer().operationsOffer; }
+
+bool Pressed() {
+  CancelOffer& offer = Offer();
+  if (frmStatus::IsLoaded() && frmStatus::Shared().CancelRequested) offer.pressed = true;
+  return offer.pressed;
+}
+
+// "Cancel" in the status window, which shows: loaded for it when nothing had it loaded, shown
+// again when it was hidden, so that "Cancel" stays in reach.
+void ShowOffer() {
+  CancelOffer& offer = Offer();
+  if (!frmStatus::IsLoaded()) {
+    offer.loadedHere = true;
+    frmStatus& status = frmStatus::Shared();
+    if (!offer.step.isEmpty()) status.ShowStep(offer.step);
+  }
+  frmStatus& status = frmStatus::Shared();
+  if (!status.CancelOffered()) {
+    status.CancelRequested = false;
+    status.ShowCancel(true);
+    status.ShowWindow();
+    status.raise();
+  }
+  if (!status.isVisible()) status.ShowWindow();
+}
+
+// The status window's events, and only its input; what another copy of the program sends (a
+// document to open) waits too.
+void LetStatusEventsThrough() {
+  CancelOffer& offer = Offer();
+  offer.working = true;
+  StatusInputOnly inputOnly;
+  QCoreApplication::instance()->installEventFilter(&inputOnly);
+  ShowOffer();
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  ShowOffer();
+  QCoreApplication::instance()->removeEventFilter(&inputOnly);
+  offer.lastEvents = std::chrono::steady_clock::now();
+  offer.working = false;
+}
+
+// "Cancel" goes once nothing offers it, with the status window when it was loaded for it.
+void WithdrawOffer() {
+  CancelOffer& offer = Offer();
+  if (Offered()) return;
+  if (offer.operations == 0) offer.pressed = false;
+  const bool loadedHere = std::exchange(offer.loadedHere, false);
+  if (!frmStatus::IsLoaded()) return;
+  if (loadedHere) frmStatus::Unload();
+  else frmStatus::Shared().ShowCancel(false);
+}
 
 // The frame at `frame` moved up until it covers no button of the program's other windows: its
 // designed place, the lower right of the screen, is where a document window filling the screen
@@ -155,6 +234,7 @@ bool frmStatus::IsLoaded() { return !SharedPointer().isNull(); }
 
 void frmStatus::Unload() {
   if (QPointer<frmStatus>& shared = SharedPointer()) {
+    shared->unloading_ = true;
     shared->close();
     delete shared.data();
   }
@@ -189,8 +269,21 @@ void frmStatus::ShowWindow() {
 void frmStatus::ShowCancel(bool shown) {
   Place(ProgressBar, kBarLeft, kBarTop, shown ? kBarWidth - kCancelWidth - kCancelGap : kBarWidth, kBarHeight);
   cmdCancel->setVisible(shown);
+  // Hidden, the window would take "Cancel" with it while its statement or operation goes on.
+  Command1->setVisible(!shown);
   if (!shown) CancelRequested = false;
   repaint();
+}
+
+bool frmStatus::CancelOffered() const { return !cmdCancel->isHidden(); }
+
+void frmStatus::closeEvent(QCloseEvent* event) {
+  // Closed, "Cancel" would be out of reach while what it stops goes on.
+  if (CancelOffered() && !unloading_) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 // ---- the watch over long statements ----
@@ -203,38 +296,65 @@ LongStatementWatch::~LongStatementWatch() {
 }
 
 bool LongStatementWatch::Cancel(double secondsRunning) {
-  // A statement that an event starts while this one waits runs to its end as it would.
-  if (secondsRunning < cancelAfterSeconds || working_ || !QCoreApplication::instance()) return false;
+  CancelOffer& offer = Offer();
+  // A statement that an event starts while another one waits runs to its end as it would.
+  if (offer.working || !QCoreApplication::instance()) return false;
   const auto now = std::chrono::steady_clock::now();
-  const auto requested = [] { return frmStatus::IsLoaded() && frmStatus::Shared().CancelRequested; };
-  if (shown_ && now - lastEvents_ < std::chrono::milliseconds(40)) return requested();
-  working_ = true;
-  StatusInputOnly inputOnly;
-  QCoreApplication::instance()->installEventFilter(&inputOnly);
-  if (!shown_) {
-    shown_ = true;
-    // An operation that had no status window of its own gets one only while it waits.
-    loadedHere_ = !frmStatus::IsLoaded();
-    frmStatus& status = frmStatus::Shared();
-    status.CancelRequested = false;
-    status.ShowCancel(true);
-    status.ShowWindow();
-    status.raise();
-  }
-  // What another copy of the program sends (a document to open) waits for the statement too.
-  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-  QCoreApplication::instance()->removeEventFilter(&inputOnly);
-  lastEvents_ = std::chrono::steady_clock::now();
-  working_ = false;
-  return requested();
+  // An operation offers Cancel for its statements too, from the time it offers it between them.
+  if (offer.operations > 0 &&
+      now - offer.operationsStarted >= std::chrono::duration<double>(CancellableOperation::offerAfterSeconds))
+    offer.operationsOffer = true;
+  if (secondsRunning < cancelAfterSeconds && !offer.operationsOffer) return false;
+  if (offer.statement && now - offer.lastEvents < kEventsEvery) return Pressed();
+  offer.statement = true;
+  LetStatusEventsThrough();
+  return Pressed();
 }
 
 void LongStatementWatch::StepEnded() {
-  if (!shown_) return;
-  shown_ = false;
-  if (!frmStatus::IsLoaded()) return;
-  if (loadedHere_) frmStatus::Unload();
-  else frmStatus::Shared().ShowCancel(false);
+  CancelOffer& offer = Offer();
+  if (!offer.statement) return;
+  offer.statement = false;
+  WithdrawOffer();
+}
+
+// ---- long operations ----
+
+double CancellableOperation::offerAfterSeconds = 1;
+
+CancellableOperation::CancellableOperation(const QString& step) {
+  CancelOffer& offer = Offer();
+  if (offer.operations++ > 0) return;
+  offer.operationsStarted = std::chrono::steady_clock::now();
+  offer.operationsOffer = false;
+  offer.step = step;
+}
+
+CancellableOperation::~CancellableOperation() {
+  CancelOffer& offer = Offer();
+  if (--offer.operations > 0) return;
+  offer.operationsOffer = false;
+  offer.step.clear();
+  WithdrawOffer();
+}
+
+bool CancellableOperation::Cancelled() {
+  CancelOffer& offer = Offer();
+  if (!offer.working && QCoreApplication::instance()) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool due = offer.operationsOffer
+                         ? now - offer.lastEvents >= kEventsEvery
+                         : now - offer.operationsStarted >= std::chrono::duration<double>(offerAfterSeconds);
+    if (due) {
+      offer.operationsOffer = true;
+      LetStatusEventsThrough();
+    }
+  }
+  return Pressed();
+}
+
+CancelCheck CancellableOperation::Check() {
+  return [this] { return Cancelled(); };
 }
 
 }  // namespace ruvx

@@ -3,12 +3,16 @@
 // runs on the window thread, so each change repaints its control at once.
 //
 // A database statement that runs long (a database someone handed over may hold one that never
-// ends) shows "Cancel" here while it runs; the window alone takes the user's input meanwhile.
+// ends) shows "Cancel" here while it runs, and so does a long operation made of many short
+// statements (the database run, the allocation, the AFSBW computation, the reading of a result
+// view); the window alone takes the user's input meanwhile. While "Cancel" is offered, "Hide"
+// is not, and the window cannot be closed: hidden anyway, it shows again.
 #pragma once
 
+#include <QString>
 #include <QWidget>
-#include <chrono>
 
+#include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
 
 class QLabel;
@@ -40,21 +44,28 @@ class frmStatus : public QWidget {
   QLineEdit* TextInfo = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QLabel* PictureInfo = nullptr;
-  QPushButton* Command1 = nullptr;  // "Hide"
-  QPushButton* cmdCancel = nullptr;  // "Cancel", while a database statement runs long
-  bool CancelRequested = false;      // "Cancel" was pressed for the statement in hand
+  QPushButton* Command1 = nullptr;  // "Hide", while "Cancel" is not offered
+  QPushButton* cmdCancel = nullptr;  // "Cancel", while a statement or an operation runs long
+  bool CancelRequested = false;      // "Cancel" was pressed for what offers it
 
-  // Shows "Cancel" beside a shortened progress bar, or hides it and gives the bar its room.
+  // Shows "Cancel" beside a shortened progress bar, with "Hide" hidden meanwhile, or hides it and
+  // gives the bar its room and "Hide" back.
   void ShowCancel(bool shown);
+  bool CancelOffered() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   frmStatus();
+  bool unloading_ = false;
 };
 
 // While one lives, a database statement that has run `cancelAfterSeconds` shows the status
 // window with "Cancel", and lets the window's events through every few hundredths of a second
-// while it runs, so that "Cancel" can be pressed; pressing it cancels the statement. The
-// program keeps one for its whole run.
+// while it runs, so that "Cancel" can be pressed; pressing it cancels the statement. Inside an
+// operation that offers "Cancel" already, every statement does so from its start. The program
+// keeps one for its whole run.
 class LongStatementWatch : public db::StatementWatch {
  public:
   LongStatementWatch();
@@ -69,10 +80,29 @@ class LongStatementWatch : public db::StatementWatch {
 
  private:
   db::StatementWatch* previous_ = nullptr;
-  bool shown_ = false;    // "Cancel" shows for the step in hand
-  bool working_ = false;  // inside the events it lets through
-  bool loadedHere_ = false;  // the status window was loaded for the step in hand
-  std::chrono::steady_clock::time_point lastEvents_{};
+};
+
+// A long operation of many short statements, none of which the statement watch hears of for
+// long: while one lives, the operation asks Cancelled() between its steps (pens, animals, rows,
+// stored queries). Once the operation has run `offerAfterSeconds`, that shows the status window
+// with "Cancel" (with `step` as its text, when no progress of the operation's own shows there)
+// and lets the window's events through every few hundredths of a second, the status window
+// alone taking the user's input. An operation inside another (the allocation at the end of the
+// run) is part of it: one press cancels both. "Cancel" goes when the outermost one ends, and so
+// does a status window loaded for it.
+class CancellableOperation {
+ public:
+  explicit CancellableOperation(const QString& step = {});
+  ~CancellableOperation();
+  CancellableOperation(const CancellableOperation&) = delete;
+  CancellableOperation& operator=(const CancellableOperation&) = delete;
+
+  // True once the user pressed "Cancel" for this operation or the one it is part of.
+  bool Cancelled();
+  // Cancelled(), for the routines without widgets that the operation calls.
+  CancelCheck Check();
+
+  static double offerAfterSeconds;
 };
 
 }  // namespace ruvx

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
 #include "app/shell/TestStatusUser.h"
 #include "app/shell/frmStatus.h"
@@ -156,6 +158,97 @@ TEST(StatusWindow, AStatementThatRunsLongCanBeCancelledAndOtherWindowsWaitMeanwh
   EXPECT_FALSE(status.CancelRequested);
   EXPECT_EQ(status.ProgressBar->geometry(), bar);
   EXPECT_EQ(d.openRecordSet("SELECT PenID FROM Pen").field(0).toDouble(), 1);
+  frmStatus::Unload();
+}
+
+// "Hide" beside "Cancel" took "Cancel" out of reach while the statement went on: it is not
+// offered then, and a window hidden anyway shows again while the statement waits.
+TEST(StatusWindow, AWindowHiddenWhileAStatementWaitsShowsAgainWithCancel) {
+  ui::QtTestApp();
+  QTemporaryDir folder;
+  db::Database d = db::Database::Create(folder.filePath("Feedlot.MDB").toStdString());
+  ruvx::LongStatementWatch watch;
+  watch.cancelAfterSeconds = 0;
+  ruvx::test::StatusWindowUser user;
+  user.hidesFirst = true;
+  int number = 0;
+  try {
+    d.openRecordSet("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c");
+  } catch (const rt::Error& e) {
+    number = e.number();
+  }
+  EXPECT_EQ(number, db::kCanceled);
+  EXPECT_EQ(user.hides, 1);
+  EXPECT_EQ(user.stayedHidden, 0);
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.clicksLost, 0);
+  EXPECT_EQ(user.hideBesideCancel, 0);
+  EXPECT_FALSE(frmStatus::IsLoaded());
+}
+
+// An operation of many short statements offers "Cancel" between them once it has run a while,
+// in place of "Hide", and keeps it in reach: hidden it shows again, closed it stays. An
+// operation inside it is part of it; "Cancel" and a window loaded for it go with the outermost.
+TEST(StatusWindow, ALongOperationOffersCancelBetweenItsStepsAndKeepsItInReach) {
+  ui::QtTestApp();
+  struct Restore {
+    ~Restore() { ruvx::CancellableOperation::offerAfterSeconds = 1; }
+  } restore;
+  {
+    // A short operation shows nothing.
+    ruvx::CancellableOperation::offerAfterSeconds = 3600;
+    ruvx::CancellableOperation quick;
+    EXPECT_FALSE(quick.Cancelled());
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  ruvx::CancellableOperation::offerAfterSeconds = 0;
+  {
+    ruvx::CancellableOperation outer("Computing AFSBW ...");
+    EXPECT_FALSE(outer.Cancelled());
+    ASSERT_TRUE(frmStatus::IsLoaded());
+    frmStatus& status = frmStatus::Shared();
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_EQ(status.TextInfo->text(), "Computing AFSBW ...");
+    EXPECT_TRUE(status.cmdCancel->isVisible());
+    EXPECT_FALSE(status.Command1->isVisible()) << "Hide beside Cancel";
+
+    // Hidden anyway, it shows again at the next step.
+    status.hide();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the events are let through every few hundredths
+    EXPECT_FALSE(outer.Cancelled());
+    EXPECT_TRUE(status.isVisible());
+    status.close();
+    ASSERT_TRUE(frmStatus::IsLoaded());
+    EXPECT_TRUE(status.isVisible());
+
+    {
+      ruvx::CancellableOperation inner;
+      ruvx::test::ClickAsTheUser(*status.cmdCancel);
+      EXPECT_TRUE(inner.Cancelled());
+    }
+    EXPECT_TRUE(status.cmdCancel->isVisible()) << "the outer operation goes on";
+    EXPECT_TRUE(outer.Cancelled());
+  }
+  EXPECT_FALSE(frmStatus::IsLoaded()) << "loaded for the operation alone";
+
+  // An operation's own progress window keeps its text and gets "Hide" back.
+  frmStatus& status = frmStatus::Shared();
+  status.ShowStep("Pen: 1");
+  {
+    ruvx::CancellableOperation run;
+    EXPECT_FALSE(run.Cancelled());
+    EXPECT_TRUE(status.cmdCancel->isVisible());
+  }
+  ASSERT_TRUE(frmStatus::IsLoaded());
+  EXPECT_EQ(status.TextInfo->text(), "Pen: 1");
+  EXPECT_FALSE(status.cmdCancel->isVisible());
+  EXPECT_TRUE(status.Command1->isVisible());
+  EXPECT_FALSE(status.CancelRequested);
+  {
+    // A press does not outlive the operation it was for.
+    ruvx::CancellableOperation next;
+    EXPECT_FALSE(next.Cancelled());
+  }
   frmStatus::Unload();
 }
 

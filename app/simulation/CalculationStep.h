@@ -20,6 +20,11 @@ namespace ruvx {
 inline constexpr char kCalculationSource[] = "RUVX";
 // A database statement the user cancelled ends the run at once, without the question.
 inline constexpr char kCalculationCancelled[] = "The database statement was cancelled. The calculation ends here.";
+// What the user is told of a cancel: of a statement (kCalculationCancelled), or of an operation
+// of the run between two of its statements, each in the words of its error.
+inline std::string CalculationCancelledText(const rt::Error& cancelled) {
+  return cancelled.description() + ". The calculation ends here.";
+}
 
 // The text of the question: headline, code (sign-padded), description, source.
 inline std::string CalculationErrorText(const rt::Error& error) {
@@ -43,7 +48,7 @@ StepEnd TrapCalculationStep(F&& operation) {
       return StepEnd::Done;
     } catch (const rt::Error& e) {
       if (db::IsCancelled(e)) {
-        ui::MsgBox(kCalculationCancelled, ui::Buttons::OK, ui::Icon::Information);
+        ui::MsgBox(QString::fromStdString(CalculationCancelledText(e)), ui::Buttons::OK, ui::Icon::Information);
         return StepEnd::Aborted;
       }
       text = CalculationErrorText(e);

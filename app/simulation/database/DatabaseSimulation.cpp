@@ -31,6 +31,10 @@ constexpr char kEnvironmentNotUsed[] = "Environmental model is not being used";
 constexpr char kNullAFSBWNotice[] =
     "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
     "You may change the method of calculating AFSBW in the Simulation Setting/Options.";
+constexpr char kRunCancelled[] = "The calculation was cancelled. The pens calculated before keep their records.";
+constexpr char kRunCancelledInPen[] =
+    "The calculation was cancelled. The pens calculated before keep their records; the pen it was calculating "
+    "was left as it was.";
 constexpr char kNAnimalsQuery[] =
     "SELECT MAX(Animals) AS NAnimals FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?";
 
@@ -69,7 +73,7 @@ void DatabaseSimulation::PrepareStep(const std::string& step, F&& operation) {
   } catch (const rt::Error& e) {
     if (db::IsCancelled(e)) {
       // The user stopped a statement: the run stops with it.
-      Notice(kCalculationCancelled, ui::Icon::Information);
+      Notice(CalculationCancelledText(e), ui::Icon::Information);
       EndRun();
     }
     // The layer's refusals and bounds name the query and what it would have done; the engine's
@@ -89,6 +93,23 @@ void DatabaseSimulation::EndRun() {
   // The pen in hand keeps what it stored before the end.
   CommitPen(false);
   throw RunEnded{};
+}
+
+void DatabaseSimulation::EndIfCancelled() {
+  if (!window_.CancelPressed || !window_.CancelPressed()) return;
+  const bool inPen = penTransaction_.has_value();
+  if (inPen) {
+    // The pen's transaction was made to commit as it ends: it is rolled back here, and then
+    // finds nothing to end.
+    try {
+      Db().execute("ROLLBACK");
+    } catch (const rt::Error&) {
+      // The engine ended it already.
+    }
+    penTransaction_.reset();
+  }
+  Notice(inPen ? kRunCancelledInPen : kRunCancelled, ui::Icon::Information);
+  EndRun();
 }
 
 StepEnd DatabaseSimulation::CommitPen(bool waitOnIgnore) {
@@ -233,6 +254,7 @@ void DatabaseSimulation::WalkPens() {
     Db().fieldNames("Projection");
   });
   for (long pen = 0; pen < pens_.count(); ++pen) {
+    EndIfCancelled();
     Step([&] {
       if (!penTransaction_) penTransaction_.emplace(Db(), db::Transaction::Unwind::Commit);
     });
@@ -252,6 +274,7 @@ void DatabaseSimulation::WalkPens() {
     if (window_.ShowProgressText) window_.ShowProgressText("Pen:" + rt::Str(penID));
 
     for (long animal = 0; animal < animals_.count(); ++animal) {
+      EndIfCancelled();
       // An animal without an adjusted final weight is passed over; the pen's others go on.
       if (!ReadAnimalInputs(animal)) continue;
       if (in_.Option1 == 0) {
@@ -286,6 +309,8 @@ void DatabaseSimulation::Close() {
 }
 
 void DatabaseSimulation::Finish() {
+  // The last pen is stored: a Cancel now ends the run before its allocation.
+  EndIfCancelled();
   if (!RunLog.empty() && window_.ShowRunLog) Step([&] { window_.ShowRunLog(RunLog); });
   if (window_.ClearNeedsCalculation) window_.ClearNeedsCalculation();
   if (window_.UpdateDataResult) Step([&] { window_.UpdateDataResult(); });

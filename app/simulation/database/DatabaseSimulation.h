@@ -89,6 +89,9 @@ struct DatabaseRunWindow {
   std::function<void()> ClearNeedsCalculation;
   std::function<void()> UpdateDataResult;  // the feed allocation; its errors reach the run
   std::function<void()> ProcessEvents;
+  // Asked between pens and between animals: true once the user pressed "Cancel", which ends
+  // the run.
+  std::function<bool()> CancelPressed;
 };
 
 class DatabaseSimulation {
@@ -116,6 +119,9 @@ class DatabaseSimulation {
   // own text says what failed, not in which step.
   template <class F> void PrepareStep(const std::string& step, F&& operation);
   [[noreturn]] void EndRun();
+  // Ends the run when the user pressed Cancel: the pens before stay, the pen in hand is given up
+  // whole, as a statement cancelled while it wrote leaves it, and the user is told.
+  void EndIfCancelled();
   // Stores what the pen in hand holds. A failed commit is asked about like any failed step:
   // Retry tries it again; otherwise the records are given up (rolled back), but for an Ignore
   // with `waitOnIgnore`, which leaves them waiting for the next pen's commit. Returns the

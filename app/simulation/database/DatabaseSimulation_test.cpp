@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/shell/OperationLimits.h"
 #include "app/simulation/database/TestFeedlot.h"
 #include "growth/TivaronModel.h"
 
@@ -224,6 +225,48 @@ TEST(DatabaseRun, AbortInTheMiddleOfAPenKeepsTheRecordsBefore) {
   EXPECT_EQ(h.model.Calls.size(), 2u);
   // Nothing of the run is left open.
   EXPECT_FALSE(db::IsOpenInThisProgram(h.feedlot.path()));
+}
+
+// The user's Cancel, asked between pens and between animals, ends the run with a message: the
+// pens before keep their records, the pen in hand is given up whole, nothing is allocated.
+TEST(DatabaseRun, CancelBetweenAnimalsKeepsThePensBeforeAndGivesUpThePenInHand) {
+  constexpr char kBeforeAPen[] = "The calculation was cancelled. The pens calculated before keep their records.";
+  const struct {
+    size_t pressedAfterRuns;  // the model runs made when Cancel is pressed
+    std::vector<long> kept;   // the animals whose projection stays
+    std::string said;
+  } cases[] = {
+      // before N-6, the second animal of pen 20: N-5's record goes too
+      {4, {1, 4},
+       "The calculation was cancelled. The pens calculated before keep their records; the pen it was calculating "
+       "was left as it was."},
+      {5, {1, 4, 5, 6}, kBeforeAPen},  // before the empty pen 30
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    int asked = 0;
+    h.window.CancelPressed = [&] {
+      ++asked;
+      return h.model.Calls.size() >= c.pressedAfterRuns;
+    };
+    EXPECT_FALSE(h.Run()) << c.pressedAfterRuns;
+    EXPECT_EQ(h.prompts.messages().back(), QString::fromStdString(c.said));
+    std::vector<long> kept;
+    for (auto rs = h.open().openRecordSet("SELECT AnimalRecord FROM Projection ORDER BY AnimalRecord"); !rs.eof();
+         rs.moveNext())
+      kept.push_back(static_cast<long>(rs.field(0).toDouble()));
+    EXPECT_EQ(kept, c.kept) << c.pressedAfterRuns;
+    EXPECT_EQ(h.model.Calls.size(), c.pressedAfterRuns);
+    EXPECT_GT(asked, static_cast<int>(c.pressedAfterRuns)) << "asked between pens and animals";
+    EXPECT_EQ(h.allocations, 0);
+    EXPECT_FALSE(db::IsOpenInThisProgram(h.feedlot.path()));
+  }
+  // Cancel in the allocation at the end: told as what it was, not as a cancelled statement.
+  DatabaseRunHarness h;
+  h.window.UpdateDataResult = [] { StopIfCancelled([] { return true; }); };
+  EXPECT_FALSE(h.Run());
+  EXPECT_EQ(h.prompts.messages().back(), "The operation was cancelled. The calculation ends here.");
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 4);
 }
 
 // A commit that fails is asked about, also when the run ends by Abort: the pen's records are
