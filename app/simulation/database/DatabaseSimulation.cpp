@@ -31,10 +31,7 @@ constexpr char kEnvironmentNotUsed[] = "Environmental model is not being used";
 constexpr char kNullAFSBWNotice[] =
     "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
     "You may change the method of calculating AFSBW in the Simulation Setting/Options.";
-constexpr char kRunCancelled[] = "The calculation was cancelled. The pens calculated before keep their records.";
-constexpr char kRunCancelledInPen[] =
-    "The calculation was cancelled. The pens calculated before keep their records; the pen it was calculating "
-    "was left as it was.";
+constexpr char kRunCancelled[] = "The calculation was cancelled. The animals calculated before keep their records.";
 constexpr char kNAnimalsQuery[] =
     "SELECT MAX(Animals) AS NAnimals FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?";
 
@@ -97,18 +94,9 @@ void DatabaseSimulation::EndRun() {
 
 void DatabaseSimulation::EndIfCancelled() {
   if (!window_.CancelPressed || !window_.CancelPressed()) return;
-  const bool inPen = penTransaction_.has_value();
-  if (inPen) {
-    // The pen's transaction was made to commit as it ends: it is rolled back here, and then
-    // finds nothing to end.
-    try {
-      Db().execute("ROLLBACK");
-    } catch (const rt::Error&) {
-      // The engine ended it already.
-    }
-    penTransaction_.reset();
-  }
-  Notice(inPen ? kRunCancelledInPen : kRunCancelled, ui::Icon::Information);
+  // Ended as a cancelled statement ends the run: the animals already stored keep their records,
+  // those of the pen in hand among them.
+  Notice(kRunCancelled, ui::Icon::Information);
   EndRun();
 }
 

@@ -228,19 +228,17 @@ TEST(DatabaseRun, AbortInTheMiddleOfAPenKeepsTheRecordsBefore) {
 }
 
 // The user's Cancel, asked between pens and between animals, ends the run with a message: the
-// pens before keep their records, the pen in hand is given up whole, nothing is allocated.
-TEST(DatabaseRun, CancelBetweenAnimalsKeepsThePensBeforeAndGivesUpThePenInHand) {
-  constexpr char kBeforeAPen[] = "The calculation was cancelled. The pens calculated before keep their records.";
+// animals stored before keep their records, as after a cancelled statement; nothing is allocated.
+TEST(DatabaseRun, CancelBetweenAnimalsKeepsTheAnimalsCalculatedBefore) {
+  constexpr char kCancelled[] = "The calculation was cancelled. The animals calculated before keep their records.";
   const struct {
     size_t pressedAfterRuns;  // the model runs made when Cancel is pressed
     std::vector<long> kept;   // the animals whose projection stays
     std::string said;
   } cases[] = {
-      // before N-6, the second animal of pen 20: N-5's record goes too
-      {4, {1, 4},
-       "The calculation was cancelled. The pens calculated before keep their records; the pen it was calculating "
-       "was left as it was."},
-      {5, {1, 4, 5, 6}, kBeforeAPen},  // before the empty pen 30
+      // before N-6, the second animal of pen 20: N-5's record, of the pen in hand, stays
+      {4, {1, 4, 5}, kCancelled},
+      {5, {1, 4, 5, 6}, kCancelled},  // before the empty pen 30
   };
   for (const auto& c : cases) {
     DatabaseRunHarness h;
