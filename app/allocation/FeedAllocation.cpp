@@ -550,6 +550,9 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
   // computed before the first pen, they hold for every pen.
   if (options.computeFeedFed && !run.feedFedComputed) {
     run.feedFedComputed = true;
+    // A database holds no TEMP between operations: one found here was left by an operation cut
+    // short (or an earlier version) and would stand in for the table the next query makes.
+    if (database.tableExists("TEMP")) database.execute("Drop Table TEMP");
     CheckANDExecuteDB(database, "UpdateFeedFedAndCost");
     CheckANDExecuteDB(database, "UpdateFeedFedCost");
     CheckANDExecuteDB(database, "UpdateFeedFed");

@@ -380,6 +380,31 @@ TEST(FeedlotAllocation, EachPensSharesAddUpToItsFedFeedAndCost) {
   }
 }
 
+// A TEMP that an operation cut short left in the database (it holds none between operations)
+// is dropped before the fed totals are computed: the figures are a clean database's.
+TEST(FeedlotAllocation, ALeftoverTempNeverReachesTheFedTotals) {
+  ui::QtTestApp();
+  AllocationOptions options = feedlot::Options(false);
+  options.computeFeedFed = true;
+  feedlot::Lot clean(false);
+  db::Database d = clean.base.open();
+  d.execute("INSERT INTO Feed (DietRecord, AsFed, DM, Price) VALUES (1, 800, 90, 0.2)");
+  d.execute("INSERT INTO Feed (DietRecord, AsFed, DM, Price) VALUES (2, 600, 80, 0.3)");
+  d.close();
+  feedlot::Lot left(false);
+  d = left.base.open();
+  d.execute("INSERT INTO Feed (DietRecord, AsFed, DM, Price) VALUES (1, 800, 90, 0.2)");
+  d.execute("INSERT INTO Feed (DietRecord, AsFed, DM, Price) VALUES (2, 600, 80, 0.3)");
+  d.execute("CREATE TABLE TEMP AS SELECT DietRecord, 3 * Sum(AsFed * DM / 100) AS DMFed, 0 AS FeedCost FROM Feed GROUP BY DietRecord");
+  d.close();
+  const AllocationHooks quiet{[](const std::string&) {}, {}, {}};
+  EXPECT_EQ(AllocateFeed(clean.base.path(), options, quiet), 2);
+  EXPECT_EQ(AllocateFeed(left.base.path(), options, quiet), 2);
+  EXPECT_EQ(left.figures(), clean.figures());
+  EXPECT_EQ(left.value("SELECT FeedFed FROM Diet WHERE DietRecord = 1"), clean.value("SELECT FeedFed FROM Diet WHERE DietRecord = 1"));
+  EXPECT_FALSE(left.base.open().tableExists("TEMP"));
+}
+
 // Every Results click and document load runs the allocation: the stored economics must not
 // move with the number of runs.
 TEST(FeedlotAllocation, OneTwoOrFiveRunsStoreTheSameFigures) {
