@@ -245,6 +245,7 @@ void frmGrow::SaveDocumentAs() {
 // ---- loading ----
 
 void frmGrow::LoadDocument() {
+  CommandRunning running(*this);
   const std::string previousPath = DocumentPath;
   const QString previousCaption = windowTitle();
   if (!PendingFilePath.empty()) {
