@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "app/shell/FileLocation.h"
@@ -100,7 +102,17 @@ QString frmInfo::Text() const { return TxtInfo->toPlainText(); }
 
 void frmInfo::SetText(const QString& text) { TxtInfo->setPlainText(text); }
 
-void frmInfo::Append(const QString& text) { SetText(Text() + text); }
+void frmInfo::Append(const QString& text) {
+  // Added at the end of the document, not set anew with the whole text, so that a long log
+  // grows in time proportional to its length. The undo history goes, as when the text is set.
+  QTextDocument* document = TxtInfo->document();
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  QTextCursor end(document);
+  end.movePosition(QTextCursor::End);
+  end.insertText(text);
+  document->setUndoRedoEnabled(undo);
+}
 
 void frmInfo::SetTitle(const QString& title) {
   setWindowTitle(title);
