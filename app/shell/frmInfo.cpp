@@ -76,8 +76,10 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent) {
   Command2 = PictureButton(this, QStyle::SP_FileIcon, "Print");
   Command1 = PictureButton(this, QStyle::SP_DialogCloseButton, "Return");
 
-  connect(Check1, &QCheckBox::clicked, this, &frmInfo::Check1_Click);
-  connect(Check3, &QCheckBox::clicked, this, &frmInfo::Check3_Click);
+  // A tick the program sets acts as the user's own: the notes editor opens editable, the quick
+  // summary above the other windows.
+  connect(Check1, &QCheckBox::toggled, this, &frmInfo::Check1_Click);
+  connect(Check3, &QCheckBox::toggled, this, &frmInfo::Check3_Click);
   connect(Command1, &QToolButton::clicked, this, &frmInfo::Command1_Click);
   connect(Command2, &QToolButton::clicked, this, &frmInfo::Command2_Click);
   connect(Command3, &QToolButton::clicked, this, [this] { Save(); });
