@@ -238,7 +238,9 @@ TEST_F(DocumentWindow, SaveAsAddsTheExtensionAndNamesTheDocumentInTheCaption) {
     }
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_EQ(w->DocumentPath, saved.toStdString());
-    EXPECT_EQ(w->windowTitle(), "RUVX - Growing/Finishing Cattle (" + saved + ")");
+    // A path past 50 characters stands shortened, as wherever the temporary folder lies.
+    const QString shown = saved.size() > 50 ? QString::fromStdString(ruvx::ShortenPath(saved.toStdString(), 50)) : saved;
+    EXPECT_EQ(w->windowTitle(), "RUVX - Growing/Finishing Cattle (" + shown + ")");
   }
   // The overwrite question names the file with its extension.
   ui::PromptScript script;
