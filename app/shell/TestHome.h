@@ -1,5 +1,7 @@
 // For tests: a home folder and runtime folder of the test's own, so that the documents folder,
 // the data folder and the running-copy socket belong to it alone. Restores the environment.
+// The runtime folder lies in the temporary folder when its path is short, and in /tmp otherwise:
+// a socket's path has room for 107 bytes, and the running copy's socket lies in it.
 #pragma once
 
 #include <QByteArray>
@@ -16,10 +18,9 @@ class TestHome {
  public:
   TestHome() {
     for (const char* name : kVariables) saved_.push_back(qgetenv(name));
-    QDir(dir_.path()).mkpath("run");
-    QFile::setPermissions(dir_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", dir_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", dir_.filePath("run").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     DocumentsFolder = dir_.filePath("Documents").toStdString();
   }
@@ -36,7 +37,12 @@ class TestHome {
 
  private:
   static constexpr const char* kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
+  static QString RuntimeTemplate() {
+    const QString temporary = QDir::tempPath();
+    return (temporary.size() <= 60 ? temporary : QStringLiteral("/tmp")) + "/ruvx-run-XXXXXX";
+  }
   QTemporaryDir dir_;
+  QTemporaryDir runtime_{RuntimeTemplate()};
   std::vector<QByteArray> saved_;
 };
 
