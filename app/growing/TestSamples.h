@@ -13,7 +13,8 @@ namespace ruvx {
 
 class TestSamples {
  public:
-  TestSamples() {
+  // `folderTemplate`: where the copies go, as QTemporaryDir takes it; empty, the temporary folder.
+  explicit TestSamples(const QString& folderTemplate = {}) : dir_(folderTemplate) {
     for (const char* name : {"Sample.RVX", "Sample.Dat", "Sample.Lst", "SampleFeedlot.mdb"}) {
       const bool copied = QFile::copy(QString(RUVX_SOURCE_DIR "/data/samples/") + name, dir_.filePath(name));
       EXPECT_TRUE(copied) << name;

@@ -156,6 +156,7 @@ void frmGrow::Form_Load() {
   Unit[0]->setChecked(true);
 
   if (!PendingFilePath.empty()) {
+    CommandRunning running(*this);
     subWindow_->show();
     QCoreApplication::processEvents();
     setWindowTitle(DocumentCaption(QString::fromStdString(PendingFilePath)));

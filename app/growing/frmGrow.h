@@ -6,6 +6,7 @@
 // a file of their own (frmGrow_*.cpp).
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -157,7 +158,8 @@ class frmGrow : public QWidget {
   bool UnitSwitchWithoutConversion = false;
   bool ImplantAdviceShown = false;
   double FirstSimulationDate = 0;  // a date serial; set by the group simulation
-  frmInfo* CalculationLogWindow = nullptr;
+  // The log deletes itself when the user closes it; the next line makes a new one.
+  QPointer<frmInfo> CalculationLogWindow;
 
   // ---- buttons under the tabs ----
   QPushButton *Load = nullptr, *Save = nullptr, *SaveAs = nullptr, *Print = nullptr, *Return = nullptr;
@@ -303,6 +305,19 @@ class frmGrow : public QWidget {
   void RefreshResultGrid();
   void closeEvent(QCloseEvent* event) override;
   bool MainWindowClosing = false;  // set while the main window closes its document windows
+  // A command that lets the event loop run (a load, the database run, the allocation, a table
+  // viewer's opening) holds one of these while it runs: the window refuses to close meanwhile,
+  // so that no command goes on in a window that is gone.
+  class CommandRunning {
+   public:
+    explicit CommandRunning(frmGrow& window) : window_(window) { ++window_.commandsRunning_; }
+    ~CommandRunning() { --window_.commandsRunning_; }
+    CommandRunning(const CommandRunning&) = delete;
+    CommandRunning& operator=(const CommandRunning&) = delete;
+
+   private:
+    frmGrow& window_;
+  };
   // Calculate (Command5): the database run on a snapshot of the window (frmGrow_DatabaseRun.cpp).
   void CalculateDatabase();
   DatabaseRunInputs DatabaseRunSnapshot() const;
@@ -521,6 +536,7 @@ class frmGrow : public QWidget {
 
   frmRUVX& main_;
   QMdiSubWindow* subWindow_ = nullptr;
+  int commandsRunning_ = 0;
   std::map<int, QLineEdit*> inputCells_;
   std::map<int, QLabel*> labelCells_;
 };

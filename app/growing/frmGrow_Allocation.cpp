@@ -118,6 +118,7 @@ void frmGrow::FitResultColumns() {
 }
 
 void frmGrow::ShowAllocationResults() {
+  CommandRunning running(*this);
   if (NeedsCalculation) {
     ui::MsgBox("You should Calculate before refreshing the results. Request aborted!", ui::Buttons::OK,
                ui::Icon::Critical);

@@ -247,6 +247,7 @@ void frmGrow::OpenTableViewer(const QString& table) {
   else if (table == "Marbling") source = "SELECT * FROM Marbling ORDER BY MrbRecord";
   else source = "SELECT * FROM " + table.toStdString() + " ORDER BY " + table.toStdString() + "Record";
   const QString caption = QString::fromStdString(ShortenPath(path, 0));
+  CommandRunning running(*this);
   QCoreApplication::processEvents();
   frmDatabase::Open(main_.mdiArea, "Table name: " + table, path, source, caption);
 }
@@ -361,6 +362,11 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
 }
 
 void frmGrow::closeEvent(QCloseEvent* event) {
+  // Closed inside one of its own commands, the window would be taken from under it.
+  if (commandsRunning_ > 0) {
+    event->ignore();
+    return;
+  }
   bool cancel = false;
   ConfirmClose(cancel, MainWindowClosing);
   if (cancel) event->ignore();

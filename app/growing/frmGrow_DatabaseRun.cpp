@@ -82,6 +82,7 @@ DatabaseRunInputs frmGrow::DatabaseRunSnapshot() const {
 }
 
 void frmGrow::CalculateDatabase() {
+  CommandRunning running(*this);
   // A box of letters would be read as 0 without a word.
   if (!DatabaseRunBoxesHoldNumbers()) return;
   DatabaseRunInputs in = DatabaseRunSnapshot();

@@ -144,7 +144,10 @@ void frmGrow::ConnectDocumentCommands() {
 // ---- saving ----
 
 void frmGrow::SaveDocument(const std::string& previousPath) {
-  if (DocumentPath.empty()) {
+  // A name chosen here is the document's only once its file is written.
+  const bool namedHere = DocumentPath.empty();
+  const QString previousCaption = windowTitle();
+  if (namedHere) {
     ui::FileRequest request;
     request.kind = ui::FileRequest::Kind::Save;
     request.title = "Save RUVX File";
@@ -216,6 +219,11 @@ void frmGrow::SaveDocument(const std::string& previousPath) {
                    "   Code: " + QString::fromStdString(ErrorCode(e.number())) + "\n" +
                    "   Description: " + QString::fromStdString(e.description()),
                ui::Buttons::OK, ui::Icon::Critical);
+    // The refused file does not become the document: the next Save writes what it wrote before.
+    if (namedHere) {
+      DocumentPath.clear();
+      setWindowTitle(previousCaption);
+    }
     return;
   }
   Main().UpdateFileMenu(DocumentPath);
@@ -245,6 +253,7 @@ void frmGrow::SaveDocumentAs() {
 // ---- loading ----
 
 void frmGrow::LoadDocument() {
+  CommandRunning running(*this);
   const std::string previousPath = DocumentPath;
   const QString previousCaption = windowTitle();
   if (!PendingFilePath.empty()) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "app/growing/DocumentFile.h"
 #include "app/growing/EnvironmentFile.h"
@@ -168,6 +169,57 @@ TEST_F(DocumentWindow, RefusedOverwriteAndCancelledSaveAsChangeNothing) {
   EXPECT_EQ(Contents(named), saved);
 }
 
+// A Save As that cannot write its file leaves the document as it was: its name, its caption
+// and the file the next Save writes. A first Save that fails leaves the document unnamed.
+TEST_F(DocumentWindow, ARefusedSaveAsLeavesTheDocumentAsItWas) {
+  const QString readOnly = dir_.filePath("Locked.RVX");
+  Write(readOnly, "locked");
+  ASSERT_EQ(::chmod(readOnly.toLocal8Bit().constData(), 0444), 0);
+  Write(dir_.filePath("Plain"), "a file, not a folder");
+  struct Case {
+    const char* what;
+    bool named;  // the document was saved before
+    QString target;
+    std::vector<ui::Answer> answers;  // to the overwrite question
+  };
+  const Case cases[] = {
+      {"a read-only file", true, readOnly, {ui::Answer::Yes}},
+      {"a folder that cannot be made", true, dir_.filePath("Plain/Pen.RVX"), {}},
+      {"a read-only file, unsaved document", false, readOnly, {ui::Answer::Yes}},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmGrow* w = Open();
+    const QString own = dir_.filePath(QString("Own%1.RVX").arg(round++));
+    if (c.named) SaveAs(*w, own);
+    const std::string path = w->DocumentPath;
+    const QString caption = w->windowTitle();
+    {
+      ui::PromptScript script;
+      script.choose(c.target);
+      for (ui::Answer a : c.answers) script.answer(a);
+      w->SaveAs->click();
+      ASSERT_FALSE(script.messages().empty());
+      EXPECT_TRUE(script.messages().back().startsWith("The file '" + c.target + "' could not be saved."))
+          << script.messages().back().toStdString();
+    }
+    EXPECT_EQ(w->DocumentPath, path);
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(Contents(readOnly), "locked");
+    if (!c.named) continue;
+    // The next Save writes the document's own file, without a dialog.
+    w->InputCell(9)->setText("Saved again");
+    {
+      ui::PromptScript script;
+      w->Save->click();
+      EXPECT_EQ(script.messages(), std::vector<QString>{"File '" + own + "' has been saved successfully"});
+    }
+    EXPECT_TRUE(Contents(own).contains("Saved again"));
+  }
+  ::chmod(readOnly.toLocal8Bit().constData(), 0644);
+}
+
 TEST_F(DocumentWindow, SaveAsAddsTheExtensionAndNamesTheDocumentInTheCaption) {
   frmGrow* w = Open();
   struct Case {
@@ -186,7 +238,9 @@ TEST_F(DocumentWindow, SaveAsAddsTheExtensionAndNamesTheDocumentInTheCaption) {
     }
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_EQ(w->DocumentPath, saved.toStdString());
-    EXPECT_EQ(w->windowTitle(), "RUVX - Growing/Finishing Cattle (" + saved + ")");
+    // A path past 50 characters stands shortened, as wherever the temporary folder lies.
+    const QString shown = saved.size() > 50 ? QString::fromStdString(ruvx::ShortenPath(saved.toStdString(), 50)) : saved;
+    EXPECT_EQ(w->windowTitle(), "RUVX - Growing/Finishing Cattle (" + shown + ")");
   }
   // The overwrite question names the file with its extension.
   ui::PromptScript script;

@@ -228,6 +228,13 @@ void ExpectLegible(QWidget& window, QWidget* pictured = nullptr) {
   EXPECT_TRUE(problems.empty()) << Listed(problems);
 }
 
+// The sample document's boxes show the whole paths of the files beside it: they are copied into
+// a folder of a usual length, also where the temporary folder's own path is long.
+QString SampleFolder() {
+  const QString temporary = QDir::tempPath();
+  return (temporary.size() <= 40 ? temporary : QStringLiteral("/tmp")) + "/ruvx-legible-XXXXXX";
+}
+
 class LegibleWindows : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -296,7 +303,7 @@ TEST_F(LegibleWindows, TheDocumentAndTableWindowsShowTheirTexts) {
   main.PlaceCentred();
   main.show();
   // A document's values, then the same in English units, whose figures are longer.
-  const ruvx::TestSamples samples;
+  const ruvx::TestSamples samples(SampleFolder());
   ASSERT_TRUE(samples.ready());
   ruvx::PendingFilePath = samples.document().toStdString();
   auto* document = new ruvx::frmGrow(main);
@@ -319,7 +326,7 @@ TEST_F(LegibleWindows, TheResultGridsReadLikeTables) {
   ruvx::frmRUVX main;
   main.PlaceCentred();
   main.show();
-  const ruvx::TestSamples samples;
+  const ruvx::TestSamples samples(SampleFolder());
   ASSERT_TRUE(samples.ready());
   ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
   struct SettingsBack {

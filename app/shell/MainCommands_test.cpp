@@ -8,15 +8,18 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/growing/frmGrow.h"
@@ -404,6 +407,33 @@ TEST_F(MainCommands, ReportPrintWithoutADocumentWindowSaysSoAndPrintsNothing) {
   // Once for each item: the batch item says it once.
   EXPECT_EQ(script.messages(),
             (std::vector<QString>(2, "There is no document window to print from. Open or create a document first.")));
+}
+
+// The notes editor opens ready for typing: what the user types is in the file Save writes.
+TEST_F(MainCommands, NotesEditorTakesWhatIsTypedAndSavesIt) {
+  w_.mnuNotes->trigger();
+  QPointer<ruvx::frmInfo> notes;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* info = qobject_cast<ruvx::frmInfo*>(top); info && info->Tag == "Notes editor" && info->isVisible())
+      notes = info;
+  ASSERT_TRUE(notes);
+  EXPECT_FALSE(notes->TxtInfo->isReadOnly());
+  const QString typed = "Pen 12 moves to the east lot";
+  for (const QChar c : typed) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(notes->TxtInfo, &press);
+  }
+  EXPECT_EQ(notes->Text(), typed);
+  const QString file = ruvx::frmInfo::NextAutoName();
+  {
+    ui::PromptScript script;
+    notes->Command3->click();  // "Auto name?" is ticked: no dialog
+    EXPECT_TRUE(script.asked().empty());
+  }
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().endsWith("\r\n\r\n" + typed.toUtf8() + "\r\n"));
+  delete notes.data();
 }
 
 TEST_F(MainCommands, ToolsCommands) {

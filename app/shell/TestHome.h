@@ -1,25 +1,55 @@
 // For tests: a home folder and runtime folder of the test's own, so that the documents folder,
 // the data folder and the running-copy socket belong to it alone. Restores the environment.
+// The runtime folder lies in the temporary folder when its path is short, and otherwise in a
+// folder of the test program's own in /tmp: a socket's path has room for 107 bytes, and the
+// running copy's socket lies in it.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdlib.h>
 #include <string>
 
 #include "app/shell/ProgramState.h"
 
 namespace ruvx {
 
+// The short folder for runtime folders, made once by the test program and removed at its end;
+// the processes it starts (and kills) take their parent's through the environment, so that
+// nothing of theirs is left behind.
+inline QString ShortRuntimeRoot() {
+  struct Root {
+    QString path;
+    bool own = false;
+    Root() {
+      const QString inherited = qEnvironmentVariable("RUVX_TEST_RUNTIME_ROOT");
+      if (!inherited.isEmpty() && QDir(inherited).exists()) {
+        path = inherited;
+        return;
+      }
+      QByteArray made = "/tmp/ruvx-run-XXXXXX";
+      if (!::mkdtemp(made.data())) return;
+      path = QString::fromUtf8(made);
+      own = true;
+      qputenv("RUVX_TEST_RUNTIME_ROOT", made);
+    }
+    ~Root() {
+      if (own) QDir(path).removeRecursively();
+    }
+  };
+  static Root root;
+  return root.path.isEmpty() ? QStringLiteral("/tmp") : root.path;
+}
+
 class TestHome {
  public:
   TestHome() {
     for (const char* name : kVariables) saved_.push_back(qgetenv(name));
-    QDir(dir_.path()).mkpath("run");
-    QFile::setPermissions(dir_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("HOME", dir_.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", dir_.filePath("run").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     DocumentsFolder = dir_.filePath("Documents").toStdString();
   }
@@ -36,7 +66,12 @@ class TestHome {
 
  private:
   static constexpr const char* kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
+  static QString RuntimeTemplate() {
+    const QString temporary = QDir::tempPath();
+    return (temporary.size() <= 60 ? temporary : ShortRuntimeRoot()) + "/run-XXXXXX";
+  }
   QTemporaryDir dir_;
+  QTemporaryDir runtime_{RuntimeTemplate()};
   std::vector<QByteArray> saved_;
 };
 

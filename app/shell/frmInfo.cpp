@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "app/shell/FileLocation.h"
@@ -74,8 +76,10 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent) {
   Command2 = PictureButton(this, QStyle::SP_FileIcon, "Print");
   Command1 = PictureButton(this, QStyle::SP_DialogCloseButton, "Return");
 
-  connect(Check1, &QCheckBox::clicked, this, &frmInfo::Check1_Click);
-  connect(Check3, &QCheckBox::clicked, this, &frmInfo::Check3_Click);
+  // A tick the program sets acts as the user's own: the notes editor opens editable, the quick
+  // summary above the other windows.
+  connect(Check1, &QCheckBox::toggled, this, &frmInfo::Check1_Click);
+  connect(Check3, &QCheckBox::toggled, this, &frmInfo::Check3_Click);
   connect(Command1, &QToolButton::clicked, this, &frmInfo::Command1_Click);
   connect(Command2, &QToolButton::clicked, this, &frmInfo::Command2_Click);
   connect(Command3, &QToolButton::clicked, this, [this] { Save(); });
@@ -100,7 +104,17 @@ QString frmInfo::Text() const { return TxtInfo->toPlainText(); }
 
 void frmInfo::SetText(const QString& text) { TxtInfo->setPlainText(text); }
 
-void frmInfo::Append(const QString& text) { SetText(Text() + text); }
+void frmInfo::Append(const QString& text) {
+  // Added at the end of the document, not set anew with the whole text, so that a long log
+  // grows in time proportional to its length. The undo history goes, as when the text is set.
+  QTextDocument* document = TxtInfo->document();
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  QTextCursor end(document);
+  end.movePosition(QTextCursor::End);
+  end.insertText(text);
+  document->setUndoRedoEnabled(undo);
+}
 
 void frmInfo::SetTitle(const QString& title) {
   setWindowTitle(title);

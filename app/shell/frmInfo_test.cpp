@@ -189,6 +189,33 @@ TEST_F(InfoWindow, SharedInstanceLivesUntilReturn) {
   delete &frmInfo::Shared();
 }
 
+// Appending adds at the end and gives the very text that setting the whole text anew gives:
+// line breaks of every kind, a break split between two pieces, empty pieces.
+TEST_F(InfoWindow, AppendGivesTheTextThatSettingItWholeGives) {
+  struct Case {
+    const char* what;
+    std::vector<QString> pieces;
+  };
+  const Case cases[] = {
+      {"lines", {"Pen 1\n", "Pen 2\n", "Pen 3"}},
+      {"carriage returns", {"a\r\nb\r\n", "c\rd\r"}},
+      {"a break split between pieces", {"a\r", "\nb", "\n", "\n"}},
+      {"empty pieces", {"", "x", "", "\n", ""}},
+      {"tabs and other spaces", {"\ta\u00a0b", QString(QChar(0x2029)) + "c" + QChar(0x2028), "d "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmInfo appended, set;
+    appended.SetText("start\n");
+    set.SetText("start\n");
+    for (const QString& piece : c.pieces) {
+      appended.Append(piece);
+      set.SetText(set.Text() + piece);
+      EXPECT_EQ(appended.Text(), set.Text());
+    }
+  }
+}
+
 TEST_F(InfoWindow, EditingCleaningAndCopying) {
   frmInfo w;
   EXPECT_TRUE(w.TxtInfo->isReadOnly());

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include "app/growing/frmGrow.h"
 #include "app/shell/AccessKeys.h"
@@ -335,7 +336,10 @@ void frmRUVX::FillWindowList() {
                                          caption.replace("&", "&&"));
     action->setCheckable(true);
     action->setChecked(w == mdiArea->activeSubWindow());
-    connect(action, &QAction::triggered, this, [this, w] { mdiArea->setActiveSubWindow(w); });
+    // A document closed while the menu is open is gone by the time its item is chosen.
+    connect(action, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+      if (w) mdiArea->setActiveSubWindow(w);
+    });
     windowListActions_.push_back(action);
   }
 }

@@ -244,6 +244,7 @@ TEST(RunningCopy, AcceptsOneBoundedMessageAndAnswersIt) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray name = ruvx::RunningCopyServerName().toUtf8();
+    ASSERT_LT(static_cast<size_t>(name.size()), sizeof address.sun_path);
     std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);

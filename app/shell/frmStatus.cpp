@@ -214,7 +214,8 @@ frmStatus::frmStatus() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | 
 
 frmStatus& frmStatus::Shared() {
   QPointer<frmStatus>& shared = SharedPointer();
-  if (!shared) {
+  // The events it lets through while it is painted may close the new window; another is made.
+  while (!shared) {
     shared = new frmStatus();
     shared->show();
     // Placed by its outer edges, which the window system knows once the window shows.
