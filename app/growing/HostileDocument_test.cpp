@@ -546,6 +546,41 @@ const std::vector<Attack>& AttacksOnTheEngine() {
   return attacks;
 }
 
+// A query of the template's kind and table that changes other columns, a query that would end
+// the program's transaction, one call of a permitted function over long values, and a date
+// beyond the calendar: each refused or asked about in words, naming what it is.
+const std::vector<Attack>& AttacksOfTheThirdKind() {
+  static const std::vector<Attack> attacks = [] {
+    std::vector<Attack> a;
+    a.push_back({.name = "DeletepADG empties other columns of Animal",
+                 .queries = {{"DeletepADG", "UPDATE Animal SET Sex = NULL, HCW = NULL, iBW = NULL"}},
+                 .reached = With({Step::ComputeAFSBW}, true),
+                 .said = "The query DeletepADG would change the columns Sex, HCW and iBW of Animal",
+                 .inMessage = true});
+    a.push_back({.name = "a stored query commits the program's transaction",
+                 .queries = {{"UpdateAFSBWUserShrunk", "COMMIT"}},
+                 .reached = {Step::ComputeAFSBW},
+                 .said = "The query UpdateAFSBWUserShrunk would commit a transaction",
+                 .inMessage = true});
+    a.push_back({.name = "one LIKE of an 8 MB text by an 8 KB pattern",
+                 .statements = {"CREATE TABLE Long AS SELECT replace(hex(zeroblob(4000000)), '0', 'a') AS a, "
+                                "replace(hex(zeroblob(4000)), '0', 'a') AS b"},
+                 .queries = {{"SelectPen", std::string(kSelectPen).insert(
+                                               std::string(kSelectPen).find(" ORDER BY"),
+                                               " AND NOT ((SELECT a FROM Long) LIKE '%' || (SELECT b FROM Long) || 'b')")}},
+                 .reached = With({Step::Open, Step::Results}, true),
+                 .said = "A LIKE pattern longer than"});
+    a.push_back({.name = "an animal's start past the calendar",
+                 .statements = {"UPDATE Animal SET iDate = 1e300 WHERE AnimalRecord = (SELECT Min(AnimalRecord) FROM "
+                                "Animal)"},
+                 .reached = With({}, true),
+                 .said = "outside the years 100 to 9999",
+                 .inMessage = true});
+    return a;
+  }();
+  return attacks;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Attack>& info) {
   std::string name;
   bool upper = true;
@@ -631,10 +666,53 @@ TEST(HiddenStatusWindow, ADocumentWhoseDatabaseNeverAnswersOpensAfterTheWindowWa
 
 TEST_P(HostileDocument, EachStepEndsRefusedOrCancelledAndTheUsersRowsStayWhole) { Try(GetParam()); }
 
+// Views of the user's own that name other views only in words (a column, an alias, a comment)
+// are ordinary: each step runs on them as on the sample, saying and writing the same.
+class OrdinaryViews : public HostileDocument {};
+
+TEST_P(OrdinaryViews, EachStepRunsAsOnTheSample) {
+  const Attack& views = GetParam();
+  for (Step step : kSteps) {
+    const std::string what = std::string(views.name) + ", " + NameOf(step);
+    TestSamples clean, viewed;
+    const std::string cleanPath = clean.filePath("SampleFeedlot.mdb").toStdString();
+    const std::string path = viewed.filePath("SampleFeedlot.mdb").toStdString();
+    ASSERT_EQ(MakeWithTheEngine(path, views.statements, {}), "") << what;
+    std::string cleanMessages, messages;
+    Run(step, clean, &cleanMessages);
+    Run(step, viewed, &messages);
+    EXPECT_EQ(messages, cleanMessages) << what;
+    const Snapshot cleanAfter = Take(cleanPath);
+    EXPECT_EQ(Faults(cleanAfter, Take(path), cleanAfter, cleanAfter), "") << what;
+  }
+}
+
+const std::vector<Attack>& ViewsNamingViewsInWords() {
+  static const std::vector<Attack> views = {
+      {.name = "a view ordered by a column named like a view",
+       .statements = {"CREATE VIEW PenGain AS SELECT a.PenID, Avg(p.PerBW) AS Gain FROM Period AS p INNER JOIN Animal "
+                      "AS a ON a.AnimalRecord = p.AnimalRecord GROUP BY a.PenID",
+                      "CREATE VIEW Gain AS SELECT * FROM PenGain ORDER BY Gain DESC"}},
+      {.name = "a view over a view reading the column of its name",
+       .statements = {"CREATE VIEW DietAnimals AS SELECT DietRecord, Animals FROM Diet",
+                      "CREATE VIEW Animals AS SELECT * FROM DietAnimals"}},
+      {.name = "a comment naming a view that reads the commented one",
+       .statements = {"CREATE VIEW PenList AS SELECT * FROM Pen /* counted by PenCount */",
+                      "CREATE VIEW PenCount AS SELECT Count(*) AS N FROM PenList"}},
+      {.name = "two views aliasing columns by each other's names",
+       .statements = {"CREATE VIEW PenIDs AS SELECT PenID AS PenNames FROM Pen",
+                      "CREATE VIEW PenNames AS SELECT PenName AS PenIDs FROM Pen"}},
+  };
+  return views;
+}
+
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileDocument, ::testing::ValuesIn(Attacks()), CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksOnTheEngine, HostileDocument, ::testing::ValuesIn(AttacksOnTheEngine()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksWithinReach, HostileDocument, ::testing::ValuesIn(AttacksWithinReach()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Ordinary, OrdinaryViews, ::testing::ValuesIn(ViewsNamingViewsInWords()), CaseName);
+INSTANTIATE_TEST_SUITE_P(AttacksOfTheThirdKind, HostileDocument, ::testing::ValuesIn(AttacksOfTheThirdKind()),
+                         CaseName);
 
 }  // namespace
 }  // namespace ruvx
