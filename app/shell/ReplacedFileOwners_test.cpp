@@ -113,6 +113,13 @@ class ReplacedFileOwners : public ::testing::Test {
   // shared folder's do; they are the test program's own, and get their modes back.
   void LetOthersPass() {
     const std::string top = QDir::tempPath().toStdString();
+    // Above the temporary folder the folders are not the test's to open.
+    for (std::filesystem::path path = std::filesystem::path(top).parent_path(); path != path.parent_path();
+         path = path.parent_path()) {
+      struct stat about {};
+      if (::stat(path.c_str(), &about) == 0 && (about.st_mode & S_IXOTH) == 0)
+        GTEST_SKIP() << "another user cannot pass " << path << ", above the temporary folder";
+    }
     for (std::filesystem::path path = std::filesystem::path(folder_).parent_path();
          path.string().size() >= top.size() && path.string().compare(0, top.size(), top) == 0;
          path = path.parent_path()) {
@@ -157,6 +164,7 @@ TEST_F(ReplacedFileOwners, AGroupMemberLeavesASharedFileInTheGroup) {
   ASSERT_EQ(::chown(folder_.c_str(), kOtherMember, kSharedGroup), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0775), 0);
   LetOthersPass();
+  if (IsSkipped()) return;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   test::TestChild member(environment);
