@@ -1,7 +1,6 @@
 // For tests: a home folder and runtime folder of the test's own, so that the documents folder,
 // the data folder and the running-copy socket belong to it alone. Restores the environment.
-// The runtime folder lies in the temporary folder when its path is short, and otherwise in a
-// folder of the test program's own in /tmp: a socket's path has room for 107 bytes, and the
+// The runtime folder lies in RuntimeRoot(): a socket's path has room for 107 bytes, and the
 // running copy's socket lies in it.
 #pragma once
 
@@ -16,10 +15,11 @@
 
 namespace ruvx {
 
-// The short folder for runtime folders, made once by the test program and removed at its end;
-// the processes it starts (and kills) take their parent's through the environment, so that
-// nothing of theirs is left behind.
-inline QString ShortRuntimeRoot() {
+// The folder that holds the runtime folders of a test program and of the processes it starts:
+// its temporary folder when that path is short, else a folder of its own in /tmp, removed at its
+// end. A process it starts (and may kill) takes the same folder through the environment, so what
+// that process leaves goes when the test program that started it ends.
+inline QString RuntimeRoot() {
   struct Root {
     QString path;
     bool own = false;
@@ -29,18 +29,20 @@ inline QString ShortRuntimeRoot() {
         path = inherited;
         return;
       }
-      QByteArray made = "/tmp/ruvx-run-XXXXXX";
-      if (!::mkdtemp(made.data())) return;
-      path = QString::fromUtf8(made);
-      own = true;
-      qputenv("RUVX_TEST_RUNTIME_ROOT", made);
+      path = QDir::tempPath();
+      if (path.size() > 60) {
+        QByteArray made = "/tmp/ruvx-run-XXXXXX";
+        path = ::mkdtemp(made.data()) ? QString::fromUtf8(made) : QStringLiteral("/tmp");
+        own = path != "/tmp";
+      }
+      qputenv("RUVX_TEST_RUNTIME_ROOT", path.toUtf8());
     }
     ~Root() {
       if (own) QDir(path).removeRecursively();
     }
   };
   static Root root;
-  return root.path.isEmpty() ? QStringLiteral("/tmp") : root.path;
+  return root.path;
 }
 
 class TestHome {
@@ -66,10 +68,7 @@ class TestHome {
 
  private:
   static constexpr const char* kVariables[] = {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
-  static QString RuntimeTemplate() {
-    const QString temporary = QDir::tempPath();
-    return (temporary.size() <= 60 ? temporary : ShortRuntimeRoot()) + "/run-XXXXXX";
-  }
+  static QString RuntimeTemplate() { return RuntimeRoot() + "/run-XXXXXX"; }
   QTemporaryDir dir_;
   QTemporaryDir runtime_{RuntimeTemplate()};
   std::vector<QByteArray> saved_;
