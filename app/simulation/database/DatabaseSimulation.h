@@ -119,8 +119,8 @@ class DatabaseSimulation {
   // own text says what failed, not in which step.
   template <class F> void PrepareStep(const std::string& step, F&& operation);
   [[noreturn]] void EndRun();
-  // Ends the run when the user pressed Cancel: the pens before stay, the pen in hand is given up
-  // whole, as a statement cancelled while it wrote leaves it, and the user is told.
+  // Ends the run when the user pressed Cancel, as a cancelled statement ends it: the animals
+  // already stored keep their records, those of the pen in hand among them, and the user is told.
   void EndIfCancelled();
   // Stores what the pen in hand holds. A failed commit is asked about like any failed step:
   // Retry tries it again; otherwise the records are given up (rolled back), but for an Ignore
