@@ -25,17 +25,17 @@ bool CheckANDExecuteDB(db::Database& database, const std::string& name);
 // runs fill and empty, as they make and drop their scratch tables (TEMP, ResultTemp).
 bool IsUsersTable(const std::string& table);
 
-// Runs the database's stored query `name` (which must be there) as an action with `params`;
-// the rows it changed. A database is a copy of the template Default.MDB beside the program and
-// may come from anyone: its text of a query may be the user's own, but it may not change the
-// user's tables in a way the template's query of that name does not (a kind of write, such as
-// deleting rows, on a table, or a column an update sets). Such a query is refused before
-// anything runs, raising db::kNotPermitted with a text that names it and what it would do (the
-// columns, for an update); a query the template lacks may change none of the user's tables. While it runs, the database layer holds what the engine
-// tells of every changed row against what the query says it changes, and undoes and refuses it
-// by name (db::kNotPermitted) when the file's schema changed rows beyond that; so does the
-// template's own text, which the check before it passes. Where the engine tells of no row, a
-// query may change the user's tables only with the template's text.
+// Runs the database's stored query `name` (which must be there) as an action with `params`; the
+// rows it changed. A database is a copy of the template Default.MDB beside the program and may come
+// from anyone: its text of a query may be the user's own, but it may not change the user's tables
+// in a way the template's query of that name does not (a kind of write, such as deleting rows, on a
+// table, or a column an update sets). Such a query is refused before anything runs, raising
+// db::kNotPermitted with a text that names it and what it would do (the columns, for an update); a
+// query the template lacks may change none of the user's tables. While it runs, the database layer
+// holds what the engine tells of every changed row against what the query says it changes, and
+// undoes and refuses it by name (db::kNotPermitted) when the file's schema changed rows beyond
+// that; so does the template's own text, which the check before it passes. Where the engine tells
+// of no row, a query may change the user's tables only with the template's text.
 int64_t ExecuteStoredAction(db::Database& database, const std::string& name, const db::Params& params = {});
 // The check before it runs alone, against the template at `templatePath` (its queries are read
 // once); `changesObserved`: whether the engine tells of every row a statement changes.

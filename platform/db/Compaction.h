@@ -34,14 +34,14 @@ void RemoveCopy(const std::string& copy);
 // could not read or write a file. On failure `copy` is removed, unless it held something before.
 void CompactInto(const std::string& source, const std::string& copy);
 
-// Gives `copy` the name of the file `target` names (a link stays a link and points at the
-// compacted database), replacing it in one rename, and makes the change durable; the copy is
-// held as the database from before the rename (ExclusiveUse::takeOver), and the replaced file's
-// journals go after it (RemoveJournalsOfReplaced). The copy
-// takes the target's permissions, group and owner as every replaced file does
-// (rt::TakeOverFileAttributes), so that a database shared by its users stays shared. `target` open in this program or another -> 3045; a target the user
-// may not write, a copy whose name no longer holds the file NewCopyBeside made, or a failed
-// rename -> 75 with the reason; the target is untouched in all these cases.
+// Gives `copy` the name of the file `target` names (a link stays a link and points at the compacted
+// database), replacing it in one rename, and makes the change durable; the copy is held as the
+// database from before the rename (ExclusiveUse::takeOver), and the replaced file's journals go
+// after it (RemoveJournalsOfReplaced). The copy takes the target's permissions, group and owner as
+// every replaced file does (rt::TakeOverFileAttributes), so that a database shared by its users
+// stays shared. `target` open in this program or another -> 3045; a target the user may not write,
+// a copy whose name no longer holds the file NewCopyBeside made, or a failed rename -> 75 with the
+// reason; the target is untouched in all these cases.
 void ReplaceFile(const std::string& copy, const std::string& target);
 
 // Removes the rollback journal, the write-ahead log and its index ("-journal", "-wal", "-shm")

@@ -22,9 +22,9 @@
 //
 // Nothing a file holds can take the program's memory or time without end: a value is at most
 // kMostValueBytes long, the engine has kEngineMemory to work in, a record set gives at most
-// kMostRows rows and kMostRecordSetBytes of values, a statement that runs long can be cancelled through the program's
-// StatementWatch, and what the engine does without the watch (reading the file's schema,
-// preparing a statement, one call of a function) is bounded: a statement is at most
+// kMostRows rows and kMostRecordSetBytes of values, a statement that runs long can be cancelled
+// through the program's StatementWatch, and what the engine does without the watch (reading the
+// file's schema, preparing a statement, one call of a function) is bounded: a statement is at most
 // kMostStatementBytes long, and the schema is measured before the engine reads it
 // (kMostSchemaObjects, kMostSchemaBytes, kMostViewDepth, kMostViewsRead).
 //
@@ -296,9 +296,10 @@ class Database {
   std::vector<std::string> queryParameters(const std::string& name);
   int64_t executeQuery(const std::string& name, const Params& params = {});
   // What the statement would change in the file's own tables (a scratch table of the temporary
-  // database changes nothing there), found by preparing it without running it: in the order
-  // kind, then table, each once, an update with the columns it sets. Read once per text for the connection. A statement that
-  // cannot be prepared, or that the authorizer refuses, raises what running it would raise.
+  // database changes nothing there), found by preparing it without running it: in the order kind,
+  // then table, each once, an update with the columns it sets. Read once per text for the
+  // connection. A statement that cannot be prepared, or that the authorizer refuses, raises what
+  // running it would raise.
   std::vector<Write> writesOf(const std::string& sql);
   RecordSet openQuery(const std::string& name, const Params& params = {});
 

@@ -89,15 +89,14 @@ int TakeOverFileAttributes(int fd, const std::string& replaced);
 void RefuseReadOnly(const std::string& path, const char* source);
 
 // A new, empty file beside `target` for its next content, made under a name that did not exist
-// (never through a link) and locked (flock) through the descriptor returned, so that another
-// copy of the program sees that it is being written. The name carries this program's mark and
-// a check of it, ".<name>.ruvx-<six letters or digits>-<four hex digits>"
-// (".Feedlot.MDB.ruvx-x7Gq2P-5c1e"), so that its leftovers can be told from any file of the
-// user's. Of a name too long for that within the system's limit (with room for the journal
-// the database engine keeps beside a copy), the scratch name carries only the beginning; the
-// check is of the whole name still. Before it is made, what killed saves of the same target left beside it is removed
-// (RemoveLeftoversBeside). The descriptor, with the file's name in `name`; -1 with errno set
-// when no file can be made.
+// (never through a link) and locked (flock) through the descriptor returned, so that another copy
+// of the program sees that it is being written. The name carries this program's mark and a check of
+// it, ".<name>.ruvx-<six letters or digits>-<four hex digits>" (".Feedlot.MDB.ruvx-x7Gq2P-5c1e"),
+// so that its leftovers can be told from any file of the user's. Of a name too long for that within
+// the system's limit (with room for the journal the database engine keeps beside a copy), the
+// scratch name carries only the beginning; the check is of the whole name still. Before it is made,
+// what killed saves of the same target left beside it is removed (RemoveLeftoversBeside). The
+// descriptor, with the file's name in `name`; -1 with errno set when no file can be made.
 int NewFileBeside(const std::string& target, std::string& name);
 
 // True for a name NewFileBeside gives for the target named `name`, its check included.
