@@ -294,10 +294,6 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_int(ctx, sqlite3_strlike(reinterpret_cast<const char*>(pattern), text, escape) == 0 ? 1 : 0);
 }
 
-}  // namespace
-
-namespace {
-
 // A whole number as scanf's %d reads one: blanks, a sign, and at least one digit, from `at` on
 // (moved past it). Its value saturates far beyond any part of a date. False when there is none.
 bool ReadWhole(const std::string& text, size_t& at, int64_t& value) {

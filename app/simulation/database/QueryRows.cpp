@@ -88,5 +88,4 @@ bool YesNoOf(const rt::Variant& value) { return NumberOf(value) != 0; }
 
 bool YesNoOrNo(const rt::Variant& value) { return !value.isEmpty() && value.toDouble() != 0; }
 
-
 }  // namespace ruvx
