@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/shell/TestStatusUser.h"
@@ -22,6 +23,19 @@
 namespace {
 
 using ruvx::frmStatus;
+
+// A count that never ends: only a Cancel stops it.
+constexpr char kEndlessCount[] = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c";
+
+// The number of the error `work` raises; 0 when it raises none.
+int NumberRaisedBy(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const rt::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
 
 TEST(StatusWindow, LowerRightOnTopAndShownOnFirstReference) {
   ui::QtTestApp();
@@ -126,13 +140,7 @@ TEST(StatusWindow, AStatementThatRunsLongCanBeCancelledAndOtherWindowsWaitMeanwh
     ruvx::test::ClickAsTheUser(other);
   };
 
-  int number = 0;
-  try {
-    d.openRecordSet("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c");
-  } catch (const rt::Error& e) {
-    number = e.number();
-  }
-  EXPECT_EQ(number, db::kCanceled);
+  EXPECT_EQ(NumberRaisedBy([&] { d.openRecordSet(kEndlessCount); }), db::kCanceled);
   EXPECT_EQ(user.presses, 1);
   EXPECT_EQ(user.clicksLost, 0) << "the click on Cancel did not reach it";
   EXPECT_EQ(otherClicks, 0);
@@ -171,13 +179,7 @@ TEST(StatusWindow, AWindowHiddenWhileAStatementWaitsShowsAgainWithCancel) {
   watch.cancelAfterSeconds = 0;
   ruvx::test::StatusWindowUser user;
   user.hidesFirst = true;
-  int number = 0;
-  try {
-    d.openRecordSet("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c");
-  } catch (const rt::Error& e) {
-    number = e.number();
-  }
-  EXPECT_EQ(number, db::kCanceled);
+  EXPECT_EQ(NumberRaisedBy([&] { d.openRecordSet(kEndlessCount); }), db::kCanceled);
   EXPECT_EQ(user.hides, 1);
   EXPECT_EQ(user.stayedHidden, 0);
   EXPECT_EQ(user.presses, 1);
