@@ -201,6 +201,40 @@ TEST(SampleFeedlot, AUsersOwnPeriodQueryWithItsListedColumnsGivesTheSameFigures)
   EXPECT_EQ(own.rows("SELECT * FROM Period ORDER BY PeriodRecord"), written);
 }
 
+// A user's own queries with a date of a two-digit year ("#1/1/99#", 1 January 1999) select what
+// the template's do: every animal's periods, every pen.
+TEST(SampleFeedlot, UsersQueriesWithATwoDigitYearRunAsTheTemplatesDo) {
+  const struct {
+    const char* name;
+    const char* query;
+    const char* text;
+    int option1;
+    const char* results;
+  } cases[] = {
+      {"periods since 1999", "SelectPenAnimalPeriod",
+       "PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, "
+       "Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Period.* FROM Animal INNER JOIN Period ON "
+       "Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = "
+       "[AnimalRecordID] AND Period.PerDate > #1/1/99# ORDER BY Period.PerDate",
+       1, "SELECT * FROM Period ORDER BY PeriodRecord"},
+      {"pens of animals started since 1999", "SelectPen",
+       "SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal WHERE iDate > #1/1/99#) ORDER BY PenID", 0,
+       "SELECT * FROM Projection ORDER BY ProjectionRecord"},
+  };
+  for (const auto& c : cases) {
+    SampleRun template_, own;
+    own.open().storeQuery(c.query, c.text);
+    for (SampleRun* r : {&template_, &own}) {
+      r->in.Option1 = c.option1;
+      ASSERT_TRUE(r->run()) << c.name;
+    }
+    EXPECT_TRUE(own.prompts.messages().empty()) << c.name;  // the later script answers both runs
+    const auto written = template_.rows(c.results);
+    EXPECT_EQ(written.size(), c.option1 == 1 ? 96u : 32u) << c.name;
+    EXPECT_EQ(own.rows(c.results), written) << c.name;
+  }
+}
+
 // An animal moved into a pen without diets: each of its periods is asked about once, and after
 // Ignore keeps what it held; the log names the animal and the periods. No other animal's
 // figures change.
