@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 
 namespace ruvx {
 
@@ -30,6 +31,19 @@ std::optional<db::RecordSet> OpenResultSource(db::Database& database, const Expo
   // calculation there is nothing to show, which is no reason to fail the export.
   if (!database.tableExists("ResultTemp")) {
     note = "The database has no calculated results yet: the results were left out.";
+    return std::nullopt;
+  }
+  // The scratch table holds the records of the mode calculated last, the periods' with their
+  // LastPeriod mark. The other mode's view would fail on that mark or pair its records with
+  // rows of the wrong table: that mode's results are missing until it is calculated.
+  bool periods = false;
+  for (const std::string& field : database.fieldNames("ResultTemp")) periods = periods || rt::SameText(field, "LastPeriod");
+  if (periods == options.projection) {
+    const char* const last = periods ? "\"Feed requirement (ADG is known)\"" : "\"Gain projection\"";
+    const char* const chosen = options.projection ? "\"Gain projection\"" : "\"Feed requirement (ADG is known)\"";
+    note = std::string("The database's results were last calculated by ") + last + ": the results of " + chosen +
+           " are missing and were left out. To export them, choose " + chosen +
+           ", press \"Calculate\" and export again.";
     return std::nullopt;
   }
   return OpenExportSource(database, kResultTable, options);

@@ -55,7 +55,9 @@ using ExportCounts = std::array<int64_t, kExportTableCount>;
 // The record set of an exported table: its SQL, or the stored result view by name.
 db::RecordSet OpenExportSource(db::Database& database, int table, const ExportOptions& options);
 // The same for the result view of a database that has not been calculated yet (its results'
-// scratch table does not exist): none, with the note the summary shows. Other failures raise.
+// scratch table does not exist), or whose results were last calculated in the other mode than
+// `options` asks for: none, with the note the summary shows, which says how to make them.
+// Other failures raise.
 std::optional<db::RecordSet> OpenResultSource(db::Database& database, const ExportOptions& options, std::string& note);
 // The number of records of a table's source.
 int64_t ExportRecordCount(db::Database& database, int table, const ExportOptions& options);

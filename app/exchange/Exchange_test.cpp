@@ -183,6 +183,50 @@ TEST(WorkbookExport, DatabaseWithoutCalculationLeavesResultsOut) {
   EXPECT_FALSE(note.empty());
 }
 
+// Results of the other mode than the one chosen: the export leaves them out, says which are
+// missing and how to make them, and writes the tables; results of the chosen mode are exported.
+TEST(WorkbookExport, ResultsOfTheOtherModeAreLeftOutInWords) {
+  const struct {
+    const char* calculated;  // the allocation's scratch table, as the last calculation made it
+    bool projection;         // "Results are simulated Projection"
+    const char* note;
+  } cases[] = {
+      {"CreateProjectionResultTemp", false,
+       "The database's results were last calculated by \"Gain projection\": the results of \"Feed requirement (ADG "
+       "is known)\" are missing and were left out. To export them, choose \"Feed requirement (ADG is known)\", press "
+       "\"Calculate\" and export again."},
+      {"CreatePerformanceResultTemp", true,
+       "The database's results were last calculated by \"Feed requirement (ADG is known)\": the results of \"Gain "
+       "projection\" are missing and were left out. To export them, choose \"Gain projection\", press \"Calculate\" "
+       "and export again."},
+      {"CreatePerformanceResultTemp", false, ""},
+      {"CreateProjectionResultTemp", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.calculated) + (c.projection ? ", projection chosen" : ", feed requirement chosen"));
+    TestDatabase fixture;
+    db::Database database = fixture.open();
+    FillHerd(database);
+    database.execute("INSERT INTO Projection (AnimalRecord, PenID, OwnerRecord, Sex, pTotalDMI) VALUES (1, 7, 1, 'S', 800)");
+    database.executeQuery(c.calculated);
+    ExportOptions options;
+    options.projection = c.projection;
+    QTemporaryDir dir;
+    const std::string book = dir.filePath("Herd.xlsx").toStdString();
+    std::string note = "before";
+    const ExportCounts counts = ExportWorkbook(database, book, options, {}, &note);
+    EXPECT_EQ(note, c.note);
+    EXPECT_EQ(counts, (ExportCounts{3, 2, 0, 0, 2, 1, *c.note ? 0 : 1}));
+    EXPECT_EQ(Workbook::Read(book).hasSheet("Result"), !*c.note);
+    const std::string text = dir.filePath("Herd.txt").toStdString();
+    note = "before";
+    EXPECT_EQ(ExportText(database, text, options, {}, &note), counts);
+    EXPECT_EQ(note, c.note);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "\"***** Result *****\""), *c.note ? 0 : 1);
+  }
+}
+
 // Every part of the workbook as another program reads it: the package unzipped by libzip, and
 // each XML part parsed strictly by Qt's reader (no byte that is not UTF-8, no character XML
 // cannot hold).

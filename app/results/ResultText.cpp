@@ -52,8 +52,8 @@ std::optional<double> ReadDate(const std::string& text) {
     for (const QString& format : twoDigit) {
       date = QDate::fromString(trimmed, format);
       if (date.isValid()) {
-        // Qt reads two-digit years as 1900 to 1999; the program's window is 1930 to 2029.
-        if (date.year() < 1930) date = date.addYears(100);
+        // Qt reads two-digit years as 1900 to 1999; the program's are 1930 to 2029.
+        date = date.addYears(rt::FullYear(date.year() % 100) - date.year());
         break;
       }
     }

@@ -296,16 +296,20 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // A whole number as scanf's %d reads one: blanks, a sign, and at least one digit, from `at` on
 // (moved past it). Its value saturates far beyond any part of a date. False when there is none.
-bool ReadWhole(const std::string& text, size_t& at, int64_t& value) {
+// `shortNumber`, when given, tells whether it was written without a sign in one or two digits.
+bool ReadWhole(const std::string& text, size_t& at, int64_t& value, bool* shortNumber = nullptr) {
   size_t i = at;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const bool sign = i < text.size() && (text[i] == '-' || text[i] == '+');
+  const bool negative = sign && text[i] == '-';
+  if (sign) ++i;
   if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  const size_t first = i;
   value = 0;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
     value = std::min<int64_t>(value * 10 + (text[i] - '0'), 1'000'000'000'000);
   if (negative) value = -value;
+  if (shortNumber) *shortNumber = !sign && i - first <= 2;
   at = i;
   return true;
 }
@@ -318,12 +322,17 @@ double ParseJetDate(const std::string& raw) {
   // "a/b/c" or "a-b-c": the first separator says which is the year; the second may be any character.
   size_t at = 0;
   int64_t a = 0, b = 0, c = 0;
-  if (!ReadWhole(text, at, a) || at >= text.size()) malformed();
+  bool shortA = false, shortC = false;
+  if (!ReadWhole(text, at, a, &shortA) || at >= text.size()) malformed();
   const char sep = text[at++];
   if (!ReadWhole(text, at, b) || at >= text.size()) malformed();
   ++at;
-  if (!ReadWhole(text, at, c) || (sep != '/' && sep != '-')) malformed();
-  const int64_t y = sep == '-' ? a : c, m = sep == '-' ? b : a, d = sep == '-' ? c : b;
+  if (!ReadWhole(text, at, c, &shortC) || (sep != '/' && sep != '-')) malformed();
+  int64_t y = sep == '-' ? a : c;
+  const int64_t m = sep == '-' ? b : a, d = sep == '-' ? c : b;
+  // A year of one or two digits is one of 1930 to 2029, as the dialect reads it; longer ones
+  // stand as written.
+  if (sep == '-' ? shortA : shortC) y = rt::FullYear(static_cast<int>(y));
   int64_t h = 0, mi = 0, s = 0;
   const std::string rest = rt::Trim(text.substr(at));
   if (!rest.empty()) {

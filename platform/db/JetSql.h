@@ -35,8 +35,9 @@ JetStatement TranslateJetSql(const std::string& text);
 std::vector<std::string> SplitStatements(const std::string& script);
 
 // A date serial number from a date literal's text: "m/d/yyyy" or "yyyy-mm-dd", optionally
-// followed by a time "h:mm[:ss]" with an optional AM or PM. Not a date -> 3000; a date outside
-// the years 100 to 9999 -> 5 "Invalid procedure call or argument", as DateAdd and DateDiff.
+// followed by a time "h:mm[:ss]" with an optional AM or PM. A year of one or two digits is one
+// of 1930 to 2029 ("1/1/99" is 1 January 1999). Not a date -> 3000; a date outside the years 100
+// to 9999 -> 5 "Invalid procedure call or argument", as DateAdd and DateDiff.
 double ParseJetDate(const std::string& text);
 
 // The bounds of one LIKE: the pattern's length, far above the program's own patterns (2 bytes in

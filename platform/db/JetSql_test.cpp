@@ -113,6 +113,56 @@ TEST_F(JetFunctions, DateAddAndDateDiffOnSerialDates) {
   EXPECT_EQ(rt::ErrorOf([&] { value("DateAdd('x', 1, ?)", p); }), rt::kInvalidCall);
 }
 
+// A year of one or two digits is one of 1930 to 2029, in a literal and in a text a date function
+// reads; a longer year stands as written, and one outside 100 to 9999 fails as an invalid call.
+TEST_F(JetFunctions, ShortYearsOfDateLiteralsLieIn1930To2029) {
+  const struct {
+    const char* expression;
+    double serial;  // -1: error 5; -2: not a date (the engine's 3000)
+  } cases[] = {
+      {"#1/1/99#", 36161},
+      {"#12/31/29#", 47483},
+      {"#1/1/30#", 10959},
+      {"#1/1/0#", 36526},
+      {"#02/29/00#", 36585},
+      {"#2/29/30#", -2},  // 1930 was no leap year
+      {"#99-1-1#", 36161},
+      {"#29-12-31 6:00 PM#", 47483.75},
+      {"#1/1/1999#", 36161},
+      {"#12/31/2029#", 47483},
+      {"#1/1/1930#", 10959},
+      {"#1/1/1929#", 10594},
+      {"#1/1/2030#", 47484},
+      {"#1/1/100#", rt::DateTime::kFirstSerial},
+      {"#1/1/0100#", rt::DateTime::kFirstSerial},
+      {"#12/31/9999#", rt::DateTime::kEndSerial - 1},
+      {"#1/1/099#", -1},
+      {"#1/1/0099#", -1},
+      {"#1/1/-5#", -1},
+      {"#1/1/+5#", -1},
+      {"#1/1/10000#", -1},
+      {"DateAdd('d', 1, '12/31/29')", 47484},
+      {"DateDiff('yyyy', '1/1/30', '1/1/29')", 99},
+      {"DateAdd('d', 1, '1/1/099')", -1},
+  };
+  for (const auto& c : cases) {
+    rt::Variant result;
+    const int error = rt::ErrorOf([&] { result = value(c.expression); });
+    if (c.serial == -1) {
+      EXPECT_EQ(error, rt::kInvalidCall) << c.expression;
+    } else if (c.serial == -2) {
+      EXPECT_EQ(error, db::kEngineError) << c.expression;
+    } else {
+      EXPECT_EQ(error, 0) << c.expression;
+      EXPECT_EQ(result.toDouble(), c.serial) << c.expression;
+    }
+  }
+  // The statement of the stored queries that failed on every animal.
+  db::RecordSet both = d_.openRecordSet("SELECT #1/1/99#, #12/31/29#");
+  EXPECT_EQ(both.field(0).toDouble(), 36161);
+  EXPECT_EQ(both.field(1).toDouble(), 47483);
+}
+
 // A date function whose argument or result lies outside the years 100 to 9999 fails as the
 // designed platform's did, whatever the size of the numbers it is given.
 TEST_F(JetFunctions, DatesOutsideTheProgramsYearsAreAnInvalidCall) {
@@ -165,7 +215,7 @@ TEST_F(JetFunctions, DatesOutsideTheProgramsYearsAreAnInvalidCall) {
     }
   }
   // A literal outside the years is the same error, found before the engine reads the statement.
-  for (const char* literal : {"#12/1/2147483647#", "#1/1/10000#", "#99999999999-1-1#", "#12/31/99#"})
+  for (const char* literal : {"#12/1/2147483647#", "#1/1/10000#", "#99999999999-1-1#"})
     EXPECT_EQ(rt::ErrorOf([&] { value(literal); }), rt::kInvalidCall) << literal;
   EXPECT_EQ(value("#12/31/9999 23:59:59#").toDouble(), rt::DateTime::FromParts(9999, 12, 31, 23, 59, 59).serial());
   EXPECT_EQ(rt::ErrorOf([&] { value("Round(1.5, 16)"); }), rt::kInvalidCall);

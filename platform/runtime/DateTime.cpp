@@ -128,6 +128,8 @@ bool ParseDateText(std::string_view text, double& serial) {
   return true;
 }
 
+int FullYear(int shortYear) { return shortYear < 30 ? 2000 + shortYear : 1900 + shortYear; }
+
 std::string DateText(double serial) {
   const DateTime value(serial);
   if (!value.inProgramYears()) return NumberText(serial);

@@ -46,6 +46,10 @@ class DateTime {
 // day of the calendar ("Feb/30/2024").
 bool ParseDateText(std::string_view text, double& serial);
 
+// The year a date written with a one- or two-digit year (0 to 99) stands for: the years 1930 to
+// 2029, "30" being 1930 and "29" 2029, as the program and its databases' queries read them.
+int FullYear(int shortYear);
+
 // "Mar/01/2024", followed by " 14:30:15" when the value has a time of day. A value outside the
 // years 100 to 9999 is written as its number.
 std::string DateText(double serial);

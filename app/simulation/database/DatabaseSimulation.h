@@ -219,6 +219,7 @@ class DatabaseSimulation {
   static constexpr char kModelDidNotRun[] = "the growth model did not run";
   static constexpr char kDateOutsideCalendar[] = "a date is outside the years 100 to 9999";
   static constexpr char kRunPastCalendar[] = "the run would end after the year 9999";
+  static constexpr char kNoPositiveIntake[] = "its predicted intake is not positive";
   static std::string NotAfterTheStart(int32_t growthDays);  // a weighing on or before the start
   // A box of the window read as a number (ToDouble), the same for every animal: read once.
   double CellNumber(int field);
@@ -236,6 +237,9 @@ class DatabaseSimulation {
   void KeepIfClosest(ClosestRun& closest, int32_t lastDay);
   void RestoreRun(const ClosestRun& closest, int32_t lastDay);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
+  // A feed requirement is an intake above 0: error 5, naming the animal and its period, when the
+  // run predicts none.
+  void CheckIntake(long period);
   void WritePeriod(long period, double growthConstant);
   void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);
 

@@ -43,7 +43,8 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
   // The growth days of every period first. A weighing before the start cannot be simulated, nor
   // a gain over no day: such a period (an arrival weight among them) is passed over with a line
   // in the log. It stays a point of the growth curve of the animal's other weighings, which is
-  // always fitted to all the animal's weighings.
+  // always fitted to all the animal's weighings; a period without a weight is no point of it,
+  // told once in the log.
   const long count = periods_.count();
   std::vector<int32_t> days(static_cast<size_t>(count), 0);
   std::vector<char> dated(static_cast<size_t>(count), 0);
@@ -52,6 +53,7 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     days[static_cast<size_t>(period)] = growthDays_;
   }
 
+  bool curveTold = false;
   for (long period = 0; period < count; ++period) {
     growthDays_ = days[static_cast<size_t>(period)];
     if (!dated[static_cast<size_t>(period)]) {
@@ -65,11 +67,18 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     // The growth curve of all the animal's weighings, the same for each of its periods.
     bool hasWeights = false;
     double growthConstant = 0;
-    Step([&] {
+    std::vector<long> withoutWeight;
+    const bool fitted = Step([&] {
+      withoutWeight.clear();
       bwMatrix_.redim(0, 2, 0, periods_.count());
       GrowthCurveAnalysis(c.InitialSBW, NumberOf(animals_.value(animal, "iDate")), periods_, s, bwMatrix_,
-                          hasWeights, growthConstant);
+                          hasWeights, growthConstant, &withoutWeight);
     });
+    if (fitted && !curveTold) {
+      curveTold = true;
+      for (long other : withoutWeight)
+        LogEntry(". " + PeriodName(other) + " left out of the growth curve: it holds no body weight");
+    }
     observedWeights_ = hasWeights && in_.Check19 == 1;
 
     ++PeriodsCalculated;
@@ -123,6 +132,13 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
       LogEntry(". " + PeriodName(period) + " not calculated: " + kModelDidNotRun);
       continue;
     }
+    // An intake that is not above 0 (weighings whose curve the animal cannot have grown along)
+    // would be a negative feed requirement, share of the pen's feed and cost: the period is
+    // asked about naming the animal, and after Ignore keeps what its record held.
+    if (!Step([&] { CheckIntake(period); })) {
+      LogEntry(". " + PeriodName(period) + " not calculated: " + kNoPositiveIntake);
+      continue;
+    }
     Step([&] { meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM); });
     FinishRun(lastDay, lastDay, observedHCW, [&] { return DesiredDaysOnFeed(lastDay); });
     WritePeriod(period, growthConstant);
@@ -130,6 +146,13 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
   observedADG_ = 0;
   observedWeights_ = meanBodyWeight_ = false;
   bwMatrix_.erase();
+}
+
+void DatabaseSimulation::CheckIntake(long period) {
+  if (meanDMI_ > 0 && totalDMI_ > 0) return;
+  rt::Raise(rt::kInvalidCall, "",
+            "Animal " + animalID_ + ", " + PeriodName(period) + ": the predicted intake of " +
+                rt::Format(meanDMI_, "0.00") + " kg/d is not positive; check the animal's weighings and their units");
 }
 
 // "Desired days on feed" (InputCell 38): the backgrounding day of a period, or the period's last

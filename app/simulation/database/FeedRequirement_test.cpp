@@ -212,6 +212,14 @@ TEST(FeedRequirement, ObservedGainOfAPeriod) {
 // the other periods' records are those of the animal without the early ones.
 TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
   const char* kResults = "SELECT * FROM Period WHERE PeriodRecord <= 3 ORDER BY PeriodRecord";
+  const auto rows = [](const DatabaseRunHarness& r, const char* sql) {
+    std::vector<std::vector<rt::Variant>> all;
+    for (auto rs = r.open().openRecordSet(sql); !rs.eof(); rs.moveNext()) {
+      all.emplace_back();
+      for (int i = 0; i < rs.fieldCount(); ++i) all.back().push_back(rs.field(i));
+    }
+    return all;
+  };
   // With a diet begun before the start, and with the first diet starting on the start date.
   for (bool earlierDiet : {true, false}) {
     SCOPED_TRACE(earlierDiet ? "a diet before the start" : "the first diet on the start");
@@ -235,42 +243,50 @@ TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
               "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n");
     ASSERT_EQ(h.model.Calls.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-      // The initial point and all five weighings in date order, in days from the start; the first
-      // weighing's flags hold for all, so the full 300 kg are read as shrunk.
+      // The initial point and all five weighings in date order, in days from the start, each in
+      // its own shrink: the full 300 kg on the start date are 288 kg shrunk.
       const rt::DoubleArray& m = h.model.Calls[i].BWMatrix;
       ASSERT_EQ(m.ubound(2), 5) << i;
-      const double points[][2] = {{1, 288}, {-10, 280}, {0, 300}, {60, 372}, {120, 444}, {180, 500}};
+      const double points[][2] = {{1, 288}, {-10, 280}, {0, 288}, {60, 372}, {120, 444}, {180, 500}};
       for (long j = 0; j <= 5; ++j) {
         EXPECT_EQ(m(1, j), points[j][0]) << i << " " << j;
         EXPECT_DOUBLE_EQ(m(2, j), points[j][1]) << i << " " << j;
       }
     }
-    const auto rows = [](const DatabaseRunHarness& r, const char* sql) {
-      std::vector<std::vector<rt::Variant>> all;
-      for (auto rs = r.open().openRecordSet(sql); !rs.eof(); rs.moveNext()) {
-        all.emplace_back();
-        for (int i = 0; i < rs.fieldCount(); ++i) all.back().push_back(rs.field(i));
-      }
-      return all;
-    };
     EXPECT_EQ(rows(h, kResults), rows(plain, kResults));
     EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE PeriodRecord > 3 AND (DOF IS NOT NULL OR pADG IS NOT NULL "
                       "OR pDMI IS NOT NULL OR k IS NOT NULL)"),
               0);
   }
-  // A gain alone on the start date is passed over as well, but it has no weight for the growth
-  // curve of the others: each of their curves asks about it, as about any weighing without one.
-  DatabaseRunHarness h;
-  h.KeepOnly(1);
-  h.in.Option1 = 1;
-  h.execute("INSERT INTO Period (AnimalRecord, PerDate, oADG, Metric) VALUES (1, 45292, 1.2, 1)");
-  for (int i = 0; i < 3; ++i) h.prompts.answer(Answer::Ignore);
-  ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.prompts.messages(),
-            std::vector<QString>(3, "There was an error in the calculation\r\n   Code:  94\r\n   Description: "
-                                    "Invalid use of Null\r\n   Source: RUVX"));
-  EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n");
-  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 3);
+  // A gain alone, on the start date or between two weighings, is no point of the growth curve
+  // (it has no weight): it is left out with a line in the log, once, and the other periods'
+  // records are those of the animal without it. The one between is run on its own gain.
+  for (const char* date : {"45292", "45382"}) {
+    SCOPED_TRACE(date);
+    DatabaseRunHarness plain, h;
+    for (DatabaseRunHarness* r : {&plain, &h}) {
+      r->KeepOnly(1);
+      r->in.Option1 = 1;
+      r->in.Option2 = 1;
+      r->in.Check19 = 1;
+    }
+    h.execute(std::string("INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, oADG, IspBWShrunk, Metric) "
+                          "VALUES (9, 1, ") +
+              date + ", 2.9, 0, 0)");
+    ASSERT_TRUE(plain.Run());
+    ASSERT_TRUE(h.Run());
+    EXPECT_TRUE(h.prompts.messages().empty());
+    const std::string skipped = "Animal:  1\r\n. Period of Jan/01/2024 skipped: it is dated on the animal's start\r\n";
+    const std::string leftOut = std::string("Animal:  1\r\n. Period of ") +
+                                (date == std::string("45292") ? "Jan/01/2024" : "Mar/31/2024") +
+                                " left out of the growth curve: it holds no body weight\r\n";
+    EXPECT_EQ(h.runLog.substr(0, h.runLog.size() - plain.runLog.size()),
+              date == std::string("45292") ? skipped + leftOut : leftOut);
+    for (size_t i = 0; i < plain.model.Calls.size(); ++i)
+      EXPECT_EQ(h.model.Calls.at(i).BWMatrix.elements(), plain.model.Calls[i].BWMatrix.elements()) << i;
+    EXPECT_EQ(rows(h, kResults), rows(plain, kResults));
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE PeriodRecord = 9 AND pDMI > 0"), date == std::string("45292") ? 0 : 1);
+  }
 }
 
 // The growth curve of every period is fitted to all the animal's weighings, an early one (on or
@@ -315,6 +331,41 @@ TEST(FeedRequirement, TheGrowthCurveHoldsEveryWeighing) {
                       "NULL OR pDMI IS NOT NULL)"),
               0)
         << name;
+  }
+}
+
+// A run that predicts no intake above 0 gives no feed requirement: the period is asked about
+// naming the animal; after Ignore its record keeps what it held and the log says why, after
+// Abort the run ends with the periods stored before it.
+TEST(FeedRequirement, APeriodWithoutAPositiveIntakeIsAskedAbout) {
+  const QString kAsked =
+      "There was an error in the calculation\r\n   Code:  5\r\n   Description: Animal N-1, Period of Apr/30/2024: "
+      "the predicted intake of %1 kg/d is not positive; check the animal's weighings and their units\r\n   Source: RUVX";
+  const struct {
+    const char* name;
+    double share;  // the stand-in's intake per kg in the second period's run
+    std::vector<Answer> answers;
+    const char* intake;
+    bool completed;
+    long written;  // periods with an intake
+  } cases[] = {
+      {"no intake, ignored", 0, {Answer::Ignore}, "0.00", true, 2},
+      {"a negative intake, retried and ignored", -0.02, {Answer::Retry, Answer::Ignore}, "-6.78", true, 2},
+      {"no intake, aborted", 0, {Answer::Abort}, "0.00", false, 1},
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    h.in.Option1 = 1;
+    h.model.BeforeRun = [&h, &c](long call) { h.model.IntakeShare = call == 2 ? c.share : 0.02; };
+    for (Answer a : c.answers) h.prompts.answer(a);
+    EXPECT_EQ(h.Run(), c.completed) << c.name;
+    EXPECT_EQ(h.prompts.messages(), std::vector<QString>(c.answers.size(), kAsked.arg(c.intake))) << c.name;
+    EXPECT_TRUE(h.value("SELECT pDMI FROM Period WHERE PeriodRecord = 2").isEmpty()) << c.name;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE pDMI > 0"), c.written) << c.name;
+    if (c.completed)
+      EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Apr/30/2024 not calculated: its predicted intake is not positive\r\n")
+          << c.name;
   }
 }
 
@@ -420,11 +471,10 @@ TEST(FeedRequirement, WriteBackOfAnEnglishPeriod) {
     h.execute(std::string("UPDATE Period SET Metric = ") + metric);
     h.in.Option1 = 1;
     h.in.Option2 = 0;
-    // An empty unit flag of the first weighing stops the growth curve (its error is passed
-    // over here); the record is then written as an English one.
-    h.prompts.answer(Answer::Ignore);
+    // An empty unit flag: the record is written as an English one. A single weighing makes no
+    // growth curve, which would ask about the flag.
     ASSERT_TRUE(h.Run());
-    EXPECT_EQ(h.prompts.messages().size(), std::string(metric) == "NULL" ? 1u : 0u);
+    EXPECT_TRUE(h.prompts.messages().empty());
     auto rs = h.open().openRecordSet("SELECT * FROM Period WHERE PeriodRecord = 4");
     auto f = [&rs](const char* name) { return rs.field(name).toDouble(); };
     const double start = 700 * 0.4536 * 0.96, lb = 0.4536;

@@ -7,21 +7,33 @@ namespace ruvx {
 
 void GrowthCurveAnalysis(double InitialSBW, double StartDate, const QueryRows& periods,
                          const rt::DoubleArray& modelSettings, rt::DoubleArray& BWMatrix, bool& HasWeights,
-                         double& GrowthConstant) {
-  const long n = periods.count();
-  const bool metric = YesNoOf(periods.value(0, "Period.Metric"));
-  const bool shrunk = YesNoOf(periods.value(0, "IspBWShrunk"));
+                         double& GrowthConstant, std::vector<long>* withoutWeight) {
+  // A row without a weight would stand as a point of 0 kg and bend the curve through it.
+  const int date = periods.column("PerDate"), weight = periods.column("PerBW");
+  std::vector<long> weighings;
+  for (long row = 0; row < periods.count(); ++row) {
+    const rt::Variant& w = periods.at(row, weight);
+    if (!w.isEmpty() && w.toDouble() > 0)
+      weighings.push_back(row);
+    else if (withoutWeight)
+      withoutWeight->push_back(row);
+  }
+  const long n = static_cast<long>(weighings.size());
   if (n < 2) {
     GrowthConstant = kNoGrowthCurve;
     HasWeights = false;
     return;
   }
+  BWMatrix.redim(0, 2, 0, n);
   BWMatrix(1, 0) = 1;  // the initial point counts as day 1
   BWMatrix(2, 0) = InitialSBW;
-  const int date = periods.column("PerDate"), weight = periods.column("PerBW");
   for (long i = 1; i <= n; ++i) {
-    BWMatrix(1, i) = NumberOf(periods.at(i - 1, date)) - StartDate;
-    const rt::Variant& w = periods.at(i - 1, weight);
+    const long row = weighings[static_cast<size_t>(i - 1)];
+    BWMatrix(1, i) = NumberOf(periods.at(row, date)) - StartDate;
+    // Each weighing in its own units and shrink.
+    const bool metric = YesNoOf(periods.value(row, "Period.Metric"));
+    const bool shrunk = YesNoOf(periods.value(row, "IspBWShrunk"));
+    const rt::Variant& w = periods.at(row, weight);
     double kg = metric ? NumberOf(w) : UnitConv(w, kPoundsToKilograms, modelSettings);
     if (!shrunk) kg = kg * modelSettings(13);
     BWMatrix(2, i) = kg;

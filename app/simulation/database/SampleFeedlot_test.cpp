@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "app/allocation/FeedAllocation.h"
 #include "app/allocation/ResultViews.h"
@@ -201,6 +202,40 @@ TEST(SampleFeedlot, AUsersOwnPeriodQueryWithItsListedColumnsGivesTheSameFigures)
   EXPECT_EQ(own.rows("SELECT * FROM Period ORDER BY PeriodRecord"), written);
 }
 
+// A user's own queries with a date of a two-digit year ("#1/1/99#", 1 January 1999) select what
+// the template's do: every animal's periods, every pen.
+TEST(SampleFeedlot, UsersQueriesWithATwoDigitYearRunAsTheTemplatesDo) {
+  const struct {
+    const char* name;
+    const char* query;
+    const char* text;
+    int option1;
+    const char* results;
+  } cases[] = {
+      {"periods since 1999", "SelectPenAnimalPeriod",
+       "PARAMETERS PenRecordID Long, AnimalRecordID Long; SELECT Animal.AnimalRecord, Animal.AnimalID, Animal.PenID, "
+       "Animal.OwnerRecord, Animal.Sex, Animal.iDate, Animal.Metric, Period.* FROM Animal INNER JOIN Period ON "
+       "Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = [PenRecordID] AND Animal.AnimalRecord = "
+       "[AnimalRecordID] AND Period.PerDate > #1/1/99# ORDER BY Period.PerDate",
+       1, "SELECT * FROM Period ORDER BY PeriodRecord"},
+      {"pens of animals started since 1999", "SelectPen",
+       "SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal WHERE iDate > #1/1/99#) ORDER BY PenID", 0,
+       "SELECT * FROM Projection ORDER BY ProjectionRecord"},
+  };
+  for (const auto& c : cases) {
+    SampleRun template_, own;
+    own.open().storeQuery(c.query, c.text);
+    for (SampleRun* r : {&template_, &own}) {
+      r->in.Option1 = c.option1;
+      ASSERT_TRUE(r->run()) << c.name;
+    }
+    EXPECT_TRUE(own.prompts.messages().empty()) << c.name;  // the later script answers both runs
+    const auto written = template_.rows(c.results);
+    EXPECT_EQ(written.size(), c.option1 == 1 ? 96u : 32u) << c.name;
+    EXPECT_EQ(own.rows(c.results), written) << c.name;
+  }
+}
+
 // An animal moved into a pen without diets: each of its periods is asked about once, and after
 // Ignore keeps what it held; the log names the animal and the periods. No other animal's
 // figures change.
@@ -269,6 +304,83 @@ TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
   const char* pen102 = "SELECT Period.* FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord "
                        "WHERE Animal.PenID = 102 ORDER BY PeriodRecord";
   EXPECT_EQ(mixed.rows(pen102), plain.rows(pen102));
+}
+
+// Layouts of the sample's weighings: a kg arrival weight among a lb steer's weighings, a record
+// of a gain alone on, before or between them, a lb steer in a kg pen, a lb steer's first
+// weighing in kg. Through feed requirement, by mean body weight and by converging ADG, with and
+// without the cubic spline through the weighings, every period's intake, allocated feed and
+// costs are above 0; each weighing counts in its own unit, so steer 20105's intakes stay within
+// 0.1 % of the sample's, and the pens the layout leaves alone keep the sample's figures.
+TEST(SampleFeedlot, FeedRequirementOfWeighingsInEitherUnitIsPositive) {
+  const char* const kPens = "SELECT Period.* FROM Period INNER JOIN Animal ON Animal.AnimalRecord = "
+                            "Period.AnimalRecord WHERE Animal.PenID IN (101, 102) ORDER BY PeriodRecord";
+  const char* const kAll = "SELECT * FROM Period WHERE PeriodRecord <= 96 ORDER BY PeriodRecord";
+  const struct {
+    const char* name;
+    const char* change;
+    const char* unchanged;  // the rows that keep the sample's figures
+  } layouts[] = {
+      {"a kg arrival weight on the start",
+       "INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (27, 45352, 337.0, 0, 1)", kPens},
+      {"a gain alone on the start",
+       "INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, Metric) VALUES (27, 45352, NULL, 0, 2.9, 0)",
+       kAll},
+      {"a gain alone before the start",
+       "INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, Metric) VALUES (27, 45345, NULL, 0, 2.9, 0)",
+       kAll},
+      {"a gain alone between the weighings",
+       "INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, oADG, Metric) VALUES (27, 45400, NULL, 0, 2.9, 0)",
+       kPens},
+      {"a lb steer in a kg pen", "UPDATE Animal SET PenID = 101 WHERE AnimalRecord = 23",
+       "SELECT Period.* FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE "
+       "Animal.PenID = 102 ORDER BY PeriodRecord"},
+      {"a lb steer's first weighing in kg", "UPDATE Period SET PerBW = 370.77, Metric = 1 WHERE PeriodRecord = 79",
+       kPens},
+  };
+  const char* const kIntakes = "SELECT pDMI * IIf(Metric, 1, 0.4536) FROM Period WHERE AnimalRecord = 27 AND "
+                               "PerBW > 0 AND pDMI IS NOT NULL ORDER BY PerDate";
+  AllocationOptions allocation;
+  allocation.feedInterestRate = 9;
+  for (const auto [option2, check19] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+    SampleRun sample;
+    std::vector<SampleRun*> runs = {&sample};
+    std::vector<std::unique_ptr<SampleRun>> changed;
+    for (const auto& layout : layouts) {
+      changed.push_back(std::make_unique<SampleRun>());
+      changed.back()->execute(layout.change);
+      runs.push_back(changed.back().get());
+    }
+    for (SampleRun* r : runs) {
+      r->in.Option1 = 1;
+      r->in.Option2 = option2;
+      r->in.Check19 = check19;
+      ASSERT_TRUE(r->run());
+      AllocateFeed(r->path(), allocation, {[](const std::string&) {}, {}, {}, {}});
+    }
+    const auto intakes = sample.rows(kIntakes);
+    ASSERT_EQ(intakes.size(), 3u);
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const std::string name = i == 0 ? "the sample" : layouts[i - 1].name;
+      SCOPED_TRACE(name + (option2 ? ", by converging ADG" : ", by mean body weight") +
+                   (check19 ? ", cubic spline" : ""));
+      const SampleRun& r = *runs[i];
+      EXPECT_TRUE(r.prompts.messages().empty());
+      EXPECT_GE(r.rows("SELECT Count(*) FROM Period WHERE pTotalDMI IS NOT NULL").at(0).at(0).toDouble(), 96);
+      EXPECT_EQ(r.rows("SELECT Count(*) FROM Period WHERE pTotalDMI IS NOT NULL AND NOT (pDMI > 0 AND pTotalDMI > 0 "
+                       "AND cTotalDMI > 0 AND pFeedCost > 0 AND cFeedCost > 0 AND TotalCost > 0)")
+                    .at(0)
+                    .at(0)
+                    .toDouble(),
+                0);
+      if (i == 0) continue;
+      EXPECT_EQ(r.rows(layouts[i - 1].unchanged), sample.rows(layouts[i - 1].unchanged));
+      const auto own = r.rows(kIntakes);
+      ASSERT_EQ(own.size(), intakes.size());
+      for (size_t k = 0; k < own.size(); ++k)
+        EXPECT_NEAR(own[k][0].toDouble(), intakes[k][0].toDouble(), 1e-3 * intakes[k][0].toDouble()) << k;
+    }
+  }
 }
 
 class SampleThroughTheWindow : public ::testing::Test {
