@@ -1,6 +1,7 @@
 #include "app/results/ResultText.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -42,20 +43,20 @@ std::optional<double> ReadDate(const std::string& text) {
   static const QStringList fourDigit = {"MMM/d/yyyy", "M/d/yyyy", "yyyy-M-d", "MMM d yyyy", "MMM d, yyyy",
                                         "d MMM yyyy", "d MMMM yyyy", "MMMM d yyyy", "MMMM d, yyyy",
                                         "MMM-d-yyyy", "d-MMM-yyyy"};
-  static const QStringList twoDigit = {"MMM/d/yy", "M/d/yy", "d-MMM-yy", "MMM-d-yy"};
+  // The short forms end in a two-digit year: it is written out in full (1930 to 2029) before the
+  // text is read, so that a leap day such as 2/29/00 is read in its own century's year.
+  static const QStringList twoDigit = {"MMM/d/yyyy", "M/d/yyyy", "d-MMM-yyyy", "MMM-d-yyyy"};
   QDate date;
   for (const QString& format : fourDigit) {
     date = QDate::fromString(trimmed, format);
     if (date.isValid()) break;
   }
-  if (!date.isValid()) {
+  static const QRegularExpression shortYear(QStringLiteral("^(.*[^0-9])([0-9]{2})$"));
+  if (const QRegularExpressionMatch match = shortYear.match(trimmed); !date.isValid() && match.hasMatch()) {
+    const QString full = match.captured(1) + QString::number(rt::FullYear(match.captured(2).toInt()));
     for (const QString& format : twoDigit) {
-      date = QDate::fromString(trimmed, format);
-      if (date.isValid()) {
-        // Qt reads two-digit years as 1900 to 1999; the program's are 1930 to 2029.
-        date = date.addYears(rt::FullYear(date.year() % 100) - date.year());
-        break;
-      }
+      date = QDate::fromString(full, format);
+      if (date.isValid()) break;
     }
   }
   if (!date.isValid()) return std::nullopt;

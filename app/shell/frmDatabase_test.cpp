@@ -180,6 +180,9 @@ TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
     const char* refused;  // the message, or nothing
   } cases[] = {
       {"AnimalID", "T-1", "T-1", nullptr},
+      // A leap day of a two-digit year is read in that year of the window.
+      {"iDate", "2/29/00", "Feb/29/2000", nullptr},
+      {"iDate", "Feb/29/30", "Feb/29/2000", "The field iDate takes a date such as Mar/01/2024: 'Feb/29/30' is not one."},
       {"iDate", "Mar/01/2024", "Mar/01/2024", nullptr},
       {"iDate", "Feb/30/2024", "Mar/01/2024", "The field iDate takes a date such as Mar/01/2024: 'Feb/30/2024' is not one."},
       // The two-digit years of the program's own short dates and of its date box.
