@@ -8,8 +8,6 @@
 // The database is made once in a scratch folder (it takes some 120 MB there).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPushButton>
@@ -20,6 +18,7 @@
 
 #include "app/shell/TableRecords.h"
 #include "app/shell/frmDatabase.h"
+#include "bench/PeakMemory.h"
 #include "platform/db/Database.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -46,12 +45,6 @@ const std::string& Herd() {
     return p;
   }();
   return path;
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
 }
 
 void AnimalTableWindow(benchmark::State& state) {
