@@ -95,8 +95,8 @@ struct DatabaseRunWindow {
   std::function<void()> ClearNeedsCalculation;
   std::function<void()> UpdateDataResult;  // the feed allocation; its errors reach the run
   std::function<void()> ProcessEvents;
-  // Asked between pens and between animals: true once the user pressed "Cancel", which ends
-  // the run.
+  // Asked between pens, between animals and between the runs of the model an animal needs
+  // (its periods, the steps of a search): true once the user pressed "Cancel", which ends the run.
   std::function<bool()> CancelPressed;
 };
 
