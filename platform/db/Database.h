@@ -22,7 +22,7 @@
 //
 // Nothing a file holds can take the program's memory or time without end: a value is at most
 // kMostValueBytes long, the engine has kEngineMemory to work in, a record set gives at most
-// kMostRows rows and values taking kMostRecordSetBytes of memory, a statement that runs long can be cancelled
+// kMostRows rows and kMostRecordSetBytes of values, a statement that runs long can be cancelled
 // through the program's StatementWatch, and what the engine does without the watch (reading the
 // file's schema, preparing a statement, one call of a function) is bounded: a statement is at most
 // kMostStatementBytes long, and the schema is measured before the engine reads it

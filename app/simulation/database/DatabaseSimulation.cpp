@@ -508,7 +508,8 @@ const char* DatabaseSimulation::RunBeyondBounds(const RunSpan& run) {
 void DatabaseSimulation::CheckRun(const RunSpan& run) const {
   const char* beyond = RunBeyondBounds(run);
   if (!beyond) return;
-  const std::string days = std::to_string(run.lastDay) + " days" + (run.start ? " from " + rt::DateText(*run.start) : "");
+  const std::string days =
+      std::to_string(run.lastDay) + " days" + (run.start ? " from " + rt::DateText(*run.start) : "");
   if (beyond == kRunPastCalendar)
     rt::Raise(rt::kInvalidCall, "", "The run of animal " + animalID_ + " would end after the year 9999: " + days);
   rt::Raise(rt::kInvalidCall, "",
