@@ -449,6 +449,38 @@ TEST(frmDatabase, ACancelledReadingShowsTheRowsReadSoFarMarkedAsPartial) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// "Update" over many records offers "Cancel" too, asked between them: a Cancel writes nothing,
+// and the changes stay pending.
+TEST(frmDatabase, ACancelledUpdateWritesNothingAndKeepsTheChanges) {
+  ui::QtTestApp();
+  TestDatabase data(0);
+  db::Database::Open(data.path)
+      .execute("INSERT INTO Animal (AnimalRecord, AnimalID, SBW) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+               "FROM c WHERE x < 100000) SELECT x, 'A' || x, 300 FROM c");
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  ruvx::TableRecords& records = *viewer.Records();
+  ASSERT_EQ(records.RecordCount(), 100000);
+  // Every record changed, and the first deleted.
+  for (int row = 0; row < records.RecordCount(); ++row) records.setData(records.index(row, 1), "Z", Qt::EditRole);
+  records.Delete(0);
+  const ruvx::test::CancelOfferedAfter offered(0);
+  ruvx::test::StatusWindowUser user;
+  ui::PromptScript script;
+  viewer.cmdUpdate->click();
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"The update was cancelled: nothing was written, and the changes stay pending."});
+  EXPECT_TRUE(records.HasPendingChanges());
+  EXPECT_EQ(Cell(viewer, 99998, 1), "Z");
+  const std::vector<std::string> ids = data.Ids();
+  ASSERT_EQ(ids.size(), 100000u);
+  EXPECT_EQ(ids.front(), "A1");
+  EXPECT_EQ(ids.back(), "A100000");
+}
+
 // A table window keeps the rows it reads until their memory meets the record set's bound: a
 // number takes far more than its eight bytes, a text just too long to sit inside its value a block
 // of the heap besides. Read under a limit of the process's memory a little above that bound (the
