@@ -11,8 +11,6 @@
 // each run's database there, named after its benchmark, to compare the figures of two builds.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +21,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/simulation/database/DatabaseSimulation.h"
 #include "app/simulation/database/TestFeedlot.h"
+#include "bench/PeakMemory.h"
 #include "growth/Tivaron.h"
 #include "platform/db/Template.h"
 
@@ -77,12 +76,6 @@ const std::string& Feedlot() {
     return p;
   }();
   return path;
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
 }
 
 enum Mode { kWholeFeeding, kPeriodByPeriod, kFeedRequirement };

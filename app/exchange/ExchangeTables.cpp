@@ -1,6 +1,7 @@
 // The exported tables and the export summary.
 #include "app/exchange/ExchangeTables.h"
 
+#include "app/shell/OperationLimits.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
@@ -49,11 +50,15 @@ std::optional<db::RecordSet> OpenResultSource(db::Database& database, const Expo
   return OpenExportSource(database, kResultTable, options);
 }
 
-int64_t ExportRecordCount(db::Database& database, int table, const ExportOptions& options) {
+int64_t ExportRecordCount(db::Database& database, int table, const ExportOptions& options,
+                          const std::function<bool()>& cancelPressed) {
   if (table != kResultTable)
     return static_cast<int64_t>(database.openRecordSet(std::string("SELECT COUNT(*) FROM ") + ExportTables()[table].name).field(0).toDouble());
   int64_t count = 0;
-  for (db::RecordSet records = OpenExportSource(database, table, options); !records.eof(); records.moveNext()) ++count;
+  for (db::RecordSet records = OpenExportSource(database, table, options); !records.eof(); records.moveNext()) {
+    StopIfCancelled(cancelPressed);
+    ++count;
+  }
   return count;
 }
 

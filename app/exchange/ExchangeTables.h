@@ -44,6 +44,9 @@ struct ExportProgress {
   std::function<void(const std::string&)> status;   // the text line
   std::function<void()> showAgain;                  // the status window after "Hide"
   std::function<void()> pump;                       // pending window messages, once
+  // Asked between records: true once the user pressed "Cancel", which ends the export as a
+  // cancelled statement does (3059), the file left as it was.
+  std::function<bool()> cancelPressed;
   void setProgress(double value) const { if (progress) progress(value); }
   void setStatus(const std::string& text) const { if (status) status(text); }
   void reshow() const { if (showAgain) showAgain(); }
@@ -59,8 +62,10 @@ db::RecordSet OpenExportSource(db::Database& database, int table, const ExportOp
 // `options` asks for: none, with the note the summary shows, which says how to make them.
 // Other failures raise.
 std::optional<db::RecordSet> OpenResultSource(db::Database& database, const ExportOptions& options, std::string& note);
-// The number of records of a table's source.
-int64_t ExportRecordCount(db::Database& database, int table, const ExportOptions& options);
+// The number of records of a table's source; the result view's rows are counted one by one,
+// asking `cancelPressed` between them.
+int64_t ExportRecordCount(db::Database& database, int table, const ExportOptions& options,
+                          const std::function<bool()>& cancelPressed = {});
 
 // "The following data have been successfully exported to: " ... "Results:  0", then the note.
 std::string ExportSummary(const std::string& path, const ExportCounts& counts, const std::string& note = {});

@@ -93,13 +93,16 @@ ExportCounts WriteText(db::Database& database, const std::string& path, const Ex
     file.line(header);
     if (!options.headersOnly && !records.eof()) {
       // Each record's share of the bar needs the count first.
-      const double total = static_cast<double>(ExportRecordCount(database, t, options));
+      const double total = static_cast<double>(ExportRecordCount(database, t, options, progress.cancelPressed));
       int64_t k = 0;
       for (; !records.eof(); records.moveNext()) {
+        StopIfCancelled(progress.cancelPressed);
         ++k;
         std::string text;
         for (int i = 0; i < fields; ++i) text += TextItem(records.field(i), types[i]) + ",";
         file.line(text);
+        // Written out, the record's values are let go.
+        records.valuesLetGo();
         progress.setProgress(static_cast<float>(start + 0.14 * static_cast<double>(k) / std::max(total, static_cast<double>(k))));
         progress.processMessages();
         counts[t] = k;

@@ -281,7 +281,7 @@ ExportCounts WriteSheets(db::Database& database, const std::string& scratch, con
     const ExportTable& spec = ExportTables()[plan.table];
     writer.header(plan);
     if (!options.headersOnly && !plan.records->eof()) {
-      const int64_t total = ExportRecordCount(database, plan.table, options);
+      const int64_t total = ExportRecordCount(database, plan.table, options, progress.cancelPressed);
       // Animal, Feed, Diet, Owner and Result bring the status window back before their records.
       if (plan.table != 1 && plan.table != 5) progress.reshow();
       int64_t k = 0;
@@ -291,8 +291,11 @@ ExportCounts WriteSheets(db::Database& database, const std::string& scratch, con
         progress.processMessages();
       };
       for (; !plan.records->eof(); plan.records->moveNext()) {
+        StopIfCancelled(progress.cancelPressed);
         ++k;
         writer.row(plan, static_cast<lxw_row_t>(k));
+        // Written into the sheet, the record's values are let go.
+        plan.records->valuesLetGo();
         // The display moves by a few hundred records at a time; the last record always shows.
         if (k % 256 == 1) show();
         counts[plan.table] = k;

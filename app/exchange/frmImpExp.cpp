@@ -99,6 +99,14 @@ ExportProgress StatusProgress(const std::shared_ptr<StatusDisplay>& display) {
   return progress;
 }
 
+// What a cancelled export says: the file at `path` is as it was before, or was never made.
+std::string ExportCancelled(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::exists(std::filesystem::path(path), ignored))
+    return "The export was cancelled; the file '" + path + "' was left as it was.";
+  return "The export was cancelled; no file was written.";
+}
+
 // Keeps one command of the window running at a time and ends it the shared way: the status
 // window unloaded, the normal pointer back.
 class CommandScope {
@@ -245,7 +253,12 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
     if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
   }
   auto display = std::make_shared<StatusDisplay>();
-  counts = ExportWorkbook(database, path, Options(), StatusProgress(display), &note);
+  {
+    CancellableOperation operation;
+    ExportProgress progress = StatusProgress(display);
+    progress.cancelPressed = operation.Check();
+    counts = ExportWorkbook(database, path, Options(), progress, &note);
+  }
   display->flush();
   QCoreApplication::processEvents();
   frmStatus::Unload();
@@ -266,7 +279,12 @@ void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::s
   }
   db::Database database = db::Database::Open(Label2->text().toStdString());
   auto display = std::make_shared<StatusDisplay>();
-  counts = ExportText(database, path, Options(), StatusProgress(display), &note);
+  {
+    CancellableOperation operation;
+    ExportProgress progress = StatusProgress(display);
+    progress.cancelPressed = operation.Check();
+    counts = ExportText(database, path, Options(), progress, &note);
+  }
   display->flush();
   QCoreApplication::processEvents();
   frmStatus::Unload();
@@ -286,6 +304,13 @@ void frmImpExp::ExportDatabase() {
     ui::WaitCursor wait;
     if (TypeImpExp[0]->isChecked()) ExportWorkbookBranch(path, counts, note, done);
     else ExportTextBranch(path, counts, note, done);
+  } catch (const rt::Error& error) {
+    // The export takes the file's place only once it is whole: a cancelled one leaves the file.
+    if (db::IsCancelled(error))
+      ui::MsgBox(QString::fromStdString(ExportCancelled(path)), ui::Buttons::OK, ui::Icon::Information);
+    else
+      ui::MsgBox(QString::fromStdString(error.what()), ui::Buttons::OK);
+    return;
   } catch (const std::exception& error) {
     ui::MsgBox(QString::fromStdString(error.what()), ui::Buttons::OK);
     return;

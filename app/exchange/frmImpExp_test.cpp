@@ -11,10 +11,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/exchange/WorkbookImport.h"
 #include "app/exchange/frmImpExp.h"
 #include "app/growing/TestDatabase.h"
+#include "app/shell/TestStatusUser.h"
 #include "app/shell/frmStatus.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -26,6 +28,11 @@ using namespace ruvx;
 void AddAnimals(const TestDatabase& fixture, int n) {
   db::Database database = fixture.open();
   for (int i = 0; i < n; ++i) database.execute("INSERT INTO Animal (AnimalID) VALUES (?)", {std::to_string(i)});
+}
+
+std::string FileBytes(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(ImportExportWindow, OptionRules) {
@@ -243,6 +250,45 @@ TEST(ImportExportWindow, ImportFailureNamesThePlaceAndWhatWasStored) {
     EXPECT_TRUE(prompts.messages().back().endsWith("is not a workbook that can be used: it is no .xlsx package (Not a zip archive)."))
         << prompts.messages().back().toStdString();
   }
+  window.close();
+}
+
+// An export of many records offers "Cancel" in the status window, asked between the records;
+// pressed, it ends the export there and leaves the chosen file as it was, with nothing beside it.
+TEST(ImportExportWindow, ACancelledExportLeavesTheFileAsItWas) {
+  ui::QtTestApp();
+  TestDatabase fixture;
+  fixture.open().execute(
+      "INSERT INTO Animal (AnimalID, PenID, Sex, iDate, iBW) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+      "FROM c WHERE x < 100000) SELECT 'A-' || x, 1 + x / 1000, 'S', 45352 + x / 100, 300 + x / 10000.0 FROM c");
+  QTemporaryDir dir;
+  // The user's own workbook and text file, each chosen for an export that replaces it.
+  const QString book = dir.filePath("Herd.xlsx"), text = dir.filePath("Herd.txt");
+  {
+    lxw_workbook* workbook = workbook_new(book.toStdString().c_str());
+    worksheet_write_string(workbook_add_worksheet(workbook, "Notes"), 0, 0, "kept", nullptr);
+    workbook_close(workbook);
+  }
+  std::ofstream(text.toStdString()) << "kept\r\n";
+  frmImpExp& window = frmImpExp::Open(fixture.path(), false);
+  window.Check4->click();  // the animals alone
+  const test::CancelOfferedAfter offered(0);
+  for (const QString& path : {book, text}) {
+    SCOPED_TRACE(path.toStdString());
+    const std::string before = FileBytes(path);
+    window.TypeImpExp[path == book ? 0 : 1]->click();
+    test::StatusWindowUser user;
+    ui::PromptScript prompts;
+    prompts.choose(path).answer(ui::Answer::Yes);
+    window.Export->click();
+    EXPECT_EQ(user.presses, 1);
+    EXPECT_EQ(user.clicksLost, 0);
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_EQ(prompts.messages()[1], "The export was cancelled; the file '" + path + "' was left as it was.");
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path().toStdString()), {}), 2) << "a scratch file stayed";
   window.close();
 }
 

@@ -94,8 +94,8 @@ void frmGrow::CalculateDatabase() {
   in.AdjustedFinalWeight.refused = [&refused](const std::string& text) { refused.Add(text); };
   ui::BusyPointer pointer;
   DatabaseRunWindow window;
-  // Many short statements, none of which runs long: Cancel is asked between pens and animals,
-  // and between the AFSBW computation's queries and the allocation's pens.
+  // Many short statements, none of which runs long: Cancel is asked between pens, animals and an
+  // animal's runs, and between the AFSBW computation's queries and the allocation's pens.
   std::optional<CancellableOperation> operation(std::in_place);
   window.CancelPressed = operation->Check();
   in.AdjustedFinalWeight.cancelPressed = operation->Check();

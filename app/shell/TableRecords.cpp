@@ -97,7 +97,7 @@ std::optional<rt::Variant> TypedValue(const std::string& text, db::FieldType typ
 
 }  // namespace
 
-void TableRecords::Load(db::Database& database, const std::string& recordSource) {
+void TableRecords::Load(db::Database& database, const std::string& recordSource, const CancelCheck& cancelPressed) {
   const Source source = ParseRecordSource(recordSource);
   if (!database.tableExists(source.table))
     rt::Raise(db::kItemNotFound, db::kErrorSource, "The table '" + source.table + "' is not in the database.");
@@ -113,14 +113,26 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource)
   std::vector<db::FieldType> types;
   for (int i = 1; i < rs.fieldCount(); ++i) types.push_back(rs.fieldType(i));
   std::vector<Record> records;
+  std::string partial;
   try {
     for (; !rs.eof(); rs.moveNext()) {
+      if (CancelPressed(cancelPressed)) {
+        partial = "Reading the records was cancelled";
+        break;
+      }
       Record record;
       record.rowid = rs.field(0).toDouble();
+      record.values.reserve(fields.size());
       for (int i = 1; i < rs.fieldCount(); ++i) record.values.push_back(rs.field(i));
       record.changed.assign(record.values.size(), false);
       records.push_back(std::move(record));
     }
+  } catch (const rt::Error& e) {
+    // The rows read before a bound of the layer or a cancelled statement are whole: they stay,
+    // as the table's first rows.
+    if (db::IsCancelled(e)) partial = "Reading the records was cancelled";
+    else if (e.number() == db::kTooLarge) partial = e.description();
+    else throw;
   } catch (const std::bad_alloc&) {
     // The rows shown before stay, with their pending changes.
     records = {};
@@ -135,6 +147,7 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource)
   types_ = std::move(types);
   records_ = std::move(records);
   deleted_.clear();
+  partialReason_ = std::move(partial);
   endResetModel();
 }
 
@@ -146,13 +159,17 @@ bool TableRecords::HasPendingChanges() const {
   return false;
 }
 
-void TableRecords::UpdateBatch() {
+void TableRecords::UpdateBatch(const CancelCheck& cancelPressed) {
   if (!database_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
   db::Database& database = *database_;
-  // All the edits or none.
+  // All the edits or none: a Cancel rolls back what was written before it.
   db::Transaction transaction(database);
-  for (double rowid : deleted_) database.execute("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid});
+  for (double rowid : deleted_) {
+    StopIfCancelled(cancelPressed);
+    database.execute("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid});
+  }
   for (const Record& record : records_) {
+    StopIfCancelled(cancelPressed);
     std::string columns, placeholders;
     db::Params params;
     for (size_t i = 0; i < fields_.size(); ++i) {
@@ -176,7 +193,7 @@ void TableRecords::UpdateBatch() {
     }
   }
   transaction.commit();
-  Load(database, recordSource_);
+  Load(database, recordSource_, cancelPressed);
 }
 
 void TableRecords::AddNew() {

@@ -8,6 +8,11 @@
 // them ("1,200" where the comma groups thousands), dates also as its date box reads them
 // ("Mar/01/24", "3/4/24").
 //
+// The rows are read one by one, asking between them whether the user pressed "Cancel": a Cancel,
+// a statement cancelled, or a bound of the database layer met while the rows are read (the memory
+// their values take, above all) ends the reading there, and the rows read before are kept as
+// the partial records of the table, the reason said by PartialReason().
+//
 // The record source is the viewer's query of one table, "SELECT * FROM <table>" with an
 // optional "ORDER BY" of column names, or the table's name alone; the table must exist in the
 // database. The table name and columns reach SQL only as quoted names that the database itself
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Variant.h"
 
@@ -29,12 +35,14 @@ class TableRecords : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Reads the rows again, dropping every pending change. Raises rt::Error (3265 for a record
-  // source that is not one table's, the database's own errors otherwise).
-  void Load(db::Database& database, const std::string& recordSource);
-  // Writes all pending changes at once; on failure nothing is written, the changes stay
-  // pending and the error is raised. The rows are read again afterwards.
-  void UpdateBatch();
+  // Reads the rows again, dropping every pending change; `cancelPressed` is asked between the
+  // rows. Raises rt::Error (3265 for a record source that is not one table's, the database's
+  // own errors otherwise, 3035 for rows beyond the free memory); the rows shown before stay then.
+  void Load(db::Database& database, const std::string& recordSource, const CancelCheck& cancelPressed = {});
+  // Writes all pending changes at once, asking `cancelPressed` between the records; on failure
+  // or Cancel nothing is written, the changes stay pending and the error is raised (3059 for a
+  // Cancel). The rows are read again afterwards, as Load reads them.
+  void UpdateBatch(const CancelCheck& cancelPressed = {});
 
   // A new record with no field values, at the end.
   void AddNew();
@@ -42,6 +50,11 @@ class TableRecords : public QAbstractTableModel {
   void Delete(int row);
 
   int RecordCount() const { return static_cast<int>(records_.size()); }
+  // The records are the first rows of the table only: the reading ended early, for the reason
+  // in words ("Reading the records was cancelled", or the bound the rows met).
+  bool Partial() const { return !partialReason_.empty(); }
+  const std::string& PartialReason() const { return partialReason_; }
+  const std::string& Table() const { return table_; }
   bool Loaded() const { return database_ != nullptr; }
   // Row RecordCount() is the new-record row: typing into it adds a record.
   int NewRecordRow() const { return RecordCount(); }
@@ -72,6 +85,7 @@ class TableRecords : public QAbstractTableModel {
   std::vector<db::FieldType> types_;
   std::vector<Record> records_;
   std::vector<double> deleted_;
+  std::string partialReason_;
 };
 
 }  // namespace ruvx

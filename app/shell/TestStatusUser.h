@@ -1,7 +1,8 @@
 // For tests: the user's clicks as the window system hands them over (to the window first, which
 // passes them on to the widget under the pointer), the user who presses "Cancel" in the status
-// window as soon as it shows while a database statement runs long, and one who cancels without
-// the window, once a statement has kept the engine busy for long.
+// window as soon as it shows while a database statement or a long operation runs, "Cancel"
+// offered at once, and one who cancels without the window, once a statement has kept the engine
+// busy for long.
 #pragma once
 
 #include <QCoreApplication>
@@ -83,6 +84,21 @@ class StatusWindowUser {
 
   QTimer timer_;
   int looksHidden_ = 0;
+};
+
+// While one lives, a long operation offers "Cancel" once it has run `seconds`, so that a test
+// need not wait the second the program waits.
+class CancelOfferedAfter {
+ public:
+  explicit CancelOfferedAfter(double seconds) : kept_(CancellableOperation::offerAfterSeconds) {
+    CancellableOperation::offerAfterSeconds = seconds;
+  }
+  ~CancelOfferedAfter() { CancellableOperation::offerAfterSeconds = kept_; }
+  CancelOfferedAfter(const CancelOfferedAfter&) = delete;
+  CancelOfferedAfter& operator=(const CancelOfferedAfter&) = delete;
+
+ private:
+  double kept_;
 };
 
 // In place of the program's watch: once one step of a statement has kept the engine busy for a

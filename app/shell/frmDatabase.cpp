@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/shell/TableRecords.h"
+#include "app/shell/frmStatus.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
@@ -27,6 +28,10 @@ constexpr int kDataControlHeight = 330;
 constexpr int kButtonStripHeight = 300;
 constexpr int kCaptionHeight = 285;
 constexpr int kButtonWidth = 1095;
+// The status window's step while the records are read or written and "Cancel" is in reach.
+constexpr char kReadingStep[] = "Reading the records ...";
+constexpr char kWritingStep[] = "Writing the changes ...";
+constexpr char kUpdateCancelled[] = "The update was cancelled: nothing was written, and the changes stay pending.";
 
 QToolButton* MoveButton(QWidget* parent, QStyle::StandardPixmap picture) {
   auto* button = new QToolButton(parent);
@@ -128,11 +133,30 @@ void frmDatabase::SetRecordSource(const std::string& recordSource) { recordSourc
 
 void frmDatabase::Refresh() {
   try {
-    if (!database_.isOpen()) database_ = db::Database::Open(databasePath_);
-    records_->Load(database_, recordSource_);
+    ReadRecords();
   } catch (const rt::Error& e) {
     DataError(QString::fromStdString(e.description()));
   }
+}
+
+void frmDatabase::ReadRecords() {
+  {
+    // The rows of a large table take a while: "Cancel" is offered between them.
+    CancellableOperation operation(kReadingStep);
+    if (!database_.isOpen()) database_ = db::Database::Open(databasePath_);
+    records_->Load(database_, recordSource_, operation.Check());
+  }
+  TellPartial();
+}
+
+void frmDatabase::TellPartial() {
+  if (!records_->Partial()) return;
+  const std::string shown = records_->RecordCount() == 0
+                                ? "none of the records"
+                                : "only the first " + rt::NumberText(records_->RecordCount()) + " records";
+  ui::MsgBox(QString::fromStdString(records_->PartialReason() + ". The window shows " + shown + " of the table " +
+                                    records_->Table() + "."),
+             ui::Buttons::OK, ui::Icon::Exclamation);
 }
 
 void frmDatabase::SetGridCaption(const QString& caption) { GridCaption->setText(caption); }
@@ -144,7 +168,8 @@ void frmDatabase::DataError(const QString& description) {
 }
 
 void frmDatabase::Form_Activate() {
-  if (records_->Loaded() && records_->RecordCount() == 0) {
+  // Rows that were not read make no empty table.
+  if (records_->Loaded() && records_->RecordCount() == 0 && !records_->Partial()) {
     records_->AddNew();
     MoveTo(0);
   }
@@ -164,7 +189,11 @@ void frmDatabase::MoveTo(int row) {
 
 void frmDatabase::MoveComplete() {
   const int row = grdDataGrid->currentIndex().isValid() ? grdDataGrid->currentIndex().row() : 0;
-  datPrimaryRSCaption->setText("Record: " + QString::fromStdString(rt::NumberText(row + 1)));
+  QString caption = "Record: " + QString::fromStdString(rt::NumberText(row + 1));
+  // Rows the reading did not reach are not in the grid; the caption says so while it shows.
+  if (records_->Partial())
+    caption += " (partial: the first " + QString::fromStdString(rt::NumberText(records_->RecordCount())) + " records)";
+  datPrimaryRSCaption->setText(caption);
 }
 
 void frmDatabase::cmdAdd_Click() {
@@ -178,12 +207,18 @@ void frmDatabase::cmdUpdate_Click() {
   try {
     // The records are read again after writing; the current record stays current.
     const QModelIndex current = grdDataGrid->currentIndex();
-    records_->UpdateBatch();
+    {
+      CancellableOperation operation(kWritingStep);
+      records_->UpdateBatch(operation.Check());
+    }
     if (current.isValid())
       grdDataGrid->setCurrentIndex(records_->index(std::min(current.row(), records_->NewRecordRow()), current.column()));
     MoveComplete();
+    TellPartial();
   } catch (const rt::Error& e) {
-    ui::MsgBox(QString::fromStdString(e.description()));
+    // A Cancel between the records rolled back what was written before it.
+    if (db::IsCancelled(e)) ui::MsgBox(kUpdateCancelled, ui::Buttons::OK, ui::Icon::Information);
+    else ui::MsgBox(QString::fromStdString(e.description()));
   }
 }
 
@@ -200,8 +235,7 @@ void frmDatabase::cmdDelete_Click() {
 
 void frmDatabase::cmdRefresh_Click() {
   try {
-    if (!database_.isOpen()) database_ = db::Database::Open(databasePath_);
-    records_->Load(database_, recordSource_);
+    ReadRecords();
   } catch (const rt::Error& e) {
     ui::MsgBox(QString::fromStdString(e.description()));
   }

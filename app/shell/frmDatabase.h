@@ -67,6 +67,10 @@ class frmDatabase : public QWidget {
 
  private:
   void DataError(const QString& description);
+  // Reads the records, with "Cancel" in reach; raises what Load raises.
+  void ReadRecords();
+  // Tells the user when the records shown are the table's first ones only, and why.
+  void TellPartial();
   void MoveComplete();
   void MoveTo(int row);
   void LayOut();

@@ -15,6 +15,7 @@
 #include "app/growing/TemplateDatabase.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/TestMemoryBound.h"
+#include "app/shell/TestStatusUser.h"
 #include "app/shell/TableRecords.h"
 #include "app/shell/frmDatabase.h"
 #include "platform/db/Database.h"
@@ -416,6 +417,107 @@ TEST(frmDatabase, RowsBeyondTheFreeMemoryAreRefusedInWordsAndTheShownRowsStay) {
       << script.messages()[0].toStdString();
   EXPECT_EQ(viewer.Records()->RecordCount(), 6);
   EXPECT_EQ(Cell(viewer, 5, 1), "A6");
+}
+
+// The Animal table window over many rows offers "Cancel" while it reads them; pressed, the window
+// shows the rows read before, marked as partial, and says so.
+TEST(frmDatabase, ACancelledReadingShowsTheRowsReadSoFarMarkedAsPartial) {
+  ui::QtTestApp();
+  FreshDatabaseInAnArea fresh;
+  constexpr int kAnimals = 100000;
+  db::Database::Open(fresh.path)
+      .execute("INSERT INTO Animal (AnimalID, PenID, Sex, iDate, iBW) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+               "SELECT x + 1 FROM c WHERE x < " + std::to_string(kAnimals) +
+               ") SELECT 'A-' || x, 1 + x / 1000, 'S', 45352 + x / 100, 300 + x / 10000.0 FROM c");
+  const ruvx::test::CancelOfferedAfter offered(0);
+  ruvx::test::StatusWindowUser user;
+  ui::PromptScript script;
+  frmDatabase* viewer = frmDatabase::Open(&fresh.area, "Table name: Animal", fresh.path, kSource, "Feedlot.mdb");
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.clicksLost, 0);
+  const int read = viewer->Records()->RecordCount();
+  EXPECT_LT(read, kAnimals);
+  EXPECT_TRUE(viewer->Records()->Partial());
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"Reading the records was cancelled. The window shows " +
+                                 (read ? "only the first " + QString::number(read) + " records" : "none of the records") +
+                                 " of the table Animal."});
+  EXPECT_EQ(viewer->datPrimaryRSCaption->text(),
+            "Record: 1 (partial: the first " + QString::number(read) + " records)");
+  if (read > 0) {
+    EXPECT_EQ(Cell(*viewer, read - 1, 1), "A-" + QString::number(read));
+  }
+  EXPECT_FALSE(ruvx::frmStatus::IsLoaded());
+  viewer->cmdClose->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Update" over many records offers "Cancel" too, asked between them: a Cancel writes nothing,
+// and the changes stay pending.
+TEST(frmDatabase, ACancelledUpdateWritesNothingAndKeepsTheChanges) {
+  ui::QtTestApp();
+  TestDatabase data(0);
+  db::Database::Open(data.path)
+      .execute("INSERT INTO Animal (AnimalRecord, AnimalID, SBW) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+               "FROM c WHERE x < 100000) SELECT x, 'A' || x, 300 FROM c");
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  ruvx::TableRecords& records = *viewer.Records();
+  ASSERT_EQ(records.RecordCount(), 100000);
+  // Every record changed, and the first deleted.
+  for (int row = 0; row < records.RecordCount(); ++row) records.setData(records.index(row, 1), "Z", Qt::EditRole);
+  records.Delete(0);
+  const ruvx::test::CancelOfferedAfter offered(0);
+  ruvx::test::StatusWindowUser user;
+  ui::PromptScript script;
+  viewer.cmdUpdate->click();
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"The update was cancelled: nothing was written, and the changes stay pending."});
+  EXPECT_TRUE(records.HasPendingChanges());
+  EXPECT_EQ(Cell(viewer, 99998, 1), "Z");
+  const std::vector<std::string> ids = data.Ids();
+  ASSERT_EQ(ids.size(), 100000u);
+  EXPECT_EQ(ids.front(), "A1");
+  EXPECT_EQ(ids.back(), "A100000");
+}
+
+// A table window keeps the rows it reads until their memory meets the record set's bound: a
+// number takes far more than its eight bytes, a text just too long to sit inside its value a block
+// of the heap besides. Read under a limit of the process's memory a little above that bound (the
+// rows would take half as much again, and far less as eight bytes a number and a text's letters
+// counted them), the reading stops at the bound in words, with the rows before it shown.
+TEST(frmDatabase, TheRowsKeptStopAtTheMemoryTheirValuesTake) {
+  if (ruvx::test::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
+  ui::QtTestApp();
+  constexpr int kRows = 150000;
+  TestDatabase data(0);
+  {
+    // Twenty numbers and nineteen texts of 24 letters a row.
+    db::Database database = db::Database::Open(data.path);
+    std::string columns, values;
+    for (int i = 1; i <= 39; ++i) {
+      columns += std::string(i > 1 ? ", " : "") + "F" + std::to_string(i);
+      values += std::string(i > 1 ? ", " : "") + (i <= 20 ? "x + 0.5" : "'abcdefghijklmnopqrst' || (1000000 + x)");
+    }
+    database.execute("CREATE TABLE Wide (" + columns + ")");
+    database.execute("INSERT INTO Wide WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+                     std::to_string(kRows) + ") SELECT " + values + " FROM c");
+  }
+  db::Database database = db::Database::Open(data.path);
+  ruvx::TableRecords records;
+  {
+    ruvx::test::MemoryBound bound(rlim_t{320} << 20);
+    records.Load(database, "Wide");
+  }
+  EXPECT_TRUE(records.Partial());
+  EXPECT_EQ(records.PartialReason(), "The statement gives more than 256 MB of values, more than any feedlot has");
+  EXPECT_GT(records.RecordCount(), kRows / 2);
+  EXPECT_LT(records.RecordCount(), kRows);
+  EXPECT_EQ(records.data(records.index(records.RecordCount() - 1, 38), Qt::DisplayRole).toString(),
+            "abcdefghijklmnopqrst" + QString::number(1000000 + records.RecordCount()));
 }
 
 }  // namespace

@@ -943,7 +943,8 @@ RecordSet::RecordSet(RecordSet&& other) noexcept
       names_(std::move(other.names_)),
       queryName_(std::move(other.queryName_)),
       rows_(other.rows_),
-      handed_(other.handed_) {
+      handed_(other.handed_),
+      countedRow_(other.countedRow_) {
   other.statement_ = nullptr;
 }
 
@@ -957,6 +958,7 @@ RecordSet& RecordSet::operator=(RecordSet&& other) noexcept {
     queryName_ = std::move(other.queryName_);
     rows_ = other.rows_;
     handed_ = other.handed_;
+    countedRow_ = other.countedRow_;
     other.statement_ = nullptr;
   }
   return *this;
@@ -1047,11 +1049,21 @@ int RecordSet::indexOf(const std::string& name) const {
 
 namespace {
 
-// The bytes a value of the column counts among those a record set hands out: 8, and a text's or
-// blob's length besides.
+// A block of `size` bytes on the heap as the allocator gives it: with its header, rounded up to
+// 16 bytes.
+constexpr int64_t HeapBytes(int64_t size) { return (size + 8 + 15) / 16 * 16; }
+
+// What a row of values takes besides its values: the container they sit in and its block.
+constexpr int64_t kRowBytes = sizeof(std::vector<rt::Variant>) + HeapBytes(0);
+
+// The memory a value of the column takes in its reader: the value itself, and a text or blob too
+// long to sit inside it (with its terminating zero) a block on the heap.
 int64_t ValueBytes(sqlite3_stmt* statement, int index) {
+  static const int64_t inPlace = static_cast<int64_t>(std::string().capacity());
   const int type = sqlite3_column_type(statement, index);
-  return 8 + (type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(statement, index) : 0);
+  if (type != SQLITE_TEXT && type != SQLITE_BLOB) return sizeof(rt::Variant);
+  const int64_t length = sqlite3_column_bytes(statement, index);
+  return static_cast<int64_t>(sizeof(rt::Variant)) + (length > inPlace ? HeapBytes(length + 1) : 0);
 }
 
 rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
@@ -1071,20 +1083,21 @@ rt::Variant ColumnValue(sqlite3_stmt* statement, int index) {
 
 }  // namespace
 
-void RecordSet::hand(int index) const {
+void RecordSet::hand(int64_t bytes) const {
   // A query that gives values without end (a text doubled in every row, thousands of rows)
   // stops here rather than where the reader's memory ends.
-  const int64_t bytes = ValueBytes(statement_, index);
+  if (countedRow_ != rows_) bytes += kRowBytes;
   if (handed_ > kMostRecordSetBytes - bytes)
     rt::Raise(kTooLarge, kErrorSource,
               what() + " gives more than " + Megabytes(kMostRecordSetBytes) + " of values, more than any feedlot has");
   handed_ += bytes;
+  countedRow_ = rows_;
 }
 
 rt::Variant RecordSet::field(int index) const {
   if (eof()) rt::Raise(kItemNotFound, kErrorSource, "No current record.");
   if (index < 0 || index >= fieldCount()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
-  hand(index);
+  hand(ValueBytes(statement_, index));
   return ColumnValue(statement_, index);
 }
 
@@ -1094,9 +1107,10 @@ void RecordSet::appendRow(std::vector<rt::Variant>& values, const std::vector<ch
   values.reserve(values.size() + static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     if (read && (static_cast<size_t>(i) >= read->size() || !(*read)[static_cast<size_t>(i)])) {
+      hand(sizeof(rt::Variant));
       values.emplace_back();
     } else {
-      hand(i);
+      hand(ValueBytes(statement_, i));
       values.push_back(ColumnValue(statement_, i));
     }
   }

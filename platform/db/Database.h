@@ -77,9 +77,12 @@ bool IsRefused(const rt::Error& error);
 inline constexpr int kMostValueBytes = 16 * 1024 * 1024;        // one text or blob
 inline constexpr int64_t kEngineMemory = 512LL * 1024 * 1024;    // the engine's own, all connections
 inline constexpr int64_t kMostRows = 2'000'000;                  // one record set, far above any feedlot
-// The values one record set hands out in all, far above any feedlot: each counts 8 bytes, and a
-// text or blob its length besides. Every reader that keeps a query's rows (the calculation, the
-// result grid, the table windows, the exports) stays within it.
+// The memory the values one record set hands out take in their reader, far above any feedlot:
+// each value as the reader keeps it (an rt::Variant), a text or blob too long to sit in it its
+// bytes on the heap as the allocator gives them, and each row the container its values sit in.
+// Every reader that keeps a query's rows (the calculation, the result grid, the table windows)
+// stays within it; a reader that lets each row go once it is written (the exports) says so, and
+// only what it holds counts.
 inline constexpr int64_t kMostRecordSetBytes = 256LL * 1024 * 1024;
 
 // The bounds of what the engine does without calling the watch, each far above what any feedlot
@@ -191,12 +194,15 @@ class RecordSet {
   // The current row's value: NULL is empty, numbers are doubles, texts are texts. A name is
   // compared without regard to case; "Table.Field" also finds a field of that table whose name
   // needs no table in front. No current row, or no field of that name -> 3265. A value that
-  // would take the values the record set has handed out past kMostRecordSetBytes -> 3035.
+  // would take the memory of the values handed out past kMostRecordSetBytes -> 3035.
   rt::Variant field(int index) const;
   rt::Variant field(const std::string& name) const;
   // The current row's values in field order, appended to `values` (as field(index) reads them);
-  // with `read`, only the fields it marks, the others empty.
+  // with `read`, only the fields it marks, the others empty (each taking a value's room).
   void appendRow(std::vector<rt::Variant>& values, const std::vector<char>* read = nullptr) const;
+  // The reader keeps none of the values handed out so far (it has written them out): they no
+  // longer count towards kMostRecordSetBytes.
+  void valuesLetGo() { handed_ = 0; }
   // The position of the field `field(name)` reads, -1 when there is none: looked up once, then
   // read by position on every row.
   int fieldIndex(const std::string& name) const { return indexOf(name); }
@@ -212,8 +218,9 @@ class RecordSet {
   int indexOf(const std::string& name) const;
   // "The query Name" or "The statement", for the texts of its refusals.
   std::string what() const;
-  // Counts the value of the field at `index` of the current row among those handed out.
-  void hand(int index) const;
+  // Counts `bytes` of the current row among those handed out; the first of a row also counts
+  // the row's container.
+  void hand(int64_t bytes) const;
 
   std::shared_ptr<Connection> connection_;
   sqlite3_stmt* statement_ = nullptr;
@@ -221,7 +228,8 @@ class RecordSet {
   std::vector<std::string> names_;
   std::string queryName_;
   int64_t rows_ = 0;
-  mutable int64_t handed_ = 0;  // the bytes of the values handed out
+  mutable int64_t handed_ = 0;       // the memory the values handed out take
+  mutable int64_t countedRow_ = 0;   // the last row (rows_) whose container counts in handed_
 };
 
 // A statement read once and run many times with new values, for appending many records: the

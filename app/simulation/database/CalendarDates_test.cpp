@@ -1,12 +1,14 @@
-// Dates of a database past the program's calendar (the years 100 to 9999): the run asks about
-// the animal whose start, weighing or diet is so dated, before it turns any of them into days,
-// and Ignore passes over that animal alone.
+// Dates of a database past the program's calendar (the years 100 to 9999), and runs longer than
+// any feeding: the run asks about the animal whose start, weighing or diet is so dated, or whose
+// run would last longer than ten years, before it turns any of them into days, and Ignore passes
+// over that animal alone.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/simulation/database/TestFeedlot.h"
+#include "platform/runtime/Format.h"
 
 namespace ruvx {
 namespace {
@@ -159,12 +161,11 @@ TEST(CalendarDates, ARunPastTheCalendarIsAskedAbout) {
       {"a late start", &kWholeFeeding, "UPDATE Animal SET iDate = 2958435 WHERE AnimalRecord = 1",
        "The run of animal N-1 would end after the year 9999: 500 days from Dec/01/9999", 1,
        "Animal:  1\r\n. Feeding not calculated: the run would end after the year 9999\r\n"},
-      // Each weighing before the start is a run of its own, each asked about.
+      // Each weighing before the start is a run of its own: the first is asked about, before
+      // any period is simulated, and passes over the animal.
       {"a late start, period by period", &kPeriodByPeriod, "UPDATE Animal SET iDate = 2958435 WHERE AnimalRecord = 1",
-       "The run of animal N-1 would end after the year 9999: 500 days from Dec/01/9999", 3,
-       "Animal:  1\r\n. Period of Mar/01/2024 not calculated: the run would end after the year 9999\r\n"
-       "Animal:  1\r\n. Period of Apr/30/2024 not calculated: the run would end after the year 9999\r\n"
-       "Animal:  1\r\n. Period of Jun/29/2024 not calculated: the run would end after the year 9999\r\n"},
+       "The run of animal N-1 would end after the year 9999: 500 days from Dec/01/9999", 1,
+       "Animal:  1\r\n. Not calculated: the run would end after the year 9999\r\n"},
   };
   for (const auto& c : cases) {
     DatabaseRunHarness h;
@@ -175,6 +176,77 @@ TEST(CalendarDates, ARunPastTheCalendarIsAskedAbout) {
     EXPECT_EQ(h.prompts.messages(), std::vector<QString>(c.asked, Question(c.question))) << c.name;
     EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), 0) << c.name;
     EXPECT_EQ(h.runLog, c.log) << c.name;
+  }
+}
+
+// A run of an animal longer than ten years (a diet of thousands of days; an animal started in
+// the year 100 and weighed in the years 2024 and 9999) is asked about by animal, before any of
+// its days are laid out or any period simulated; Ignore passes over the animal, and the others
+// are calculated as before.
+TEST(RunDays, ARunLongerThanTenYearsIsAskedAboutAndIgnorePassesOverTheAnimal) {
+  const double year100 = rt::DateTime::FromParts(100, 1, 1).serial();
+  const std::string fromYear100 = "UPDATE Animal SET iDate = " + rt::NumberText(year100) + " WHERE AnimalRecord = 1";
+  const std::string lastWeighingIn9999 =
+      "UPDATE Period SET PerDate = " + rt::NumberText(rt::DateTime::FromParts(9999, 12, 31).serial()) +
+      " WHERE PeriodRecord = 3";
+  const auto days = [&](int year, int month, int day) {
+    return std::to_string(static_cast<long>(rt::DateTime::FromParts(year, month, day).serial() - year100));
+  };
+  const struct {
+    const Mode* mode;
+    std::vector<std::string> updates;
+    std::string question;
+    const char* log;
+  } cases[] = {
+      // The diets' 30 + 60 + 100 days, the first made 3500 days longer.
+      {&kWholeFeeding,
+       {"UPDATE Diet SET Days = 3530 WHERE PenRecord = 4 AND iDate = 45292"},
+       "The run of animal N-1 would last 3690 days from Jan/01/2024, longer than the 3653 days (ten years) a run of "
+       "one animal may last",
+       "Animal:  1\r\n. Feeding not calculated: the run would last longer than ten years\r\n"},
+      // Ten years to the day is within the bound.
+      {&kWholeFeeding, {"UPDATE Diet SET Days = 3493 WHERE PenRecord = 4 AND iDate = 45292"}, "", ""},
+      // The first period's run, to its weighing and a day past it, is the first too long.
+      {&kPeriodByPeriod,
+       {fromYear100, lastWeighingIn9999},
+       "The run of animal N-1 would last " + std::to_string(std::stol(days(2024, 3, 1)) + 1) +
+           " days from Jan/01/100, longer than the 3653 days (ten years) a run of one animal may last",
+       "Animal:  1\r\n. Not calculated: the run would last longer than ten years\r\n"},
+      {&kFeedRequirement,
+       {fromYear100, lastWeighingIn9999},
+       "The run of animal N-1 would last " + days(2024, 3, 1) +
+           " days, longer than the 3653 days (ten years) a run of one animal may last",
+       "Animal:  1\r\n. Not calculated: the run would last longer than ten years\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.mode->name) + ", " + c.updates.front();
+    std::vector<std::vector<rt::Variant>> plain;
+    {
+      DatabaseRunHarness h;
+      Arrange(h, *c.mode);
+      ASSERT_TRUE(h.Run()) << name;
+      plain = OthersFigures(h);
+    }
+    DatabaseRunHarness h;
+    Arrange(h, *c.mode);
+    for (const std::string& update : c.updates) h.execute(update);
+    h.prompts.answer(Answer::Ignore);
+    ASSERT_TRUE(h.Run()) << name;
+    EXPECT_EQ(OthersFigures(h), plain) << name;
+    EXPECT_EQ(h.runLog, c.log) << name;
+    if (c.question.empty()) {
+      EXPECT_TRUE(h.prompts.messages().empty()) << name;
+      EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), 1) << name;
+      continue;
+    }
+    EXPECT_EQ(h.prompts.messages(), std::vector<QString>{Question(c.question)}) << name;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), 0) << name;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE AnimalRecord = 1 AND (DOF IS NOT NULL OR pADG IS NOT NULL OR "
+                      "k IS NOT NULL)"),
+              0)
+        << name;
+    // Not one day of the animal was laid out: the model ran for the other animals alone.
+    for (const auto& call : h.model.Calls) EXPECT_LE(call.RDMI.size(), 1000u) << name;
   }
 }
 

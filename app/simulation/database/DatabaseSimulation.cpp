@@ -3,6 +3,7 @@
 // allocation and the clean-up. The modes are in the files beside this one.
 #include "app/simulation/database/DatabaseSimulation.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/growing/DatabaseHelpers.h"
@@ -498,11 +499,38 @@ bool DatabaseSimulation::AnimalDatesInRange(long animal, bool weighings) {
   return inRange;
 }
 
-void DatabaseSimulation::CheckRunEnd(double start, int32_t lastDay) const {
-  if (IsCalendarDate(start + lastDay)) return;
+const char* DatabaseSimulation::RunBeyondBounds(const RunSpan& run) {
+  if (run.start && !IsCalendarDate(*run.start + run.lastDay)) return kRunPastCalendar;
+  if (run.lastDay > kMostRunDays) return kRunTooLong;
+  return nullptr;
+}
+
+void DatabaseSimulation::CheckRun(const RunSpan& run) const {
+  const char* beyond = RunBeyondBounds(run);
+  if (!beyond) return;
+  const std::string days =
+      std::to_string(run.lastDay) + " days" + (run.start ? " from " + rt::DateText(*run.start) : "");
+  if (beyond == kRunPastCalendar)
+    rt::Raise(rt::kInvalidCall, "", "The run of animal " + animalID_ + " would end after the year 9999: " + days);
   rt::Raise(rt::kInvalidCall, "",
-            "The run of animal " + animalID_ + " would end after the year 9999: " + std::to_string(lastDay) +
-                " days from " + rt::DateText(start));
+            "The run of animal " + animalID_ + " would last " + days + ", longer than the " +
+                std::to_string(kMostRunDays) + " days (ten years) a run of one animal may last");
+}
+
+bool DatabaseSimulation::AnimalRunsWithinBounds(const std::vector<RunSpan>& runs) {
+  const auto beyond = std::find_if(runs.begin(), runs.end(), [](const RunSpan& run) { return RunBeyondBounds(run); });
+  if (beyond == runs.end()) return true;
+  // The question names the first run beyond the bounds; Retry asks it again.
+  Step([&] { CheckRun(*beyond); });
+  LogEntry(std::string(". Not calculated: ") + RunBeyondBounds(*beyond));
+  return false;
+}
+
+bool DatabaseSimulation::AnimalRunsWithinBounds(const std::vector<int32_t>& lastDays) {
+  std::vector<RunSpan> runs;
+  for (const int32_t lastDay : lastDays)
+    if (lastDay > 0) runs.push_back({lastDay, std::nullopt});
+  return AnimalRunsWithinBounds(runs);
 }
 
 std::string DatabaseSimulation::PeriodName(long period) {

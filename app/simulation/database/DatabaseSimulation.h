@@ -35,6 +35,12 @@ namespace ruvx {
 
 struct SimulationRecord;
 
+// The most days one run of the growth model lays out for an animal: ten years, far above any
+// feeding, while the daily series of such a run take a few megabytes. A run that would last
+// longer (an animal started in the year 100, a diet of a million days) is asked about before its
+// days are laid out, so that no animal's dates take the program's memory or hold it for long.
+inline constexpr int32_t kMostRunDays = 3653;
+
 // What the run reads of its window. Check boxes hold 0 clear, 1 ticked, 2 greyed (only 1 counts
 // as ticked); an option group holds the index of its selected button, -1 when none is. The
 // window's own units and the environment grid's units are the window's, never the program's.
@@ -89,8 +95,8 @@ struct DatabaseRunWindow {
   std::function<void()> ClearNeedsCalculation;
   std::function<void()> UpdateDataResult;  // the feed allocation; its errors reach the run
   std::function<void()> ProcessEvents;
-  // Asked between pens and between animals: true once the user pressed "Cancel", which ends
-  // the run.
+  // Asked between pens, between animals and between the runs of the model an animal needs
+  // (its periods, the steps of a search): true once the user pressed "Cancel", which ends the run.
   std::function<bool()> CancelPressed;
 };
 
@@ -166,9 +172,23 @@ class DatabaseSimulation {
   // before anything of the animal is run. False when the animal is passed over after Ignore:
   // nothing is run or written for it.
   bool AnimalDatesInRange(long animal, bool weighings);
-  // A run from `start` over days 0 to `lastDay` ends within the calendar; error 5, naming the
-  // animal, when it would end after it.
-  void CheckRunEnd(double start, int32_t lastDay) const;
+  // One run of the model an animal needs: over days 0 to `lastDay` from `start` (none: a start
+  // that cannot be read).
+  struct RunSpan {
+    int32_t lastDay = 0;
+    std::optional<double> start;
+  };
+  // Why the run cannot be laid out, in the log's words: it would end after the calendar, or last
+  // longer than kMostRunDays; nullptr when it can.
+  static const char* RunBeyondBounds(const RunSpan& run);
+  // Error 5, naming the animal and the run, when RunBeyondBounds gives a reason.
+  void CheckRun(const RunSpan& run) const;
+  // The runs the animal needs, all checked in one step before any of them is laid out. False
+  // when the animal is passed over after Ignore: nothing is run or written for it.
+  bool AnimalRunsWithinBounds(const std::vector<RunSpan>& runs);
+  // The same for runs from the animal's start to each of its weighings (`lastDays`, a period not
+  // run 0 or below).
+  bool AnimalRunsWithinBounds(const std::vector<int32_t>& lastDays);
 
   // The modes.
   void ProjectWholeFeeding(long animal);
@@ -220,6 +240,7 @@ class DatabaseSimulation {
   static constexpr char kDateOutsideCalendar[] = "a date is outside the years 100 to 9999";
   static constexpr char kRunPastCalendar[] = "the run would end after the year 9999";
   static constexpr char kNoPositiveIntake[] = "its predicted intake is not positive";
+  static constexpr char kRunTooLong[] = "the run would last longer than ten years";
   static std::string NotAfterTheStart(int32_t growthDays);  // a weighing on or before the start
   // A box of the window read as a number (ToDouble), the same for every animal: read once.
   double CellNumber(int field);

@@ -267,6 +267,40 @@ TEST(DatabaseRun, CancelBetweenAnimalsKeepsTheAnimalsCalculatedBefore) {
   EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 4);
 }
 
+// Within one animal, Cancel is asked between the runs of its periods and between the runs of a
+// search for its intake: a long animal ends at the next run, its finished periods kept.
+TEST(DatabaseRun, CancelWithinAnAnimalIsAskedBetweenItsRuns) {
+  const struct {
+    const char* name;
+    int option1, check8;
+    size_t pressedAfterRuns;
+    long periodsWritten;  // N-1's records written before the Cancel
+  } cases[] = {
+      {"period by period", 0, 0, 1, 1},
+      // A model whose gain drifts from run to run searches 2 x 100 + 3 runs for each period.
+      {"feed requirement searching", 1, 1, 3, 0},
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    h.in.Option1 = c.option1;
+    h.in.Check8 = c.check8;
+    h.in.Option2 = 1;
+    h.in.Text1 = "-1";
+    h.in.Text2 = "100";
+    h.in.Option3 = 4;
+    h.model.BeforeRun = [&h](long call) { h.model.GainAtFullIntake = 1.25 + 1e-4 * call; };
+    h.window.CancelPressed = [&] { return h.model.Calls.size() >= c.pressedAfterRuns; };
+    EXPECT_FALSE(h.Run()) << c.name;
+    EXPECT_EQ(h.prompts.messages().back(), "The calculation was cancelled. The animals calculated before keep their records.")
+        << c.name;
+    EXPECT_EQ(h.model.Calls.size(), c.pressedAfterRuns) << c.name;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection") + h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"),
+              c.periodsWritten)
+        << c.name;
+  }
+}
+
 // A commit that fails is asked about, also when the run ends by Abort: the pen's records are
 // not lost without a word. The records of N-1 break a deferred key, so that their pen's commit
 // fails until N-5's record (of the next pen) mends it.

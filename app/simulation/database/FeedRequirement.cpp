@@ -52,9 +52,11 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
     dated[static_cast<size_t>(period)] = ReadGrowthDays(animal, period);
     days[static_cast<size_t>(period)] = growthDays_;
   }
+  if (!AnimalRunsWithinBounds(days)) return;
 
   bool curveTold = false;
   for (long period = 0; period < count; ++period) {
+    EndIfCancelled();
     growthDays_ = days[static_cast<size_t>(period)];
     if (!dated[static_cast<size_t>(period)]) {
       LogEntry(". " + PeriodName(period) + " not calculated: its growth days cannot be read");
@@ -219,6 +221,7 @@ bool DatabaseSimulation::ConvergeIntake(int32_t lastDay) {
     ClosestRun closest;
     KeepIfClosest(closest, lastDay);
     for (;;) {
+      EndIfCancelled();
       double tolerance = 0, maximum = 0;
       bool converged = false;
       Step([&] {

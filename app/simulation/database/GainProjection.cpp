@@ -100,8 +100,9 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
     const rt::Variant& date = diets_.value(0, "Animal.iDate");
     start = date.isEmpty() ? rt::DateTime::Now().dayNumber() : NumberOf(date);
   });
-  if (started && !Step([&] { CheckRunEnd(start, lastDay); })) {
-    LogEntry(std::string(". Feeding not calculated: ") + kRunPastCalendar);
+  const RunSpan run{lastDay, started ? std::optional<double>(start) : std::nullopt};
+  if (!Step([&] { CheckRun(run); })) {
+    LogEntry(std::string(". Feeding not calculated: ") + RunBeyondBounds(run));
     return;
   }
   Step([&] { SizeSeries(lastDay); });
@@ -131,19 +132,40 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
   meanBodyWeight_ = observedWeights_ = false;
   observedADG_ = 0;
   if (!AnimalDatesInRange(animal, true)) return;
+
+  // Every period's run is read and measured before any is simulated: one too long, or past the
+  // calendar, passes over the whole animal before anything of it is laid out or written. The
+  // diets read for the measure are kept for the run, but for an animal whose diets would take
+  // much memory, whose runs read them again.
+  struct PeriodRun {
+    std::string passedOver;  // the log's line for a period that is not run
+    int32_t growthDays = 0;
+    RunSpan span;
+    double start = 0;  // day 0 of the run; 0 for a start that cannot be read
+    std::optional<QueryRows> diets;
+  };
+  constexpr long kMostKeptDietValues = 1L << 20;
+  long keptDietValues = 0;
+  std::vector<PeriodRun> runs(static_cast<size_t>(periods_.count()));
   for (long period = 0; period < periods_.count(); ++period) {
+    EndIfCancelled();
+    PeriodRun& run = runs[static_cast<size_t>(period)];
     c.SimulationDays = 0;
     const bool dated = ReadGrowthDays(animal, period);
+    run.growthDays = growthDays_;
     // Recorded on the period's date, a weighing on or before the start (an arrival weight)
     // has no day to record: passed over, before its run.
     if (dated && in_.Check22 == 1 && growthDays_ <= 0) {
-      LogEntry(". " + PeriodName(period) + " skipped: " + NotAfterTheStart(growthDays_));
+      run.passedOver = ". " + PeriodName(period) + " skipped: " + NotAfterTheStart(growthDays_);
       continue;
     }
     if (const std::string missing = OpenPeriodDiets(period); !missing.empty()) {
-      LogEntry(". " + PeriodName(period) + " not calculated: " + missing);
+      run.passedOver = ". " + PeriodName(period) + " not calculated: " + missing;
       // A date outside the calendar passes over the whole animal.
-      if (missing == kDateOutsideCalendar) return;
+      if (missing == kDateOutsideCalendar) {
+        LogEntry(run.passedOver);
+        return;
+      }
       continue;
     }
     const int32_t sum = SumDietDays();
@@ -152,15 +174,39 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
       c.SimulationDays = rt::CLng(
           MaxOf(MaxOf(static_cast<double>(growthDays_) + 1, static_cast<double>(sum)), TextNumber(in_.Text3)));
     });
-    const int32_t lastDay = c.SimulationDays;
-    double start = 0;
-    const bool started = Step([&] { start = StartDate(animal, period); });
-    if (started && !Step([&] { CheckRunEnd(start, lastDay); })) {
-      LogEntry(". " + PeriodName(period) + " not calculated: " + kRunPastCalendar);
+    run.span.lastDay = c.SimulationDays;
+    if (Step([&] { run.start = StartDate(animal, period); })) run.span.start = run.start;
+    const long values = diets_.count() * (diets_.empty() ? 0 : diets_.row(0).fieldCount());
+    if (keptDietValues + values <= kMostKeptDietValues) {
+      keptDietValues += values;
+      run.diets = std::move(diets_);
+    }
+    diets_ = QueryRows();
+  }
+  std::vector<RunSpan> spans;
+  for (const PeriodRun& run : runs)
+    if (run.passedOver.empty()) spans.push_back(run.span);
+  if (!AnimalRunsWithinBounds(spans)) return;
+
+  for (long period = 0; period < periods_.count(); ++period) {
+    EndIfCancelled();
+    PeriodRun& run = runs[static_cast<size_t>(period)];
+    if (!run.passedOver.empty()) {
+      LogEntry(run.passedOver);
       continue;
     }
+    growthDays_ = run.growthDays;
+    if (run.diets) {
+      diets_ = std::move(*run.diets);
+      run.diets.reset();
+    } else if (const std::string missing = OpenPeriodDiets(period); !missing.empty()) {
+      LogEntry(". " + PeriodName(period) + " not calculated: " + missing);
+      if (missing == kDateOutsideCalendar) return;
+      continue;
+    }
+    const int32_t lastDay = c.SimulationDays = run.span.lastDay;
     Step([&] { SizeSeries(lastDay); });
-    Step([&] { dailyDate_(0) = start; });
+    Step([&] { dailyDate_(0) = run.start; });
     Step([&] { FirstDietFactors(); });
     FillEnvironment(lastDay);
     Step([&] { DayPass(RunKind::PeriodProjection, lastDay); });

@@ -122,7 +122,7 @@ const std::vector<Attack>& Attacks() {
         "PeriodKept f"},
        {},
        {Operation::RequirementRun},
-       "The query SelectPenAnimalPeriod gives more than the 256 MB of rows the calculation keeps in memory",
+       "The query SelectPenAnimalPeriod gives more than 256 MB of values, more than any feedlot has",
        false},
       {"UpdateFeedFed deletes the animals",
        {},

@@ -37,22 +37,11 @@ QueryRows QueryRows::Read(db::RecordSet records, std::shared_ptr<const Layout>* 
     }
     if (known) *known = rows.layout_;
   }
-  // The rows of a database's query stay in memory for the walk: their size is bounded far
-  // above what a pen's animals or an animal's periods and diets take.
-  int64_t bytes = 0;
+  // The rows of a database's query stay in memory for the walk: the record set bounds the memory
+  // they take far above what a pen's animals or an animal's periods and diets take.
   for (; !records.eof(); records.moveNext()) {
     rows.rows_.emplace_back();
-    std::vector<rt::Variant>& row = rows.rows_.back();
-    records.appendRow(row, rows.layout_->read.empty() ? nullptr : &rows.layout_->read);
-    bytes += static_cast<int64_t>(sizeof(std::vector<rt::Variant>) + row.size() * sizeof(rt::Variant));
-    for (const rt::Variant& value : row)
-      if (value.isText()) bytes += static_cast<int64_t>(value.toText().size());
-    if (bytes > kMostBytes) {
-      const std::string name = records.queryName().empty() ? "The query" : "The query " + records.queryName();
-      rt::Raise(db::kTooLarge, db::kErrorSource,
-                name + " gives more than the " + std::to_string(kMostBytes / (1024 * 1024)) +
-                    " MB of rows the calculation keeps in memory");
-    }
+    records.appendRow(rows.rows_.back(), rows.layout_->read.empty() ? nullptr : &rows.layout_->read);
   }
   return rows;
 }

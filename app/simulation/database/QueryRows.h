@@ -42,11 +42,9 @@ class QueryRows {
   // the fields again; `known` receives the layout used. `fields` (when given, the same for
   // every reading of the query) names the only fields the caller reads: the others are left in
   // the database, and reading one of them is a fault of the caller (error 51). Rows that take
-  // more than kMostBytes of memory raise 3035.
+  // more than db::kMostRecordSetBytes of memory raise 3035.
   static QueryRows Read(db::RecordSet records, std::shared_ptr<const Layout>* known = nullptr,
                         const std::vector<std::string>* fields = nullptr);
-
-  static constexpr int64_t kMostBytes = db::kMostRecordSetBytes;
 
   long count() const { return static_cast<long>(rows_.size()); }
   bool empty() const { return rows_.empty(); }

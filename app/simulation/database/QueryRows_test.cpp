@@ -55,7 +55,7 @@ TEST(QueryRows, RowsBeyondTheirMemoryAreRefused) {
   } catch (const rt::Error& e) {
     EXPECT_EQ(e.number(), db::kTooLarge);
     EXPECT_EQ(e.description(),
-              "The query SelectPenAnimal gives more than the 256 MB of rows the calculation keeps in memory");
+              "The query SelectPenAnimal gives more than 256 MB of values, more than any feedlot has");
   }
 }
 
