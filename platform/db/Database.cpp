@@ -1274,14 +1274,17 @@ RecordSet Database::openRecordSet(const std::string& sql, const Params& params, 
 }
 
 bool Database::tableExists(const std::string& name) {
-  RecordSet rs = openRecordSet("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+  // The engine reads a schema's types without regard to case, as it reads names.
+  RecordSet rs = openRecordSet(
+      "SELECT 1 FROM sqlite_master WHERE type = 'table' COLLATE NOCASE AND name = ? COLLATE NOCASE", {name});
   return !rs.eof();
 }
 
 std::vector<std::string> Database::tableNames() {
   std::vector<std::string> names;
-  for (RecordSet rs = openRecordSet("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
-                                    "ESCAPE '!' AND name <> ? COLLATE NOCASE AND name <> ? COLLATE NOCASE ORDER BY rowid",
+  for (RecordSet rs = openRecordSet("SELECT name FROM sqlite_master WHERE type = 'table' COLLATE NOCASE AND name NOT "
+                                    "LIKE 'sqlite!_%' ESCAPE '!' AND name <> ? COLLATE NOCASE AND name <> ? COLLATE "
+                                    "NOCASE ORDER BY rowid",
                                     {std::string(kStoredQueryTable), std::string(kFieldPropertyTable)});
        !rs.eof(); rs.moveNext())
     names.push_back(rs.field(0).toText());

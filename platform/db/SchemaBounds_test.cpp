@@ -30,16 +30,22 @@ std::pair<int, std::string> Failure(const std::function<void()>& f) {
 }
 
 // Views v1 to vN (or named with another `prefix`), each reading the one before `reads` times
-// (the first reads the table Pen).
-std::string ViewChain(int n, int reads = 1, const std::string& prefix = "v") {
+// (the first reads the table Pen), each name read after `blank`.
+std::string ViewChain(int n, int reads = 1, const std::string& prefix = "v", const std::string& blank = " ") {
   std::string script;
   for (int i = 1; i <= n; ++i) {
     const std::string before = i == 1 ? "Pen" : prefix + std::to_string(i - 1);
-    script += "CREATE VIEW " + prefix + std::to_string(i) + " AS SELECT a0.PenID FROM " + before + " AS a0";
-    for (int k = 1; k < reads; ++k) script += ", " + before + " AS a" + std::to_string(k);
+    script += "CREATE VIEW " + prefix + std::to_string(i) + " AS SELECT a0.PenID FROM" + blank + before + " AS a0";
+    for (int k = 1; k < reads; ++k) script += "," + blank + before + " AS a" + std::to_string(k);
     script += ";";
   }
   return script;
+}
+
+// The schema's rows of `type` typed `as` instead, as another program may write them.
+std::string Retyped(const std::string& type, const std::string& as) {
+  return "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = '" + as + "' WHERE type = '" + type +
+         "'; PRAGMA writable_schema = OFF;";
 }
 
 class SchemaBounds : public ::testing::Test {
@@ -72,6 +78,9 @@ TEST(TablesReadIn, FindsTheNamesAStatementReadsRowsOfAndNoOthers) {
       {"SELECT $a(\"x) FROM \"n o\"", {{"n o", 1}}},
       {"SELECT * FROM \xc3\xa9t\xc3\xa9, Fa\xc3\xa7on$1", {{"\xc3\xa9t\xc3\xa9", 1}, {"fa\xc3\xa7on$1", 1}}},
       {"SELECT * FROM \"v1\", v1, [V1], 'v1' -- v1", {{"v1", 4}}},
+      // Every blank of the engine's: 0x09 to 0x0D, a vertical tab also where it stands after another.
+      {"select a from \n\vv0", {{"v0", 1}}},
+      {"SELECT * FROM\t\v\f\rv1 JOIN\v\vv2,\x0b\x0cv3 WHERE a IN\x0b v4", {{"v1", 1}, {"v2", 1}, {"v3", 1}, {"v4", 1}}},
       // Not a column or an alias, quoted or not, nor a name after ORDER BY, GROUP BY or IS DISTINCT FROM.
       {"SELECT a.PenID, Avg(p.PerBW) AS Gain, Gain.x FROM Period AS p INNER JOIN Animal AS \"Gain\" ON "
        "a.AnimalRecord = p.AnimalRecord GROUP BY a.PenID, Gain ORDER BY Gain, Animal DESC",
@@ -138,17 +147,35 @@ TEST_F(SchemaBounds, AFileBeyondThemIsRefusedBeforeTheEngineReadsItsSchema) {
                          "CREATE TRIGGER r2 AFTER INSERT ON Pen BEGIN SELECT * FROM v6; END;"
                          "CREATE TRIGGER r3 AFTER DELETE ON Pen BEGIN SELECT * FROM v6; END;",
        "The database holds triggers on Pen that read more than 1000 views in all" + refused},
+      // The engine reads the schema's types in any letter case, and a vertical tab after a blank
+      // as a blank.
+      {"views 33 deep, typed View", ViewChain(db::kMostViewDepth + 1) + Retyped("view", "View"),
+       "The database holds the view v33, which reads views more than 32 deep (views on views)" + refused},
+      {"triggers typed TRIGGER",
+       ViewChain(6, 3) + "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM v6; END;"
+                         "CREATE TRIGGER r2 AFTER INSERT ON Pen BEGIN SELECT * FROM v6; END;"
+                         "CREATE TRIGGER r3 AFTER DELETE ON Pen BEGIN SELECT * FROM v6; END;" +
+           Retyped("trigger", "TRIGGER") + Retyped("view", "vIEW"),
+       "The database holds triggers on Pen that read more than 1000 views in all" + refused},
+      {"views read after a line end and a vertical tab", ViewChain(7, 3, "v", " \n\v"),
+       "The database holds the view v7, which reads more than 1000 views in all through other views" + refused},
+      {"a long table typed TABLE", "CREATE TABLE Note (Line TEXT DEFAULT 'ON" + std::string(40'000, ' ') + "');" +
+           Retyped("table", "TABLE"),
+       "The database holds the table Note, whose statement is longer than 32 KB" + refused},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Failure([&] { db::Database::Open(Make(c.script)); }), std::make_pair(int(db::kTooLarge), c.refusal))
         << c.what;
 
-  // Up to the bounds the file opens and is read.
+  // Up to the bounds the file opens and is read, its types in any letter case.
   db::Database d = db::Database::Open(Make(ViewChain(db::kMostViewDepth) +
                                            "CREATE VIEW f1 AS SELECT a.PenID FROM v31 AS a, v31 AS b, v31 AS c;"
-                                           "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM f1; END;"));
+                                           "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM f1; END;" +
+                                           Retyped("table", "TABLE") + Retyped("view", "View")));
   EXPECT_EQ(d.openRecordSet("SELECT PenID FROM v32").field(0).toDouble(), 1);
   EXPECT_EQ(d.execute("UPDATE Pen SET Name = 'East'"), 1);
+  EXPECT_TRUE(d.tableExists("Pen"));
+  EXPECT_EQ(d.tableNames(), std::vector<std::string>{"Pen"});
 }
 
 TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
