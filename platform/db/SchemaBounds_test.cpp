@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
 
 namespace {
@@ -309,6 +310,78 @@ TEST_F(SchemaBounds, AStatementLongerThanAnyQueryOfTheProgramIsRefused) {
   EXPECT_EQ(Failure([&] { d.storeQuery("SelectPen", chain); }), refused);
   EXPECT_FALSE(d.queryExists("SelectPen"));
   EXPECT_EQ(Failure([&] { d.execute("UPDATE Pen SET Name = '" + std::string(40'000, 'x') + "'"); }), refused);
+}
+
+// The engine copies a view or a common table expression into the program of a statement wherever
+// the statement reads it, and opens the tables of the copies without calling the watch, each
+// opening the slower the more are open: a statement whose program passes the bound is refused in
+// words while the engine prepares it, before the first of those openings, and the refusal leaves
+// the transaction in hand open.
+TEST_F(SchemaBounds, AStatementExpandingFarBeyondAnyQueryOfTheProgramIsRefusedBeforeItRuns) {
+  // Nine reads of Pen, read three times by each of `levels` common table expressions (or views)
+  // in turn: 3^levels copies.
+  auto nine = [](int reads) {
+    std::string from = "SELECT 1 AS a FROM Pen AS p0";
+    for (int i = 1; i < reads; ++i) from += ", Pen AS p" + std::to_string(i);
+    return from + " WHERE p0.PenID < 0";
+  };
+  auto thrice = [](const std::string& below) {
+    return "SELECT a FROM " + below + " UNION ALL SELECT a FROM " + below + " UNION ALL SELECT a FROM " + below;
+  };
+  auto fanOut = [&](int levels) {
+    std::string sql = "WITH c0 AS NOT MATERIALIZED (" + nine(9) + ")";
+    for (int k = 1; k <= levels; ++k)
+      sql += ", c" + std::to_string(k) + " AS NOT MATERIALIZED (" + thrice("c" + std::to_string(k - 1)) + ")";
+    return sql + " SELECT Count(*) FROM c" + std::to_string(levels);
+  };
+  // Views within the schema's bounds (363 views read), 15,309 reads of Pen.
+  std::string views = "CREATE VIEW w0 AS " + nine(63) + "; CREATE TABLE w (a);";
+  for (int k = 1; k <= 5; ++k)
+    views += "CREATE VIEW w" + std::to_string(k) + " AS " + thrice("w" + std::to_string(k - 1)) + ";";
+  db::Database d = db::Database::Open(Make(views));
+  const std::string beyond =
+      " expands to more than 20000 instructions of the database engine, far more than any query of this program; it "
+      "is refused";
+  // 2,187 copies of nine reads: 70,000 instructions.
+  const std::string sql = fanOut(7);
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM w").field(0).toDouble(), 0);
+  const struct {
+    const char* what;
+    std::function<void()> attempt;
+    std::string refusal;
+  } cases[] = {
+      {"read", [&] { d.openRecordSet(sql, {}, "SelectPen"); }, "The query SelectPen" + beyond},
+      {"run", [&] { d.execute("UPDATE Pen SET Name = (" + sql + ")"); }, "The statement" + beyond},
+      {"stored", [&] { d.storeQuery("SelectPen", sql); }, "The statement" + beyond},
+      {"prepared to run many times", [&] { d.prepare("INSERT INTO Pen (Name) " + sql); }, "The statement" + beyond},
+      {"views within the schema's bounds", [&] { d.openRecordSet("SELECT * FROM w5"); }, "The statement" + beyond},
+      // A statement kept from before is prepared again once the table it reads is a view.
+      {"prepared again",
+       [&] {
+         d.execute("DROP TABLE w");
+         d.execute("CREATE VIEW w AS SELECT * FROM w5");
+         d.openRecordSet("SELECT Count(*) FROM w");
+       },
+       "The statement" + beyond},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Failure(c.attempt), std::make_pair(int(db::kTooLarge), c.refusal)) << c.what;
+  EXPECT_FALSE(d.queryExists("SelectPen"));
+  // One copy in three less runs.
+  EXPECT_EQ(d.openRecordSet(fanOut(5)).field(0).toDouble(), 0);
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM w4").field(0).toDouble(), 0);
+
+  // Within a transaction: what it changed before stays in it, and it goes on to its commit.
+  {
+    db::Transaction transaction(d);
+    d.execute("UPDATE Pen SET Name = 'East'");
+    EXPECT_EQ(Failure([&] { d.execute("UPDATE Pen SET Name = (" + sql + ")"); }),
+              std::make_pair(int(db::kTooLarge), "The statement" + beyond));
+    d.execute("INSERT INTO Pen VALUES (2, 'West')");
+    transaction.commit();
+  }
+  EXPECT_EQ(d.openRecordSet("SELECT group_concat(Name, ' ') FROM (SELECT Name FROM Pen ORDER BY PenID)").field(0).toText(),
+            "East West");
 }
 
 }  // namespace
