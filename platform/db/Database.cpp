@@ -1269,7 +1269,18 @@ void Database::executeOwn(const std::string& sql, const Params& params) {
   execute(sql, params);
 }
 
-void Database::compactInto(const std::string& copy) { executeOwn("VACUUM INTO ?", {copy}); }
+void Database::compactInto(const std::string& copy) {
+  // The engine reads the schema's types in any letter case, but its compaction copies only the
+  // objects typed in small letters: a table typed 'Table' would be left out, with its rows.
+  RecordSet odd = openRecordSet(
+      "SELECT type, name FROM sqlite_master WHERE type NOT IN ('table', 'index', 'view', 'trigger') ORDER BY rowid");
+  if (!odd.eof())
+    rt::Raise(kNotPermitted, kErrorSource,
+              "The database holds the " + rt::LowerCase(odd.field(0).toText()) + " " + odd.field(1).toText() +
+                  " typed '" + odd.field(0).toText() + "', which a compacted copy would leave out");
+  odd.close();
+  executeOwn("VACUUM INTO ?", {copy});
+}
 
 Statement Database::prepare(const std::string& sql) {
   Connection& c = connection();

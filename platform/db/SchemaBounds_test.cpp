@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
@@ -209,6 +210,21 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
   }
   d.execute("CREATE TEMP VIEW Pens AS SELECT * FROM v31");
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pens").field(0).toDouble(), 1);
+}
+
+// The engine's compaction copies only the objects typed in small letters: a file whose schema
+// types a table otherwise is not compacted, and stays as it was.
+TEST_F(SchemaBounds, AFileTypingATableInCapitalsIsNotCompactedWithoutIt) {
+  const std::string path = Make("CREATE TABLE Weighing (PenID, Weight); INSERT INTO Weighing VALUES (1, 420);" +
+                                ViewChain(2) + Retyped("table", "Table") + Retyped("view", "VIEW"));
+  const std::string copy = folder_.file("Compacted.MDB");
+  EXPECT_EQ(Failure([&] { db::CompactInto(path, copy); }),
+            std::make_pair(int(db::kNotPermitted), "'" + path +
+                                                       "' could not be compacted: The database holds the table Pen "
+                                                       "typed 'Table', which a compacted copy would leave out"));
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  db::Database d = db::Database::Open(path);
+  EXPECT_EQ(d.openRecordSet("SELECT Weight FROM Weighing JOIN v2 USING (PenID)").field(0).toDouble(), 420);
 }
 
 // Views that name other views only as columns, aliases or in comments read no views through
