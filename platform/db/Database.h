@@ -96,8 +96,8 @@ inline constexpr int kMostViewsRead = 1000;               // views one view (or 
 // table expression it reads stands copied as often as it is read. The engine runs the opening and
 // closing of the tables a program reads without calling the watch, and each takes the longer the
 // more tables it holds open: past the bound, a statement is refused while the engine prepares it.
-// The program's largest has 282 instructions (the allocation's projections by animal and pen),
-// the template's stored queries 201 at most.
+// On the sample, the program's largest has 282 instructions (the allocation's join of projections,
+// animals and pens), the template's stored queries 201 at most.
 inline constexpr int kMostStatementInstructions = 20'000;
 
 // Watches statements that run long. While the engine works on one step of a statement (one row
