@@ -581,6 +581,90 @@ const std::vector<Attack>& AttacksOfTheThirdKind() {
   return attacks;
 }
 
+// The schema read as the engine reads it, and statements that expand far beyond their text: a
+// chain of views typed in capitals, triggers typed so, a common table expression read thrice
+// over seven levels, views read after a vertical tab. Each is refused in words where the file
+// is opened, or where the statement is prepared, before the engine works on it.
+const std::vector<Attack>& AttacksOnTheSchemasReading() {
+  static const std::vector<Attack> attacks = [] {
+    const std::string retyped = "UPDATE sqlite_master SET type = ";
+    std::vector<Attack> a;
+    {
+      std::vector<std::string> views = {"CREATE VIEW v0 AS SELECT * FROM Pen"};
+      for (int i = 1; i < 1960; ++i)
+        views.push_back("CREATE VIEW v" + std::to_string(i) + " AS SELECT * FROM v" + std::to_string(i - 1));
+      views.push_back("PRAGMA writable_schema = ON");
+      views.push_back(retyped + "'View' WHERE type = 'view'");
+      std::string reads = "SELECT PenID FROM v1959";
+      for (int i = 1; i < 400; ++i) reads += " UNION ALL SELECT PenID FROM v1959";
+      a.push_back({.name = "1960 views typed View, the last read 400 times",
+                   .statements = views,
+                   .queries = {{"SelectPen", "SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) AND PenID IN "
+                                             "(" + reads + ") ORDER BY PenID"}},
+                   .reached = With({Step::Open, Step::Results}, true),
+                   .said = "views more than 32 deep"});
+    }
+    {
+      std::vector<std::string> schema = {"CREATE VIEW w0 AS SELECT * FROM Pen"};
+      for (int i = 1; i < 30; ++i)
+        schema.push_back("CREATE VIEW w" + std::to_string(i) + " AS SELECT * FROM w" + std::to_string(i - 1));
+      for (int i = 0; i < 400; ++i)
+        schema.push_back("CREATE TRIGGER t" + std::to_string(i) + " AFTER UPDATE ON Animal BEGIN SELECT * FROM w29; END");
+      schema.push_back("PRAGMA writable_schema = ON");
+      schema.push_back(retyped + "'TRIGGER' WHERE type = 'trigger'");
+      a.push_back({.name = "400 triggers typed TRIGGER on Animal",
+                   .statements = schema,
+                   .reached = With({Step::Open, Step::Results}, true),
+                   .said = "triggers on Animal that read more than 1000 views in all"});
+    }
+    {
+      // 63 reads of the sample's seven tables in the first, each next reading the one before three
+      // times: 2,187 copies of the first, which no bound on the text or the views measures.
+      const std::pair<const char*, const char*> tables[] = {{"Owner", "Or"},  {"Pen", "Pe"},    {"Animal", "An"},
+                                                            {"Diet", "Di"},   {"Feed", "Fe"},   {"Period", "Pd"},
+                                                            {"Marbling", "Ma"}};
+      std::string from;
+      for (const auto& [table, alias] : tables)
+        for (int i = 0; i < 9; ++i) from += std::string(from.empty() ? "" : ", ") + table + " AS " + alias + std::to_string(i);
+      std::string with = "WITH c0 AS NOT MATERIALIZED (SELECT 1 AS a FROM " + from + " WHERE Or0.rowid < 0)";
+      for (int k = 1; k <= 7; ++k) {
+        const std::string below = "c" + std::to_string(k - 1);
+        with += ", c" + std::to_string(k) + " AS NOT MATERIALIZED (SELECT a FROM " + below +
+                " UNION ALL SELECT a FROM " + below + " UNION ALL SELECT a FROM " + below + ")";
+      }
+      a.push_back({.name = "a common table expression read thrice over seven levels in SelectPen",
+                   .queries = {{"SelectPen", with + " SELECT * FROM Pen WHERE PenID IN (SELECT PenID FROM Animal) AND "
+                                                    "NOT EXISTS (SELECT 1 FROM c7) ORDER BY PenID"}},
+                   .reached = With({Step::Open, Step::Results}, true),
+                   .said = "The query SelectPen expands to more than 20000 instructions of the database engine"});
+    }
+    {
+      // Every name read after a blank, a line end and a vertical tab: sixty tables in v0, and each
+      // of v1 to v7 three reads of the view before.
+      const std::string blank = " \n\v";
+      const char* const tables[] = {"Owner", "Pen", "Animal", "Diet", "Feed", "Period"};
+      std::string v0 = "CREATE VIEW v0 AS SELECT 1 AS a FROM";
+      for (int i = 0; i < 60; ++i)
+        v0 += std::string(i ? "," : "") + blank + tables[i % 6] + " AS t" + std::to_string(i);
+      std::vector<std::string> views = {v0};
+      for (int k = 1; k <= 7; ++k) {
+        const std::string below = blank + "v" + std::to_string(k - 1);
+        views.push_back("CREATE VIEW v" + std::to_string(k) + " AS SELECT a FROM" + below + " UNION ALL SELECT a FROM" +
+                        below + " UNION ALL SELECT a FROM" + below);
+      }
+      a.push_back({.name = "views read after a vertical tab",
+                   .statements = views,
+                   .queries = {{"SelectPen", std::string(kSelectPen).insert(std::string(kSelectPen).find(" ORDER BY"),
+                                                                            " AND NOT EXISTS (SELECT 1 FROM" + blank +
+                                                                                "v7)")}},
+                   .reached = With({Step::Open, Step::Results}, true),
+                   .said = "the view v6, which reads more than 1000 views in all through other views"});
+    }
+    return a;
+  }();
+  return attacks;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Attack>& info) {
   std::string name;
   bool upper = true;
@@ -713,6 +797,8 @@ INSTANTIATE_TEST_SUITE_P(AttacksWithinReach, HostileDocument, ::testing::ValuesI
 INSTANTIATE_TEST_SUITE_P(Ordinary, OrdinaryViews, ::testing::ValuesIn(ViewsNamingViewsInWords()), CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksOfTheThirdKind, HostileDocument, ::testing::ValuesIn(AttacksOfTheThirdKind()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(AttacksOnTheSchemasReading, HostileDocument,
+                         ::testing::ValuesIn(AttacksOnTheSchemasReading()), CaseName);
 
 }  // namespace
 }  // namespace ruvx

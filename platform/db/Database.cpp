@@ -139,6 +139,29 @@ std::string What(const std::string& queryName) {
   return queryName.empty() ? "The statement" : "The query " + queryName;
 }
 
+// The engine refuses a program while it prepares it once the program would need room for more
+// instructions than its limit, and makes that room by doubling it: at this limit a program of
+// kMostStatementInstructions is never refused, and a refused one has more.
+constexpr int kInstructionRoom = 2 * kMostStatementInstructions;
+
+// The engine fails a statement whose program passes its room for instructions as if it had run
+// out of memory. Which of the two it was, its memory tells: one that ran out took the engine's
+// memory up to its bound but for the allocation that failed. The peaks are the engine's own, of
+// all connections, and are set back before each statement is prepared.
+void ResetMemoryPeaks() {
+  sqlite3_int64 now = 0, peak = 0;
+  sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 1);
+  sqlite3_status64(SQLITE_STATUS_MALLOC_SIZE, &now, &peak, 1);
+}
+bool PassedInstructionRoom(int code) {
+  if ((code & 0xff) != SQLITE_NOMEM) return false;
+  sqlite3_int64 now = 0, used = 0, largest = 0;
+  sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &used, 0);
+  sqlite3_status64(SQLITE_STATUS_MALLOC_SIZE, &now, &largest, 0);
+  constexpr sqlite3_int64 kRoundingUp = 1024 * 1024;  // far more than the engine adds to a request
+  return used + largest + kRoundingUp < kEngineMemory;
+}
+
 // Pragmas that take an argument and still only read.
 bool IsReadingPragma(const char* name, const char* value) {
   if (!value) return true;
@@ -216,6 +239,7 @@ class Connection : private FunctionFailures {
     sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, kMostValueBytes);
     sqlite3_limit(handle_, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
     sqlite3_limit(handle_, SQLITE_LIMIT_FUNCTION_ARG, kMostFunctionArguments);
+    sqlite3_limit(handle_, SQLITE_LIMIT_VDBE_OP, kInstructionRoom);
     sqlite3_hard_heap_limit64(kEngineMemory);
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
@@ -608,7 +632,10 @@ class Connection : private FunctionFailures {
                  const std::string& queryName = kNoName) {
     startStatement();
     naming_ = &queryName;
-    return sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), statement, tail);
+    ResetMemoryPeaks();
+    const int rc = sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), statement, tail);
+    refuseLongProgram(rc);
+    return rc;
   }
 
   // One step of a statement; the engine may prepare it again inside, after the tables changed.
@@ -621,9 +648,11 @@ class Connection : private FunctionFailures {
     seenTable_ = nullptr;
     stepping_ = true;
     reprepared_ = false;
+    ResetMemoryPeaks();
     const int rc = sqlite3_step(statement);
     stepping_ = false;
     if (reprepared_) declared_[statement] = declaring_;
+    if (reprepared_) refuseLongProgram(rc);
     if (watched_ && gWatch) gWatch->StepEnded();
     watched_ = false;
     return rc;
@@ -671,6 +700,18 @@ class Connection : private FunctionFailures {
   }
 
   [[noreturn]] void raise(int code) { RaiseEngine(handle_, code, refusal_); }
+
+  // What the views and common table expressions of a statement expand to is copied into its
+  // program wherever they are read, and the engine runs the program's opening and closing of the
+  // tables it reads without calling the watch, each taking longer the more are open: a statement
+  // whose program passes the bound is refused when the engine prepares it (code: how preparing,
+  // or preparing again, ended).
+  void refuseLongProgram(int code) {
+    if (PassedInstructionRoom(code))
+      refusal_ = {kTooLarge, What(*naming_) + " expands to more than " + std::to_string(kMostStatementInstructions) +
+                                 " instructions of the database engine, far more than any query of this program; it "
+                                 "is refused"};
+  }
 
   // What the statement would do to a transaction or savepoint, in words; "" for nothing.
   const std::string& transactionControl(sqlite3_stmt* statement) const {
@@ -1242,7 +1283,18 @@ void Database::executeOwn(const std::string& sql, const Params& params) {
   execute(sql, params);
 }
 
-void Database::compactInto(const std::string& copy) { executeOwn("VACUUM INTO ?", {copy}); }
+void Database::compactInto(const std::string& copy) {
+  // The engine reads the schema's types in any letter case, but its compaction copies only the
+  // objects typed in small letters: a table typed 'Table' would be left out, with its rows.
+  RecordSet odd = openRecordSet(
+      "SELECT type, name FROM sqlite_master WHERE type NOT IN ('table', 'index', 'view', 'trigger') ORDER BY rowid");
+  if (!odd.eof())
+    rt::Raise(kNotPermitted, kErrorSource,
+              "The database holds the " + rt::LowerCase(odd.field(0).toText()) + " " + odd.field(1).toText() +
+                  " typed '" + odd.field(0).toText() + "', which a compacted copy would leave out");
+  odd.close();
+  executeOwn("VACUUM INTO ?", {copy});
+}
 
 Statement Database::prepare(const std::string& sql) {
   Connection& c = connection();
@@ -1288,14 +1340,17 @@ RecordSet Database::openRecordSet(const std::string& sql, const Params& params, 
 }
 
 bool Database::tableExists(const std::string& name) {
-  RecordSet rs = openRecordSet("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {name});
+  // The engine reads a schema's types without regard to case, as it reads names.
+  RecordSet rs = openRecordSet(
+      "SELECT 1 FROM sqlite_master WHERE type = 'table' COLLATE NOCASE AND name = ? COLLATE NOCASE", {name});
   return !rs.eof();
 }
 
 std::vector<std::string> Database::tableNames() {
   std::vector<std::string> names;
-  for (RecordSet rs = openRecordSet("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
-                                    "ESCAPE '!' AND name <> ? COLLATE NOCASE AND name <> ? COLLATE NOCASE ORDER BY rowid",
+  for (RecordSet rs = openRecordSet("SELECT name FROM sqlite_master WHERE type = 'table' COLLATE NOCASE AND name NOT "
+                                    "LIKE 'sqlite!_%' ESCAPE '!' AND name <> ? COLLATE NOCASE AND name <> ? COLLATE "
+                                    "NOCASE ORDER BY rowid",
                                     {std::string(kStoredQueryTable), std::string(kFieldPropertyTable)});
        !rs.eof(); rs.moveNext())
     names.push_back(rs.field(0).toText());

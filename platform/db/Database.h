@@ -25,8 +25,9 @@
 // kMostRows rows and kMostRecordSetBytes of values, a statement that runs long can be cancelled
 // through the program's StatementWatch, and what the engine does without the watch (reading the
 // file's schema, preparing a statement, one call of a function) is bounded: a statement is at most
-// kMostStatementBytes long, and the schema is measured before the engine reads it
-// (kMostSchemaObjects, kMostSchemaBytes, kMostViewDepth, kMostViewsRead).
+// kMostStatementBytes long, its program at most kMostStatementInstructions of the engine's
+// instructions, and the schema is measured before the engine reads it (kMostSchemaObjects,
+// kMostSchemaBytes, kMostViewDepth, kMostViewsRead).
 //
 // Statements are read in the designed engine's dialect (JetSql.h translates them). Date fields
 // hold date serial numbers (days from 1899-12-30, as rt::DateTime), Yes/No fields 1 and 0.
@@ -94,6 +95,13 @@ inline constexpr int kMostSchemaObjects = 2000;           // tables, views, inde
 inline constexpr int64_t kMostSchemaBytes = 1024 * 1024;  // the text of their statements in all
 inline constexpr int kMostViewDepth = 32;                 // views reading views
 inline constexpr int kMostViewsRead = 1000;               // views one view (or a table's triggers) reads in all
+// The instructions of the program the engine makes of one statement, where every view and common
+// table expression it reads stands copied as often as it is read. The engine runs the opening and
+// closing of the tables a program reads without calling the watch, and each takes the longer the
+// more tables it holds open: past the bound, a statement is refused while the engine prepares it.
+// On the sample, the program's largest has 282 instructions (the allocation's join of projections,
+// animals and pens), the template's stored queries 201 at most.
+inline constexpr int kMostStatementInstructions = 20'000;
 
 // Watches statements that run long. While the engine works on one step of a statement (one row
 // of a record set, or the whole of an action), it tells the watch every few thousand of its

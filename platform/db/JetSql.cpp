@@ -146,6 +146,9 @@ void JetRoundFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   int digits = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
   if (digits < 0 || digits > 15) return FailInvalidCall(ctx);
   double scale = std::pow(10.0, digits);
+  // From 2^52 on a double holds no fraction, and scaled it may pass the range of a double: such a
+  // value rounds to itself.
+  if (!(std::fabs(x) < 4503599627370496.0)) return sqlite3_result_double(ctx, x);
   // Halves go to the even neighbour, as the designed engine rounded.
   double scaled = std::nearbyint(x * scale);
   sqlite3_result_double(ctx, scaled / scale);

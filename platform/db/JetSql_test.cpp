@@ -84,6 +84,17 @@ TEST_F(JetFunctions, RoundSendsHalvesToTheEvenNeighbour) {
                {"Round(0.375, 2)", 0.38}, {"Round(1.23456, 3)", 1.235}, {"round(2.675, 0)", 3}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(value(c.expression).toDouble(), c.expected) << c.expression;
   EXPECT_TRUE(value("Round(NULL, 2)").isEmpty());
+  // A value past the range of a double once scaled, or with no fraction to round, is its own rounding.
+  const struct {
+    const char* expression;
+    double expected;
+  } whole[] = {{"Round(1e308, 15)", 1e308},
+               {"Round(-1e308, 2)", -1e308},
+               {"Round(1.7976931348623157e308, 1)", 1.7976931348623157e308},
+               {"Round(1e300, 2)", 1e300},
+               {"Round(4503599627370497, 15)", 4503599627370497.0},
+               {"Round(4503599627370495.5, 0)", 4503599627370496.0}};
+  for (const auto& c : whole) EXPECT_EQ(value(c.expression).toDouble(), c.expected) << c.expression;
 }
 
 TEST_F(JetFunctions, NzIIfAndTextJoining) {
@@ -218,6 +229,8 @@ TEST_F(JetFunctions, DatesOutsideTheProgramsYearsAreAnInvalidCall) {
   for (const char* literal : {"#12/1/2147483647#", "#1/1/10000#", "#99999999999-1-1#"})
     EXPECT_EQ(rt::ErrorOf([&] { value(literal); }), rt::kInvalidCall) << literal;
   EXPECT_EQ(value("#12/31/9999 23:59:59#").toDouble(), rt::DateTime::FromParts(9999, 12, 31, 23, 59, 59).serial());
+  EXPECT_EQ(value("DateAdd('s', 0, '9999-12-31 23:59:59')").toDouble(),
+            rt::DateTime::FromParts(9999, 12, 31, 23, 59, 59).serial());
   EXPECT_EQ(rt::ErrorOf([&] { value("Round(1.5, 16)"); }), rt::kInvalidCall);
 }
 

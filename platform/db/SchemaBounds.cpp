@@ -22,8 +22,14 @@ bool IsNameChar(unsigned char c) {
          c >= 0x80;
 }
 
-// White space as the engine's tokenizer knows it.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+// White space as the engine's tokenizer knows it: a blank and the characters 0x09 to 0x0D. The
+// engine takes a vertical tab (0x0B) for a blank only after another blank and refuses the text
+// where one stands alone, so reading it as a blank everywhere finds every name the engine reads.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The engine reads an object's type without regard to the case of its letters: a row of the
+// schema typed 'View' or 'VIEW' makes a view as 'view' does.
+bool IsA(const SchemaObject& object, const char* type) { return rt::SameText(object.type, type); }
 
 // The end (one past) of the variable that starts at `i` ("$a", ":a", "@a", "#a"), read as the
 // engine reads one: its "(...)" and "::" forms may hold a quote that starts nothing.
@@ -328,7 +334,7 @@ class ViewReading {
  public:
   explicit ViewReading(const std::vector<SchemaObject>& objects) {
     for (const SchemaObject& o : objects) {
-      if (o.type != "view") continue;
+      if (!IsA(o, "view")) continue;
       index_.emplace(rt::LowerCase(o.name), static_cast<int>(views_.size()));
       views_.push_back(&o);
     }
@@ -350,7 +356,7 @@ class ViewReading {
     const std::string self = rt::LowerCase(object.name);
     for (const auto& [name, times] : TablesReadIn(object.sql)) {
       auto it = index_.find(name);
-      if (it != index_.end() && !(object.type == "view" && name == self)) found[it->second] += times;
+      if (it != index_.end() && !(IsA(object, "view") && name == self)) found[it->second] += times;
     }
     return found;
   }
@@ -500,7 +506,7 @@ std::string SchemaBeyondBounds(const std::vector<SchemaObject>& objects) {
   if (bytes > kMostSchemaBytes) return MoreTextThanBound();
   for (const SchemaObject& o : objects)
     if (o.sql.size() > static_cast<size_t>(kMostStatementBytes))
-      return "the " + o.type + " " + o.name + ", whose statement is longer than " +
+      return "the " + rt::LowerCase(o.type) + " " + o.name + ", whose statement is longer than " +
              std::to_string(kMostStatementBytes / 1024) + " KB";
   ViewReading reading(objects);
   for (int v = 0; v < reading.viewCount(); ++v) {
@@ -514,7 +520,7 @@ std::string SchemaBeyondBounds(const std::vector<SchemaObject>& objects) {
   // A statement that writes a table prepares every trigger of the table with it.
   std::map<std::string, std::pair<std::string, long long>> triggers;  // by table in lower case: its name, the views
   for (const SchemaObject& o : objects) {
-    if (o.type != "trigger") continue;
+    if (!IsA(o, "trigger")) continue;
     auto& [table, total] = triggers[rt::LowerCase(o.table)];
     table = o.table;
     total = std::min<long long>(total + reading.TotalOf(reading.ViewsIn(o)), kBeyond);

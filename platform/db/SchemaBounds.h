@@ -22,7 +22,7 @@ namespace db {
 
 // A table, view, index or trigger, as the schema table lists it.
 struct SchemaObject {
-  std::string type;  // "table", "view", "index" or "trigger"
+  std::string type;  // "table", "view", "index" or "trigger", in any letter case
   std::string name;
   std::string table;  // the table an index or a trigger belongs to
   std::string sql;    // the statement that makes it; "" for the engine's own indexes

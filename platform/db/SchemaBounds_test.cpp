@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
 
 namespace {
@@ -30,16 +32,22 @@ std::pair<int, std::string> Failure(const std::function<void()>& f) {
 }
 
 // Views v1 to vN (or named with another `prefix`), each reading the one before `reads` times
-// (the first reads the table Pen).
-std::string ViewChain(int n, int reads = 1, const std::string& prefix = "v") {
+// (the first reads the table Pen), each name read after `blank`.
+std::string ViewChain(int n, int reads = 1, const std::string& prefix = "v", const std::string& blank = " ") {
   std::string script;
   for (int i = 1; i <= n; ++i) {
     const std::string before = i == 1 ? "Pen" : prefix + std::to_string(i - 1);
-    script += "CREATE VIEW " + prefix + std::to_string(i) + " AS SELECT a0.PenID FROM " + before + " AS a0";
-    for (int k = 1; k < reads; ++k) script += ", " + before + " AS a" + std::to_string(k);
+    script += "CREATE VIEW " + prefix + std::to_string(i) + " AS SELECT a0.PenID FROM" + blank + before + " AS a0";
+    for (int k = 1; k < reads; ++k) script += "," + blank + before + " AS a" + std::to_string(k);
     script += ";";
   }
   return script;
+}
+
+// The schema's rows of `type` typed `as` instead, as another program may write them.
+std::string Retyped(const std::string& type, const std::string& as) {
+  return "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = '" + as + "' WHERE type = '" + type +
+         "'; PRAGMA writable_schema = OFF;";
 }
 
 class SchemaBounds : public ::testing::Test {
@@ -72,6 +80,9 @@ TEST(TablesReadIn, FindsTheNamesAStatementReadsRowsOfAndNoOthers) {
       {"SELECT $a(\"x) FROM \"n o\"", {{"n o", 1}}},
       {"SELECT * FROM \xc3\xa9t\xc3\xa9, Fa\xc3\xa7on$1", {{"\xc3\xa9t\xc3\xa9", 1}, {"fa\xc3\xa7on$1", 1}}},
       {"SELECT * FROM \"v1\", v1, [V1], 'v1' -- v1", {{"v1", 4}}},
+      // Every blank of the engine's: 0x09 to 0x0D, a vertical tab also where it stands after another.
+      {"select a from \n\vv0", {{"v0", 1}}},
+      {"SELECT * FROM\t\v\f\rv1 JOIN\v\vv2,\x0b\x0cv3 WHERE a IN\x0b v4", {{"v1", 1}, {"v2", 1}, {"v3", 1}, {"v4", 1}}},
       // Not a column or an alias, quoted or not, nor a name after ORDER BY, GROUP BY or IS DISTINCT FROM.
       {"SELECT a.PenID, Avg(p.PerBW) AS Gain, Gain.x FROM Period AS p INNER JOIN Animal AS \"Gain\" ON "
        "a.AnimalRecord = p.AnimalRecord GROUP BY a.PenID, Gain ORDER BY Gain, Animal DESC",
@@ -138,17 +149,35 @@ TEST_F(SchemaBounds, AFileBeyondThemIsRefusedBeforeTheEngineReadsItsSchema) {
                          "CREATE TRIGGER r2 AFTER INSERT ON Pen BEGIN SELECT * FROM v6; END;"
                          "CREATE TRIGGER r3 AFTER DELETE ON Pen BEGIN SELECT * FROM v6; END;",
        "The database holds triggers on Pen that read more than 1000 views in all" + refused},
+      // The engine reads the schema's types in any letter case, and a vertical tab after a blank
+      // as a blank.
+      {"views 33 deep, typed View", ViewChain(db::kMostViewDepth + 1) + Retyped("view", "View"),
+       "The database holds the view v33, which reads views more than 32 deep (views on views)" + refused},
+      {"triggers typed TRIGGER",
+       ViewChain(6, 3) + "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM v6; END;"
+                         "CREATE TRIGGER r2 AFTER INSERT ON Pen BEGIN SELECT * FROM v6; END;"
+                         "CREATE TRIGGER r3 AFTER DELETE ON Pen BEGIN SELECT * FROM v6; END;" +
+           Retyped("trigger", "TRIGGER") + Retyped("view", "vIEW"),
+       "The database holds triggers on Pen that read more than 1000 views in all" + refused},
+      {"views read after a line end and a vertical tab", ViewChain(7, 3, "v", " \n\v"),
+       "The database holds the view v7, which reads more than 1000 views in all through other views" + refused},
+      {"a long table typed TABLE", "CREATE TABLE Note (Line TEXT DEFAULT 'ON" + std::string(40'000, ' ') + "');" +
+           Retyped("table", "TABLE"),
+       "The database holds the table Note, whose statement is longer than 32 KB" + refused},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Failure([&] { db::Database::Open(Make(c.script)); }), std::make_pair(int(db::kTooLarge), c.refusal))
         << c.what;
 
-  // Up to the bounds the file opens and is read.
+  // Up to the bounds the file opens and is read, its types in any letter case.
   db::Database d = db::Database::Open(Make(ViewChain(db::kMostViewDepth) +
                                            "CREATE VIEW f1 AS SELECT a.PenID FROM v31 AS a, v31 AS b, v31 AS c;"
-                                           "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM f1; END;"));
+                                           "CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM f1; END;" +
+                                           Retyped("table", "TABLE") + Retyped("view", "View")));
   EXPECT_EQ(d.openRecordSet("SELECT PenID FROM v32").field(0).toDouble(), 1);
   EXPECT_EQ(d.execute("UPDATE Pen SET Name = 'East'"), 1);
+  EXPECT_TRUE(d.tableExists("Pen"));
+  EXPECT_EQ(d.tableNames(), std::vector<std::string>{"Pen"});
 }
 
 TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
@@ -181,6 +210,21 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
   }
   d.execute("CREATE TEMP VIEW Pens AS SELECT * FROM v31");
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pens").field(0).toDouble(), 1);
+}
+
+// The engine's compaction copies only the objects typed in small letters: a file whose schema
+// types a table otherwise is not compacted, and stays as it was.
+TEST_F(SchemaBounds, AFileTypingATableInCapitalsIsNotCompactedWithoutIt) {
+  const std::string path = Make("CREATE TABLE Weighing (PenID, Weight); INSERT INTO Weighing VALUES (1, 420);" +
+                                ViewChain(2) + Retyped("table", "Table") + Retyped("view", "VIEW"));
+  const std::string copy = folder_.file("Compacted.MDB");
+  EXPECT_EQ(Failure([&] { db::CompactInto(path, copy); }),
+            std::make_pair(int(db::kNotPermitted), "'" + path +
+                                                       "' could not be compacted: The database holds the table Pen "
+                                                       "typed 'Table', which a compacted copy would leave out"));
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  db::Database d = db::Database::Open(path);
+  EXPECT_EQ(d.openRecordSet("SELECT Weight FROM Weighing JOIN v2 USING (PenID)").field(0).toDouble(), 420);
 }
 
 // Views that name other views only as columns, aliases or in comments read no views through
@@ -282,6 +326,78 @@ TEST_F(SchemaBounds, AStatementLongerThanAnyQueryOfTheProgramIsRefused) {
   EXPECT_EQ(Failure([&] { d.storeQuery("SelectPen", chain); }), refused);
   EXPECT_FALSE(d.queryExists("SelectPen"));
   EXPECT_EQ(Failure([&] { d.execute("UPDATE Pen SET Name = '" + std::string(40'000, 'x') + "'"); }), refused);
+}
+
+// The engine copies a view or a common table expression into the program of a statement wherever
+// the statement reads it, and opens the tables of the copies without calling the watch, each
+// opening the slower the more are open: a statement whose program passes the bound is refused in
+// words while the engine prepares it, before the first of those openings, and the refusal leaves
+// the transaction in hand open.
+TEST_F(SchemaBounds, AStatementExpandingFarBeyondAnyQueryOfTheProgramIsRefusedBeforeItRuns) {
+  // Nine reads of Pen, read three times by each of `levels` common table expressions (or views)
+  // in turn: 3^levels copies.
+  auto nine = [](int reads) {
+    std::string from = "SELECT 1 AS a FROM Pen AS p0";
+    for (int i = 1; i < reads; ++i) from += ", Pen AS p" + std::to_string(i);
+    return from + " WHERE p0.PenID < 0";
+  };
+  auto thrice = [](const std::string& below) {
+    return "SELECT a FROM " + below + " UNION ALL SELECT a FROM " + below + " UNION ALL SELECT a FROM " + below;
+  };
+  auto fanOut = [&](int levels) {
+    std::string sql = "WITH c0 AS NOT MATERIALIZED (" + nine(9) + ")";
+    for (int k = 1; k <= levels; ++k)
+      sql += ", c" + std::to_string(k) + " AS NOT MATERIALIZED (" + thrice("c" + std::to_string(k - 1)) + ")";
+    return sql + " SELECT Count(*) FROM c" + std::to_string(levels);
+  };
+  // Views within the schema's bounds (363 views read), 15,309 reads of Pen.
+  std::string views = "CREATE VIEW w0 AS " + nine(63) + "; CREATE TABLE w (a);";
+  for (int k = 1; k <= 5; ++k)
+    views += "CREATE VIEW w" + std::to_string(k) + " AS " + thrice("w" + std::to_string(k - 1)) + ";";
+  db::Database d = db::Database::Open(Make(views));
+  const std::string beyond =
+      " expands to more than 20000 instructions of the database engine, far more than any query of this program; it "
+      "is refused";
+  // 2,187 copies of nine reads: 70,000 instructions.
+  const std::string sql = fanOut(7);
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM w").field(0).toDouble(), 0);
+  const struct {
+    const char* what;
+    std::function<void()> attempt;
+    std::string refusal;
+  } cases[] = {
+      {"read", [&] { d.openRecordSet(sql, {}, "SelectPen"); }, "The query SelectPen" + beyond},
+      {"run", [&] { d.execute("UPDATE Pen SET Name = (" + sql + ")"); }, "The statement" + beyond},
+      {"stored", [&] { d.storeQuery("SelectPen", sql); }, "The statement" + beyond},
+      {"prepared to run many times", [&] { d.prepare("INSERT INTO Pen (Name) " + sql); }, "The statement" + beyond},
+      {"views within the schema's bounds", [&] { d.openRecordSet("SELECT * FROM w5"); }, "The statement" + beyond},
+      // A statement kept from before is prepared again once the table it reads is a view.
+      {"prepared again",
+       [&] {
+         d.execute("DROP TABLE w");
+         d.execute("CREATE VIEW w AS SELECT * FROM w5");
+         d.openRecordSet("SELECT Count(*) FROM w");
+       },
+       "The statement" + beyond},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Failure(c.attempt), std::make_pair(int(db::kTooLarge), c.refusal)) << c.what;
+  EXPECT_FALSE(d.queryExists("SelectPen"));
+  // One copy in three less runs.
+  EXPECT_EQ(d.openRecordSet(fanOut(5)).field(0).toDouble(), 0);
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM w4").field(0).toDouble(), 0);
+
+  // Within a transaction: what it changed before stays in it, and it goes on to its commit.
+  {
+    db::Transaction transaction(d);
+    d.execute("UPDATE Pen SET Name = 'East'");
+    EXPECT_EQ(Failure([&] { d.execute("UPDATE Pen SET Name = (" + sql + ")"); }),
+              std::make_pair(int(db::kTooLarge), "The statement" + beyond));
+    d.execute("INSERT INTO Pen VALUES (2, 'West')");
+    transaction.commit();
+  }
+  EXPECT_EQ(d.openRecordSet("SELECT group_concat(Name, ' ') FROM (SELECT Name FROM Pen ORDER BY PenID)").field(0).toText(),
+            "East West");
 }
 
 }  // namespace

@@ -127,6 +127,31 @@ TEST(CalendarDates, ADateOutsideTheCalendarIsAskedAboutAndIgnorePassesOverTheAni
   }
 }
 
+// A text in a date field is no date the run reads, though it may name a day of the years: the
+// question says which it is.
+TEST(CalendarDates, ATextNamingADayIsNotSaidToLieOutsideTheYears) {
+  const struct {
+    const char* text;
+    const char* description;
+  } cases[] = {
+      {"9999-12-31 23:59:59", "(9999-12-31 23:59:59) is a text; the run reads a date only as its number"},
+      {"Mar/01/2024", "(Mar/01/2024) is a text; the run reads a date only as its number"},
+      {"10000-01-01", "(10000-01-01) lies outside the years 100 to 9999"},
+      {"99-12-31", "(99-12-31) lies outside the years 100 to 9999"},
+  };
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    Arrange(h, kWholeFeeding);
+    h.open().execute("UPDATE Animal SET iDate = ? WHERE AnimalRecord = 1", {std::string(c.text)});
+    h.prompts.answer(Answer::Ignore);
+    ASSERT_TRUE(h.Run()) << c.text;
+    EXPECT_EQ(h.prompts.messages(),
+              std::vector<QString>{Question(std::string("The start date of animal N-1 ") + c.description)})
+        << c.text;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), 0) << c.text;
+  }
+}
+
 // The question is the run's question about any failed step: Retry asks again, Abort ends the run
 // before the allocation and keeps what the pens before wrote.
 TEST(CalendarDates, RetryAsksAgainAndAbortEndsTheRun) {

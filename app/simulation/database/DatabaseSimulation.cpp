@@ -480,9 +480,13 @@ void DatabaseSimulation::CheckDate(const rt::Variant& value, const char* what) c
   if (value.isNumber() ? IsCalendarDate(serial = value.toDouble())
                        : rt::ParseNumber(value.toText(), serial) && IsCalendarDate(serial))
     return;
+  // A text naming a day of the years (earlier versions kept typed dates as text) lies within them,
+  // but the run reads a date only as its number.
+  const bool textOfADay = !value.isNumber() && rt::ParseDateText(value.toText(), serial) && IsCalendarDate(serial);
   rt::Raise(rt::kInvalidCall, "",
             std::string(what) + " of animal " + animalID_ + " (" + value.toText() +
-                ") lies outside the years 100 to 9999");
+                (textOfADay ? ") is a text; the run reads a date only as its number"
+                            : ") lies outside the years 100 to 9999"));
 }
 
 bool DatabaseSimulation::AnimalDatesInRange(long animal, bool weighings) {
