@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
 namespace ruvx {
@@ -183,6 +184,7 @@ frmStatus::frmStatus() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | 
   setObjectName("frmStatus");
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_QuitOnClose, false);
+  ui::MarkPassingWindow(*this);
   setWindowTitle("Task status");
   setFixedSize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
 
