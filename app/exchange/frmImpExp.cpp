@@ -23,6 +23,7 @@
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
 #include "app/shell/OutsidePrograms.h"
+#include "app/shell/ProtectedFiles.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
@@ -238,7 +239,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
   db::Database database = db::Database::Open(Label2->text().toStdString());
   path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Excel File",
                     "All Files (*.*)|*.*|Excel Files(*.XLSX)|*.XLSX");
-  if (path.empty()) return;
+  if (path.empty() || RefuseToWrite(path, this)) return;
   if (std::filesystem::exists(path)) {
     const QString question = "File '" + QString::fromStdString(path) +
                              "' already exists. Original RUVX tables will be overwritten.\r\n\r\nDo you want to proceed?";
@@ -257,7 +258,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
 
 void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done) {
   path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Text File", "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT");
-  if (path.empty()) return;
+  if (path.empty() || RefuseToWrite(path, this)) return;
   if (std::filesystem::exists(path)) {
     const QString question = "File '" + QString::fromStdString(path) + "' already exists. Delete it?";
     // The export takes the file's place only once it is whole, so the file is not deleted first:

@@ -15,6 +15,7 @@
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/ProtectedFiles.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/ui/Printer.h"
@@ -224,6 +225,7 @@ bool frmInfo::Save() {
     request.owner = this;
     path = ui::FileDialog(request);
     if (path.isEmpty()) return false;
+    if (RefuseToWrite(path.toStdString(), this)) return false;
     std::string existing = path.toStdString(), ignored;
     if (FileExistsOrFind(existing, false, ignored) &&
         ui::MsgBox(this, "The file '" + path + "' already exists!" + "\n" + "Do you want to overwrite it?",

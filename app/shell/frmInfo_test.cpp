@@ -199,6 +199,23 @@ TEST_F(InfoWindow, TheQuestionsOfANotesEditorKeptOnTopAreItsOwn) {
   EXPECT_TRUE(editor.isNull());
 }
 
+// Notes saved under the template's name would put text where the template stands: refused in
+// words before the overwrite question, the file as it was.
+TEST_F(InfoWindow, SaveRefusesATemplateName) {
+  const QString templ = notes("Default.MDB");
+  Touch(templ);
+  frmInfo w;
+  w.SetText("x");
+  ui::PromptScript script;
+  script.choose(templ).answer(ui::Answer::Yes);
+  EXPECT_FALSE(w.Save());
+  EXPECT_EQ(script.messages(), std::vector<QString>{"'" + templ +
+                                                    "' is the template database beside the program and cannot be "
+                                                    "written over. Choose another file."});
+  EXPECT_EQ(script.last().message.owner.data(), &w);
+  EXPECT_EQ(Read(templ), "");
+}
+
 TEST_F(InfoWindow, SharedInstanceLivesUntilReturn) {
   frmInfo& shared = frmInfo::Shared();
   EXPECT_EQ(&shared, &frmInfo::Shared());
