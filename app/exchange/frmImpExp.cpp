@@ -22,6 +22,7 @@
 #include "app/exchange/TextExport.h"
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProtectedFiles.h"
 #include "app/shell/frmRUVX.h"
@@ -66,7 +67,7 @@ class StatusDisplay {
   void pump() {
     if (clock_.elapsed() - lastPump_ >= kInterval) {
       lastPump_ = clock_.elapsed();
-      QCoreApplication::processEvents();
+      LetEventsThrough();
     }
   }
   void flush() {
@@ -248,7 +249,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
   auto display = std::make_shared<StatusDisplay>();
   counts = ExportWorkbook(database, path, Options(), StatusProgress(display), &note);
   display->flush();
-  QCoreApplication::processEvents();
+  LetEventsThrough();
   frmStatus::Unload();
   // The file route: the workbook is shown by whatever the desktop opens workbooks with.
   if (Check1->isChecked()) StartProgram("xdg-open", {QString::fromStdString(path)});
@@ -269,7 +270,7 @@ void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::s
   auto display = std::make_shared<StatusDisplay>();
   counts = ExportText(database, path, Options(), StatusProgress(display), &note);
   display->flush();
-  QCoreApplication::processEvents();
+  LetEventsThrough();
   frmStatus::Unload();
   if (Check1->isChecked()) ShowInTextEditor(path);
   database.close();
@@ -324,7 +325,7 @@ void frmImpExp::ImportDatabase() {
     };
     callbacks.beforeTable = [&importing] {
       importing = true;
-      QCoreApplication::processEvents();
+      LetEventsThrough();
     };
     auto display = std::make_shared<StatusDisplay>();
     callbacks.showStatus = [] { frmStatus::Shared().ShowWindow(); };
