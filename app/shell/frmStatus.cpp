@@ -84,10 +84,12 @@ void ShowOffer() {
   if (!status.CancelOffered()) {
     status.CancelRequested = false;
     status.ShowCancel(true);
-    status.ShowWindow();
-    status.raise();
   }
+  // A minimised window counts as visible: it is shown normal again, and raised above whatever
+  // covers it, each time the events are let through.
+  if (status.isMinimized()) status.showNormal();
   if (!status.isVisible()) status.ShowWindow();
+  status.raise();
 }
 
 // The status window's events, and only its input (another window must not start work, least of
