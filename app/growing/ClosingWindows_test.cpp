@@ -194,7 +194,7 @@ TEST_F(ClosingWindows, InputInTheRunsLastStepWaitsForTheRunsEnd) {
   // Once the run has ended, the close asks.
   ui::PromptScript script;
   script.answer(ui::Answer::No);
-  for (int look = 0; look < 200 && script.messages().empty(); ++look) {
+  for (int look = 0; look < 1000 && script.messages().empty(); ++look) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

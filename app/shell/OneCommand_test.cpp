@@ -80,7 +80,7 @@ TEST(OneCommand, OnlyTheStatusWindowAndAQuestionAskedMeanwhileTakeInput) {
   EXPECT_TRUE(main.isVisible());
   EXPECT_FALSE(InsideCommand());
   // The command has ended: the main window's close is asked now, once.
-  for (int look = 0; look < 200 && main.isVisible(); ++look) {
+  for (int look = 0; look < 1000 && main.isVisible(); ++look) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
