@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/shell/FileLocation.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/UserSettings.h"
@@ -195,7 +196,7 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
   }
   ui::MsgBox(QString::fromStdString("Model Evaluation software will evaluate " + rt::Str(count) + " data points"),
              ui::Buttons::OK, ui::Icon::Information);
-  QCoreApplication::processEvents();
+  LetEventsThrough();
 }
 
 }  // namespace ruvx

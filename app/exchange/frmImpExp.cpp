@@ -22,7 +22,9 @@
 #include "app/exchange/TextExport.h"
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/OutsidePrograms.h"
+#include "app/shell/ProtectedFiles.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
@@ -65,7 +67,7 @@ class StatusDisplay {
   void pump() {
     if (clock_.elapsed() - lastPump_ >= kInterval) {
       lastPump_ = clock_.elapsed();
-      QCoreApplication::processEvents();
+      LetEventsThrough();
     }
   }
   void flush() {
@@ -246,7 +248,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
   db::Database database = db::Database::Open(Label2->text().toStdString());
   path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Excel File",
                     "All Files (*.*)|*.*|Excel Files(*.XLSX)|*.XLSX");
-  if (path.empty()) return;
+  if (path.empty() || RefuseToWrite(path, this)) return;
   if (std::filesystem::exists(path)) {
     const QString question = "File '" + QString::fromStdString(path) +
                              "' already exists. Original RUVX tables will be overwritten.\r\n\r\nDo you want to proceed?";
@@ -260,7 +262,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
     counts = ExportWorkbook(database, path, Options(), progress, &note);
   }
   display->flush();
-  QCoreApplication::processEvents();
+  LetEventsThrough();
   frmStatus::Unload();
   // The file route: the workbook is shown by whatever the desktop opens workbooks with.
   if (Check1->isChecked()) StartProgram("xdg-open", {QString::fromStdString(path)});
@@ -270,7 +272,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
 
 void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done) {
   path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Text File", "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT");
-  if (path.empty()) return;
+  if (path.empty() || RefuseToWrite(path, this)) return;
   if (std::filesystem::exists(path)) {
     const QString question = "File '" + QString::fromStdString(path) + "' already exists. Delete it?";
     // The export takes the file's place only once it is whole, so the file is not deleted first:
@@ -286,7 +288,7 @@ void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::s
     counts = ExportText(database, path, Options(), progress, &note);
   }
   display->flush();
-  QCoreApplication::processEvents();
+  LetEventsThrough();
   frmStatus::Unload();
   if (Check1->isChecked()) ShowInTextEditor(path);
   database.close();
@@ -348,7 +350,7 @@ void frmImpExp::ImportDatabase() {
     };
     callbacks.beforeTable = [&importing] {
       importing = true;
-      QCoreApplication::processEvents();
+      LetEventsThrough();
     };
     auto display = std::make_shared<StatusDisplay>();
     callbacks.showStatus = [] { frmStatus::Shared().ShowWindow(); };

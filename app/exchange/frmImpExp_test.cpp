@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 
 #include "app/exchange/WorkbookImport.h"
 #include "app/exchange/frmImpExp.h"
+#include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestDatabase.h"
 #include "app/shell/TestStatusUser.h"
 #include "app/shell/frmStatus.h"
@@ -168,6 +170,55 @@ TEST(ImportExportWindow, ExportToATypedNewFileNameCreatesIt) {
     window.Import->click();
     EXPECT_EQ(prompts.asked().front().file.kind, ui::FileRequest::Kind::Open);
   }
+  window.close();
+}
+
+// An export over the template, by any path to it, or over the database the window works on
+// would leave text or a workbook where the database stood: both kinds are refused in words
+// before the overwrite question, the files as they were.
+TEST(ImportExportWindow, TheExportsRefuseTheTemplateAndTheOpenDatabase) {
+  ui::QtTestApp();
+  TestDatabase fixture;
+  AddAnimals(fixture, 2);
+  QTemporaryDir dir;
+  const std::string templ = TemplateDatabasePath();
+  const QString link = dir.filePath("Lot.mdb");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(templ), link));
+  auto bytes = [](const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray templateBytes = bytes(templ), databaseBytes = bytes(fixture.path());
+  ASSERT_FALSE(templateBytes.isEmpty());
+  frmImpExp& window = frmImpExp::Open(fixture.path(), false);
+  const QString refusedTemplate = "' is the template database beside the program and cannot be written over. "
+                                  "Choose another file.";
+  const QString refusedOpen = "' is a database that a window of the program has open and cannot be written over. "
+                              "Choose another file.";
+  struct Case {
+    const char* what;
+    QString target;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"the template", QString::fromStdString(templ), refusedTemplate},
+      {"a link to the template", link, refusedTemplate},
+      {"the window's database", QString::fromStdString(fixture.path()), refusedOpen},
+  };
+  for (int type : {0, 1}) {
+    window.TypeImpExp[type]->click();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (type == 0 ? ", workbook" : ", text"));
+      ui::PromptScript prompts;
+      prompts.choose(c.target).answer(ui::Answer::Yes);
+      window.Export->click();
+      EXPECT_EQ(prompts.messages(), std::vector<QString>{"'" + c.target + c.refusal});
+      EXPECT_EQ(prompts.last().message.owner.data(), &window);
+      EXPECT_FALSE(frmStatus::IsLoaded());
+    }
+  }
+  EXPECT_EQ(bytes(templ), templateBytes);
+  EXPECT_EQ(bytes(fixture.path()), databaseBytes);
   window.close();
 }
 

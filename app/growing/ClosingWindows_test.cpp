@@ -1,8 +1,10 @@
 // Windows the user closes while the program still has work for them: the calculation log, which
-// every command that writes to it or shows it makes again, and the growing/finishing window
-// itself, which stays open until its running command ends.
+// every command that writes to it or shows it makes again, the growing/finishing window itself,
+// which stays open until its running command ends, and the main window, whose quit question
+// waits for the command's end.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -10,13 +12,17 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/TestStatusUser.h"
 #include "app/shell/frmInfo.h"
 #include "platform/db/Database.h"
 #include "platform/ui/PromptScript.h"
@@ -142,6 +148,58 @@ TEST_F(ClosingWindows, ADocumentWindowStaysOpenUntilItsRunningCommandEnds) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(script.messages(), std::vector<QString>{"Do you want to quit this simulation?"});
   EXPECT_TRUE(window.isNull());
+}
+
+// The run lets the pending events through once at its end, while the status window still
+// shows "Formatting..." and the run is live: a Calculate click that arrives then started a
+// second run inside the first, and the main window's close asked to quit under it. The click
+// is dropped; the close is asked once the run has ended.
+TEST_F(ClosingWindows, InputInTheRunsLastStepWaitsForTheRunsEnd) {
+  // No Cancel offered in the run: its only pass over the events is the last one.
+  struct Restore {
+    ~Restore() { CancellableOperation::offerAfterSeconds = 1; }
+  } restore;
+  CancellableOperation::offerAfterSeconds = 3600;
+  main_.resize(1200, 900);
+  main_.show();
+  window_->SubWindow()->showMaximized();
+  window_->SSTab1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  const QWidget* calculate = window_->Command5;
+  ASSERT_EQ(main_.childAt(calculate->mapTo(&main_, calculate->rect().center())), calculate) << "in sight";
+  int calculations = 0;
+  QObject::connect(window_->Command5, &QAbstractButton::clicked, [&] { ++calculations; });
+  const QString quit = "Do you want to quit the Bovalyx?";
+  std::vector<QString> askedInTheRun;  // what the run asked, and whatever got into it
+  bool done = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (done || !frmStatus::IsLoaded() || frmStatus::Shared().TextInfo->text() != "Formatting...") return;
+    done = true;
+    test::ClickAsTheUser(*window_->Command5);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(main_.windowHandle(), &close);
+  });
+  user.start(1);
+  {
+    ui::PromptScript script;
+    test::ClickAsTheUser(*window_->Command5);
+    askedInTheRun = script.messages();
+  }
+  user.stop();
+  EXPECT_TRUE(done) << "the run's last step came";
+  EXPECT_EQ(calculations, 1);
+  EXPECT_EQ(std::count(askedInTheRun.begin(), askedInTheRun.end(), quit), 0);
+  EXPECT_TRUE(window_->CalculationLog().Text().contains("<P> Pen #"));
+  // Once the run has ended, the close asks.
+  ui::PromptScript script;
+  script.answer(ui::Answer::No);
+  for (int look = 0; look < 1000 && script.messages().empty(); ++look) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(script.messages(), std::vector<QString>{quit});
+  EXPECT_TRUE(main_.isVisible());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/UnitConv.h"
 #include "app/growing/WindowTexts.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
@@ -158,7 +159,7 @@ void frmGrow::Form_Load() {
   if (!PendingFilePath.empty()) {
     CommandRunning running(*this);
     subWindow_->show();
-    QCoreApplication::processEvents();
+    LetEventsThrough();
     setWindowTitle(DocumentCaption(QString::fromStdString(PendingFilePath)));
     Load->click();
     // A refused file leaves the window unnamed, as File > New makes it.

@@ -22,6 +22,7 @@
 #include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
@@ -131,7 +132,7 @@ void frmGrow::ShowAllocationResults() {
   for (int step = 0; step < 3;) {
     try {
       if (step == 0) UpdateDataResult();
-      else if (step == 1) QCoreApplication::processEvents();
+      else if (step == 1) LetEventsThrough();
       else Compact->setEnabled(false);
       ++step;
     } catch (const rt::Error& e) {

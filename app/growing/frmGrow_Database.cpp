@@ -26,6 +26,7 @@
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/Helpers.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmDatabase.h"
 #include "app/shell/frmInfo.h"
@@ -248,7 +249,7 @@ void frmGrow::OpenTableViewer(const QString& table) {
   else source = "SELECT * FROM " + table.toStdString() + " ORDER BY " + table.toStdString() + "Record";
   const QString caption = QString::fromStdString(ShortenPath(path, 0));
   CommandRunning running(*this);
-  QCoreApplication::processEvents();
+  LetEventsThrough();
   frmDatabase::Open(main_.mdiArea, "Table name: " + table, path, source, caption);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmStatus.h"
@@ -130,7 +131,7 @@ void frmGrow::CalculateDatabase() {
   };
   window.ClearNeedsCalculation = [this] { NeedsCalculation = false; };
   window.UpdateDataResult = [this] { UpdateDataResult(); };
-  window.ProcessEvents = [] { QCoreApplication::processEvents(); };
+  window.ProcessEvents = [] { LetEventsThrough(); };
 
   DatabaseSimulation run(in, window, SimulationContext);
   run.Run();

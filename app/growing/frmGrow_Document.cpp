@@ -22,6 +22,7 @@
 #include "app/shell/FileLocation.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/ProtectedFiles.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
@@ -158,6 +159,8 @@ void frmGrow::SaveDocument(const std::string& previousPath) {
     if (name.isEmpty()) return;
     // A name typed without an extension gets the documents' own.
     if (QFileInfo(name).suffix().isEmpty()) name += ".RVX";
+    // Written over the template or an open database, the document would leave no database there.
+    if (RefuseToWrite(name.toStdString(), this)) return;
     if (QFile::exists(name) &&
         ui::MsgBox("The file '" + name + "' already exists!" + "\n" + "Do you want to overwrite it?", ui::Buttons::YesNo,
                    ui::Icon::Question, {}, 2) != ui::Answer::Yes)

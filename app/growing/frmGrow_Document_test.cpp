@@ -17,11 +17,13 @@
 #include "app/growing/DocumentFile.h"
 #include "app/growing/EnvironmentFile.h"
 #include "app/growing/ModelSettings.h"
+#include "app/growing/TemplateDatabase.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
+#include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -218,6 +220,59 @@ TEST_F(DocumentWindow, ARefusedSaveAsLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(Contents(own).contains("Saved again"));
   }
   ::chmod(readOnly.toLocal8Bit().constData(), 0644);
+}
+
+// Save As over the template, by any path to it, or over a database that a window has open (its
+// Database box names it, with no connection open meanwhile) would leave a document where the
+// database stood: refused in words before the overwrite question, every file as it was.
+TEST_F(DocumentWindow, SaveAsRefusesTheTemplateAndTheDatabasesTheWindowsHaveOpen) {
+  const std::string templ = ruvx::TemplateDatabasePath();
+  const QByteArray templateBytes = Contents(QString::fromStdString(templ));
+  ASSERT_FALSE(templateBytes.isEmpty());
+  const QString link = dir_.filePath("Lot.mdb");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(templ), link));
+  const QString own = dir_.filePath("Big3000.mdb"), others = dir_.filePath("Herd.mdb");
+  db::Database::Create(own.toStdString()).execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY)");
+  db::Database::Create(others.toStdString()).execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY)");
+  const QByteArray ownBytes = Contents(own), othersBytes = Contents(others);
+
+  frmGrow* w = Open();
+  const QString document = dir_.filePath("Steers.RVX");
+  SaveAs(*w, document);
+  const QByteArray saved = Contents(document);
+  w->InputCell(40)->setText(own);
+  frmGrow* other = Open();
+  other->InputCell(40)->setText(others);
+
+  const QString refusedTemplate = "' is the template database beside the program and cannot be written over. "
+                                  "Choose another file.";
+  const QString refusedOpen = "' is a database that a window of the program has open and cannot be written over. "
+                              "Choose another file.";
+  struct Case {
+    const char* what;
+    QString target;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"the template", QString::fromStdString(templ), refusedTemplate},
+      {"a link to the template", link, refusedTemplate},
+      {"the window's own database", own, refusedOpen},
+      {"its own database by another path", dir_.path() + "/./" + QFileInfo(own).fileName(), refusedOpen},
+      {"another window's database", others, refusedOpen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::PromptScript script;
+    script.choose(c.target).answer(ui::Answer::Yes);
+    w->SaveAs->click();
+    EXPECT_EQ(script.messages(), std::vector<QString>{"'" + c.target + c.refusal});
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+    EXPECT_EQ(w->DocumentPath, document.toStdString());
+  }
+  EXPECT_EQ(Contents(QString::fromStdString(templ)), templateBytes);
+  EXPECT_EQ(Contents(own), ownBytes);
+  EXPECT_EQ(Contents(others), othersBytes);
+  EXPECT_EQ(Contents(document), saved);
 }
 
 TEST_F(DocumentWindow, SaveAsAddsTheExtensionAndNamesTheDocumentInTheCaption) {

@@ -14,8 +14,10 @@
 #include <QTableView>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "app/growing/ModelSettings.h"
 #include "app/growing/TestSamples.h"
@@ -193,6 +195,25 @@ TEST_F(Printing, QuickSummaryWritesItsHeadOnceIntoTheSharedWindow) {
   EXPECT_TRUE(info.isVisible());
   info.hide();
   info.SetText("");
+}
+
+// The quick summary stays above the other windows: the question of its Return button is its own,
+// so that it opens above the summary rather than under it.
+TEST_F(Printing, TheQuickSummarysReturnAsksAboveTheSummary) {
+  ruvx::QuickSummaryInputs run;
+  run.Id = "A";
+  run.ShownSlots = {1};
+  run.Slots[1] = {100, 900, 1.5, 6, 700, 50};
+  ruvx::AppendQuickSummary(run);
+  QPointer<ruvx::frmInfo> summary = &ruvx::frmInfo::Shared();
+  ASSERT_TRUE(summary->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  ui::PromptScript script;
+  script.answer(ui::Answer::No);
+  summary->Command1->click();
+  ASSERT_EQ(script.messages(), std::vector<QString>{"Do you want to save the information?"});
+  EXPECT_EQ(script.last().message.owner.data(), summary.data());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(summary.isNull());
 }
 
 // The sample's daily grid printed: every page starts with the title line and its rule, and

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/shell/Helpers.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "platform/db/Compaction.h"
 #include "platform/db/FileUse.h"
@@ -87,7 +88,7 @@ bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent
     return false;
   }
   ui::WaitCursor hourglass;
-  QCoreApplication::processEvents();
+  LetEventsThrough();
   // The copy takes a name of its own beside the database, so that the remains of an interrupted
   // compaction never stand in the way of the next; it is removed on every way out but success.
   std::string copy;

@@ -38,7 +38,8 @@ inline void ClickAsTheUser(QWidget& widget) {
 // time, for what else the user does then. A click that does not reach "Cancel" is counted, and
 // the statement is cancelled for the user, so that the fault fails the test instead of hanging it.
 // A user who `hidesFirst` puts the window out of sight the first time "Cancel" shows, as "Hide"
-// beside it would, and presses "Cancel" once it shows again.
+// beside it would, and presses "Cancel" once it shows again; one who `minimisesFirst` minimises
+// it with the window manager's button instead, and presses "Cancel" once it is shown normal.
 class StatusWindowUser {
  public:
   StatusWindowUser() {
@@ -48,7 +49,8 @@ class StatusWindowUser {
   int presses = 0;
   int clicksLost = 0;
   bool hidesFirst = false;
-  int hides = 0;
+  bool minimisesFirst = false;
+  int hides = 0;  // times the window was put out of sight, either way
   int hideBesideCancel = 0;  // times "Hide" stood beside "Cancel"
   int stayedHidden = 0;      // times the window hidden with "Cancel" did not show again
   std::function<void()> meanwhile;
@@ -59,7 +61,8 @@ class StatusWindowUser {
   void Look() {
     if (!frmStatus::IsLoaded()) return;
     frmStatus& status = frmStatus::Shared();
-    if (hides > 0 && !status.isVisible() && status.CancelOffered() && !status.CancelRequested) {
+    if (hides > 0 && (!status.isVisible() || status.isMinimized()) && status.CancelOffered() &&
+        !status.CancelRequested) {
       if (++looksHidden_ < 300) return;
       ++stayedHidden;
       status.CancelRequested = true;
@@ -69,9 +72,10 @@ class StatusWindowUser {
     if (status.CancelRequested) return;
     if (status.Command1->isVisible()) ++hideBesideCancel;
     if (pressesWhen && !pressesWhen(status)) return;
-    if (hidesFirst && hides == 0) {
+    if ((hidesFirst || minimisesFirst) && hides == 0) {
       ++hides;
-      status.hide();
+      if (hidesFirst) status.hide();
+      else status.showMinimized();
       return;
     }
     if (meanwhile) meanwhile();

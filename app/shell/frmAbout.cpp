@@ -177,7 +177,7 @@ void frmAbout::reject() { cmdOK->click(); }
 void frmAbout::StartSysInfo() {
   const QString program = SystemInformationProgram();
   if (program.isEmpty() || !StartProgram(program, {}))
-    ui::MsgBox("System Information Is Unavailable At This Time");
+    ui::MsgBox(this, "System Information Is Unavailable At This Time");
 }
 
 }  // namespace ruvx

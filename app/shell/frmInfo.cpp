@@ -15,6 +15,7 @@
 
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/ProtectedFiles.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/ui/Printer.h"
@@ -168,7 +169,8 @@ void frmInfo::Check3_Click() {
 
 void frmInfo::Command1_Click() {
   if (!Text().isEmpty() &&
-      ui::MsgBox("Do you want to save the information?", ui::Buttons::YesNo, ui::Icon::None, "Info") == ui::Answer::Yes)
+      ui::MsgBox(this, "Do you want to save the information?", ui::Buttons::YesNo, ui::Icon::None, "Info") ==
+          ui::Answer::Yes)
     Save();
   close();
 }
@@ -183,7 +185,7 @@ void frmInfo::Command2_Click() {
       ui::EndPrintJob();  // the user's own choice: nothing to say
       return;
     }
-    ui::MsgBox(QString::fromStdString(e.description()));
+    ui::MsgBox(this, QString::fromStdString(e.description()));
   }
 }
 
@@ -191,11 +193,12 @@ void frmInfo::Command4_Click() {
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
   clipboard->setText(Text());
-  ui::MsgBox("Information copied in the Clipboard", ui::Buttons::OK, ui::Icon::Information);
+  ui::MsgBox(this, "Information copied in the Clipboard", ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmInfo::Command5_Click() {
-  if (ui::MsgBox("Do you want to erase the current notes?", ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+  if (ui::MsgBox(this, "Do you want to erase the current notes?", ui::Buttons::YesNo, ui::Icon::Question) ==
+      ui::Answer::Yes)
     SetText(QString());
 }
 
@@ -219,11 +222,13 @@ bool frmInfo::Save() {
     request.filter = "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT";
     request.filterIndex = 2;
     request.initialFolder = QString::fromStdString(DataFolder());
+    request.owner = this;
     path = ui::FileDialog(request);
     if (path.isEmpty()) return false;
+    if (RefuseToWrite(path.toStdString(), this)) return false;
     std::string existing = path.toStdString(), ignored;
     if (FileExistsOrFind(existing, false, ignored) &&
-        ui::MsgBox("The file '" + path + "' already exists!" + "\n" + "Do you want to overwrite it?",
+        ui::MsgBox(this, "The file '" + path + "' already exists!" + "\n" + "Do you want to overwrite it?",
                    ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes)
       return false;
   }
@@ -237,7 +242,7 @@ bool frmInfo::Save() {
   try {
     rt::WriteFileSafely(path.toStdString(), std::string_view(content.constData(), static_cast<size_t>(content.size())));
   } catch (const rt::Error& e) {
-    ui::MsgBox(QString::fromStdString(e.description()));
+    ui::MsgBox(this, QString::fromStdString(e.description()));
     return false;
   }
   setWindowTitle(path.size() < 21 ? Tag + " (" + path + ")" : Tag + " (..." + path.right(20) + ")");

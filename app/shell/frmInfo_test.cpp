@@ -173,6 +173,49 @@ TEST_F(InfoWindow, ReturnOffersToSaveThenCloses) {
   }
 }
 
+// The notes editor kept on top asks each of its questions as their owner, so that each opens
+// above it: Return's, and Save's file dialog and overwrite question with "Auto name?" off.
+TEST_F(InfoWindow, TheQuestionsOfANotesEditorKeptOnTopAreItsOwn) {
+  const QString existing = notes("Pens.TXT");
+  Touch(existing);
+  QPointer<frmInfo> editor = new frmInfo();
+  editor->SetTitle("Notes editor");
+  editor->Check3->setChecked(true);
+  editor->show();
+  ASSERT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  editor->SetText("Pen 4 back on feed");
+  ui::PromptScript script;
+  script.choose(existing).answer(ui::Answer::Yes).answer(ui::Answer::No);
+  editor->Command3->click();
+  editor->Command1->click();
+  ASSERT_EQ(script.asked().size(), 3u);
+  EXPECT_EQ(script.asked()[0].file.owner.data(), editor.data());
+  EXPECT_EQ(script.asked()[1].message.text, "The file '" + existing + "' already exists!\nDo you want to overwrite it?");
+  EXPECT_EQ(script.asked()[1].message.owner.data(), editor.data());
+  EXPECT_EQ(script.asked()[2].message.text, "Do you want to save the information?");
+  EXPECT_EQ(script.asked()[2].message.owner.data(), editor.data());
+  EXPECT_TRUE(Read(existing).endsWith("Pen 4 back on feed\r\n"));
+  Flush();
+  EXPECT_TRUE(editor.isNull());
+}
+
+// Notes saved under the template's name would put text where the template stands: refused in
+// words before the overwrite question, the file as it was.
+TEST_F(InfoWindow, SaveRefusesATemplateName) {
+  const QString templ = notes("Default.MDB");
+  Touch(templ);
+  frmInfo w;
+  w.SetText("x");
+  ui::PromptScript script;
+  script.choose(templ).answer(ui::Answer::Yes);
+  EXPECT_FALSE(w.Save());
+  EXPECT_EQ(script.messages(), std::vector<QString>{"'" + templ +
+                                                    "' is the template database beside the program and cannot be "
+                                                    "written over. Choose another file."});
+  EXPECT_EQ(script.last().message.owner.data(), &w);
+  EXPECT_EQ(Read(templ), "");
+}
+
 TEST_F(InfoWindow, SharedInstanceLivesUntilReturn) {
   frmInfo& shared = frmInfo::Shared();
   EXPECT_EQ(&shared, &frmInfo::Shared());

@@ -12,6 +12,7 @@
 
 #include "app/growing/frmGrow.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"
 #include "app/shell/StartUp.h"
@@ -51,6 +52,9 @@ frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
   PrevInstance->setObjectName("PrevInstance");
   connect(PrevInstance, &QPushButton::clicked, this, &frmRUVX::PrevInstance_Click);
   setAcceptDrops(true);
+  // Closed while a command runs, the program would end under it without the documents' own
+  // questions: the quit question waits for the command's end.
+  CloseAfterCommand(*this);
   programFolder = QCoreApplication::applicationDirPath().toStdString();
   CreateMenus();
   // File dialogs that name no folder start where the current document is.

@@ -18,6 +18,7 @@
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/DocumentOpening.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/UserSettings.h"
@@ -251,9 +252,9 @@ void frmRUVX::mnuReportPrintEconEnviron_Click() {
   BatchPrinting = true;
   // Each Print runs when the queued key is worked off, adding its page to the open job.
   if (PrintTabs(2, nullptr, 0)) {
-    QCoreApplication::processEvents();
+    LetEventsThrough();
     PrintTabs(3, nullptr, 0);
-    QCoreApplication::processEvents();
+    LetEventsThrough();
   }
   BatchPrinting = false;
   try {

@@ -13,6 +13,7 @@
 
 #include "app/shell/ProgramState.h"
 #include "app/shell/StartUp.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
 namespace ruvx {
@@ -79,6 +80,7 @@ frmSplash::frmSplash(QWidget* parent)
   setObjectName("frmSplash");
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_QuitOnClose, false);
+  ui::MarkPassingWindow(*this);
   setStyleSheet("#frmSplash { border: 1px solid black; }");
 
   const QSize logo(ui::TwipsToPixelsX(kLogoWidthTwips), ui::TwipsToPixelsY(kLogoHeightTwips));

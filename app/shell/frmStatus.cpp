@@ -5,19 +5,19 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "app/shell/OneCommand.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
 namespace ruvx {
@@ -39,41 +39,6 @@ using ui::Place;
 // The progress bar's place, and its end when "Cancel" stands beside it.
 constexpr int kBarLeft = 720, kBarTop = 420, kBarWidth = 4572, kBarHeight = 432;
 constexpr int kCancelWidth = 900, kCancelGap = 60;
-
-// While a long statement lets the window's events through, only the status window takes the
-// user's input: another window must not start work, least of all on the database, in the
-// middle of a statement. The window system hands the user's input to a window first, which
-// passes it on to the widget under the pointer or with the focus: both steps must let the
-// status window's input through.
-class StatusInputOnly : public QObject {
- public:
-  bool eventFilter(QObject* target, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::Wheel:
-      case QEvent::Shortcut:
-      case QEvent::ShortcutOverride:
-      case QEvent::ContextMenu:
-      case QEvent::Close:
-      case QEvent::Drop:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-        break;
-      default:
-        return false;
-    }
-    const frmStatus* status = SharedPointer().data();
-    if (!status) return true;
-    if (const auto* window = qobject_cast<const QWindow*>(target)) return window != status->windowHandle();
-    const auto* widget = qobject_cast<const QWidget*>(target);
-    return !(widget && widget->window() == status);
-  }
-};
 
 // Who offers "Cancel": the statement step in hand that runs long, and the operations that live.
 // "Cancel" shows while either does; a press holds until neither does, and for as long as an
@@ -119,23 +84,23 @@ void ShowOffer() {
   if (!status.CancelOffered()) {
     status.CancelRequested = false;
     status.ShowCancel(true);
-    status.ShowWindow();
-    status.raise();
   }
+  // A minimised window counts as visible: it is shown normal again, and raised above whatever
+  // covers it, each time the events are let through.
+  if (status.isMinimized()) status.showNormal();
   if (!status.isVisible()) status.ShowWindow();
+  status.raise();
 }
 
-// The status window's events, and only its input; what another copy of the program sends (a
+// The status window's events, and only its input (another window must not start work, least of
+// all on the database, in the middle of a statement); what another copy of the program sends (a
 // document to open) waits too.
 void LetStatusEventsThrough() {
   CancelOffer& offer = Offer();
   offer.working = true;
-  StatusInputOnly inputOnly;
-  QCoreApplication::instance()->installEventFilter(&inputOnly);
   ShowOffer();
-  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  LetEventsThrough();
   ShowOffer();
-  QCoreApplication::instance()->removeEventFilter(&inputOnly);
   offer.lastEvents = std::chrono::steady_clock::now();
   offer.working = false;
 }
@@ -183,6 +148,7 @@ frmStatus::frmStatus() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | 
   setObjectName("frmStatus");
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_QuitOnClose, false);
+  ui::MarkPassingWindow(*this);
   setWindowTitle("Task status");
   setFixedSize(ui::TwipsToPixelsX(kWidthTwips), ui::TwipsToPixelsY(kHeightTwips));
 
@@ -226,7 +192,7 @@ frmStatus& frmStatus::Shared() {
                           ui::TwipsToPixelsY(screen.height() - outer.height() - 500));
     const QRect frame = ClearOfButtons(*shared, QRect(designed, shared->frameGeometry().size()));
     shared->move(frame.topLeft());
-    QCoreApplication::processEvents();  // painted before the operation goes on
+    LetEventsThrough();  // painted before the operation goes on
   }
   return *shared;
 }

@@ -170,22 +170,28 @@ TEST(StatusWindow, AStatementThatRunsLongCanBeCancelledAndOtherWindowsWaitMeanwh
 }
 
 // "Hide" beside "Cancel" took "Cancel" out of reach while the statement went on: it is not
-// offered then, and a window hidden anyway shows again while the statement waits.
-TEST(StatusWindow, AWindowHiddenWhileAStatementWaitsShowsAgainWithCancel) {
+// offered then, and a window hidden anyway shows again while the statement waits. A window
+// minimised with the window manager's button counts as visible, and stayed minimised while
+// every other window refused input: it is shown normal again.
+TEST(StatusWindow, AWindowPutOutOfSightWhileAStatementWaitsShowsAgainWithCancel) {
   ui::QtTestApp();
   QTemporaryDir folder;
   db::Database d = db::Database::Create(folder.filePath("Feedlot.MDB").toStdString());
   ruvx::LongStatementWatch watch;
   watch.cancelAfterSeconds = 0;
-  ruvx::test::StatusWindowUser user;
-  user.hidesFirst = true;
-  EXPECT_EQ(NumberRaisedBy([&] { d.openRecordSet(kEndlessCount); }), db::kCanceled);
-  EXPECT_EQ(user.hides, 1);
-  EXPECT_EQ(user.stayedHidden, 0);
-  EXPECT_EQ(user.presses, 1);
-  EXPECT_EQ(user.clicksLost, 0);
-  EXPECT_EQ(user.hideBesideCancel, 0);
-  EXPECT_FALSE(frmStatus::IsLoaded());
+  for (const bool minimised : {false, true}) {
+    SCOPED_TRACE(minimised ? "minimised" : "hidden");
+    ruvx::test::StatusWindowUser user;
+    user.hidesFirst = !minimised;
+    user.minimisesFirst = minimised;
+    EXPECT_EQ(NumberRaisedBy([&] { d.openRecordSet(kEndlessCount); }), db::kCanceled);
+    EXPECT_EQ(user.hides, 1);
+    EXPECT_EQ(user.stayedHidden, 0);
+    EXPECT_EQ(user.presses, 1);
+    EXPECT_EQ(user.clicksLost, 0);
+    EXPECT_EQ(user.hideBesideCancel, 0);
+    EXPECT_FALSE(frmStatus::IsLoaded());
+  }
 }
 
 // An operation of many short statements offers "Cancel" between them once it has run a while,

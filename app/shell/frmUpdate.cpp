@@ -141,7 +141,7 @@ void frmWebUpdate::WireEvents() {
   };
   e.DownloadCompleted = [this] {
     SetStatus("Download Complete");
-    ui::MsgBox("Download complete!\n\nThe file was saved at '" + Label2[2]->text() + "'", ui::Buttons::OK,
+    ui::MsgBox(this, "Download complete!\n\nThe file was saved at '" + Label2[2]->text() + "'", ui::Buttons::OK,
                ui::Icon::Information, kUpdateTitle);
     ProgressBar1->hide();
     cmdStart->setEnabled(false);
@@ -156,7 +156,7 @@ void frmWebUpdate::WireEvents() {
 }
 
 void frmWebUpdate::ShowTransferError(int32_t number, const std::string& description) {
-  ui::MsgBox("ERROR: " + QString::number(number) + " - " + Qs(description), ui::Buttons::OK, ui::Icon::Critical,
+  ui::MsgBox(this, "ERROR: " + QString::number(number) + " - " + Qs(description), ui::Buttons::OK, ui::Icon::Critical,
              kUpdateTitle);
   ProgressBar1->hide();
   cmdStart->setEnabled(false);

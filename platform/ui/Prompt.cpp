@@ -53,14 +53,23 @@ QString QtFilter(const QString& filter, int index, QString* selected) {
 
 namespace {
 
-// The window a question belongs to: the active one, unless that is a passing window above the
-// others that closes and discards itself (the splash, the status window); the box, its child,
-// would go with it while the user reads it.
-QWidget* Owner() {
+constexpr char kPassingWindow[] = "passingWindow";
+
+// The window a question belongs to when its asker names none: the active one, unless that is
+// a passing window.
+QWidget* ActiveOwner() {
   QWidget* active = QApplication::activeWindow();
-  if (active && active->testAttribute(Qt::WA_DeleteOnClose) && active->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-    return nullptr;
+  if (active && IsPassingWindow(*active)) return nullptr;
   return active;
+}
+
+// The question's parent: the asking window's own window.
+QWidget* ParentOf(const QPointer<QWidget>& owner) { return owner ? owner->window() : nullptr; }
+
+// A question above a window kept on top must be kept on top too, or it may open under it.
+void KeepAbove(QWidget& question, const QWidget* parent) {
+  if (parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    question.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 QMessageBox::Icon QtIcon(Icon icon) {
@@ -91,12 +100,20 @@ QMessageBox::StandardButton QtButton(Answer answer) {
 class DialogPrompts : public PromptHandler {
  public:
   Answer message(const MessageRequest& request) override {
-    QMessageBox box(QtIcon(request.icon), request.title, request.text, QMessageBox::NoButton, Owner());
+    QWidget* parent = ParentOf(request.owner);
+    // Made on the heap and watched: a parent that goes while the box waits takes the box with it.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QtIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent);
+    KeepAbove(*box, parent);
     auto answers = AnswersOf(request.buttons);
-    for (Answer a : answers) box.addButton(QtButton(a));
-    box.setDefaultButton(QtButton(request.defaultAnswer()));
-    box.exec();
-    QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    for (Answer a : answers) box->addButton(QtButton(a));
+    box->setDefaultButton(QtButton(request.defaultAnswer()));
+    box->exec();
+    QMessageBox::StandardButton clicked = QMessageBox::NoButton;
+    if (box) {
+      clicked = box->standardButton(box->clickedButton());
+      delete box;
+    }
     for (Answer a : answers)
       if (QtButton(a) == clicked) return a;
     // Closed without a button (Escape or the close box): the box's cancelling answer.
@@ -106,9 +123,15 @@ class DialogPrompts : public PromptHandler {
   }
 
   std::optional<QString> input(const InputRequest& request) override {
-    bool ok = false;
-    QString text = QInputDialog::getText(Owner(), request.title, request.prompt, QLineEdit::Normal,
-                                         request.defaultText, &ok);
+    QWidget* parent = ParentOf(request.owner);
+    QPointer<QInputDialog> dialog = new QInputDialog(parent);
+    KeepAbove(*dialog, parent);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(request.prompt);
+    dialog->setTextValue(request.defaultText);
+    const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+    const QString text = dialog ? dialog->textValue() : QString();
+    delete dialog;
     if (!ok) return std::nullopt;
     return text;
   }
@@ -118,15 +141,31 @@ class DialogPrompts : public PromptHandler {
     QString filter = QtFilter(request.filter, request.filterIndex, &selected);
     QString start = request.initialFolder;
     if (!request.fileName.isEmpty()) start = QDir(start).filePath(request.fileName);
-    if (request.kind == FileRequest::Kind::Open)
-      return QFileDialog::getOpenFileName(Owner(), request.title, start, filter, &selected);
-    return QFileDialog::getSaveFileName(Owner(), request.title, start, filter, &selected,
-                                        QFileDialog::DontConfirmOverwrite);
+    QWidget* parent = ParentOf(request.owner);
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, request.title, start, filter);
+    KeepAbove(*dialog, parent);
+    if (request.kind == FileRequest::Kind::Open) {
+      dialog->setFileMode(QFileDialog::ExistingFile);
+    } else {
+      dialog->setAcceptMode(QFileDialog::AcceptSave);
+      dialog->setFileMode(QFileDialog::AnyFile);
+      // The callers ask about an existing file in their own words.
+      dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (!selected.isEmpty()) dialog->selectNameFilter(selected);
+    const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+    const QString chosen = ok ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return chosen;
   }
 
   bool printer(QPrinter& printer) override {
-    QPrintDialog dialog(&printer, Owner());
-    return dialog.exec() == QDialog::Accepted;
+    QWidget* parent = ActiveOwner();
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
+    KeepAbove(*dialog, parent);
+    const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+    delete dialog;
+    return ok;
   }
 };
 
@@ -146,16 +185,26 @@ PromptHandler* SetPromptHandler(PromptHandler* handler) {
 Answer MsgBox(const MessageRequest& request) {
   MessageRequest r = request;
   r.title = TitleOr(r.title);
+  if (!r.owner) r.owner = ActiveOwner();
   return gHandler->message(r);
 }
 
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton) {
-  return MsgBox(MessageRequest{text, buttons, icon, defaultButton, title});
+  return MsgBox(MessageRequest{text, buttons, icon, defaultButton, title, nullptr});
+}
+
+Answer MsgBox(QWidget* owner, const QString& text, Buttons buttons, Icon icon, const QString& title,
+              int defaultButton) {
+  return MsgBox(MessageRequest{text, buttons, icon, defaultButton, title, owner});
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-  return gHandler->input(InputRequest{prompt, TitleOr(title), defaultText}).value_or(QString());
+  return gHandler->input(InputRequest{prompt, TitleOr(title), defaultText, ActiveOwner()}).value_or(QString());
 }
+
+void MarkPassingWindow(QWidget& window) { window.setProperty(kPassingWindow, true); }
+
+bool IsPassingWindow(const QWidget& window) { return window.property(kPassingWindow).toBool(); }
 
 namespace {
 std::function<QString()>& StartingFolder() {
@@ -174,6 +223,7 @@ QString LastFolderUsed() { return LastFolder(); }
 
 QString FileDialog(const FileRequest& request) {
   FileRequest r = request;
+  if (!r.owner) r.owner = ActiveOwner();
   if (r.initialFolder.isEmpty()) r.initialFolder = StartingFolder() ? StartingFolder()() : LastFolder();
   const QString chosen = gHandler->file(r);
   if (!chosen.isEmpty()) LastFolder() = QFileInfo(chosen).absolutePath();

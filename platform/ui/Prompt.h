@@ -1,9 +1,16 @@
 // The prompt service: every modal question of the program goes through here, so that one
 // place decides the title, buttons, icon and default button, and tests answer the questions
 // from a script (PromptScript.h) in place of a user.
+//
+// A question opens above the window that asks it: a window may name itself as the owner of
+// its questions, and one that names none is owned by the active window. The question is that
+// window's child, and kept on top as the window is, so that a window kept above the others
+// (a quick summary, a notes editor) never hides the question it asked.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,6 +36,8 @@ struct MessageRequest {
   Icon icon = Icon::None;
   int defaultButton = 1;  // 1 to 3, counted in the order of AnswersOf(buttons)
   QString title;          // empty: kProgramTitle
+  // The window that asks; none: the active window, as the service fills it in.
+  QPointer<QWidget> owner;
   // The answer of the default button.
   Answer defaultAnswer() const;
 };
@@ -37,6 +46,7 @@ struct InputRequest {
   QString prompt;
   QString title;  // empty: kProgramTitle
   QString defaultText;
+  QPointer<QWidget> owner;  // as in MessageRequest
 };
 
 struct FileRequest {
@@ -49,6 +59,7 @@ struct FileRequest {
   QString filter;
   int filterIndex = 1;  // 1-based: the entry shown first
   QString initialFolder;
+  QPointer<QWidget> owner;  // as in MessageRequest
 };
 
 // What answers the questions: the real dialogs, or a script.
@@ -67,6 +78,9 @@ PromptHandler* SetPromptHandler(PromptHandler* handler);
 Answer MsgBox(const MessageRequest& request);
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = {}, int defaultButton = 1);
+// Asked by `owner`, above it.
+Answer MsgBox(QWidget* owner, const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+              const QString& title = {}, int defaultButton = 1);
 // The text typed; "" when the user cancelled, as the designed input box answered.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 // The chosen path; "" when the user cancelled. A save dialog does not ask about overwriting:
@@ -78,6 +92,12 @@ QString FileDialog(const FileRequest& request);
 void SetStartingFolder(std::function<QString()> folder);
 // The folder of the last path a file dialog gave; "" before any.
 QString LastFolderUsed();
+
+// Marks a window that closes by itself whatever the user does (the splash on its timer, the
+// status window when its operation ends): a question asked while it is active is owned by no
+// window, since the question, its child, would go with it while the user reads it.
+void MarkPassingWindow(QWidget& window);
+bool IsPassingWindow(const QWidget& window);
 // The printer dialog for the program's printer; false when cancelled.
 bool PrinterDialog();
 

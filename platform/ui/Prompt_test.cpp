@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/MessageSink.h"
@@ -25,7 +26,7 @@ TEST(Prompts, ScriptedAnswersAndTheQuestionsAsked) {
   EXPECT_EQ(ui::MsgBox("An instance is running", ui::Buttons::YesNo, ui::Icon::Question, "RUVX Instance", 2),
             ui::Answer::No);
   EXPECT_EQ(ui::InputBox("Days?"), "42");
-  EXPECT_EQ(ui::FileDialog({ui::FileRequest::Kind::Open, "Open RUVX File", "", "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX", 2, "/tmp"}),
+  EXPECT_EQ(ui::FileDialog({ui::FileRequest::Kind::Open, "Open RUVX File", "", "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX", 2, "/tmp", nullptr}),
             "/tmp/a.RVX");
   // Unscripted questions take what an untouched dialog gives.
   EXPECT_EQ(ui::MsgBox("Exit?", ui::Buttons::YesNo, ui::Icon::None, "", 2), ui::Answer::No);
@@ -51,6 +52,7 @@ TEST(Prompts, AMessageOutlivesAPassingWindowThatDiscardsItself) {
   ui::QtTestApp();
   QPointer<QWidget> passing = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
   passing->setAttribute(Qt::WA_DeleteOnClose);
+  ui::MarkPassingWindow(*passing);
   passing->show();
   passing->activateWindow();
   QCoreApplication::processEvents();
@@ -68,6 +70,64 @@ TEST(Prompts, AMessageOutlivesAPassingWindowThatDiscardsItself) {
   user.start(10);
   EXPECT_EQ(ui::MsgBox("The results were not refreshed."), ui::Answer::OK);
   EXPECT_TRUE(read);
+}
+
+// A window kept above the others (a quick summary, a notes editor) hid the questions it asked,
+// which had no parent: each question now opens as the child of the window that asks it, named
+// or active, and is kept on top as that window is.
+TEST(Prompts, AQuestionOpensAsTheChildOfTheWindowThatAsksItKeptOnTopAsItIs) {
+  ui::QtTestApp();
+  QWidget summary(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  summary.show();
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"a message box of the window",
+       [&] { ui::MsgBox(&summary, "Do you want to save the information?", ui::Buttons::YesNo); }},
+      {"a message box while the window is active", [] { ui::MsgBox("Information copied in the Clipboard"); }},
+      {"a file dialog of the window",
+       [&] {
+         ui::FileRequest request;
+         request.kind = ui::FileRequest::Kind::Save;
+         request.title = "Save";
+         request.owner = &summary;
+         ui::FileDialog(request);
+       }},
+      {"an input box while the window is active", [] { ui::InputBox("What is the DB Query?"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    summary.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &summary);
+    QPointer<QWidget> parent;
+    bool onTop = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (QWidget* question = QApplication::activeModalWidget()) {
+        parent = question->parentWidget();
+        onTop = question->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        question->close();
+      }
+    });
+    user.start(10);
+    c.ask();
+    EXPECT_EQ(parent.data(), &summary);
+    EXPECT_TRUE(onTop);
+  }
+}
+
+// A window that goes while its question waits takes the question with it; the asker gets the
+// question's cancelling answer.
+TEST(Prompts, AQuestionGoesWithTheWindowThatAskedIt) {
+  ui::QtTestApp();
+  QPointer<QWidget> log = new QWidget();
+  log->show();
+  QTimer::singleShot(20, log.data(), [&log] { delete log.data(); });
+  EXPECT_EQ(ui::MsgBox(log.data(), "Do you want to save the information?", ui::Buttons::YesNo), ui::Answer::No);
+  EXPECT_TRUE(log.isNull());
 }
 
 TEST(Prompts, FiltersInTheDesignedFormBecomeQtFilters) {

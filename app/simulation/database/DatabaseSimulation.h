@@ -94,6 +94,8 @@ struct DatabaseRunWindow {
   std::function<void(const std::string& text)> ShowRunLog;
   std::function<void()> ClearNeedsCalculation;
   std::function<void()> UpdateDataResult;  // the feed allocation; its errors reach the run
+  // The pending events, once at the end: painting and the status window's input, never the
+  // user's input to another window, which would start a command inside the run.
   std::function<void()> ProcessEvents;
   // Asked between pens, between animals and between the runs of the model an animal needs
   // (its periods, the steps of a search): true once the user pressed "Cancel", which ends the run.

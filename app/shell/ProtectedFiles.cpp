@@ -1,0 +1,71 @@
+// The template and the open databases, refused as the target of a write.
+#include "app/shell/ProtectedFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <sys/stat.h>
+
+#include "app/exchange/frmEvaluate.h"
+#include "app/exchange/frmImpExp.h"
+#include "app/growing/TemplateDatabase.h"
+#include "app/growing/frmGrow.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Prompt.h"
+
+namespace ruvx {
+
+namespace {
+
+constexpr int kDatabaseBox = 40;
+
+// The file itself when it exists (a link, "..", a hard link lead to the same file); otherwise
+// the path as the file system would resolve it once the file is made.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat first {}, second {};
+  const bool firstExists = ::stat(a.c_str(), &first) == 0, secondExists = ::stat(b.c_str(), &second) == 0;
+  if (firstExists || secondExists)
+    return firstExists && secondExists && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  auto resolved = [](const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty()) folder = QDir::cleanPath(info.absolutePath());
+    return folder + "/" + info.fileName();
+  };
+  return resolved(a) == resolved(b);
+}
+
+}  // namespace
+
+bool DatabaseOpenInAWindow(const std::string& path) {
+  if (db::IsOpenInThisProgram(path)) return true;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (const auto* document = qobject_cast<const frmGrow*>(widget))
+      if (SameFile(path, document->InputCell(kDatabaseBox)->text().toStdString())) return true;
+  if (frmImpExp::IsLoaded() && SameFile(path, frmImpExp::Shared().Label2->text().toStdString())) return true;
+  return frmEvaluate::IsLoaded() && SameFile(path, frmEvaluate::Shared().Label3->text().toStdString());
+}
+
+QString WriteRefusal(const std::string& path) {
+  const QString name = QString::fromStdString(path);
+  if (IsTemplateDatabase(path))
+    return "'" + name + "' is the template database beside the program and cannot be written over. " +
+           "Choose another file.";
+  if (DatabaseOpenInAWindow(path))
+    return "'" + name + "' is a database that a window of the program has open and cannot be written over. " +
+           "Choose another file.";
+  return {};
+}
+
+bool RefuseToWrite(const std::string& path, QWidget* owner) {
+  const QString refusal = WriteRefusal(path);
+  if (refusal.isEmpty()) return false;
+  ui::MsgBox(owner, refusal, ui::Buttons::OK, ui::Icon::Critical);
+  return true;
+}
+
+}  // namespace ruvx
