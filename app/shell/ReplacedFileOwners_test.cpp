@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <grp.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -175,6 +180,98 @@ TEST_F(ReplacedFileOwners, AGroupMemberLeavesASharedFileInTheGroup) {
   for (const auto& [name, write] : Writes()) EXPECT_NE(said.find(name + " ok\n"), std::string::npos) << said;
   // The saver owns what he wrote; the group and the permissions stay the file's.
   ExpectEveryFile(kSaver, kSharedGroup, 0664);
+}
+
+// An access list as the system stores it: its version, then each entry's tag, permissions and id
+// (of a named user; the others carry none).
+std::string AccessList(std::initializer_list<std::pair<uint16_t, uint16_t>> entries, uint32_t namedUser) {
+  std::string list;
+  auto add = [&list](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) list += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  add(2, 4);
+  for (const auto& [tag, permissions] : entries) {
+    add(tag, 2);
+    add(permissions, 2);
+    add(tag == 0x02 ? namedUser : 0xffffffffu, 4);
+  }
+  return list;
+}
+constexpr char kAccessList[] = "system.posix_acl_access";
+std::string Attribute(const std::string& path, const char* name) {
+  char value[512];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  return size > 0 ? std::string(value, static_cast<size_t>(size)) : std::string();
+}
+
+// Every write keeps the access list of the file it replaces exactly: another user's right to
+// read it stays, and so does the user's denial of the access that the folder's default list
+// gives every new file there. The user's extended attributes stay too.
+TEST_F(ReplacedFileOwners, EveryWriteKeepsAnAccessListAndADenial) {
+  const std::string granted = AccessList({{0x01, 6}, {0x02, 4}, {0x04, 4}, {0x10, 4}, {0x20, 0}}, kOtherMember);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    if (::setxattr(path.c_str(), kAccessList, granted.data(), granted.size(), 0) != 0)
+      GTEST_SKIP() << "the temporary folder's file system keeps no access lists: " << std::strerror(errno);
+    ASSERT_EQ(::setxattr(path.c_str(), "user.pen", "7", 1, 0), 0) << name;
+  }
+  std::string said = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_NE(said.find(name + " ok\n"), std::string::npos) << said;
+    EXPECT_EQ(Attribute(path, kAccessList), granted) << name;
+    EXPECT_EQ(Attribute(path, "user.pen"), "7") << name;
+  }
+  const std::string everyone = AccessList({{0x01, 7}, {0x02, 6}, {0x04, 5}, {0x10, 7}, {0x20, 0}}, kOtherMember);
+  ASSERT_EQ(::setxattr(folder_.c_str(), "system.posix_acl_default", everyone.data(), everyone.size(), 0), 0);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    ASSERT_EQ(::removexattr(path.c_str(), kAccessList), 0) << name;
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0) << name;
+  }
+  said = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_NE(said.find(name + " ok\n"), std::string::npos) << said;
+    EXPECT_EQ(Attribute(path, kAccessList), "") << name << ": the denied user may read it";
+    struct stat about {};
+    ASSERT_EQ(::stat(path.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 07777, 0640u) << name;
+  }
+}
+
+// In a sticky folder that every user may write, the superuser writes into no other user's file,
+// nor gives what it writes to him: each write refuses a file there that neither the superuser nor
+// the folder's owner owns, naming it, and leaves it as it was. A file of the folder's owner is
+// replaced and stays his.
+TEST_F(ReplacedFileOwners, TheSuperuserRefusesAnotherUsersFileInASharedFolder) {
+  ASSERT_EQ(::chown(folder_.c_str(), kOtherMember, kSharedGroup), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  GiveAway(kUser, kUsersGroup, 0666);
+  std::map<std::string, QByteArray> before;
+  for (const auto& [name, write] : Writes()) {
+    QFile file(QString::fromStdString(folder_ + "/" + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    before[name] = file.readAll();
+  }
+  const std::string said = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_EQ(said.find(name + " ok\n"), std::string::npos) << said;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before[name]) << name;
+  }
+  const std::string refusal = "Path/File access error: '" + folder_ +
+                              "/Export.txt' is another user's file in a folder that every user may write; it was left "
+                              "as it is, and nothing was written";
+  EXPECT_NE(said.find("Export.txt " + refusal + "\n"), std::string::npos) << said;
+  ExpectEveryFile(kUser, kUsersGroup, 0666);
+  // The folder's owner's files.
+  GiveAway(kOtherMember, kSharedGroup, 0644);
+  const std::string again = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) EXPECT_NE(again.find(name + " ok\n"), std::string::npos) << again;
+  ExpectEveryFile(kOtherMember, kSharedGroup, 0644);
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ void LetGoOf(const std::string& copy) {
 
 std::string NewCopyBeside(const std::string& database) {
   // Beside the file itself, where the rename that replaces it can reach, when the name is a link.
-  const std::string real = rt::FileNamedBy(fs::absolute(database).string());
-  rt::RefuseReadOnly(real, kErrorSource);
+  const std::string real = rt::SeeFileToReplace(fs::absolute(database).string(), kErrorSource).path;
   std::string name;
   const int fd = rt::NewFileBeside(real, name);
   if (fd < 0)
@@ -111,8 +110,8 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + target + "'; file already in use.");
   ExclusiveUse alone(target);
   // A link keeps pointing at the database: the file it names is the one replaced.
-  const std::string real = rt::FileNamedBy(target);
-  rt::RefuseReadOnly(real, kErrorSource);
+  const rt::FileSeen seen = rt::SeeFileToReplace(target, kErrorSource);
+  const std::string& real = seen.path;
   {
     // The copy's name must still hold the file this program made and filled under it.
     std::lock_guard guard(gCopiesMutex);
@@ -131,18 +130,18 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
                 "Path/File access error: '" + copy + "' could not replace '" + real + "' (" + std::strerror(errno) + ")");
     // Made with the owner's rights only, the copy takes what the database had, by the rule of
     // every replaced file; and it is held as the database from before the rename on.
-    const int error = rt::TakeOverFileAttributes(fd, real);
     try {
-      if (error == 0) alone.takeOver(fd, real);
+      const int error = rt::TakeOverFileAttributes(fd, seen, kErrorSource);
+      if (error != 0)
+        rt::Raise(rt::kPathFileAccess, kErrorSource,
+                  "Path/File access error: '" + copy + "' could not take the permissions of '" + real + "' (" +
+                      std::strerror(error) + ")");
+      alone.takeOver(fd, real);
     } catch (...) {
       if (opened >= 0) ::close(opened);
       throw;
     }
     if (opened >= 0) ::close(opened);
-    if (error != 0)
-      rt::Raise(rt::kPathFileAccess, kErrorSource,
-                "Path/File access error: '" + copy + "' could not take the permissions of '" + real + "' (" +
-                    std::strerror(error) + ")");
   }
   if (std::rename(copy.c_str(), real.c_str()) != 0)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
