@@ -82,7 +82,8 @@ bool FileExistsOrFind(std::string& path, bool searchTree, std::string& errText) 
 CompactionSteps::CompactionSteps() : compact(db::CompactInto), replace(db::ReplaceFile) {}
 
 bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent, const CompactionSteps& steps) {
-  if (path.empty() || !IsFile(path)) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(fs::u8path(path), ec)) {
     if (reportErrors) ui::MsgBox("Database not found", ui::Buttons::OK, ui::Icon::Critical);
     return false;
   }
