@@ -362,4 +362,16 @@ void RefuseNameTheEngineCannotUse(const std::string& path) {
                   std::to_string(kEngineLongestPath - kJournalSuffix) + " bytes, its links followed); nothing was written");
 }
 
+void CheckDatabaseToWrite(const std::string& path) {
+  RefuseNameTheEngineCannotUse(rt::FileNamedBy(path, kErrorSource));
+}
+
+void CheckOpenedAsChecked(const std::string& path, const char* opened) {
+  std::error_code ec;
+  const fs::path named = fs::weakly_canonical(fs::absolute(rt::FileNamedBy(path, kErrorSource), ec), ec);
+  if (!opened || named.string() != opened)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: '" + path + "' changed while the database engine opened it; nothing was written");
+}
+
 }  // namespace db

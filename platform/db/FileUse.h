@@ -84,4 +84,16 @@ class ExclusiveUse {
 // within 512 bytes). Checked before the file is opened or replaced.
 void RefuseNameTheEngineCannotUse(const std::string& path);
 
+// The checks of a database's name before the engine opens the file to write it, the same for
+// every command that writes a database (the run, the allocation, AFSBW Compute, the table
+// windows, a query, a new database): the link rule of every file the program writes
+// (rt::FileNamedBy: another user's link in a shared folder raises 75, naming it), and
+// RefuseNameTheEngineCannotUse.
+void CheckDatabaseToWrite(const std::string& path);
+
+// The same checks once the engine has opened the file, whose full name, links followed, it gives
+// as `opened`: a name changed in between (a link put in its place) raises 75, so that nothing is
+// written where the checks before the open did not look.
+void CheckOpenedAsChecked(const std::string& path, const char* opened);
+
 }  // namespace db

@@ -255,12 +255,14 @@ TEST_F(FileUseTest, ANameTheEngineCannotUseIsRefusedBeforeTheFileIsTouched) {
                              "' has a name too long for the journal the database engine keeps beside it (at most 247 "
                              "bytes); nothing was written";
     EXPECT_EQ(Refusal([&] { db::ExclusiveUse alone(path); }), said) << length;
+    EXPECT_EQ(Refusal([&] { db::Database::Open(path); }), said) << length;
     EXPECT_TRUE(Bytes(path) == before) << length;
     EXPECT_EQ(db::Database::Open(path, db::Database::Mode::ReadOnly).openRecordSet("SELECT Count(*) FROM Pen").field(0)
                   .toDouble(),
               50);
     fs::remove(path);
   }
+  EXPECT_EQ(Refusal([&] { db::Database::Open(fits).execute("INSERT INTO Pen (Name) VALUES ('fits')"); }), "");
 
   // A path of 505 bytes, links followed, and one of 504.
   std::error_code ec;
@@ -282,6 +284,7 @@ TEST_F(FileUseTest, ANameTheEngineCannotUseIsRefusedBeforeTheFileIsTouched) {
       EXPECT_EQ(refusal, "Path/File access error: '" + path +
                              "' is a path too long for the database engine (at most 504 bytes, its links followed); "
                              "nothing was written");
+      EXPECT_EQ(Refusal([&] { db::Database::Open(path); }), refusal);
       EXPECT_TRUE(Bytes(path) == copied);
     }
   }
@@ -307,6 +310,39 @@ TEST_F(FileUseTest, ANameThatHoldsNoFileIsRefusedWithoutOpeningIt) {
   }
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_FALSE(fs::exists(file("copy.db")));
+}
+
+// Every command that writes a database follows a link as every write of the program does: in a
+// sticky folder that every user may write, another user's link is refused in words naming it
+// before the engine opens anything, the file it points at left as it was; reading follows it.
+TEST_F(FileUseTest, AnotherUsersLinkInASharedFolderIsNeverWrittenThrough) {
+  constexpr uid_t kFolderOwner = 4242, kAnother = 4343;
+  const std::string own = MakePens(file("own.db"));
+  const std::string before = Bytes(own);
+  fs::create_directory(file("shared"));
+  if (::chown(file("shared").c_str(), kFolderOwner, kFolderOwner) != 0)
+    GTEST_SKIP() << "links and folders of other users cannot be made here: " << std::strerror(errno);
+  ASSERT_EQ(::chmod(file("shared").c_str(), 01777), 0);
+  const std::string link = file("shared/feed.db"), dangling = file("shared/new.db");
+  fs::create_symlink(own, link);
+  fs::create_symlink(file("made-through-a-link.db"), dangling);
+  for (const std::string& made : {link, dangling}) ASSERT_EQ(::lchown(made.c_str(), kAnother, kAnother), 0);
+  const std::string refusal = "Path/File access error: '" + link +
+                              "' is another user's link in a folder that every user may write; it was not followed, "
+                              "and nothing was written";
+  EXPECT_EQ(Refusal([&] { db::Database::Open(link).execute("INSERT INTO Pen (Name) VALUES ('through')"); }), refusal);
+  EXPECT_EQ(Refusal([&] { db::ExclusiveUse alone(link); }), refusal);
+  EXPECT_NE(Refusal([&] { db::Database::Create(dangling); }), "");
+  EXPECT_FALSE(fs::exists(file("made-through-a-link.db")));
+  EXPECT_TRUE(Bytes(own) == before);
+  EXPECT_EQ(db::Database::Open(link, db::Database::Mode::ReadOnly).openRecordSet("SELECT Count(*) FROM Pen").field(0)
+                .toDouble(),
+            50);
+  // The user's own link there, and the folder owner's, are followed.
+  for (const uid_t owner : {::geteuid(), kFolderOwner}) {
+    ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+    EXPECT_EQ(Refusal([&] { db::Database::Open(link).execute("INSERT INTO Pen (Name) VALUES ('through')"); }), "");
+  }
 }
 
 }  // namespace
