@@ -39,7 +39,7 @@ void CopyTemplate(const std::string& templatePath, const std::string& target);
 void RecreateDatabaseCommand(const std::string& programFolder, const RecreationSteps& steps = {});
 
 // Tools > Compact database: asks for a database file and compacts it in place; a name that holds
-// something other than a file is refused in words (CompactDatabaseFile).
+// something other than a file, or the template, is refused in words (CompactDatabaseFile).
 void CompactDatabaseCommand();
 
 }  // namespace ruvx

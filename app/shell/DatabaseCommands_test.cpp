@@ -9,6 +9,7 @@
 
 #include <set>
 
+#include "app/growing/TemplateDatabase.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -322,6 +323,27 @@ TEST_F(DatabaseCommands, ANameTheEngineCannotUseIsRefusedBeforeTheDatabaseIsRepl
   EXPECT_TRUE(Bytes(path) == before);
   EXPECT_EQ(QDir(home_.dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
             QStringList{QString::fromStdString(std::string(251, 'n') + ".MDB")});
+}
+
+// The template beside the program is never compacted, whatever path names it: through a link,
+// or under a name like its own.
+TEST_F(DatabaseCommands, CompactRefusesTheTemplate) {
+  const std::string templ = ruvx::TemplateDatabasePath();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(templ)));
+  const QByteArray before = Bytes(templ);
+  const std::string link = Target("Lot.MDB");
+  ASSERT_EQ(::symlink(templ.c_str(), link.c_str()), 0);
+  const std::string named = Target("My Default.mdb");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(templ), QString::fromStdString(named)));
+  for (const std::string& path : {templ, link, named}) {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path));
+    ruvx::CompactDatabaseCommand();
+    EXPECT_EQ(script.messages(), std::vector<QString>{"Default database cannot be compacted"}) << path;
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+  }
+  EXPECT_TRUE(Bytes(templ) == before);
+  EXPECT_TRUE(Bytes(named) == before);
 }
 
 TEST_F(DatabaseCommands, MenuItemsRunTheCommands) {
