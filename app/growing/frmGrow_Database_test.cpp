@@ -483,6 +483,26 @@ int HeldWriterChild(const QStringList& arguments) {
 }
 const bool kHeldWriter = test::RegisterChild("HeldWriter", HeldWriterChild);
 
+// Makes the database `path` anew, the template's copy with rows of its own, and starts `writer`
+// on it as the writer that holds still once it ran `script` (HeldWriterChild).
+void StartHeldWriterOnANewLot(const std::string& path, const char* script, test::TestChild& writer) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(QString::fromStdString(path + suffix));
+  CopyTemplate(TemplateDatabasePath(), path);
+  {
+    db::Database d = db::Database::Open(path);
+    db::Transaction rows(d);
+    for (int i = 0; i < 200; ++i) d.execute("INSERT INTO Owner (OwnerName) VALUES (?)", db::Params{std::string(500, 'o')});
+    rows.commit();
+  }
+  writer.process.setProcessChannelMode(QProcess::MergedChannels);
+  writer.startChild("HeldWriter", {QString::fromStdString(path), script});
+  QByteArray said;
+  while (!said.contains(kWriterReady)) {
+    ASSERT_TRUE(writer.process.waitForReadyRead(test::kHangGuardMs)) << said.toStdString();
+    said += writer.process.readAll();
+  }
+}
+
 // Re-creating a database, or making a new one over it, whatever its last writer left beside it,
 // gives a whole database holding the template's rows alone; while a writer still holds it, it is
 // refused in words and left as it is.
@@ -513,22 +533,9 @@ TEST_F(DatabaseTab, ANewOrReCreatedDatabaseIsWholeWhateverTheReplacedFilesWriter
   for (const auto& c : cases) {
     for (const bool newDatabase : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (newDatabase ? ", New database" : ", Re-create"));
-      for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(QString::fromStdString(path + suffix));
-      CopyTemplate(TemplateDatabasePath(), path);
-      {
-        db::Database d = db::Database::Open(path);
-        db::Transaction rows(d);
-        for (int i = 0; i < 200; ++i) d.execute("INSERT INTO Owner (OwnerName) VALUES (?)", db::Params{std::string(500, 'o')});
-        rows.commit();
-      }
       test::TestChild writer;
-      writer.process.setProcessChannelMode(QProcess::MergedChannels);
-      writer.startChild("HeldWriter", {QString::fromStdString(path), c.script});
-      QByteArray said;
-      while (!said.contains(kWriterReady)) {
-        ASSERT_TRUE(writer.process.waitForReadyRead(test::kHangGuardMs)) << said.toStdString();
-        said += writer.process.readAll();
-      }
+      StartHeldWriterOnANewLot(path, c.script, writer);
+      if (HasFatalFailure()) return;
       auto recreate = [&] {
         ui::PromptScript script;
         script.choose(QString::fromStdString(path)).answer(ui::Answer::Yes);
@@ -592,23 +599,10 @@ TEST_F(DatabaseTab, ANewOrReCreatedDatabaseEndedRightAfterTheRenameIsWhole) {
   for (const auto& c : cases) {
     for (const char* command : {"new", "re-create"}) {
       SCOPED_TRACE(std::string(c.what) + ", " + command);
-      for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(QString::fromStdString(path + suffix));
-      CopyTemplate(TemplateDatabasePath(), path);
-      {
-        db::Database d = db::Database::Open(path);
-        db::Transaction rows(d);
-        for (int i = 0; i < 200; ++i) d.execute("INSERT INTO Owner (OwnerName) VALUES (?)", db::Params{std::string(500, 'o')});
-        rows.commit();
-      }
       {
         test::TestChild writer;
-        writer.process.setProcessChannelMode(QProcess::MergedChannels);
-        writer.startChild("HeldWriter", {QString::fromStdString(path), c.script});
-        QByteArray said;
-        while (!said.contains(kWriterReady)) {
-          ASSERT_TRUE(writer.process.waitForReadyRead(test::kHangGuardMs)) << said.toStdString();
-          said += writer.process.readAll();
-        }
+        StartHeldWriterOnANewLot(path, c.script, writer);
+        if (HasFatalFailure()) return;
         writer.process.kill();
         ASSERT_TRUE(writer.process.waitForFinished(test::kHangGuardMs));
       }

@@ -273,7 +273,8 @@ TEST_F(DatabaseCommands, EveryCommandRefusesANameThatHoldsNoFileInWords) {
     ui::PromptScript script;
     script.choose(QString::fromStdString(pipe)).answer(ui::Answer::Yes);
     ruvx::RecreateDatabaseCommand(program_, steps_);
-    EXPECT_EQ(script.messages().back(), QString::fromStdString("The template could not be copied to '" + pipe + "': ") + notAFile);
+    EXPECT_EQ(script.messages().back(),
+              QString::fromStdString("The template could not be copied to '" + pipe + "': ") + notAFile);
   }
   try {
     ruvx::CopyTemplate(program_ + "/Default.MDB", pipe);  // New
@@ -286,8 +287,9 @@ TEST_F(DatabaseCommands, EveryCommandRefusesANameThatHoldsNoFileInWords) {
     ui::PromptScript script;
     script.choose(QString::fromStdString(pipe)).answer(ui::Answer::Abort);
     ruvx::CompactDatabaseCommand();
-    EXPECT_EQ(script.messages(), std::vector<QString>{"There was an error in the compactation\n   Code:  75\n   Description: " +
-                                                      notAFile + "\n   Source: Database"});
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>{"There was an error in the compactation\n   Code:  75\n   Description: " + notAFile +
+                                   "\n   Source: Database"});
   }
   struct stat about {};
   ASSERT_EQ(::lstat(pipe.c_str(), &about), 0);
@@ -316,9 +318,9 @@ TEST_F(DatabaseCommands, ANameTheEngineCannotUseIsRefusedBeforeTheDatabaseIsRepl
     ui::PromptScript script;
     script.choose(QString::fromStdString(path)).answer(ui::Answer::Abort);
     ruvx::CompactDatabaseCommand();
-    EXPECT_EQ(script.messages(), std::vector<QString>{QString::fromStdString(
-                                     "There was an error in the compactation\n   Code:  75\n   Description: " + tooLong +
-                                     "\n   Source: Database")});
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>{QString::fromStdString("There was an error in the compactation\n   Code:  75\n"
+                                                          "   Description: " + tooLong + "\n   Source: Database")});
   }
   EXPECT_TRUE(Bytes(path) == before);
   EXPECT_EQ(QDir(home_.dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,6 +33,7 @@
 #include "app/shell/FileLocation.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/TestAccessList.h"
 #include "platform/ui/QtTestApp.h"
 
 namespace ruvx {
@@ -182,33 +182,21 @@ TEST_F(ReplacedFileOwners, AGroupMemberLeavesASharedFileInTheGroup) {
   ExpectEveryFile(kSaver, kSharedGroup, 0664);
 }
 
-// An access list as the system stores it: its version, then each entry's tag, permissions and id
-// (of a named user; the others carry none).
-std::string AccessList(std::initializer_list<std::pair<uint16_t, uint16_t>> entries, uint32_t namedUser) {
-  std::string list;
-  auto add = [&list](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) list += static_cast<char>((value >> (8 * i)) & 0xff);
-  };
-  add(2, 4);
-  for (const auto& [tag, permissions] : entries) {
-    add(tag, 2);
-    add(permissions, 2);
-    add(tag == 0x02 ? namedUser : 0xffffffffu, 4);
-  }
-  return list;
-}
-constexpr char kAccessList[] = "system.posix_acl_access";
-std::string Attribute(const std::string& path, const char* name) {
-  char value[512];
-  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
-  return size > 0 ? std::string(value, static_cast<size_t>(size)) : std::string();
-}
+using rt::test::AccessList;
+using rt::test::Attribute;
+using rt::test::kAccessList;
+using rt::test::kGroupEntry;
+using rt::test::kMaskEntry;
+using rt::test::kOthersEntry;
+using rt::test::kOwnerEntry;
+using rt::test::kUserEntry;
 
 // Every write keeps the access list of the file it replaces exactly: another user's right to
 // read it stays, and so does the user's denial of the access that the folder's default list
 // gives every new file there. The user's extended attributes stay too.
 TEST_F(ReplacedFileOwners, EveryWriteKeepsAnAccessListAndADenial) {
-  const std::string granted = AccessList({{0x01, 6}, {0x02, 4}, {0x04, 4}, {0x10, 4}, {0x20, 0}}, kOtherMember);
+  const std::string granted = AccessList(
+      {{kOwnerEntry, 6}, {kUserEntry, 4, kOtherMember}, {kGroupEntry, 4}, {kMaskEntry, 4}, {kOthersEntry, 0}});
   for (const auto& [name, write] : Writes()) {
     const std::string path = folder_ + "/" + name;
     if (::setxattr(path.c_str(), kAccessList, granted.data(), granted.size(), 0) != 0)
@@ -222,8 +210,9 @@ TEST_F(ReplacedFileOwners, EveryWriteKeepsAnAccessListAndADenial) {
     EXPECT_EQ(Attribute(path, kAccessList), granted) << name;
     EXPECT_EQ(Attribute(path, "user.pen"), "7") << name;
   }
-  const std::string everyone = AccessList({{0x01, 7}, {0x02, 6}, {0x04, 5}, {0x10, 7}, {0x20, 0}}, kOtherMember);
-  ASSERT_EQ(::setxattr(folder_.c_str(), "system.posix_acl_default", everyone.data(), everyone.size(), 0), 0);
+  const std::string everyone = AccessList(
+      {{kOwnerEntry, 7}, {kUserEntry, 6, kOtherMember}, {kGroupEntry, 5}, {kMaskEntry, 7}, {kOthersEntry, 0}});
+  ASSERT_EQ(::setxattr(folder_.c_str(), rt::test::kDefaultAccessList, everyone.data(), everyone.size(), 0), 0);
   for (const auto& [name, write] : Writes()) {
     const std::string path = folder_ + "/" + name;
     ASSERT_EQ(::removexattr(path.c_str(), kAccessList), 0) << name;

@@ -359,7 +359,8 @@ void RefuseNameTheEngineCannotUse(const std::string& path) {
   if (full.string().size() + kJournalSuffix > kEngineLongestPath)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
               "Path/File access error: '" + path + "' is a path too long for the database engine (at most " +
-                  std::to_string(kEngineLongestPath - kJournalSuffix) + " bytes, its links followed); nothing was written");
+                  std::to_string(kEngineLongestPath - kJournalSuffix) +
+                  " bytes, its links followed); nothing was written");
 }
 
 void CheckDatabaseToWrite(const std::string& path) {
@@ -371,7 +372,8 @@ void CheckOpenedAsChecked(const std::string& path, const char* opened) {
   const fs::path named = fs::weakly_canonical(fs::absolute(rt::FileNamedBy(path, kErrorSource), ec), ec);
   if (!opened || named.string() != opened)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
-              "Path/File access error: '" + path + "' changed while the database engine opened it; nothing was written");
+              "Path/File access error: '" + path +
+                  "' changed while the database engine opened it; nothing was written");
 }
 
 }  // namespace db

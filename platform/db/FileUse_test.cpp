@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -38,16 +37,6 @@ std::string Bytes(const std::string& path) {
   std::stringstream read;
   read << in.rdbuf();
   return read.str();
-}
-
-// The description of what `f` raised; "" when it raised nothing.
-std::string Refusal(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.description();
-  }
-  return "";
 }
 
 class FileUseTest : public ::testing::Test {
@@ -254,15 +243,15 @@ TEST_F(FileUseTest, ANameTheEngineCannotUseIsRefusedBeforeTheFileIsTouched) {
     const std::string said = "Path/File access error: '" + path +
                              "' has a name too long for the journal the database engine keeps beside it (at most 247 "
                              "bytes); nothing was written";
-    EXPECT_EQ(Refusal([&] { db::ExclusiveUse alone(path); }), said) << length;
-    EXPECT_EQ(Refusal([&] { db::Database::Open(path); }), said) << length;
+    EXPECT_EQ(rt::DescriptionOf([&] { db::ExclusiveUse alone(path); }), said) << length;
+    EXPECT_EQ(rt::DescriptionOf([&] { db::Database::Open(path); }), said) << length;
     EXPECT_TRUE(Bytes(path) == before) << length;
     EXPECT_EQ(db::Database::Open(path, db::Database::Mode::ReadOnly).openRecordSet("SELECT Count(*) FROM Pen").field(0)
                   .toDouble(),
               50);
     fs::remove(path);
   }
-  EXPECT_EQ(Refusal([&] { db::Database::Open(fits).execute("INSERT INTO Pen (Name) VALUES ('fits')"); }), "");
+  EXPECT_EQ(rt::DescriptionOf([&] { db::Database::Open(fits).execute("INSERT INTO Pen (Name) VALUES ('fits')"); }), "");
 
   // A path of 505 bytes, links followed, and one of 504.
   std::error_code ec;
@@ -276,15 +265,16 @@ TEST_F(FileUseTest, ANameTheEngineCannotUseIsRefusedBeforeTheFileIsTouched) {
     ASSERT_EQ(path.size(), length);
     fs::copy_file(fits, path);
     const std::string copied = Bytes(path);
-    const std::string refusal = Refusal([&] { db::ExclusiveUse alone(path); });
+    const std::string refusal = rt::DescriptionOf([&] { db::ExclusiveUse alone(path); });
     if (length == 504) {
       EXPECT_EQ(refusal, "");
-      EXPECT_EQ(Refusal([&] { db::Database::Open(path).execute("INSERT INTO Pen (Name) VALUES ('fits')"); }), "");
+      EXPECT_EQ(rt::DescriptionOf([&] { db::Database::Open(path).execute("INSERT INTO Pen (Name) VALUES ('fits')"); }),
+                "");
     } else {
       EXPECT_EQ(refusal, "Path/File access error: '" + path +
                              "' is a path too long for the database engine (at most 504 bytes, its links followed); "
                              "nothing was written");
-      EXPECT_EQ(Refusal([&] { db::Database::Open(path); }), refusal);
+      EXPECT_EQ(rt::DescriptionOf([&] { db::Database::Open(path); }), refusal);
       EXPECT_TRUE(Bytes(path) == copied);
     }
   }
@@ -299,11 +289,11 @@ TEST_F(FileUseTest, ANameThatHoldsNoFileIsRefusedWithoutOpeningIt) {
   for (const std::string& path : {pipe, file("Folder.mdb")}) {
     SCOPED_TRACE(path);
     const std::string notAFile = "Path/File access error: '" + path + "' is not a file";
-    EXPECT_EQ(Refusal([&] { db::ExclusiveUse alone(path); }), notAFile);
-    EXPECT_EQ(Refusal([&] { db::NewCopyBeside(path); }), notAFile);
-    EXPECT_EQ(Refusal([&] { db::CompactInto(path, file("copy.db")); }), notAFile);
-    EXPECT_EQ(Refusal([&] { db::ReplaceFile(file("copy.db"), path); }), notAFile);
-    EXPECT_EQ(Refusal([&] { db::ReadTextFile(path); }), notAFile);
+    EXPECT_EQ(rt::DescriptionOf([&] { db::ExclusiveUse alone(path); }), notAFile);
+    EXPECT_EQ(rt::DescriptionOf([&] { db::NewCopyBeside(path); }), notAFile);
+    EXPECT_EQ(rt::DescriptionOf([&] { db::CompactInto(path, file("copy.db")); }), notAFile);
+    EXPECT_EQ(rt::DescriptionOf([&] { db::ReplaceFile(file("copy.db"), path); }), notAFile);
+    EXPECT_EQ(rt::DescriptionOf([&] { db::ReadTextFile(path); }), notAFile);
     for (const auto mode : {db::Database::Mode::ReadWrite, db::Database::Mode::ReadOnly})
       EXPECT_EQ(rt::ErrorOf([&] { db::Database::Open(path, mode); }), db::kUnrecognizedFormat);
     EXPECT_EQ(rt::ErrorOf([&] { db::Database::Create(path); }), db::kDatabaseExists);
@@ -330,9 +320,10 @@ TEST_F(FileUseTest, AnotherUsersLinkInASharedFolderIsNeverWrittenThrough) {
   const std::string refusal = "Path/File access error: '" + link +
                               "' is another user's link in a folder that every user may write; it was not followed, "
                               "and nothing was written";
-  EXPECT_EQ(Refusal([&] { db::Database::Open(link).execute("INSERT INTO Pen (Name) VALUES ('through')"); }), refusal);
-  EXPECT_EQ(Refusal([&] { db::ExclusiveUse alone(link); }), refusal);
-  EXPECT_NE(Refusal([&] { db::Database::Create(dangling); }), "");
+  auto writeThrough = [&] { db::Database::Open(link).execute("INSERT INTO Pen (Name) VALUES ('through')"); };
+  EXPECT_EQ(rt::DescriptionOf(writeThrough), refusal);
+  EXPECT_EQ(rt::DescriptionOf([&] { db::ExclusiveUse alone(link); }), refusal);
+  EXPECT_NE(rt::DescriptionOf([&] { db::Database::Create(dangling); }), "");
   EXPECT_FALSE(fs::exists(file("made-through-a-link.db")));
   EXPECT_TRUE(Bytes(own) == before);
   EXPECT_EQ(db::Database::Open(link, db::Database::Mode::ReadOnly).openRecordSet("SELECT Count(*) FROM Pen").field(0)
@@ -341,7 +332,7 @@ TEST_F(FileUseTest, AnotherUsersLinkInASharedFolderIsNeverWrittenThrough) {
   // The user's own link there, and the folder owner's, are followed.
   for (const uid_t owner : {::geteuid(), kFolderOwner}) {
     ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
-    EXPECT_EQ(Refusal([&] { db::Database::Open(link).execute("INSERT INTO Pen (Name) VALUES ('through')"); }), "");
+    EXPECT_EQ(rt::DescriptionOf(writeThrough), "");
   }
 }
 

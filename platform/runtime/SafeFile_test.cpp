@@ -21,6 +21,8 @@
 #include <sstream>
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorOf.h"
+#include "platform/runtime/TestAccessList.h"
 
 namespace {
 
@@ -55,32 +57,14 @@ class SafeFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// An access list as the system stores it: its version, then each entry's tag, permissions and id.
-constexpr uint16_t kOwnerEntry = 0x01, kUserEntry = 0x02, kGroupEntry = 0x04, kMaskEntry = 0x10, kOthersEntry = 0x20;
+using rt::test::AccessList;
+using rt::test::Attribute;
+using rt::test::kGroupEntry;
+using rt::test::kMaskEntry;
+using rt::test::kOthersEntry;
+using rt::test::kOwnerEntry;
+using rt::test::kUserEntry;
 constexpr uint32_t kNobody = 65534;
-struct Entry {
-  uint16_t tag, permissions;
-  uint32_t id;
-};
-std::string AccessList(std::initializer_list<Entry> entries) {
-  std::string list;
-  auto add = [&list](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) list += static_cast<char>((value >> (8 * i)) & 0xff);
-  };
-  add(2, 4);
-  for (const Entry& e : entries) {
-    add(e.tag, 2);
-    add(e.permissions, 2);
-    add(e.tag == kUserEntry ? e.id : 0xffffffffu, 4);
-  }
-  return list;
-}
-// An extended attribute's value; "" where the file has none.
-std::string Attribute(const std::string& path, const char* name) {
-  char value[512];
-  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
-  return size > 0 ? std::string(value, static_cast<size_t>(size)) : std::string();
-}
 
 TEST_F(SafeFileTest, ANewFileAndAReplacedOneHoldExactlyWhatWasWritten) {
   const std::string path = file("notes.TXT");
@@ -493,32 +477,32 @@ TEST_F(SafeFileTest, ALinkInASharedFolderIsFollowedOnlyAsTheKernelWould) {
 TEST_F(SafeFileTest, AnAccessListAndADenialStay) {
   const std::string path = file("notes.TXT");
   rt::WriteFileSafely(path, "old");
-  const std::string granted = AccessList({{kOwnerEntry, 6, 0}, {kUserEntry, 4, kNobody}, {kGroupEntry, 4, 0},
-                                          {kMaskEntry, 4, 0}, {kOthersEntry, 0, 0}});
-  if (::setxattr(path.c_str(), "system.posix_acl_access", granted.data(), granted.size(), 0) != 0)
+  const std::string granted =
+      AccessList({{kOwnerEntry, 6}, {kUserEntry, 4, kNobody}, {kGroupEntry, 4}, {kMaskEntry, 4}, {kOthersEntry, 0}});
+  if (::setxattr(path.c_str(), rt::test::kAccessList, granted.data(), granted.size(), 0) != 0)
     GTEST_SKIP() << "the temporary folder's file system keeps no access lists: " << std::strerror(errno);
   ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "pen 7", 5, 0), 0);
   rt::WriteFileSafely(path, "new");
-  EXPECT_EQ(Attribute(path, "system.posix_acl_access"), granted);
+  EXPECT_EQ(Attribute(path, rt::test::kAccessList), granted);
   EXPECT_EQ(Attribute(path, "user.origin"), "pen 7");
   EXPECT_EQ(Text(path), "new");
 
   // The folder's default list gives another user access to every new file; the user denied it
   // to this one.
-  const std::string shared = AccessList({{kOwnerEntry, 7, 0}, {kUserEntry, 6, kNobody}, {kGroupEntry, 5, 0},
-                                         {kMaskEntry, 7, 0}, {kOthersEntry, 0, 0}});
-  ASSERT_EQ(::setxattr(dir_.c_str(), "system.posix_acl_default", shared.data(), shared.size(), 0), 0);
+  const std::string shared =
+      AccessList({{kOwnerEntry, 7}, {kUserEntry, 6, kNobody}, {kGroupEntry, 5}, {kMaskEntry, 7}, {kOthersEntry, 0}});
+  ASSERT_EQ(::setxattr(dir_.c_str(), rt::test::kDefaultAccessList, shared.data(), shared.size(), 0), 0);
   const std::string denied = file("denied.TXT");
   rt::WriteFileSafely(denied, "old");
-  EXPECT_NE(Attribute(denied, "system.posix_acl_access"), "") << "a new file takes the folder's list";
-  ASSERT_EQ(::removexattr(denied.c_str(), "system.posix_acl_access"), 0);
+  EXPECT_NE(Attribute(denied, rt::test::kAccessList), "") << "a new file takes the folder's list";
+  ASSERT_EQ(::removexattr(denied.c_str(), rt::test::kAccessList), 0);
   ASSERT_EQ(::chmod(denied.c_str(), 0640), 0);
   rt::WriteFileSafely(denied, "new");
-  EXPECT_EQ(Attribute(denied, "system.posix_acl_access"), "");
+  EXPECT_EQ(Attribute(denied, rt::test::kAccessList), "");
   struct stat st {};
   ASSERT_EQ(::stat(denied.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  ::removexattr(dir_.c_str(), "system.posix_acl_default");
+  ::removexattr(dir_.c_str(), rt::test::kDefaultAccessList);
 }
 
 // In a sticky folder that every user may write, the superuser never writes into another user's
@@ -548,13 +532,7 @@ TEST_F(SafeFileTest, TheSuperuserKeepsWhatItWritesInASharedFolder) {
                               "is, and nothing was written";
   // Before the save.
   PutFile(kAnother, "theirs");
-  std::string said;
-  try {
-    rt::WriteFileSafely(path, "export");
-  } catch (const rt::Error& e) {
-    said = e.description();
-  }
-  EXPECT_EQ(said, refusal);
+  EXPECT_EQ(rt::DescriptionOf([&] { rt::WriteFileSafely(path, "export"); }), refusal);
   EXPECT_EQ(Text(path), "theirs");
   EXPECT_EQ(Owner(), kAnother);
   // The folder's owner's file is replaced and stays his.
@@ -568,14 +546,8 @@ TEST_F(SafeFileTest, TheSuperuserKeepsWhatItWritesInASharedFolder) {
     rt::SafeFile saving(path);
     saving.write("export");
     PutFile(kAnother, "theirs");
-    said.clear();
-    try {
-      saving.commit();
-    } catch (const rt::Error& e) {
-      said = e.description();
-    }
+    EXPECT_EQ(rt::DescriptionOf([&] { saving.commit(); }), refusal);
   }
-  EXPECT_EQ(said, refusal);
   EXPECT_EQ(Text(path), "theirs");
   EXPECT_EQ(Owner(), kAnother);
   // The file seen, the folder owner's, replaced by another of his while the save runs: nothing of
