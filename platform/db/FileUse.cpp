@@ -117,7 +117,7 @@ Lock TryLock(const std::string& path, int operation, int& fd) {
 }
 
 [[noreturn]] void RefuseNotAFile(const std::string& path) {
-  rt::Raise(rt::kPathFileAccess, kErrorSource, "Path/File access error: '" + path + "' is not a file");
+  rt::Raise(rt::kPathFileAccess, kErrorSource, rt::NotAFile(path));
 }
 
 [[noreturn]] void RefuseInUseElsewhere(const std::string& path) {

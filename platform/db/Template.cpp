@@ -95,7 +95,7 @@ std::string ReadTextFile(const std::string& path) {
   // Only a file is read: a pipe would keep the read waiting, a device might never end.
   const int fd = rt::OpenRegularFile(path, O_RDONLY);
   if (fd < 0 && errno == EINVAL)
-    rt::Raise(rt::kPathFileAccess, kErrorSource, "Path/File access error: '" + path + "' is not a file");
+    rt::Raise(rt::kPathFileAccess, kErrorSource, rt::NotAFile(path));
   if (fd < 0) rt::Raise(53, kErrorSource, "File not found: '" + path + "'");
   std::string text;
   char buffer[65536];

@@ -201,11 +201,11 @@ void RefuseReadOnly(const std::string& path, const char* source) {
           StandardDescription(kPathFileAccess) + ": '" + path + "' is read-only (its permissions allow no writing); it was left as it is");
 }
 
-namespace {
-
 std::string NotAFile(const std::string& path) {
   return StandardDescription(kPathFileAccess) + ": '" + path + "' is not a file";
 }
+
+namespace {
 
 [[noreturn]] void RefuseOthersFile(const std::string& path, const char* source) {
   Raise(kPathFileAccess, source,

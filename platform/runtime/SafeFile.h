@@ -128,6 +128,10 @@ int TakeOverFileAttributes(int fd, const FileSeen& seen, const char* source);
 // file of his own put at its name.
 bool PassesSharedFolderRule(const struct stat& about, const std::string& folder);
 
+// The words that refuse the name `path` where it holds no regular file: "Path/File access error:
+// '<path>' is not a file".
+std::string NotAFile(const std::string& path);
+
 // Opens the file `path` names (links followed) with `flags` (O_RDONLY or O_RDWR), only when it is
 // a regular file: what the name holds is looked at before anything opens it, since opening a pipe
 // waits for a writer and a device may act on being opened, and the file opened is the one looked
