@@ -301,7 +301,7 @@ FileSeen SeeFileToReplace(const std::string& path, const char* source) {
     return seen;  // nothing there: opening it will tell
   }
   seen.descriptor = named;
-  // A link here was put in place after FileNamedBy looked: no file to write.
+  // A folder, a pipe or a device is never written, nor a link put here after FileNamedBy looked.
   if (!S_ISREG(about.st_mode)) Raise(kPathFileAccess, source, NotAFile(seen.path));
   if (!PassesSharedFolderRule(about, FolderOf(seen.path))) RefuseOthersFile(seen.path, source);
   RefuseReadOnly(seen.path, source);
@@ -500,6 +500,7 @@ void SafeFile::commit() {
   temporary_.clear();
   ::close(fd_);
   fd_ = -1;
+  seen_ = FileSeen();  // the replaced file goes with its last name
   SyncFolder(FolderOf(path_));
 }
 
