@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
 #include "app/growing/TemplateDatabase.h"
@@ -302,6 +303,8 @@ TEST_F(DatabaseCommands, EveryCommandRefusesANameThatHoldsNoFileInWords) {
 // stays as it was, with nothing beside it.
 TEST_F(DatabaseCommands, ANameTheEngineCannotUseIsRefusedBeforeTheDatabaseIsReplaced) {
   const std::string path = Target((std::string(251, 'n') + ".MDB").c_str());
+  if (std::filesystem::weakly_canonical(path).string().size() + 8 > 512)
+    GTEST_SKIP() << "the temporary folder's path leaves no room for the longest name";
   ASSERT_TRUE(QFile::copy(QString::fromStdString(program_ + "/Default.MDB"), QString::fromStdString(path)));
   const QByteArray before = Bytes(path);
   const std::string tooLong = "Path/File access error: '" + path +

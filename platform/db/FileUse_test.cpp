@@ -234,6 +234,10 @@ TEST_F(FileUseTest, TheUseSettlesTheFileBeforeItIsReplaced) {
 // refused in words before anything opens or replaces the file; the file stays as it was and can
 // still be read.
 TEST_F(FileUseTest, ANameTheEngineCannotUseIsRefusedBeforeTheFileIsTouched) {
+  std::error_code ec;
+  const std::string base = fs::weakly_canonical(file(""), ec).string();
+  if (base.size() + 1 + 255 + 8 > 512)
+    GTEST_SKIP() << "the temporary folder's path leaves no room for the longest name";
   const std::string fits = file(std::string(247, 'n'));
   MakePens(fits);
   const std::string before = Bytes(fits);
@@ -254,8 +258,6 @@ TEST_F(FileUseTest, ANameTheEngineCannotUseIsRefusedBeforeTheFileIsTouched) {
   EXPECT_EQ(rt::DescriptionOf([&] { db::Database::Open(fits).execute("INSERT INTO Pen (Name) VALUES ('fits')"); }), "");
 
   // A path of 505 bytes, links followed, and one of 504.
-  std::error_code ec;
-  const std::string base = fs::weakly_canonical(file(""), ec).string();
   if (base.size() > 300) GTEST_SKIP() << "the temporary folder's path is too long for paths of the engine's limit";
   for (const size_t length : {504, 505}) {
     std::string folder = base;
