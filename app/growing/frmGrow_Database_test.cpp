@@ -28,8 +28,12 @@
 #include <optional>
 #include <set>
 #include <sqlite3.h>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "app/TestChild.h"
 #include "app/allocation/ResultViews.h"
@@ -479,6 +483,26 @@ int HeldWriterChild(const QStringList& arguments) {
 }
 const bool kHeldWriter = test::RegisterChild("HeldWriter", HeldWriterChild);
 
+// Makes the database `path` anew, the template's copy with rows of its own, and starts `writer`
+// on it as the writer that holds still once it ran `script` (HeldWriterChild).
+void StartHeldWriterOnANewLot(const std::string& path, const char* script, test::TestChild& writer) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(QString::fromStdString(path + suffix));
+  CopyTemplate(TemplateDatabasePath(), path);
+  {
+    db::Database d = db::Database::Open(path);
+    db::Transaction rows(d);
+    for (int i = 0; i < 200; ++i) d.execute("INSERT INTO Owner (OwnerName) VALUES (?)", db::Params{std::string(500, 'o')});
+    rows.commit();
+  }
+  writer.process.setProcessChannelMode(QProcess::MergedChannels);
+  writer.startChild("HeldWriter", {QString::fromStdString(path), script});
+  QByteArray said;
+  while (!said.contains(kWriterReady)) {
+    ASSERT_TRUE(writer.process.waitForReadyRead(test::kHangGuardMs)) << said.toStdString();
+    said += writer.process.readAll();
+  }
+}
+
 // Re-creating a database, or making a new one over it, whatever its last writer left beside it,
 // gives a whole database holding the template's rows alone; while a writer still holds it, it is
 // refused in words and left as it is.
@@ -509,22 +533,9 @@ TEST_F(DatabaseTab, ANewOrReCreatedDatabaseIsWholeWhateverTheReplacedFilesWriter
   for (const auto& c : cases) {
     for (const bool newDatabase : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (newDatabase ? ", New database" : ", Re-create"));
-      for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(QString::fromStdString(path + suffix));
-      CopyTemplate(TemplateDatabasePath(), path);
-      {
-        db::Database d = db::Database::Open(path);
-        db::Transaction rows(d);
-        for (int i = 0; i < 200; ++i) d.execute("INSERT INTO Owner (OwnerName) VALUES (?)", db::Params{std::string(500, 'o')});
-        rows.commit();
-      }
       test::TestChild writer;
-      writer.process.setProcessChannelMode(QProcess::MergedChannels);
-      writer.startChild("HeldWriter", {QString::fromStdString(path), c.script});
-      QByteArray said;
-      while (!said.contains(kWriterReady)) {
-        ASSERT_TRUE(writer.process.waitForReadyRead(test::kHangGuardMs)) << said.toStdString();
-        said += writer.process.readAll();
-      }
+      StartHeldWriterOnANewLot(path, c.script, writer);
+      if (HasFatalFailure()) return;
       auto recreate = [&] {
         ui::PromptScript script;
         script.choose(QString::fromStdString(path)).answer(ui::Answer::Yes);
@@ -551,8 +562,84 @@ TEST_F(DatabaseTab, ANewOrReCreatedDatabaseIsWholeWhateverTheReplacedFilesWriter
   }
 }
 
+// The name whose rename ends the test program at once (see rename below), and the command its
+// child runs.
+constexpr char kKillAfterRename[] = "RUVX_KILL_AFTER_RENAME";
+constexpr char kKilledCommand[] = "RUVX_KILLED_COMMAND";
+
+// Re-creating a database, or making a new one over it, ended right after the rename that puts
+// the template's copy in its place, as a kill or a power cut then would: what the replaced file's
+// writer left beside it (a hot journal, rows in a write-ahead log) was settled before the copy,
+// so that nothing of it meets the new file, which is whole and holds the template's rows alone.
+TEST_F(DatabaseTab, ANewOrReCreatedDatabaseEndedRightAfterTheRenameIsWhole) {
+  if (qEnvironmentVariableIsSet(kKillAfterRename)) {
+    const QString target = qEnvironmentVariable(kKillAfterRename);
+    ui::PromptScript script;
+    script.choose(target).answer(ui::Answer::Yes);
+    if (qEnvironmentVariable(kKilledCommand) == "new") window_->CreateAllocationDatabase();
+    else RecreateDatabaseCommand(std::filesystem::path(TemplateDatabasePath()).parent_path().string());
+    ADD_FAILURE() << "the command ran to its end: " << script.messages().back().toStdString();
+    return;
+  }
+  const struct {
+    const char* what;
+    const char* script;
+    const char* left;
+  } cases[] = {
+      {"a rollback journal",
+       "PRAGMA cache_size = 2; BEGIN IMMEDIATE; CREATE TABLE Killed (x);"
+       "UPDATE Owner SET OwnerName = OwnerName || 'killed';",
+       "-journal"},
+      {"a write-ahead log not written back",
+       "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+       "INSERT INTO Owner (OwnerName) SELECT OwnerName || 'killed' FROM Owner;",
+       "-wal"},
+  };
+  const std::string path = home_.file("Lot.mdb").toStdString();
+  for (const auto& c : cases) {
+    for (const char* command : {"new", "re-create"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + command);
+      {
+        test::TestChild writer;
+        StartHeldWriterOnANewLot(path, c.script, writer);
+        if (HasFatalFailure()) return;
+        writer.process.kill();
+        ASSERT_TRUE(writer.process.waitForFinished(test::kHangGuardMs));
+      }
+      ASSERT_TRUE(QFile::exists(QString::fromStdString(path + c.left))) << "the killed writer left nothing";
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(kKillAfterRename, QString::fromStdString(path));
+      environment.insert(kKilledCommand, command);
+      test::TestChild killed(environment);
+      killed.process.setProcessChannelMode(QProcess::MergedChannels);
+      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      killed.startTests({QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+      ASSERT_TRUE(killed.process.waitForFinished(test::kHangGuardMs));
+      ASSERT_EQ(killed.process.exitStatus(), QProcess::CrashExit) << killed.process.readAll().toStdString();
+      for (const char* suffix : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path + suffix))) << suffix;
+      db::Database d = db::Database::Open(path, db::Database::Mode::ReadOnly);
+      EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+      EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Owner").field(0).toDouble(), 0);
+      EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Marbling").field(0).toDouble(), 9);
+      EXPECT_FALSE(d.tableExists("Killed"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ruvx
+
+// In the child of the test above, the rename that gives a file the name RUVX_KILL_AFTER_RENAME
+// names ends the program at once once it is done; every other rename, and every rename of other
+// tests, runs as the system's. Defined in the test program, it stands for the C library's
+// wherever the program's libraries rename a file.
+extern "C" int rename(const char* from, const char* to) {
+  const int done = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+  static const char* const named = std::getenv(ruvx::kKillAfterRename);
+  if (done == 0 && named && std::strcmp(named, to) == 0) ::kill(::getpid(), SIGKILL);
+  return done;
+}
 
 namespace ruvx {
 namespace {

@@ -2,8 +2,7 @@
 
 #include <QString>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "app/growing/TemplateDatabase.h"
 #include "app/shell/FileLocation.h"
@@ -11,6 +10,7 @@
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/db/FileUse.h"
+#include "platform/db/Template.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SafeFile.h"
@@ -41,32 +41,30 @@ void CopyTemplate(const std::string& templatePath, const std::string& target) {
   if (db::IsOpenInThisProgram(target))
     rt::Raise(db::kFileInUse, kSource, "The file '" + target + "' is already in use.");
   std::string content;
-  {
-    std::ifstream in(fs::u8path(templatePath), std::ios::binary);
-    std::ostringstream read;
-    if (!in || !(read << in.rdbuf()))
-      rt::Raise(rt::kPathFileAccess, kSource,
-                "The template could not be copied to '" + target + "': '" + templatePath + "' cannot be read");
-    content = read.str();
+  try {
+    content = db::ReadTextFile(templatePath);
+  } catch (const rt::Error&) {
+    rt::Raise(rt::kPathFileAccess, kSource,
+              "The template could not be copied to '" + target + "': '" + templatePath + "' cannot be read");
   }
   // Held for this program alone from before the copy to the end of the copy's first open: a
-  // connection of another copy would write on into the replaced file, and the engine would roll
-  // what the replaced file's writer left beside it into the new one.
-  db::ExclusiveUse alone(target);
-  std::string written;
+  // connection of another copy would write on into the replaced file. The use settles the
+  // replaced database first, so that nothing its writers left beside it meets the new file.
+  std::optional<db::ExclusiveUse> alone;
   // Written beside the target and renamed over it when whole (rt::SafeFile): a link at the
   // target keeps pointing at the new database, a read-only file is refused, and a killed copy
   // leaves only a scratch file that the next write of the target removes.
   try {
+    alone.emplace(target);
     rt::SafeFile out(target);
     out.write(content);
-    alone.takeOver(out.descriptor(), out.path());
+    alone->takeOver(out.descriptor(), out.path());
+    db::RemoveJournalsOfReplaced(out.path());
     out.commit();
-    written = out.path();
   } catch (const rt::Error& e) {
+    if (e.number() == db::kFileInUse) throw;
     rt::Raise(rt::kPathFileAccess, kSource, "The template could not be copied to '" + target + "': " + e.description());
   }
-  db::RemoveJournalsOfReplaced(written);
   OpenCopyOnce(target);
 }
 
@@ -117,7 +115,11 @@ void CompactDatabaseCommand() {
     request.filterIndex = 1;
     std::string path = ui::FileDialog(request).toStdString();
     std::string errText;
-    if (FileExistsOrFind(path, false, errText)) CompactDatabaseFile(path, true, false);
+    // A name that holds no file (a pipe, a folder) is refused in words by the compaction, not
+    // passed over as a missing file.
+    std::error_code ec;
+    if (FileExistsOrFind(path, false, errText) || (!path.empty() && fs::exists(fs::u8path(path), ec)))
+      CompactDatabaseFile(path, true, false);
   } catch (const rt::Error& e) {
     ui::MsgBox(QString("There was an error in the Compact & Repair task") +
                    "\n   Code: " + QString::fromStdString(rt::Str(e.number())) +

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
+#include "app/growing/TemplateDatabase.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
@@ -260,6 +262,93 @@ TEST_F(DatabaseCommands, CompactionBesideAnotherCopyWritingKeepsEveryCommittedRo
   struct stat about {};
   ASSERT_EQ(::stat(path.c_str(), &about), 0);
   EXPECT_EQ(about.st_mode & 07777, 0664u);
+}
+
+// A name that holds no file (a pipe that no program writes) is refused in words by Re-create,
+// New and Compact alike, before anything opens it: nothing waits on the pipe, and it stays.
+TEST_F(DatabaseCommands, EveryCommandRefusesANameThatHoldsNoFileInWords) {
+  const std::string pipe = Target("Pipe.MDB");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const QString notAFile = QString::fromStdString("Path/File access error: '" + pipe + "' is not a file");
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(pipe)).answer(ui::Answer::Yes);
+    ruvx::RecreateDatabaseCommand(program_, steps_);
+    EXPECT_EQ(script.messages().back(),
+              QString::fromStdString("The template could not be copied to '" + pipe + "': ") + notAFile);
+  }
+  try {
+    ruvx::CopyTemplate(program_ + "/Default.MDB", pipe);  // New
+    ADD_FAILURE() << "a pipe was written";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(QString::fromStdString(e.description()),
+              QString::fromStdString("The template could not be copied to '" + pipe + "': ") + notAFile);
+  }
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(pipe)).answer(ui::Answer::Abort);
+    ruvx::CompactDatabaseCommand();
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>{"There was an error in the compactation\n   Code:  75\n   Description: " + notAFile +
+                                   "\n   Source: Database"});
+  }
+  struct stat about {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &about), 0);
+  EXPECT_TRUE(S_ISFIFO(about.st_mode));
+  EXPECT_TRUE(cleared_.empty());
+}
+
+// A database whose name leaves the engine no room for its journal ("-journal" within the
+// system's 255 bytes) is refused by Re-create and Compact in words before it is replaced: it
+// stays as it was, with nothing beside it.
+TEST_F(DatabaseCommands, ANameTheEngineCannotUseIsRefusedBeforeTheDatabaseIsReplaced) {
+  const std::string path = Target((std::string(251, 'n') + ".MDB").c_str());
+  if (std::filesystem::weakly_canonical(path).string().size() + 8 > 512)
+    GTEST_SKIP() << "the temporary folder's path leaves no room for the longest name";
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(program_ + "/Default.MDB"), QString::fromStdString(path)));
+  const QByteArray before = Bytes(path);
+  const std::string tooLong = "Path/File access error: '" + path +
+                              "' has a name too long for the journal the database engine keeps beside it (at most "
+                              "247 bytes); nothing was written";
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path)).answer(ui::Answer::Yes);
+    ruvx::RecreateDatabaseCommand(program_);
+    EXPECT_EQ(script.messages().back(),
+              QString::fromStdString("The template could not be copied to '" + path + "': " + tooLong));
+  }
+  {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path)).answer(ui::Answer::Abort);
+    ruvx::CompactDatabaseCommand();
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>{QString::fromStdString("There was an error in the compactation\n   Code:  75\n"
+                                                          "   Description: " + tooLong + "\n   Source: Database")});
+  }
+  EXPECT_TRUE(Bytes(path) == before);
+  EXPECT_EQ(QDir(home_.dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{QString::fromStdString(std::string(251, 'n') + ".MDB")});
+}
+
+// The template beside the program is never compacted, whatever path names it: through a link,
+// or under a name like its own.
+TEST_F(DatabaseCommands, CompactRefusesTheTemplate) {
+  const std::string templ = ruvx::TemplateDatabasePath();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(templ)));
+  const QByteArray before = Bytes(templ);
+  const std::string link = Target("Lot.MDB");
+  ASSERT_EQ(::symlink(templ.c_str(), link.c_str()), 0);
+  const std::string named = Target("My Default.mdb");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(templ), QString::fromStdString(named)));
+  for (const std::string& path : {templ, link, named}) {
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path));
+    ruvx::CompactDatabaseCommand();
+    EXPECT_EQ(script.messages(), std::vector<QString>{"Default database cannot be compacted"}) << path;
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+  }
+  EXPECT_TRUE(Bytes(templ) == before);
+  EXPECT_TRUE(Bytes(named) == before);
 }
 
 TEST_F(DatabaseCommands, MenuItemsRunTheCommands) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/growing/TemplateDatabase.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
@@ -83,8 +84,14 @@ bool FileExistsOrFind(std::string& path, bool searchTree, std::string& errText) 
 CompactionSteps::CompactionSteps() : compact(db::CompactInto), replace(db::ReplaceFile) {}
 
 bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent, const CompactionSteps& steps) {
-  if (path.empty() || !IsFile(path)) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(fs::u8path(path), ec)) {
     if (reportErrors) ui::MsgBox("Database not found", ui::Buttons::OK, ui::Icon::Critical);
+    return false;
+  }
+  // The template beside the program is never written, whatever path names it.
+  if (IsTemplateDatabase(path)) {
+    if (reportErrors) ui::MsgBox("Default database cannot be compacted", ui::Buttons::OK, ui::Icon::Critical);
     return false;
   }
   ui::WaitCursor hourglass;

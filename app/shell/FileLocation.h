@@ -29,9 +29,12 @@ struct CompactionSteps {
 // Compacts the database file `path` in place: a compacted copy is written beside it, under a
 // name no other file has, and then takes its name in one atomic rename; the original is never
 // deleted first, so a failure or a kill at any step leaves it whole, and the copy of a failed
-// run is removed. True when the database was compacted and replaced.
-// reportErrors: "Database not found" for a missing file, and an Abort/Retry/Ignore box for a
-// failing step (Retry repeats the step; Abort and Ignore end with false, the original intact).
+// run is removed. The database is held from the copy to the rename against every writer, of this
+// program or another (db::ExclusiveUse). True when the database was compacted and replaced.
+// reportErrors: "Database not found" when nothing is at `path`, "Default database cannot be
+// compacted" for the template (IsTemplateDatabase), and an Abort/Retry/Ignore box for a failing
+// step, a name that holds no file among them (Retry repeats the step; Abort and Ignore end with
+// false, the original intact).
 // silent: no "Database compacted successfully" message.
 bool CompactDatabaseFile(const std::string& path, bool reportErrors, bool silent,
                          const CompactionSteps& steps = {});

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <grp.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +33,7 @@
 #include "app/shell/FileLocation.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/TestAccessList.h"
 #include "platform/ui/QtTestApp.h"
 
 namespace ruvx {
@@ -175,6 +180,87 @@ TEST_F(ReplacedFileOwners, AGroupMemberLeavesASharedFileInTheGroup) {
   for (const auto& [name, write] : Writes()) EXPECT_NE(said.find(name + " ok\n"), std::string::npos) << said;
   // The saver owns what he wrote; the group and the permissions stay the file's.
   ExpectEveryFile(kSaver, kSharedGroup, 0664);
+}
+
+using rt::test::AccessList;
+using rt::test::Attribute;
+using rt::test::kAccessList;
+using rt::test::kGroupEntry;
+using rt::test::kMaskEntry;
+using rt::test::kOthersEntry;
+using rt::test::kOwnerEntry;
+using rt::test::kUserEntry;
+
+// Every write keeps the access list of the file it replaces exactly: another user's right to
+// read it stays, and so does the user's denial of the access that the folder's default list
+// gives every new file there. The user's extended attributes stay too.
+TEST_F(ReplacedFileOwners, EveryWriteKeepsAnAccessListAndADenial) {
+  const std::string granted = AccessList(
+      {{kOwnerEntry, 6}, {kUserEntry, 4, kOtherMember}, {kGroupEntry, 4}, {kMaskEntry, 4}, {kOthersEntry, 0}});
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    if (::setxattr(path.c_str(), kAccessList, granted.data(), granted.size(), 0) != 0)
+      GTEST_SKIP() << "the temporary folder's file system keeps no access lists: " << std::strerror(errno);
+    ASSERT_EQ(::setxattr(path.c_str(), "user.pen", "7", 1, 0), 0) << name;
+  }
+  std::string said = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_NE(said.find(name + " ok\n"), std::string::npos) << said;
+    EXPECT_EQ(Attribute(path, kAccessList), granted) << name;
+    EXPECT_EQ(Attribute(path, "user.pen"), "7") << name;
+  }
+  const std::string everyone = AccessList(
+      {{kOwnerEntry, 7}, {kUserEntry, 6, kOtherMember}, {kGroupEntry, 5}, {kMaskEntry, 7}, {kOthersEntry, 0}});
+  ASSERT_EQ(::setxattr(folder_.c_str(), rt::test::kDefaultAccessList, everyone.data(), everyone.size(), 0), 0);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    ASSERT_EQ(::removexattr(path.c_str(), kAccessList), 0) << name;
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0) << name;
+  }
+  said = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_NE(said.find(name + " ok\n"), std::string::npos) << said;
+    EXPECT_EQ(Attribute(path, kAccessList), "") << name << ": the denied user may read it";
+    struct stat about {};
+    ASSERT_EQ(::stat(path.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 07777, 0640u) << name;
+  }
+}
+
+// In a sticky folder that every user may write, the superuser writes into no other user's file,
+// nor gives what it writes to him: each write refuses a file there that neither the superuser nor
+// the folder's owner owns, naming it, and leaves it as it was. A file of the folder's owner is
+// replaced and stays his.
+TEST_F(ReplacedFileOwners, TheSuperuserRefusesAnotherUsersFileInASharedFolder) {
+  ASSERT_EQ(::chown(folder_.c_str(), kOtherMember, kSharedGroup), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 01777), 0);
+  GiveAway(kUser, kUsersGroup, 0666);
+  std::map<std::string, QByteArray> before;
+  for (const auto& [name, write] : Writes()) {
+    QFile file(QString::fromStdString(folder_ + "/" + name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    before[name] = file.readAll();
+  }
+  const std::string said = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) {
+    const std::string path = folder_ + "/" + name;
+    EXPECT_EQ(said.find(name + " ok\n"), std::string::npos) << said;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before[name]) << name;
+  }
+  const std::string refusal = "Path/File access error: '" + folder_ +
+                              "/Export.txt' is another user's file in a folder that every user may write; it was left "
+                              "as it is, and nothing was written";
+  EXPECT_NE(said.find("Export.txt " + refusal + "\n"), std::string::npos) << said;
+  ExpectEveryFile(kUser, kUsersGroup, 0666);
+  // The folder's owner's files.
+  GiveAway(kOtherMember, kSharedGroup, 0644);
+  const std::string again = RunWrites(folder_);
+  for (const auto& [name, write] : Writes()) EXPECT_NE(again.find(name + " ok\n"), std::string::npos) << again;
+  ExpectEveryFile(kOtherMember, kSharedGroup, 0644);
 }
 
 }  // namespace

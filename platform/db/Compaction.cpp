@@ -58,8 +58,7 @@ void LetGoOf(const std::string& copy) {
 
 std::string NewCopyBeside(const std::string& database) {
   // Beside the file itself, where the rename that replaces it can reach, when the name is a link.
-  const std::string real = rt::FileNamedBy(fs::absolute(database).string());
-  rt::RefuseReadOnly(real, kErrorSource);
+  const std::string real = rt::SeeFileToReplace(fs::absolute(database).string(), kErrorSource).path;
   std::string name;
   const int fd = rt::NewFileBeside(real, name);
   if (fd < 0)
@@ -76,9 +75,19 @@ void RemoveCopy(const std::string& copy) {
   LetGoOf(copy);
 }
 
+namespace {
+
+[[noreturn]] void RefuseUnheld(const std::string& database) {
+  rt::Raise(kFileInUse, kErrorSource,
+            "Could not use '" + database + "'; its database engine's lock could not be held against the writers of "
+            "other programs. It was left as it is.");
+}
+
+}  // namespace
+
 void CompactInto(const std::string& source, const std::string& copy) {
   std::error_code ec;
-  if (source.empty() || !fs::is_regular_file(source, ec))
+  if (source.empty() || !fs::exists(source, ec))
     rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + source + "'.");
   if (IsOpenInThisProgram(source))
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + source + "'; file already in use.");
@@ -87,11 +96,13 @@ void CompactInto(const std::string& source, const std::string& copy) {
               "'" + source + "' could not be compacted: Database already exists ('" + copy + "').");
   const ExclusiveUse alone(source);
   try {
-    // Opened for writing as any use of the database would open it, so that the engine first
-    // rolls back what a program killed while it wrote left in the journal beside the file; a
-    // connection that may only read cannot, and would refuse the file. The copy is all that
-    // is written otherwise. The engine fills an empty file as it would make a new one.
+    // Opened for writing as any use of the database would open it; the use has rolled back what
+    // a killed writer left in the journal already. The copy is all that is written otherwise.
+    // The engine fills an empty file as it would make a new one.
     Database database = Database::Open(source, Database::Mode::ReadWrite);
+    // Another program's writer waits from here to the rename, and cannot write into the
+    // replaced file after it.
+    if (!alone.holdsWriters()) RefuseUnheld(source);
     database.compactInto(copy);
   } catch (const rt::Error& e) {
     // The copy was missing or empty before, so whatever lies there now is this run's remains.
@@ -111,8 +122,9 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
     rt::Raise(kFileInUse, kErrorSource, "Could not use '" + target + "'; file already in use.");
   ExclusiveUse alone(target);
   // A link keeps pointing at the database: the file it names is the one replaced.
-  const std::string real = rt::FileNamedBy(target);
-  rt::RefuseReadOnly(real, kErrorSource);
+  const rt::FileSeen seen = rt::SeeFileToReplace(target, kErrorSource);
+  const std::string& real = seen.path;
+  if (seen.exists() && !alone.holdsWriters()) RefuseUnheld(real);
   {
     // The copy's name must still hold the file this program made and filled under it.
     std::lock_guard guard(gCopiesMutex);
@@ -124,32 +136,30 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
       rt::Raise(rt::kPathFileAccess, kErrorSource,
                 "Path/File access error: '" + copy + "' is no longer the compacted copy of '" + real +
                     "'; the database was left as it is");
-    const int opened = found == Copies().end() ? ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
-    const int fd = found != Copies().end() ? found->second : opened;
+    struct Opened {
+      int fd;
+      ~Opened() {
+        if (fd >= 0) ::close(fd);
+      }
+    } opened{found == Copies().end() ? ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1};
+    const int fd = found != Copies().end() ? found->second : opened.fd;
     if (fd < 0)
       rt::Raise(rt::kPathFileAccess, kErrorSource,
                 "Path/File access error: '" + copy + "' could not replace '" + real + "' (" + std::strerror(errno) + ")");
     // Made with the owner's rights only, the copy takes what the database had, by the rule of
     // every replaced file; and it is held as the database from before the rename on.
-    const int error = rt::TakeOverFileAttributes(fd, real);
-    try {
-      if (error == 0) alone.takeOver(fd, real);
-    } catch (...) {
-      if (opened >= 0) ::close(opened);
-      throw;
-    }
-    if (opened >= 0) ::close(opened);
-    if (error != 0)
+    if (const int error = rt::TakeOverFileAttributes(fd, seen, kErrorSource))
       rt::Raise(rt::kPathFileAccess, kErrorSource,
                 "Path/File access error: '" + copy + "' could not take the permissions of '" + real + "' (" +
                     std::strerror(error) + ")");
+    alone.takeOver(fd, real);
   }
+  RemoveJournalsOfReplaced(real);
   if (std::rename(copy.c_str(), real.c_str()) != 0)
     rt::Raise(rt::kPathFileAccess, kErrorSource,
               "Path/File access error: '" + copy + "' could not replace '" + real + "' (" + std::strerror(errno) + ")");
   LetGoOf(copy);
   Sync(FolderOf(real), true);
-  RemoveJournalsOfReplaced(real);
 }
 
 void RemoveJournalsOfReplaced(const std::string& database) {
@@ -157,11 +167,9 @@ void RemoveJournalsOfReplaced(const std::string& database) {
     const std::string companion = database + suffix;
     if (::unlink(companion.c_str()) != 0 && errno != ENOENT)
       rt::Raise(rt::kPathFileAccess, kErrorSource,
-                "Path/File access error: '" + companion + "', which belongs to the file that '" + database +
-                    "' replaced, could not be removed (" + std::strerror(errno) +
-                    "); remove it before the database is opened again");
+                "Path/File access error: '" + companion + "', which belongs to '" + database +
+                    "', could not be removed (" + std::strerror(errno) + "); the database was left as it is");
   }
-  Sync(FolderOf(database), true);
 }
 
 }  // namespace db

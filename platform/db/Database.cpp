@@ -1233,8 +1233,10 @@ Database Database::Open(const std::string& path, Mode mode) {
   // A pipe or a device is no database, and reading one could wait without end.
   if (!fs::is_regular_file(path, ec))
     rt::Raise(kUnrecognizedFormat, kErrorSource, "'" + path + "' is not a database file.");
+  if (mode == Mode::ReadWrite) CheckDatabaseToWrite(path);
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = std::make_shared<Connection>(path, flags);
+  if (mode == Mode::ReadWrite) CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
   Database database(connection);
   // SQLite reads the header only at the first statement: check the format now. This reads
   // none of the schema, which is measured before the engine reads it.
@@ -1249,7 +1251,9 @@ Database Database::Open(const std::string& path, Mode mode) {
 Database Database::Create(const std::string& path) {
   std::error_code ec;
   if (fs::exists(path, ec)) rt::Raise(kDatabaseExists, kErrorSource, "Database already exists.");
+  CheckDatabaseToWrite(path);
   auto connection = std::make_shared<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
   Database database(connection);
   database.executeOwn("PRAGMA foreign_keys = ON");
   return database;

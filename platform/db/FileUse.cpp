@@ -1,7 +1,9 @@
-// Shared and exclusive flocks on database files, one descriptor per file and process.
+// Shared and exclusive flocks on database files, one descriptor per file and process, and the
+// engine's write lock that an exclusive use holds.
 #include "platform/db/FileUse.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -9,14 +11,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
+#include "platform/runtime/Text.h"
 
 namespace db {
 
@@ -28,6 +34,8 @@ struct Entry {
   int fd = -1;        // the process's descriptor of the file, open while the entry lives
   int shared = 0;     // connections of this process
   int exclusive = 0;  // compactions of this process
+  sqlite3* hold = nullptr;  // the exclusive use's connection that holds the engine's write lock
+  int replaced = -1;  // the replaced file's descriptor, open while `hold` holds that file's locks
 };
 
 std::mutex gMutex;
@@ -80,6 +88,7 @@ enum class Lock {
   Unlocked,   // fd is open, but the file cannot be locked here
   Busy,       // another program holds a lock that stands in the way; fd closed
   NoFile,     // the file cannot be opened; fd -1
+  NotAFile,   // the name holds a folder, a pipe or a device, which is never opened; fd -1
 };
 
 // Opens `path` and locks it with `operation` (LOCK_SH or LOCK_EX), without waiting. Called only
@@ -87,8 +96,9 @@ enum class Lock {
 // drops no record lock of SQLite's.
 Lock TryLock(const std::string& path, int operation, int& fd) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Lock::NoFile;
+    // Only a file: opening a pipe would wait for a writer without end.
+    fd = rt::OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return errno == EINVAL ? Lock::NotAFile : Lock::NoFile;
     if (OnNetworkFileSystem(fd)) return Lock::Unlocked;
     if (::flock(fd, operation | LOCK_NB) != 0) {
       const int error = errno;
@@ -104,6 +114,96 @@ Lock TryLock(const std::string& path, int operation, int& fd) {
     fd = -1;
   }
   return Lock::Busy;
+}
+
+[[noreturn]] void RefuseNotAFile(const std::string& path) {
+  rt::Raise(rt::kPathFileAccess, kErrorSource, rt::NotAFile(path));
+}
+
+[[noreturn]] void RefuseInUseElsewhere(const std::string& path) {
+  rt::Raise(kFileInUse, kErrorSource,
+            "Could not use '" + path + "'; the file is open in another program. Close it there and try again.");
+}
+
+// Whether the engine would keep a write-ahead log for the file open at `fd`: its header says so,
+// or a log lies beside it, which the engine takes up whatever the header says.
+bool KeepsWriteAheadLog(const std::string& path, int fd) {
+  unsigned char header[20] = {};
+  if (::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+      std::memcmp(header, "SQLite format 3", 16) == 0 && (header[18] == 2 || header[19] == 2))
+    return true;
+  struct stat log {};
+  return ::lstat((path + "-wal").c_str(), &log) == 0;
+}
+
+// Runs one of the holder's own statements; its first value, where it gives one, in `value`.
+int RunOwn(sqlite3* connection, const char* sql, std::string* value = nullptr) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW && value) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      *value = text ? text : "";
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
+// Settles the database `path` (open at `fd` for the flock) and holds the engine's write lock on
+// it: a connection of its own begins a write transaction, which rolls back what a killed writer
+// left in the journal, and holds it. A write-ahead log is first written back into the file and
+// the rollback journal put in its place: it can be so only while no other connection uses the
+// log, and then no connection of another program that opens the file later keeps one, which would
+// outlive the file's replacement (its engine refuses to write into a replaced file only through
+// a rollback journal). The connection, or none for a file that is no database the engine can
+// use; a file another program uses -> 3045.
+sqlite3* SettleAndHold(const std::string& path, int fd) {
+  const bool logged = KeepsWriteAheadLog(path, fd);
+  if (logged) {
+    // Opened once through the layer, whose bounds measure the schema before the engine reads it,
+    // as changing the journal mode makes it do.
+    try {
+      Database::Open(path, Database::Mode::ReadWrite).close();
+    } catch (const rt::Error& e) {
+      if (e.number() == kFileInUse) throw;
+      return nullptr;
+    }
+  }
+  sqlite3* hold = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &hold, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    // A database file comes from anywhere: as every connection of the layer, this one runs no
+    // code of the file's and reads no value without bound.
+    sqlite3_db_config(hold, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(hold, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(hold, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_limit(hold, SQLITE_LIMIT_LENGTH, kMostValueBytes);
+    sqlite3_limit(hold, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
+    sqlite3_busy_timeout(hold, 5000);
+  }
+  bool busy = false;
+  if (rc == SQLITE_OK && logged) {
+    std::string mode;
+    rc = RunOwn(hold, "PRAGMA journal_mode = DELETE", &mode);
+    // The engine keeps the log where another connection still uses it.
+    busy = rc == SQLITE_OK && !rt::SameText(mode, "delete");
+  }
+  if (rc == SQLITE_OK && !busy) rc = RunOwn(hold, "BEGIN IMMEDIATE");
+  busy = busy || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+  if (rc == SQLITE_OK && !busy) return hold;
+  sqlite3_close_v2(hold);
+  if (busy) RefuseInUseElsewhere(path);
+  return nullptr;
+}
+
+// Ends the holder's transaction, which wrote nothing, and closes it.
+void LetGo(sqlite3* hold) {
+  if (!hold) return;
+  RunOwn(hold, "ROLLBACK");
+  sqlite3_close_v2(hold);
 }
 
 }  // namespace
@@ -124,6 +224,7 @@ void FileUse::mark(const std::string& path) {
       int fd = -1;
       const Lock lock = TryLock(path, LOCK_SH, fd);
       if (lock == Lock::NoFile) return;
+      if (lock == Lock::NotAFile) RefuseNotAFile(path);
       if (lock != Lock::Busy) {
         Entries()[key] = Entry{fd, 1, 0};
         key_ = key;
@@ -149,26 +250,41 @@ FileUse::~FileUse() {
 }
 
 ExclusiveUse::ExclusiveUse(const std::string& path) : path_(path) {
+  // What every replacement checks, before anything opens the file.
+  const rt::FileSeen seen = rt::SeeFileToReplace(path, kErrorSource);
+  RefuseNameTheEngineCannotUse(seen.path);
   const std::string key = KeyOf(path);
-  std::lock_guard guard(gMutex);
-  auto found = Entries().find(key);
-  if (found != Entries().end()) {
-    if (found->second.shared > 0)
-      rt::Raise(kFileInUse, kErrorSource, "Could not use '" + path + "'; file already in use.");
-    ++found->second.exclusive;
-    key_ = key;
-    return;
-  }
   int fd = -1;
-  const Lock lock = TryLock(path, LOCK_EX, fd);
-  if (lock == Lock::NoFile) return;
-  if (lock == Lock::Busy || EngineLockedElsewhere(fd)) {
-    if (fd >= 0) ::close(fd);
-    rt::Raise(kFileInUse, kErrorSource,
-              "Could not use '" + path + "'; the file is open in another program. Close it there and try again.");
+  {
+    std::lock_guard guard(gMutex);
+    auto found = Entries().find(key);
+    if (found != Entries().end()) {
+      if (found->second.shared > 0)
+        rt::Raise(kFileInUse, kErrorSource, "Could not use '" + path + "'; file already in use.");
+      ++found->second.exclusive;
+      key_ = key;
+      return;
+    }
+    const Lock lock = TryLock(seen.path, LOCK_EX, fd);
+    if (lock == Lock::NoFile) return;
+    if (lock == Lock::NotAFile) RefuseNotAFile(seen.path);
+    if (lock == Lock::Busy || EngineLockedElsewhere(fd)) {
+      if (fd >= 0) ::close(fd);
+      RefuseInUseElsewhere(path);
+    }
+    Entries()[key] = Entry{fd, 0, 1};
+    key_ = key;
   }
-  Entries()[key] = Entry{fd, 0, 1};
-  key_ = key;
+  // Outside the lock of the entries: settling opens the file as a connection of the program does.
+  sqlite3* hold = nullptr;
+  try {
+    hold = SettleAndHold(seen.path, fd);
+  } catch (...) {
+    release();
+    throw;
+  }
+  std::lock_guard guard(gMutex);
+  Entries()[key].hold = hold;
 }
 
 void ExclusiveUse::takeOver(int fd, const std::string& renamedTo) {
@@ -189,21 +305,37 @@ void ExclusiveUse::takeOver(int fd, const std::string& renamedTo) {
   if (found == Entries().end()) {
     Entries()[key] = Entry{held, 0, 1};
   } else {
-    // The replaced file's descriptor goes; its lock is of no use once the name holds the new one.
-    ::close(found->second.fd);
-    found->second.fd = held;
-    if (key_.empty()) ++found->second.exclusive;
+    // The replaced file's lock is of no use once the name holds the new one, but its descriptor
+    // stays open while the use lasts: closing any descriptor of a file lets go of the engine's
+    // record locks the process holds on it, the holder's among them.
+    Entry& entry = found->second;
+    if (entry.replaced < 0) entry.replaced = entry.fd;
+    else ::close(entry.fd);
+    entry.fd = held;
+    if (key_.empty()) ++entry.exclusive;
   }
   key_ = key;
 }
 
-ExclusiveUse::~ExclusiveUse() {
+bool ExclusiveUse::holdsWriters() const {
+  std::lock_guard guard(gMutex);
+  auto found = Entries().find(key_);
+  // The engine ends a transaction by itself on some failures: asked, not assumed.
+  return found != Entries().end() && found->second.hold != nullptr && sqlite3_get_autocommit(found->second.hold) == 0;
+}
+
+ExclusiveUse::~ExclusiveUse() { release(); }
+
+void ExclusiveUse::release() {
   if (key_.empty()) return;
   std::lock_guard guard(gMutex);
   auto found = Entries().find(key_);
   if (found == Entries().end()) return;
   Entry& entry = found->second;
   if (--entry.exclusive > 0) return;
+  // The holder first, so that no descriptor closed before it takes its locks along.
+  LetGo(std::exchange(entry.hold, nullptr));
+  if (entry.replaced >= 0) ::close(std::exchange(entry.replaced, -1));
   if (entry.shared > 0) {
     // Connections opened meanwhile keep the file marked as theirs.
     ::flock(entry.fd, LOCK_SH | LOCK_NB);
@@ -211,6 +343,37 @@ ExclusiveUse::~ExclusiveUse() {
   }
   ::close(entry.fd);
   Entries().erase(found);
+}
+
+void RefuseNameTheEngineCannotUse(const std::string& path) {
+  // The engine names its journal after the file, links followed, and works with paths of its
+  // journal's length at most.
+  constexpr size_t kJournalSuffix = sizeof "-journal" - 1;
+  constexpr size_t kEngineLongestPath = 512;
+  std::error_code ec;
+  const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (full.filename().string().size() + kJournalSuffix > NAME_MAX)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: '" + path + "' has a name too long for the journal the database engine keeps "
+              "beside it (at most " + std::to_string(NAME_MAX - kJournalSuffix) + " bytes); nothing was written");
+  if (full.string().size() + kJournalSuffix > kEngineLongestPath)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: '" + path + "' is a path too long for the database engine (at most " +
+                  std::to_string(kEngineLongestPath - kJournalSuffix) +
+                  " bytes, its links followed); nothing was written");
+}
+
+void CheckDatabaseToWrite(const std::string& path) {
+  RefuseNameTheEngineCannotUse(rt::FileNamedBy(path, kErrorSource));
+}
+
+void CheckOpenedAsChecked(const std::string& path, const char* opened) {
+  std::error_code ec;
+  const fs::path named = fs::weakly_canonical(fs::absolute(rt::FileNamedBy(path, kErrorSource), ec), ec);
+  if (!opened || named.string() != opened)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: '" + path +
+                  "' changed while the database engine opened it; nothing was written");
 }
 
 }  // namespace db

@@ -7,6 +7,14 @@
 // it starts only when no other connection has the file open, and no connection opens the file
 // until it is done. A re-creation holds it so from before its copy to the end of its first open.
 //
+// Another program knows nothing of these locks; its engine keeps only its own. So the exclusive
+// use holds the engine's own write lock on the file as well, through a connection of its own,
+// from before the copy to after the rename: another program's commit waits meanwhile, and once
+// the file is replaced its engine refuses to write into the file it has open, which no longer has
+// the name. That connection first settles the file (rolls back what a killed writer left in the
+// journal, writes a write-ahead log back into the file and leaves the rollback journal in its
+// place), so that nothing of the replaced file's lies beside the new one.
+//
 // The lock is a whole-file flock, which on a local file system does not touch SQLite's own
 // record locks. One descriptor per file and process carries it, closed only when no connection
 // of the process has the file open any more (closing a descriptor of a file drops the record
@@ -39,10 +47,15 @@ class FileUse {
 // The whole use of a database file, for a compaction or a re-creation: no other connection, of
 // this program or another, has it open while one lives, and none opens it. Nested uses of one
 // file in this program share the lock. Another program whose engine holds a lock on the file
-// (a statement or a transaction under way there) has it open too.
+// (a statement or a transaction under way there, or a connection in write-ahead-log mode) has it
+// open too.
 class ExclusiveUse {
  public:
-  // The file open elsewhere -> 3045, saying where; a file that does not exist is not locked.
+  // Checks the file as every write that replaces a file does (rt::SeeFileToReplace, and
+  // RefuseNameTheEngineCannotUse), before anything opens it: a refusal raises 75 in words. The
+  // file open elsewhere -> 3045, saying where; a file that does not exist is not locked. A
+  // database is then settled and held (see above); a file that is no database the engine can use
+  // is only locked.
   explicit ExclusiveUse(const std::string& path);
   ~ExclusiveUse();
   ExclusiveUse(const ExclusiveUse&) = delete;
@@ -55,9 +68,32 @@ class ExclusiveUse {
   // Raises 75 when it cannot be locked.
   void takeOver(int fd, const std::string& renamedTo);
 
+  // Whether the engine's write lock on the file is held: other programs' writers wait.
+  bool holdsWriters() const;
+
  private:
+  void release();
+
   std::string path_;
   std::string key_;
 };
+
+// Raises 75, naming the file, when the database engine cannot use the file `path` (the file
+// itself, links followed) for writing: a name too long for the journal the engine keeps beside
+// it ("-journal" within the system's 255 bytes), or a path too long for the engine (its journal's
+// within 512 bytes). Checked before the file is opened or replaced.
+void RefuseNameTheEngineCannotUse(const std::string& path);
+
+// The checks of a database's name before the engine opens the file to write it, the same for
+// every command that writes a database (the run, the allocation, AFSBW Compute, the table
+// windows, a query, a new database): the link rule of every file the program writes
+// (rt::FileNamedBy: another user's link in a shared folder raises 75, naming it), and
+// RefuseNameTheEngineCannotUse.
+void CheckDatabaseToWrite(const std::string& path);
+
+// The same checks once the engine has opened the file, whose full name, links followed, it gives
+// as `opened`: a name changed in between (a link put in its place) raises 75, so that nothing is
+// written where the checks before the open did not look.
+void CheckOpenedAsChecked(const std::string& path, const char* opened);
 
 }  // namespace db

@@ -1,14 +1,19 @@
 // Building a database from its schema and query scripts.
 #include "platform/db/Template.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/db/Database.h"
 #include "platform/db/JetSql.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
 
 namespace db {
@@ -87,11 +92,25 @@ void BuildDatabase(const std::string& path, const std::string& schema, const std
 }
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) rt::Raise(53, kErrorSource, "File not found: '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Only a file is read: a pipe would keep the read waiting, a device might never end.
+  const int fd = rt::OpenRegularFile(path, O_RDONLY);
+  if (fd < 0 && errno == EINVAL)
+    rt::Raise(rt::kPathFileAccess, kErrorSource, rt::NotAFile(path));
+  if (fd < 0) rt::Raise(53, kErrorSource, "File not found: '" + path + "'");
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : 0;
+      ::close(fd);
+      if (error)
+        rt::Raise(57, kErrorSource, "Device I/O error: '" + path + "' (" + std::strerror(error) + ")");
+      return text;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
 }
 
 }  // namespace db

@@ -27,7 +27,8 @@ std::vector<std::pair<std::string, std::string>> QueriesOf(const std::string& sc
 // on any failure the file is removed again and the error passed on.
 void BuildDatabase(const std::string& path, const std::string& schema, const std::string& queries);
 
-// The text of a file; a file that cannot be read -> 53.
+// The bytes of a file, read only when the name holds a regular file: a pipe, a folder or a device
+// -> 75, a file that cannot be opened -> 53, one that fails while it is read -> 57.
 std::string ReadTextFile(const std::string& path);
 
 }  // namespace db

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Error.h"
@@ -120,18 +122,14 @@ bool IsScratchNameOf(std::string_view entry, std::string_view name) {
   return IsRandomPart(random) && entry.substr(markAt + 12) == CheckOf(name, random);
 }
 
-namespace {
-
-// Whether the kernel, with its protection of links in shared folders (fs.protected_symlinks),
-// would follow the link `about` that lies in the folder `folder`: in a sticky folder that every
-// user may write, only a link of the follower's own or of the folder's owner is followed, so
-// that another user's link there cannot turn the user's writes into a file of his choice.
-bool FollowedAsTheKernelWould(const struct stat& about, const std::string& folder) {
+bool PassesSharedFolderRule(const struct stat& about, const std::string& folder) {
   struct stat shared {};
   if (::stat(folder.c_str(), &shared) != 0) return false;
   const bool protectedFolder = (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0;
   return !protectedFolder || about.st_uid == ::geteuid() || about.st_uid == shared.st_uid;
 }
+
+namespace {
 
 std::vector<std::string> PartsOf(const std::string& path) {
   std::vector<std::string> parts;
@@ -141,7 +139,7 @@ std::vector<std::string> PartsOf(const std::string& path) {
 
 }  // namespace
 
-std::string FileNamedBy(const std::string& path) {
+std::string FileNamedBy(const std::string& path, const char* source) {
   // Walked part by part as the kernel walks a name, so that every link on the way, of a folder
   // or of the file, is judged where it lies.
   std::string start = path;
@@ -170,16 +168,16 @@ std::string FileNamedBy(const std::string& path) {
       resolved = next;
       continue;
     }
-    if (!FollowedAsTheKernelWould(about, resolved))
-      Raise(kPathFileAccess, kSource,
+    if (!PassesSharedFolderRule(about, resolved))
+      Raise(kPathFileAccess, source,
             StandardDescription(kPathFileAccess) + ": '" + next +
                 "' is another user's link in a folder that every user may write; it was not followed, and nothing "
                 "was written");
     if (++links > 40)
-      Raise(kPathFileAccess, kSource, StandardDescription(kPathFileAccess) + ": '" + path + "' (" + std::strerror(ELOOP) + ")");
+      Raise(kPathFileAccess, source, StandardDescription(kPathFileAccess) + ": '" + path + "' (" + std::strerror(ELOOP) + ")");
     std::error_code ec;
     const fs::path target = fs::read_symlink(next, ec);
-    if (ec) Raise(kPathFileAccess, kSource, Describe(kPathFileAccess, next, ec.value()));
+    if (ec) Raise(kPathFileAccess, source, Describe(kPathFileAccess, next, ec.value()));
     const std::vector<std::string> parts = PartsOf(target.string());
     rest.insert(rest.begin(), parts.begin(), parts.end());
     if (target.is_absolute()) resolved = "/";
@@ -203,29 +201,173 @@ void RefuseReadOnly(const std::string& path, const char* source) {
           StandardDescription(kPathFileAccess) + ": '" + path + "' is read-only (its permissions allow no writing); it was left as it is");
 }
 
-int TakeOverFileAttributes(int fd, const std::string& replaced) {
-  struct stat existing {};
-  mode_t mode;
-  if (::stat(replaced.c_str(), &existing) == 0) {
-    // Owner and group before the permissions: a change of them clears the set-id bits.
-    struct stat made {};
-    if (::fstat(fd, &made) == 0) {
-      if (::geteuid() == 0) {
-        if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-            ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-          // A file system that keeps no owners: the file stays as made.
-        }
-      } else if (made.st_gid != existing.st_gid && ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
-        // A group the user is no member of: the file stays in the user's own group.
-      }
+std::string NotAFile(const std::string& path) {
+  return StandardDescription(kPathFileAccess) + ": '" + path + "' is not a file";
+}
+
+namespace {
+
+[[noreturn]] void RefuseOthersFile(const std::string& path, const char* source) {
+  Raise(kPathFileAccess, source,
+        StandardDescription(kPathFileAccess) + ": '" + path +
+            "' is another user's file in a folder that every user may write; it was left as it is, and nothing was "
+            "written");
+}
+
+constexpr char kAccessList[] = "system.posix_acl_access";
+
+// The value of the extended attribute `name` of the file `path` names; 0, or the errno.
+int ReadAttribute(const std::string& path, const char* name, std::string& value) {
+  for (;;) {
+    const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return errno;
+    value.resize(static_cast<size_t>(size));
+    const ssize_t read = ::getxattr(path.c_str(), name, value.data(), value.size());
+    if (read >= 0) {
+      value.resize(static_cast<size_t>(read));
+      return 0;
     }
-    mode = existing.st_mode & 07777;
+    if (errno != ERANGE) return errno;  // grown meanwhile: read again
+  }
+}
+
+// The access list of the file `from` names, exactly, onto the file open at `to` (none where it
+// has none), and its extended attributes of the user's and the trusted namespaces where the user
+// may set them. Those of the security namespace are the system's to give (a label, the file
+// capabilities that a write clears as it clears set-id bits). 0, or the errno.
+int TakeOverAccessList(const std::string& from, int to) {
+  std::string value;
+  const int read = ReadAttribute(from, kAccessList, value);
+  if (read == 0) {
+    if (::fsetxattr(to, kAccessList, value.data(), value.size(), 0) != 0) return errno;
+  } else if (read == ENODATA || read == ENOTSUP) {
+    // What the folder's default list gave the new file when it was made goes.
+    if (::fremovexattr(to, kAccessList) != 0 && errno != ENODATA && errno != ENOTSUP) return errno;
   } else {
+    return read;
+  }
+  std::string names;
+  for (;;) {
+    const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? 0 : errno;
+    names.resize(static_cast<size_t>(size));
+    const ssize_t listed = ::listxattr(from.c_str(), names.data(), names.size());
+    if (listed >= 0) {
+      names.resize(static_cast<size_t>(listed));
+      break;
+    }
+    if (errno != ERANGE) return errno;
+  }
+  for (size_t at = 0; at < names.size();) {
+    const std::string name(names.c_str() + at);
+    at += name.size() + 1;
+    if (name.rfind("user.", 0) != 0 && name.rfind("trusted.", 0) != 0) continue;
+    const int got = ReadAttribute(from, name.c_str(), value);
+    if (got == ENODATA) continue;  // removed meanwhile
+    if (got != 0) return got;
+    if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0 && errno != EPERM && errno != EACCES &&
+        errno != ENOTSUP)
+      return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+FileSeen::FileSeen(FileSeen&& other) noexcept
+    : path(std::move(other.path)), descriptor(std::exchange(other.descriptor, -1)), found(other.found) {}
+
+FileSeen& FileSeen::operator=(FileSeen&& other) noexcept {
+  if (this != &other) {
+    if (descriptor >= 0) ::close(descriptor);
+    path = std::move(other.path);
+    descriptor = std::exchange(other.descriptor, -1);
+    found = other.found;
+  }
+  return *this;
+}
+
+FileSeen::~FileSeen() {
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+FileSeen SeeFileToReplace(const std::string& path, const char* source) {
+  FileSeen seen;
+  seen.path = FileNamedBy(path, source);
+  const int named = ::open(seen.path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat about {};
+  if (named < 0 || ::fstat(named, &about) != 0) {
+    if (named >= 0) ::close(named);
+    return seen;  // nothing there: opening it will tell
+  }
+  seen.descriptor = named;
+  // A folder, a pipe or a device is never written, nor a link put here after FileNamedBy looked.
+  if (!S_ISREG(about.st_mode)) Raise(kPathFileAccess, source, NotAFile(seen.path));
+  if (!PassesSharedFolderRule(about, FolderOf(seen.path))) RefuseOthersFile(seen.path, source);
+  RefuseReadOnly(seen.path, source);
+  seen.found = about;
+  return seen;
+}
+
+int TakeOverFileAttributes(int fd, const FileSeen& seen, const char* source) {
+  // What the name holds now, opened as a name only.
+  const int named = ::open(seen.path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat now {};
+  const bool there = named >= 0 && ::fstat(named, &now) == 0;
+  if (named >= 0) ::close(named);
+  const bool same = there && seen.exists() && now.st_dev == seen.found.st_dev && now.st_ino == seen.found.st_ino;
+  if (there && !same && !PassesSharedFolderRule(now, FolderOf(seen.path))) RefuseOthersFile(seen.path, source);
+  if (!same) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    mode = 0666 & ~mask;
+    return ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
   }
-  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+  // Owner and group before the permissions: a change of them clears the set-id bits.
+  struct stat made {};
+  if (::fstat(fd, &made) == 0) {
+    if (::geteuid() == 0) {
+      if ((made.st_uid != seen.found.st_uid || made.st_gid != now.st_gid) &&
+          ::fchown(fd, seen.found.st_uid, now.st_gid) != 0) {
+        // A file system that keeps no owners: the file stays as made.
+      }
+    } else if (made.st_gid != now.st_gid && ::fchown(fd, static_cast<uid_t>(-1), now.st_gid) != 0) {
+      // A group the user is no member of: the file stays in the user's own group.
+    }
+  }
+  // A write clears the set-id bits of a file; a file written anew does not get them back.
+  if (::fchmod(fd, now.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID)) != 0) return errno;
+  // The file seen, through the process's own view of what it holds open; without /proc, its name.
+  const std::string opened = "/proc/self/fd/" + std::to_string(seen.descriptor);
+  struct stat viaProc {};
+  const bool procShown = ::stat(opened.c_str(), &viaProc) == 0 && viaProc.st_ino == now.st_ino;
+  return TakeOverAccessList(procShown ? opened : seen.path, fd);
+}
+
+int OpenRegularFile(const std::string& path, int flags) {
+  const int named = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (named < 0) return -1;
+  struct stat about {};
+  if (::fstat(named, &about) != 0 || !S_ISREG(about.st_mode)) {
+    const int error = S_ISREG(about.st_mode) ? errno : EINVAL;
+    ::close(named);
+    errno = error;
+    return -1;
+  }
+  // Opened anew through the process's view of the name looked at, so that nothing put at the name
+  // meanwhile is opened instead; without /proc, through the name, checked to be the same file.
+  const int opens = flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), opens);
+  if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), opens);
+  const int error = errno;
+  ::close(named);
+  struct stat opened {};
+  if (fd >= 0 && (::fstat(fd, &opened) != 0 || opened.st_dev != about.st_dev || opened.st_ino != about.st_ino)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  if (fd < 0) errno = error;
+  return fd;
 }
 
 void RemoveLeftoversBeside(const std::string& target) {
@@ -302,12 +444,8 @@ int NewFileBeside(const std::string& target, std::string& name) {
 SafeFile::SafeFile(const std::string& path) : path_(path) {
   if (path.empty() || fs::path(path).filename().empty()) Raise(kBadFileName, kSource);
   // A link is followed, so that the file it names is replaced and the link stays.
-  path_ = FileNamedBy(path);
-  std::error_code ec;
-  // A pipe or a device in the target's place is not replaced by a file.
-  if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec))
-    Raise(kPathFileAccess, kSource, StandardDescription(kPathFileAccess) + ": '" + path_ + "' is not a file");
-  RefuseReadOnly(path_, kSource);
+  seen_ = SeeFileToReplace(path, kSource);
+  path_ = seen_.path;
   fd_ = NewFileBeside(path_, temporary_);
   if (fd_ < 0) {
     const int error = errno;
@@ -344,9 +482,16 @@ void SafeFile::write(std::string_view bytes) {
 
 void SafeFile::commit() {
   if (fd_ < 0) Raise(kPathFileAccess, kSource, Describe(kPathFileAccess, path_, 0));
-  if (const int error = TakeOverFileAttributes(fd_, path_)) fail(kPathFileAccess, error);
+  int error;
+  try {
+    error = TakeOverFileAttributes(fd_, seen_, kSource);
+  } catch (...) {
+    discard();
+    throw;
+  }
+  if (error) fail(kPathFileAccess, error);
   if (::fsync(fd_) != 0) {
-    const int error = errno;
+    error = errno;
     fail(error == ENOSPC || error == EDQUOT ? 61 : 57, error);
   }
   // Renamed while still open and locked, so that no other copy of the program takes it for the
@@ -355,6 +500,7 @@ void SafeFile::commit() {
   temporary_.clear();
   ::close(fd_);
   fd_ = -1;
+  seen_ = FileSeen();  // the replaced file goes with its last name
   SyncFolder(FolderOf(path_));
 }
 

@@ -4,11 +4,16 @@
 // target's name holds either the whole old file or the whole new one. Every file the program
 // writes goes this way.
 //
-// A target that is a link is written where the link points, and the link stays a link, unless
-// the link is another user's in a shared folder (FileNamedBy). A replaced file keeps its
-// permissions, its group and, for the superuser, its owner (TakeOverFileAttributes). A target
-// whose permissions give the user no right to write it is refused before anything is written.
+// Before anything is written, the target is checked as every replaced file is (SeeFileToReplace):
+// a link is written where it points and stays a link, unless it is another user's in a shared
+// folder (FileNamedBy); a folder, a pipe or a device is refused, and so is another user's file in
+// a shared folder and a file whose permissions give the user no right to write it. A replaced
+// file keeps its permissions (its set-id bits excepted), its access list and extended attributes,
+// its group and, for the superuser, its owner (TakeOverFileAttributes).
 #pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -16,12 +21,36 @@
 
 namespace rt {
 
+// What a write that replaces a file found at its name before it wrote anything. The file found
+// is kept open as a name only (nothing of it is read or written, and closing it lets go of no
+// lock the process holds on it), so that it is known again at the rename whatever happened at
+// its name meanwhile: while it is open, no file made anew can take its place in the file system.
+struct FileSeen {
+  std::string path;     // the file written: the name itself, or the file its link names
+  int descriptor = -1;  // the regular file found there, or -1
+  struct stat found {};  // what it was when it was found
+
+  FileSeen() = default;
+  FileSeen(FileSeen&& other) noexcept;
+  FileSeen& operator=(FileSeen&& other) noexcept;
+  ~FileSeen();
+  bool exists() const { return descriptor >= 0; }
+};
+
+// The checks of every write that replaces a file, made before anything is written, in one place:
+// the file `path` names (FileNamedBy: another user's link in a shared folder raises 75, naming
+// it) must be a regular file or nothing (a folder, a pipe or a device raises 75 "... is not a
+// file", found without opening it); not another user's file in a shared folder
+// (PassesSharedFolderRule); and not a file the user marked read-only (RefuseReadOnly). Gives
+// what was found, for TakeOverFileAttributes.
+FileSeen SeeFileToReplace(const std::string& path, const char* source);
+
 class SafeFile {
  public:
   // Makes the temporary file beside the file `path` names (NewFileBeside: the leftovers of
-  // killed saves of the same file go first). A folder that cannot be written raises 75 (76
-  // when it does not exist), and so does a target that is no file (a folder, a pipe, a device)
-  // or one the user may not write (RefuseReadOnly); nothing is touched then.
+  // killed saves of the same file go first), once the target passed SeeFileToReplace. A folder
+  // that cannot be written raises 75 (76 when it does not exist), and so does a target that
+  // SeeFileToReplace refuses; nothing is touched then.
   explicit SafeFile(const std::string& path);
   // Removes the temporary file unless it was committed.
   ~SafeFile();
@@ -43,8 +72,9 @@ class SafeFile {
   std::string openedName() const;
 
   // Flushes the temporary file and renames it over the target, which keeps what it had
-  // (TakeOverFileAttributes). Failures raise as write() does (75 for a failed rename), after which
-  // the target is as it was and the temporary file is gone.
+  // (TakeOverFileAttributes). Failures raise as write() does (75 for a failed rename, or for
+  // another user's file put at the name in a shared folder meanwhile), after which the target is
+  // as it was and the temporary file is gone.
   void commit();
   // Drops what was written; the target stays as it was.
   void discard();
@@ -56,6 +86,7 @@ class SafeFile {
  private:
   [[noreturn]] void fail(int number, int systemError);
 
+  FileSeen seen_;
   std::string path_;
   std::string temporary_;
   int fd_ = -1;
@@ -71,15 +102,41 @@ void WriteFileSafely(const std::string& path, std::string_view content);
 // folder: a link in a sticky folder that every user may write (the system's temporary folder)
 // is followed when the user or the folder's owner owns it; another user's link there raises 75
 // naming it, before anything is written. A chain longer than the kernel follows raises 75 too.
-std::string FileNamedBy(const std::string& path);
+// `source` is the source of the errors raised.
+std::string FileNamedBy(const std::string& path, const char* source = "SafeFile");
 
-// Gives the new file open at `fd`, which is to replace the file `replaced`, what the replaced
-// file had: its permissions; its group where the user may give it (as a member of that group),
-// so that a file shared in a group stays shared; and as the superuser its owner too. Where the
-// system refuses the group or the owner, the file keeps the user's. With nothing at `replaced`,
-// the new file gets the permissions the user's mask allows, as a file made directly would. The
-// one rule of every file the program replaces. 0, or the errno of failed permissions.
-int TakeOverFileAttributes(int fd, const std::string& replaced);
+// Gives the new file open at `fd`, which is to take the place of the file `seen` found, what
+// that file has, when its name still holds it (the same device and inode): its permissions, but
+// never the set-user-ID and set-group-ID bits, which a write would clear; its access list exactly
+// (an entry of the folder's default list that the new file took when it was made goes, so that
+// no save gives anyone access the file denied them) and its extended attributes of the user's
+// and the trusted namespaces where the user may set them; its group where the user may give it
+// (as a member of that group), so that a file shared in a group stays shared; and as the
+// superuser the owner the file had when it was seen. Where the system refuses the group or the
+// owner, the file keeps the user's. When the name holds no file, or another one than was seen,
+// nothing of it is taken: the new file gets the permissions the user's mask allows, as a file
+// made directly would; and another user's file there in a shared folder raises 75 naming it
+// (PassesSharedFolderRule). The one rule of every file the program replaces. 0, or the errno of
+// what failed.
+int TakeOverFileAttributes(int fd, const FileSeen& seen, const char* source);
+
+// Whether the kernel's protection of shared folders (fs.protected_symlinks for a link,
+// fs.protected_regular for a file) lets the user follow or write the entry `about` of the folder
+// `folder`: in a sticky folder that every user may write (the system's temporary folder), only
+// an entry of the user's own or of the folder's owner; elsewhere any. So another user cannot turn
+// the user's writes into a file of his choice with a link, nor take what the user writes with a
+// file of his own put at its name.
+bool PassesSharedFolderRule(const struct stat& about, const std::string& folder);
+
+// The words that refuse the name `path` where it holds no regular file: "Path/File access error:
+// '<path>' is not a file".
+std::string NotAFile(const std::string& path);
+
+// Opens the file `path` names (links followed) with `flags` (O_RDONLY or O_RDWR), only when it is
+// a regular file: what the name holds is looked at before anything opens it, since opening a pipe
+// waits for a writer and a device may act on being opened, and the file opened is the one looked
+// at. The descriptor; -1 with errno set otherwise, EINVAL where the name holds no regular file.
+int OpenRegularFile(const std::string& path, int flags);
 
 // Raises 75 with a description naming `path` when a file is there whose permissions give the
 // user no right to write it: the owner's write bit for the owner, the group's or the others'

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include <sstream>
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/ErrorOf.h"
+#include "platform/runtime/TestAccessList.h"
 
 namespace {
 
@@ -53,6 +56,15 @@ class SafeFileTest : public ::testing::Test {
   }
   fs::path dir_;
 };
+
+using rt::test::AccessList;
+using rt::test::Attribute;
+using rt::test::kGroupEntry;
+using rt::test::kMaskEntry;
+using rt::test::kOthersEntry;
+using rt::test::kOwnerEntry;
+using rt::test::kUserEntry;
+constexpr uint32_t kNobody = 65534;
 
 TEST_F(SafeFileTest, ANewFileAndAReplacedOneHoldExactlyWhatWasWritten) {
   const std::string path = file("notes.TXT");
@@ -318,21 +330,27 @@ TEST_F(SafeFileTest, ANameUpToTheSystemsLimitSaves) {
   EXPECT_TRUE(Entries().empty());
 }
 
-// The group and, for the superuser, the owner of a replaced file stay; the rule is the one of
-// every replaced file (TakeOverFileAttributes).
-TEST_F(SafeFileTest, AReplacedFileKeepsItsOwnerAndGroupAsTheSuperuser) {
+// The group and, for the superuser, the owner of a replaced file stay, and its permissions but
+// the set-id bits, which a write clears; the rule is the one of every replaced file
+// (TakeOverFileAttributes).
+TEST_F(SafeFileTest, AReplacedFileKeepsItsOwnerAndGroupButNoSetIdBitAsTheSuperuser) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
   const std::string path = file("Settings.DAT");
-  rt::WriteFileSafely(path, "old");
-  ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
-  ASSERT_EQ(::chmod(path.c_str(), 02644), 0);
-  rt::WriteFileSafely(path, "new");
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, 4321u);
-  EXPECT_EQ(st.st_gid, 4322u);
-  EXPECT_EQ(st.st_mode & 07777, 02644u);
-  EXPECT_EQ(Text(path), "new");
+  const struct {
+    mode_t before, after;
+  } cases[] = {{06755, 0755}, {02644, 0644}, {04700, 0700}, {01640, 01640}};
+  for (const auto& c : cases) {
+    rt::WriteFileSafely(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+    rt::WriteFileSafely(path, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.before;
+    EXPECT_EQ(Text(path), "new");
+  }
 }
 
 // As a member of the file's group (a real second user, in a child process): a shared file of
@@ -450,6 +468,134 @@ TEST_F(SafeFileTest, ALinkInASharedFolderIsFollowedOnlyAsTheKernelWould) {
   for (const char* name : {"plain/chain.txt", "shared/folder/precious.txt"}) {
     EXPECT_THROW(rt::WriteFileSafely(file(name), "export"), rt::Error) << name;
     EXPECT_EQ(Text(file("home/precious.txt")), "precious") << name;
+  }
+}
+
+// The access list of a replaced file stays exactly as it was: the entries that let another user
+// read it, and also the absence of the entry that the folder's default list would give a new
+// file, which the user took away. Its extended attributes of the user's namespace stay too.
+TEST_F(SafeFileTest, AnAccessListAndADenialStay) {
+  const std::string path = file("notes.TXT");
+  rt::WriteFileSafely(path, "old");
+  const std::string granted =
+      AccessList({{kOwnerEntry, 6}, {kUserEntry, 4, kNobody}, {kGroupEntry, 4}, {kMaskEntry, 4}, {kOthersEntry, 0}});
+  if (::setxattr(path.c_str(), rt::test::kAccessList, granted.data(), granted.size(), 0) != 0)
+    GTEST_SKIP() << "the temporary folder's file system keeps no access lists: " << std::strerror(errno);
+  ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "pen 7", 5, 0), 0);
+  rt::WriteFileSafely(path, "new");
+  EXPECT_EQ(Attribute(path, rt::test::kAccessList), granted);
+  EXPECT_EQ(Attribute(path, "user.origin"), "pen 7");
+  EXPECT_EQ(Text(path), "new");
+
+  // The folder's default list gives another user access to every new file; the user denied it
+  // to this one.
+  const std::string shared =
+      AccessList({{kOwnerEntry, 7}, {kUserEntry, 6, kNobody}, {kGroupEntry, 5}, {kMaskEntry, 7}, {kOthersEntry, 0}});
+  ASSERT_EQ(::setxattr(dir_.c_str(), rt::test::kDefaultAccessList, shared.data(), shared.size(), 0), 0);
+  const std::string denied = file("denied.TXT");
+  rt::WriteFileSafely(denied, "old");
+  EXPECT_NE(Attribute(denied, rt::test::kAccessList), "") << "a new file takes the folder's list";
+  ASSERT_EQ(::removexattr(denied.c_str(), rt::test::kAccessList), 0);
+  ASSERT_EQ(::chmod(denied.c_str(), 0640), 0);
+  rt::WriteFileSafely(denied, "new");
+  EXPECT_EQ(Attribute(denied, rt::test::kAccessList), "");
+  struct stat st {};
+  ASSERT_EQ(::stat(denied.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ::removexattr(dir_.c_str(), rt::test::kDefaultAccessList);
+}
+
+// In a sticky folder that every user may write, the superuser never writes into another user's
+// file there, nor gives what it writes to him: a file there that neither the user nor the
+// folder's owner owns is refused, naming it, before anything is written or when it is put at the
+// name while the save runs; the owner taken over is that of the file seen before the write, and
+// only while it still holds the name.
+TEST_F(SafeFileTest, TheSuperuserKeepsWhatItWritesInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of other users are made by the superuser only";
+  constexpr uid_t kFolderOwner = 4242, kAnother = 4343;
+  fs::create_directory(dir_ / "shared");
+  ASSERT_EQ(::chown(file("shared").c_str(), kFolderOwner, kFolderOwner), 0);
+  ASSERT_EQ(::chmod(file("shared").c_str(), 01777), 0);
+  const std::string path = file("shared/Export.txt");
+  auto PutFile = [&](uid_t owner, const std::string& text) {
+    fs::remove(path);
+    std::ofstream(path) << text;
+    ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  };
+  auto Owner = [&] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+  };
+  const std::string refusal = "Path/File access error: '" + path +
+                              "' is another user's file in a folder that every user may write; it was left as it "
+                              "is, and nothing was written";
+  // Before the save.
+  PutFile(kAnother, "theirs");
+  EXPECT_EQ(rt::DescriptionOf([&] { rt::WriteFileSafely(path, "export"); }), refusal);
+  EXPECT_EQ(Text(path), "theirs");
+  EXPECT_EQ(Owner(), kAnother);
+  // The folder's owner's file is replaced and stays his.
+  PutFile(kFolderOwner, "owner's");
+  rt::WriteFileSafely(path, "export");
+  EXPECT_EQ(Text(path), "export");
+  EXPECT_EQ(Owner(), kFolderOwner);
+  // Put at the name while the save runs.
+  fs::remove(path);
+  {
+    rt::SafeFile saving(path);
+    saving.write("export");
+    PutFile(kAnother, "theirs");
+    EXPECT_EQ(rt::DescriptionOf([&] { saving.commit(); }), refusal);
+  }
+  EXPECT_EQ(Text(path), "theirs");
+  EXPECT_EQ(Owner(), kAnother);
+  // The file seen, the folder owner's, replaced by another of his while the save runs: nothing of
+  // it is taken over, and the new file is the superuser's own.
+  PutFile(kFolderOwner, "owner's");
+  {
+    rt::SafeFile saving(path);
+    saving.write("export");
+    PutFile(kFolderOwner, "owner's, made anew");
+    saving.commit();
+  }
+  EXPECT_EQ(Text(path), "export");
+  EXPECT_EQ(Owner(), 0u);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_ / "shared")) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"Export.txt"});
+}
+
+// Only a regular file is opened: a pipe that no program writes, a device and a folder are
+// refused at once, before anything opens them.
+TEST_F(SafeFileTest, OnlyARegularFileIsOpened) {
+  const std::string pipe = file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  rt::WriteFileSafely(file("plain"), "text");
+  fs::create_symlink("plain", dir_ / "link");
+  const struct {
+    std::string path;
+    int error;  // 0: opened
+  } cases[] = {{pipe, EINVAL}, {"/dev/null", EINVAL}, {file("folder"), EINVAL}, {file("none"), ENOENT},
+               {file("plain"), 0},  {file("link"), 0}};
+  for (const auto& c : cases) {
+    errno = 0;
+    const int fd = rt::OpenRegularFile(c.path, O_RDONLY);
+    if (c.error == 0) {
+      ASSERT_GE(fd, 0) << c.path;
+      char read[8] = {};
+      EXPECT_EQ(::read(fd, read, sizeof read), 4) << c.path;
+      ::close(fd);
+    } else {
+      EXPECT_EQ(fd, -1) << c.path;
+      EXPECT_EQ(errno, c.error) << c.path;
+    }
   }
 }
 
