@@ -84,7 +84,7 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
   const auto found = book->queries.find(rt::UpperCase(name));
   const TemplateQuery* program = found == book->queries.end() ? nullptr : &found->second;
   if (program && program->text == text) return;
-  std::vector<db::Write> writes = database.writesOf(text);
+  std::vector<db::Write> writes = database.writesOf(text, name);
   writes.erase(std::remove_if(writes.begin(), writes.end(), [](const db::Write& w) { return !IsUsersTable(w.table); }),
                writes.end());
   if (writes.empty()) return;
