@@ -681,6 +681,13 @@ const std::vector<Attack>& AttacksOfTheFourthKind() {
                  .inMessage = true,
                  .planted = computedBefore,
                  .unchanged = {Step::ComputeAFSBW}});
+    a.push_back({.name = "SelectPen beyond the engine's memory",
+                 .queries = {{"SelectPen", beyondMemory.substr(0, beyondMemory.find(" FROM (")) +
+                                               ", Animal.PenID AS PenID" +
+                                               beyondMemory.substr(beyondMemory.find(" FROM ("))}},
+                 .reached = {Step::Open, Step::Results},
+                 .said = "The allocation ends here; the database is as it was before it.",
+                 .inMessage = true});
     a.push_back({.name = "triggers that pass the projections over, with gains planted",
                  .statements = {"CREATE TRIGGER Keep BEFORE INSERT ON Projection BEGIN SELECT RAISE(IGNORE); END",
                                 "CREATE TRIGGER KeepToo BEFORE DELETE ON Projection BEGIN SELECT RAISE(IGNORE); END"},

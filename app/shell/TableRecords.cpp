@@ -151,7 +151,15 @@ void TableRecords::UpdateBatch() {
   db::Database& database = *database_;
   // All the edits or none.
   db::Transaction transaction(database);
-  for (double rowid : deleted_) database.execute("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid});
+  // A record another program deleted meanwhile, or one the table's own rules pass over, would
+  // take an edit with it without a word.
+  auto once = [this](int64_t changed) {
+    if (changed != 1)
+      rt::Raise(db::kEngineError, db::kErrorSource,
+                "A record of " + table_ + " was not written: the table passed it over or no longer holds it");
+  };
+  for (double rowid : deleted_)
+    once(database.executeOnRecord("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid}));
   for (const Record& record : records_) {
     std::string columns, placeholders;
     db::Params params;
@@ -170,9 +178,11 @@ void TableRecords::UpdateBatch() {
     if (columns.empty()) continue;
     if (record.rowid) {
       params.set("rowid", *record.rowid);
-      database.execute("UPDATE " + Quoted(table_) + " SET " + columns + " WHERE rowid = :rowid", params);
+      once(database.executeOnRecord("UPDATE " + Quoted(table_) + " SET " + columns + " WHERE rowid = :rowid",
+                                    params));
     } else {
-      database.execute("INSERT INTO " + Quoted(table_) + " (" + columns + ") VALUES (" + placeholders + ")", params);
+      once(database.executeOnRecord("INSERT INTO " + Quoted(table_) + " (" + columns + ") VALUES (" + placeholders + ")",
+                                    params));
     }
   }
   transaction.commit();
