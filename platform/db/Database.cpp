@@ -266,29 +266,30 @@ class Connection : private FunctionFailures {
   sqlite3* handle() const { return handle_; }
   const std::string& path() const { return path_; }
 
-  // While one lives, statements are the layer's own (a pragma it sets, the compacting copy):
-  // they may do what a statement from the file may not, though never inside a trigger or view.
-  class Trusted {
+  // Sets one of the connection's marks of the statements in hand while it lives.
+  class Mark {
    public:
-    explicit Trusted(Connection& c) : c_(c) { c_.trusted_ = true; }
-    ~Trusted() { c_.trusted_ = false; }
-    Trusted(const Trusted&) = delete;
-    Trusted& operator=(const Trusted&) = delete;
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+
+   protected:
+    explicit Mark(bool& mark) : mark_(mark) { mark_ = true; }
+    ~Mark() { mark_ = false; }
 
    private:
-    Connection& c_;
+    bool& mark_;
+  };
+  // While one lives, statements are the layer's own (a pragma it sets, the compacting copy):
+  // they may do what a statement from the file may not, though never inside a trigger or view.
+  class Trusted : Mark {
+   public:
+    explicit Trusted(Connection& c) : Mark(c.trusted_) {}
   };
   // While one lives, statements are the program's own on a scratch table of the temporary
   // database: they may make, write and drop one, which no other statement may.
-  class Scratch {
+  class Scratch : Mark {
    public:
-    explicit Scratch(Connection& c) : c_(c) { c_.scratch_ = true; }
-    ~Scratch() { c_.scratch_ = false; }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-   private:
-    Connection& c_;
+    explicit Scratch(Connection& c) : Mark(c.scratch_) {}
   };
 
   // Prepares exactly one statement and binds `params` to it; the caller hands it back with
@@ -473,8 +474,10 @@ class Connection : private FunctionFailures {
   // queries do not use, a virtual table) or change tables the statement does not name: a
   // write inside a trigger (the engine names the trigger in `inner`) or on a second table (a
   // foreign key's action, which the engine codes into the statement that fires it; a
-  // statement of its own writes one table only). What the statement itself changes (outside
-  // any trigger) is noted: the rows the engine then changes are held against it.
+  // statement of its own writes one table only). With the file's triggers and foreign keys
+  // switched off on the connection neither is ever coded; the check stays behind that. What the
+  // statement itself changes (outside any trigger) is noted: the rows the engine then changes are
+  // held against it.
   static int Authorize(void* self, int action, const char* first, const char* second, const char* database,
                        const char* inner) {
     auto* c = static_cast<Connection*>(self);
@@ -637,8 +640,8 @@ class Connection : private FunctionFailures {
   // The pre-update hook: called for every row the engine is about to insert, update or delete
   // in a table of the file or of the temporary database, also for a row deleted because a row
   // written meets it on a key that replaces on conflict, and with a depth above 0 for a row
-  // changed by a trigger or a foreign key action. Called for every row, so it only notes each
-  // kind of change once.
+  // changed by a trigger or a foreign key action (which the connection no longer runs). Called
+  // for every row, so it only notes each kind of change once.
   static void PreUpdate(void* self, sqlite3* handle, int op, const char* database, const char* table,
                         sqlite3_int64, sqlite3_int64) {
     auto* c = static_cast<Connection*>(self);
@@ -708,9 +711,8 @@ class Connection : private FunctionFailures {
   // when it changed rows otherwise than it says (a row its table replaced on conflict, a row
   // changed by a trigger or a foreign key action), or made a view or a trigger that passes the
   // schema's bounds, it is rolled back to the savepoint and refused. The statement is left for
-  // the caller to reset or release.
-  // With `mostRows` 0 or more, a statement that changed more rows than that is undone and refused
-  // as well.
+  // the caller to reset or release. With `mostRows` 0 or more, a statement that changed more
+  // rows than that is undone and refused as well.
   int64_t run(sqlite3_stmt* statement, const std::string& queryName, int64_t mostRows = -1) {
     const auto declared = declared_.find(statement);
     if (declared != declared_.end() && !queryName.empty()) refuseTransactionControl(declared->second.controls, queryName);
@@ -744,6 +746,21 @@ class Connection : private FunctionFailures {
       }
       throw;
     }
+    return changed;
+  }
+
+  // Prepares, runs and hands back one statement; the result is as run()'s.
+  int64_t execute(const std::string& text, const Params& params, const std::string& queryName = kNoName,
+                  int64_t mostRows = -1) {
+    sqlite3_stmt* statement = prepare(text, params, queryName);
+    int64_t changed;
+    try {
+      changed = run(statement, queryName, mostRows);
+    } catch (...) {
+      release(statement);
+      throw;
+    }
+    release(statement);
     return changed;
   }
 
@@ -812,7 +829,7 @@ class Connection : private FunctionFailures {
 
   // The program's transaction: begun, and ended by the program (endTransaction).
   void beginTransaction() {
-    runOwn("BEGIN");
+    execute("BEGIN", {});
     holding_ = true;
   }
   bool transactionEnded() const { return holding_ && ended_; }
@@ -824,7 +841,7 @@ class Connection : private FunctionFailures {
     }
     const bool held = std::exchange(holding_, false);
     try {
-      runOwn(commit ? "COMMIT" : "ROLLBACK");
+      execute(commit ? "COMMIT" : "ROLLBACK", {});
     } catch (...) {
       // Still open, to be ended again; or ended by the engine with the failure.
       if (!sqlite3_get_autocommit(handle_)) {
@@ -837,17 +854,6 @@ class Connection : private FunctionFailures {
   }
 
  private:
-  // Runs one of the layer's own statements to its end.
-  void runOwn(const char* text) {
-    sqlite3_stmt* statement = prepare(text, {});
-    try {
-      run(statement, kNoName);
-    } catch (...) {
-      release(statement);
-      throw;
-    }
-    release(statement);
-  }
 
   [[noreturn]] static void raiseEnded(const std::string& then) {
     rt::Raise(kTransactionEnded, kErrorSource,
@@ -1389,31 +1395,11 @@ const std::string& Database::path() const { return connection().path(); }
 void Database::close() { connection_.reset(); }
 
 int64_t Database::execute(const std::string& sql, const Params& params, const std::string& queryName) {
-  Connection& c = connection();
-  sqlite3_stmt* statement = c.prepare(sql, params, queryName);
-  int64_t changed;
-  try {
-    changed = c.run(statement, queryName);
-  } catch (...) {
-    c.release(statement);
-    throw;
-  }
-  c.release(statement);
-  return changed;
+  return connection().execute(sql, params, queryName);
 }
 
 int64_t Database::executeOnRecord(const std::string& sql, const Params& params) {
-  Connection& c = connection();
-  sqlite3_stmt* statement = c.prepare(sql, params);
-  int64_t changed;
-  try {
-    changed = c.run(statement, kNoName, 1);
-  } catch (...) {
-    c.release(statement);
-    throw;
-  }
-  c.release(statement);
-  return changed;
+  return connection().execute(sql, params, kNoName, 1);
 }
 
 int64_t Database::executeScratch(const std::string& sql, const Params& params) {
