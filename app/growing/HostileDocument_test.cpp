@@ -638,9 +638,9 @@ const std::vector<Attack>& AttacksOfTheThirdKind() {
 }
 
 // A temporary table in the place of Animal, triggers that would end the program's transaction or
-// pass its writes over, and queries that run the engine out of memory inside the transaction. The file's triggers do nothing, no query makes a temporary table, a
-// transaction the engine ended stops the computation at once, and what the user is told of the
-// rows is true.
+// pass its writes over, and queries that run the engine out of memory inside the transaction. The
+// file's triggers do nothing, no query makes a temporary table, a transaction the engine ended
+// stops the computation at once, and what the user is told of the rows is true.
 const std::vector<Attack>& AttacksOfTheFourthKind() {
   static const std::vector<Attack> attacks = [] {
     // AFSBW computed before: the weights a computation taken back must leave as they were.
