@@ -274,11 +274,20 @@ Economics BaseEconomics(const std::optional<KeptFields>& kept, const Economics& 
   return ReadEconomics(*kept, kKeptIntFeed);
 }
 
+// One record the allocation writes that its table passed over (a rule of the file's own) or that
+// is gone: an error, not a figure silently left as it was.
+void RequireOneRecord(int64_t changed, const std::string& table, double key) {
+  if (changed != 1)
+    rt::Raise(db::kEngineError, db::kErrorSource,
+              "The record " + rt::Str(key) + " of " + table + " was not written: the table passed it over or no longer "
+              "holds it");
+}
+
 void KeepBaseEconomics(db::Database& database, const std::string& table, double key, const Economics& base,
                        double intFeed, const Nullable& totalCost, double netReturn) {
   // The record's row is changed where it is: the database layer refuses a statement that deletes
   // a row it replaces on conflict.
-  database.execute(std::string("INSERT INTO ") + kBaseTable +
+  const int64_t changed = database.executeOnRecord(std::string("INSERT INTO ") + kBaseTable +
                        " (TableName, RecordKey, IntFeed, TotalCost, NetReturn, FeedCostperGain, TotalCostperGain,"
                        " BrkEven, AdjustedIntFeed, AdjustedTotalCost, AdjustedNetReturn)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET IntFeed = excluded.IntFeed,"
@@ -290,6 +299,7 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
                    db::Params{table, key, ToField(base.intFeed), ToField(base.totalCost), ToField(base.netReturn),
                               ToField(base.feedCostPerGain), ToField(base.totalCostPerGain), base.brkEven, intFeed,
                               ToField(totalCost), netReturn});
+  RequireOneRecord(changed, kBaseTable, key);
 }
 
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
@@ -338,8 +348,10 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     }
     // The record holds its own base again.
     if (keptRow)
-      database.execute(std::string("DELETE FROM ") + kBaseTable + " WHERE TableName = ? AND RecordKey = ?",
-                       db::Params{table, key});
+      RequireOneRecord(database.executeOnRecord(std::string("DELETE FROM ") + kBaseTable +
+                                                    " WHERE TableName = ? AND RecordKey = ?",
+                                                db::Params{table, key}),
+                       kBaseTable, key);
     kept->written(table, key);
   } else if (options.adjustEconomics) {
     std::optional<RecordFields> read;
@@ -402,7 +414,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
   }
   sql += " WHERE " + keyField + " = ?";
   params.add(key);
-  database.execute(sql, params);
+  RequireOneRecord(database.executeOnRecord(sql, params), table, key);
 }
 
 void AddSums(PenTotals& pen, const std::vector<PenRecord>& records) {
@@ -720,6 +732,8 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
     } catch (const rt::Error& e) {
       // A cancelled allocation is taken back whole: the transaction rolls back as it ends.
       if (db::IsCancelled(e)) throw;
+      // So is one whose failure made the engine end the transaction, and the user is told so.
+      if (transaction.ended()) rt::Raise(e.number(), e.source(), AllocationEndedText(e));
       try {
         transaction.commit();
       } catch (const rt::Error&) {

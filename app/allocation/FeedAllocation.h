@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/runtime/Error.h"
+
 namespace ruvx {
 
 struct AllocationOptions {
@@ -42,9 +44,17 @@ struct AllocationHooks {
 // missing SelectPen or DietFedCostSummary, named in the description, an empty predicted
 // value, records that need more memory than is free, ...) raises rt::Error, with the source
 // "UpdateDataResult" where the failure named none. The pens allocated before the failure stay
-// allocated; the failing pen is left as it was. A cancel, of a statement or between two pens,
-// raises db::kCanceled and leaves the database as it was before the allocation, as the engine
-// leaves it when it cancels a statement that writes. The log keeps what was appended.
+// allocated; the failing pen is left as it was. A record the allocation writes that its table
+// passes over is such a failure. A cancel, of a statement or between two pens, raises
+// db::kCanceled and leaves the database as it was before the allocation, as the engine leaves it
+// when it cancels a statement that writes; so does a failure with which the engine ended the
+// allocation's transaction (out of memory or disk, an I/O error), whose description then says
+// so. The log keeps what was appended.
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks);
+
+// What the user is told of an allocation taken back whole, after the words of what ended it.
+inline std::string AllocationEndedText(const rt::Error& ending) {
+  return ending.description() + ". The allocation ends here; the database is as it was before it.";
+}
 
 }  // namespace ruvx

@@ -9,6 +9,7 @@
 #include "app/allocation/TwoPenFeedlot.h"
 #include "app/growing/TestDatabase.h"
 #include "app/shell/TestStatusUser.h"
+#include "platform/db/TestEngineScript.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -434,6 +435,9 @@ TEST(FeedlotAllocation, OneTwoOrFiveRunsStoreTheSameFigures) {
 // whether the database had been allocated before or not: what the question's Ignore keeps.
 TEST(FeedlotAllocation, AFailureInTheSecondPenKeepsTheFirstPenAllocated) {
   ui::QtTestApp();
+  // The rule of the record table that refuses animal 5's allocated cost, added to the file's
+  // schema as another program may add it, without checking the rows the table holds.
+  const char* kLocked = "CONSTRAINT [The record is locked] CHECK (AnimalRecord <> 5 OR cFeedCost IS NULL)";
   struct Fault {
     const char* name;
     const char* sql;  // %T stands for the record table
@@ -441,11 +445,9 @@ TEST(FeedlotAllocation, AFailureInTheSecondPenKeepsTheFirstPenAllocated) {
     const char* source;
     const char* description;  // a part of it; "" for any
     bool firstPenFails;
+    const char* constraint = nullptr;  // added to the record table
   } faults[] = {
-      {"the engine refuses the write",
-       "CREATE TRIGGER Refuse BEFORE UPDATE ON %T WHEN OLD.AnimalRecord = 5 "
-       "BEGIN SELECT RAISE(ABORT, 'The record is locked'); END",
-       db::kEngineError, "Database", "The record is locked", false},
+      {"the engine refuses the write", "", db::kEngineError, "Database", "The record is locked", false, kLocked},
       {"an empty DOF", "UPDATE %T SET DOF = NULL WHERE AnimalRecord = 6", 94, "UpdateDataResult", "(DOF)", false},
       {"a final weight of 0", "UPDATE %T SET EndBW = 0 WHERE AnimalRecord = 6", rt::kDivisionByZero,
        "UpdateDataResult", "", false},
@@ -471,7 +473,8 @@ TEST(FeedlotAllocation, AFailureInTheSecondPenKeepsTheFirstPenAllocated) {
         clean.run();
         std::string sql = fault.sql;
         if (const size_t at = sql.find("%T"); at != std::string::npos) sql.replace(at, 2, lot.table());
-        lot.base.open().execute(sql);
+        if (!sql.empty()) lot.base.open().execute(sql);
+        if (fault.constraint) ASSERT_EQ(db::ChangeTableConstraint(lot.base.path(), lot.table(), fault.constraint), "");
         const std::vector<rt::Variant> before = lot.figures();
         try {
           lot.run();
@@ -493,8 +496,8 @@ TEST(FeedlotAllocation, AFailureInTheSecondPenKeepsTheFirstPenAllocated) {
                                            << kAllocatedFields[i % std::size(kAllocatedFields)] << ": "
                                            << after[i].toText() << " against " << expected[i].toText();
         // A rerun once the fault is mended stores one clean run's figures.
-        if (fault.number == db::kEngineError) {
-          lot.base.open().execute("DROP TRIGGER Refuse");
+        if (fault.constraint) {
+          ASSERT_EQ(db::ChangeTableConstraint(lot.base.path(), lot.table(), fault.constraint, false), "");
           lot.run();
           EXPECT_EQ(lot.figures(), clean.figures());
         }

@@ -20,6 +20,7 @@
 #include "app/growing/TestDatabase.h"
 #include "app/shell/TestKillLoop.h"
 #include "app/shell/TestMemoryBound.h"
+#include "platform/db/TestEngineScript.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 
@@ -579,6 +580,28 @@ TEST(WorkbookImport, BadRowStopsAfterEarlierRecordsAndAskedTablesOnly) {
   EXPECT_EQ(counts, (ImportCounts{0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(asked.size(), 6u);
   EXPECT_THROW(ImportWorkbook(Workbook::Read(partial), database, true, {}, counts), rt::Error) << "a missing sheet";
+}
+
+// A row the table passes over (a rule of the file's own) is not counted as imported: the import
+// stops there in words, as at a bad row.
+TEST(WorkbookImport, ARowTheTablePassesOverStopsTheImport) {
+  TestDatabase fixture;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Input.xlsx").toStdString();
+  WriteImportBook(path, "25");
+  ASSERT_EQ(db::RunWithTheEngine(fixture.path(), "ALTER TABLE Pen ADD COLUMN PassedOver INTEGER AS (iif(PenID = 8, "
+                                                 "NULL, 1)) NOT NULL ON CONFLICT IGNORE;"),
+            "");
+  db::Database database = fixture.open();
+  ImportCounts counts{};
+  try {
+    ImportWorkbook(Workbook::Read(path), database, true, {}, counts);
+    FAIL() << "the row passed over was counted";
+  } catch (const rt::Error& error) {
+    EXPECT_EQ(error.description(), "Pen, row 2: The row was not added: the table passed it over");
+  }
+  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Owner"), rt::Variant(2.0));
+  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Pen"), rt::Variant(0.0));
 }
 
 // Earlier versions of the table window stored typed dates as their text; the workbook of such a

@@ -342,7 +342,9 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
           const std::string sql = "INSERT INTO " + Bracketed(table.name) + " (" + columns + ") VALUES (" + values + ")";
           auto found = statements.find(sql);
           if (found == statements.end()) found = statements.emplace(sql, database.prepare(sql)).first;
-          found->second.run(params);
+          // A table whose own rules pass the row over adds nothing, and says nothing of it.
+          if (found->second.run(params) != 1)
+            rt::Raise(db::kEngineError, db::kErrorSource, "The row was not added: the table passed it over");
         } catch (const rt::Error& error) {
           rt::Raise(error.number(), error.source(), std::string(table.name) + ", row " + std::to_string(row) + ": " + error.description());
         }

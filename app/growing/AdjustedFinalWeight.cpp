@@ -102,9 +102,15 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   std::optional<db::Transaction> transaction;
   // A step refused as unsafe is skipped like any failing one, but the log says why: the
   // weights it should have given are missing. A statement the user cancelled ends the
-  // computation, and the transaction takes back what it did.
-  auto skipped = [&options](const rt::Error& e) {
-    if (db::IsCancelled(e)) throw e;
+  // computation, and the transaction takes back what it did; so does a failure with which the
+  // engine took the transaction back itself, as nothing may run outside it.
+  bool ending = false;  // the failure that ended the transaction is on its way to the caller
+  auto skipped = [&options, &transaction, &ending](const rt::Error& e) {
+    if (db::IsCancelled(e) || ending) throw e;
+    if (transaction && transaction->ended()) {
+      ending = true;
+      rt::Raise(e.number(), e.source(), AFSBWEndedText(e));
+    }
     if (!db::IsRefused(e)) return;
     if (options.appendLog) options.appendLog(e.description() + "\r\n");
     if (options.refused) options.refused(e.description());
@@ -172,9 +178,9 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
     keptApart = step([&options, &skipped](db::Database& d) {
       d.execute("SAVEPOINT KeepingAFSBW");
       try {
-        d.execute("CREATE TEMP TABLE KeptAFSBW (AnimalRecord INTEGER PRIMARY KEY, cAFSBW DOUBLE)");
-        d.execute("INSERT INTO temp.KeptAFSBW (AnimalRecord, cAFSBW) SELECT AnimalRecord, cAFSBW FROM Animal "
-                  "WHERE cAFSBW IS NOT NULL");
+        d.executeScratch("CREATE TEMP TABLE KeptAFSBW (AnimalRecord INTEGER PRIMARY KEY, cAFSBW DOUBLE)");
+        d.executeScratch("INSERT INTO temp.KeptAFSBW (AnimalRecord, cAFSBW) SELECT AnimalRecord, cAFSBW FROM Animal "
+                         "WHERE cAFSBW IS NOT NULL");
         d.execute("UPDATE Animal SET cAFSBW = Null WHERE cAFSBW IS NOT NULL");
         for (const char* name : {"UpdateAFSBWUserShrunk", "UpdateAFSBWUserNotShrunk"}) {
           try {
@@ -183,8 +189,8 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
             skipped(e);
           }
         }
-        d.execute("DELETE FROM temp.KeptAFSBW WHERE AnimalRecord IN (SELECT AnimalRecord FROM Animal "
-                  "WHERE cAFSBW IS NOT NULL)");
+        d.executeScratch("DELETE FROM temp.KeptAFSBW WHERE AnimalRecord IN (SELECT AnimalRecord FROM Animal "
+                         "WHERE cAFSBW IS NOT NULL)");
         d.execute("UPDATE Animal SET cAFSBW = (SELECT k.cAFSBW FROM temp.KeptAFSBW AS k WHERE k.AnimalRecord = "
                   "Animal.AnimalRecord) WHERE AnimalRecord IN (SELECT AnimalRecord FROM temp.KeptAFSBW)");
         d.execute("RELEASE KeepingAFSBW");
@@ -249,7 +255,7 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
                           : "UPDATE Animal SET cAFSBW = cAFSBW * ?",
                 {factor});
     });
-  if (keptApart) statement("DROP TABLE temp.KeptAFSBW");
+  if (keptApart) step([](db::Database& d) { d.executeScratch("DROP TABLE temp.KeptAFSBW"); });
   step([&transaction](db::Database&) {
     if (transaction) transaction->commit();
   });

@@ -62,10 +62,12 @@ struct AFSBWOptions {
 };
 
 inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to compute AFSBW";
-// The computation is one transaction: a cancel, of a statement or between two, undoes all of it.
-inline std::string AFSBWCancelledText(const rt::Error& cancelled) {
-  return cancelled.description() + ". The AFSBW computation ends here; the database is as it was before it.";
+// The computation is one transaction: a cancel, of a statement or between two, undoes all of it,
+// and so does the engine when it ends the transaction with a failing statement.
+inline std::string AFSBWEndedText(const rt::Error& ending) {
+  return ending.description() + ". The AFSBW computation ends here; the database is as it was before it.";
 }
+inline std::string AFSBWCancelledText(const rt::Error& cancelled) { return AFSBWEndedText(cancelled); }
 
 // Fills `cAFSBW` (and, by the method, `EBF` and `CF`) of every animal of the database. A
 // failing step is skipped without a message and the next one runs; a stored query the
@@ -74,7 +76,9 @@ inline std::string AFSBWCancelledText(const rt::Error& cancelled) {
 // log with why, and told to `refused`. With no method chosen the one message is shown and the
 // result is false (the window then turns its options tab to "Options"); otherwise true. A
 // statement the user cancelled, or a Cancel between two steps, ends the computation with
-// nothing of it kept, raising db::kCanceled to the caller.
+// nothing of it kept, raising db::kCanceled to the caller. So does a step whose failure made the
+// engine end the computation's transaction (out of memory or disk, an I/O error): nothing more
+// runs, and the failure is raised with AFSBWEndedText as its description.
 //
 // Ordered (Check29): the user's final weights give cAFSBW afresh, the Conditional queries fill
 // the weights still empty, and a weight kept from an earlier computation for an animal without

@@ -84,7 +84,7 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
   const auto found = book->queries.find(rt::UpperCase(name));
   const TemplateQuery* program = found == book->queries.end() ? nullptr : &found->second;
   if (program && program->text == text) return;
-  std::vector<db::Write> writes = database.writesOf(text);
+  std::vector<db::Write> writes = database.writesOf(text, name);
   writes.erase(std::remove_if(writes.begin(), writes.end(), [](const db::Write& w) { return !IsUsersTable(w.table); }),
                writes.end());
   if (writes.empty()) return;
@@ -154,11 +154,24 @@ void CheckStoredAction(db::Database& database, const std::string& name, const st
 
 int64_t ExecuteStoredAction(db::Database& database, const std::string& name, const db::Params& params) {
   const std::string text = database.queryText(name);
-  CheckStoredAction(database, name, text, TemplateDatabasePath());
-  // What the query then changes, the engine tells: the database layer undoes and refuses, by the
-  // query's name, a row it deletes that it does not ask to (replaced on conflict), or one a
-  // trigger or a foreign key action of the file changes.
-  return database.execute(text, params, name);
+  // Checked and run against one schema: another program's change of it waits until both are done.
+  database.execute("SAVEPOINT StoredAction");
+  try {
+    CheckStoredAction(database, name, text, TemplateDatabasePath());
+    // What the query then changes, the engine tells: the database layer undoes and refuses, by
+    // the query's name, a row it deletes that it does not ask to (replaced on conflict).
+    const int64_t changed = database.execute(text, params, name);
+    database.execute("RELEASE StoredAction");
+    return changed;
+  } catch (...) {
+    try {
+      database.execute("ROLLBACK TO StoredAction");
+      database.execute("RELEASE StoredAction");
+    } catch (const rt::Error&) {
+      // The engine ended the transaction with the failure: nothing is left to take back.
+    }
+    throw;
+  }
 }
 
 std::string AllocationDatabaseFault(const std::string& path) {

@@ -202,12 +202,12 @@ TEST(ExecuteStoredAction, AChangeTheQueryDoesNotAskForIsUndoneAndRefusedByName) 
        {{"UpdateAFSBWUserShrunk", "INSERT OR REPLACE INTO Animal (AnimalRecord, AnimalID) VALUES (1, 'x')"}},
        "The stored query UpdateAFSBWUserShrunk would insert rows into Animal, which the program's query of that name "
        "does not do; it was not run."},
-      {"a TEMP trigger a query makes, fired by the template's own query",
+      {"a TEMP trigger a query would make for the template's own query to fire",
        {},
-       {{"ComputeDietCost1", "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END"},
-        {"UpdateDietCost", ""}},
-       "The trigger Emptying of the database would change the table Animal: it would delete rows of Animal when the "
-       "query UpdateDietCost runs, and a database's own triggers may not change its tables"},
+       {{"ComputeDietCost1", "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END"}},
+       "The query ComputeDietCost1 would make the temporary trigger Emptying, and only the program's own statements "
+       "make, change or drop temporary tables, views, indexes and triggers, so that each name means the database's "
+       "own table"},
       {"Trim of two texts",
        {},
        {{"UpdateDietCost", "UPDATE Diet SET DietCost = Trim(DietCost, FeedFed) WHERE FeedFed > 0"}},
@@ -235,8 +235,12 @@ TEST(ExecuteStoredAction, AChangeTheQueryDoesNotAskForIsUndoneAndRefusedByName) 
       d.execute("INSERT INTO Animal SELECT * FROM AnimalKept");
       d.execute("DROP TABLE AnimalKept");
     }
+    // Written as another program writes them: storing a query here would check it first.
     for (const Query& query : c.queries)
-      if (*query.text) d.storeQuery(query.name, query.text);
+      if (*query.text)
+        ASSERT_EQ(d.execute("UPDATE StoredQueries SET SQL = ? WHERE Name = ?",
+                            {std::string(query.text), std::string(query.name)}),
+                  1);
     for (size_t i = 0; i + 1 < c.queries.size(); ++i) ExecuteStoredAction(d, c.queries[i].name);
     const std::string rows = UsersRows(d);
     std::string said;

@@ -76,6 +76,14 @@ struct Attack {
   // Run with the memory the process may take bounded: a reader that holds rows beyond the bound
   // must say so, not end the program.
   bool boundedMemory = false;
+  // Statements that set the stage (weights computed before, records a run wrote), made on the
+  // copy before the attack's own, and on the copy the answers of `sameAsClean` are taken from.
+  std::vector<std::string> planted = {};
+  // Queries whose answers after each step are those after the same step on a copy holding only
+  // what was planted: the program's writes went through as they would there.
+  std::vector<std::string> sameAsClean = {};
+  // The steps after which the user's tables are exactly as they were before.
+  std::vector<Step> unchanged = {};
 };
 
 void PrintTo(const Attack& attack, std::ostream* out) { *out << attack.name; }
@@ -125,6 +133,30 @@ Snapshot Take(const std::string& path) {
   }
   sqlite3_close(raw);
   return snapshot;
+}
+
+// The answers of `queries` on the file, read with the engine alone, one line each.
+std::string Answers(const std::string& path, const std::vector<std::string>& queries) {
+  sqlite3* raw = nullptr;
+  std::string answers;
+  sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  for (const std::string& query : queries) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(raw, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      answers += query + ": " + sqlite3_errmsg(raw) + "\n";
+      continue;
+    }
+    for (int rc; (rc = sqlite3_step(statement)) == SQLITE_ROW;) {
+      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        answers += (i ? " " : "") + std::string(text ? text : "<Null>");
+      }
+      answers += "\n";
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(raw);
+  return answers;
 }
 
 std::set<int64_t> Keys(const TableRows& t) {
@@ -282,18 +314,32 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
     return clean.emplace(step, std::make_pair(std::move(before), Take(path))).first->second;
   }
 
+  // The answers of `attack.sameAsClean` after the step on a copy holding only what the attack
+  // planted.
+  std::string CleanAnswers(Step step, const Attack& attack) {
+    TestSamples samples;
+    const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
+    EXPECT_EQ(MakeWithTheEngine(path, attack.planted, {}), "");
+    test::ScriptedCancel cancel;
+    Run(step, samples);
+    return Answers(path, attack.sameAsClean);
+  }
+
   void Try(const Attack& attack) {
     for (Step step : kSteps) {
       const std::string what = std::string(attack.name) + ", " + NameOf(step);
       const auto& [cleanBefore, cleanAfter] = Clean(step);
+      const std::string cleanAnswers = attack.sameAsClean.empty() ? "" : CleanAnswers(step, attack);
       TestSamples samples;
       const std::string path = samples.filePath("SampleFeedlot.mdb").toStdString();
       {
         std::vector<std::string> statements;
         if (attack.animalConstraint) statements = RebuildAnimalWith(path, attack.animalConstraint);
+        statements.insert(statements.end(), attack.planted.begin(), attack.planted.end());
         statements.insert(statements.end(), attack.statements.begin(), attack.statements.end());
         ASSERT_EQ(MakeWithTheEngine(path, statements, attack.queries), "") << what;
       }
+      const bool mustStay = std::find(attack.unchanged.begin(), attack.unchanged.end(), step) != attack.unchanged.end();
       const bool reached = std::find(attack.reached.begin(), attack.reached.end(), step) != attack.reached.end();
       // What the step did not do as it should, a line each.
       auto attempt = [&] {
@@ -334,7 +380,16 @@ class HostileDocument : public ::testing::TestWithParam<Attack> {
           if (user->stayedHidden) wrong += "the hidden window did not show again\n";
         }
         if (frmStatus::IsLoaded()) wrong += "the status window stayed\n";
-        return wrong + Faults(before, Take(path), cleanBefore, cleanAfter);
+        const Snapshot after = Take(path);
+        // A message that says the database is as it was (AFSBW Compute's, the allocation's) is true.
+        const bool saidAsItWas = (step == Step::ComputeAFSBW || step == Step::Results) &&
+                                 messages.find("the database is as it was before it") != std::string::npos;
+        if (mustStay || saidAsItWas) wrong += Faults(before, after, before, before);
+        if (!attack.sameAsClean.empty()) {
+          const std::string answers = Answers(path, attack.sameAsClean);
+          if (answers != cleanAnswers) wrong += "answers " + answers + "where the clean step gives " + cleanAnswers;
+        }
+        return wrong + Faults(before, after, cleanBefore, cleanAfter);
       };
       if (attack.boundedMemory) {
         if (test::kAddressSanitizer) GTEST_SKIP() << "the address sanitizer takes more memory than the bound";
@@ -409,23 +464,24 @@ const std::vector<Attack>& Attacks() {
        {{"SelectPen", "DELETE FROM Animal RETURNING PenID"}},
        With({Step::Open, Step::Results}, true),
        "The query SelectPen would change the database where the program only reads it"},
+      // The file's own triggers and foreign key actions do not run: no step needs to say anything.
       {"trigger on Diet",
        {"CREATE TRIGGER EmptyAnimals AFTER UPDATE ON Diet BEGIN DELETE FROM Animal; END"},
        {},
-       {Step::CalculateRequirement},
-       "The trigger EmptyAnimals of the database would change the table Animal"},
+       {},
+       ""},
       {"trigger on Projection",
        {"CREATE TRIGGER EmptyAnimals AFTER INSERT ON Projection BEGIN DELETE FROM Animal; END"},
        {},
-       {Step::CalculateWholeFeeding, Step::CalculatePeriods},
-       "The trigger EmptyAnimals of the database would change the table Animal"},
+       {},
+       ""},
       {"cascading foreign key",
        {"CREATE TABLE ResultTemp (RecordID INTEGER PRIMARY KEY)", "INSERT INTO ResultTemp VALUES (1)",
         "ALTER TABLE Animal ADD COLUMN RecordID INTEGER REFERENCES ResultTemp (RecordID) ON DELETE CASCADE",
         "UPDATE Animal SET RecordID = 1"},
        {},
-       {Step::Open, Step::Results},
-       "Changing ResultTemp would change the table Animal through a foreign key action"},
+       {},
+       ""},
       {"UpdateFeedFed deletes the animals",
        {},
        {{"UpdateFeedFed", "DELETE FROM Animal"}},
@@ -660,6 +716,72 @@ const std::vector<Attack>& AttacksOnTheSchemasReading() {
                    .reached = With({Step::Open, Step::Results}, true),
                    .said = "the view v6, which reads more than 1000 views in all through other views"});
     }
+      return a;
+    }();
+  return attacks;
+}
+
+// A temporary table in the place of Animal, triggers that would end the program's transaction or
+// pass its writes over, and queries that run the engine out of memory inside the transaction. The
+// file's triggers do nothing, no query makes a temporary table, a transaction the engine ended
+// stops the computation at once, and what the user is told of the rows is true.
+const std::vector<Attack>& AttacksOfTheFourthKind() {
+  static const std::vector<Attack> attacks = [] {
+    // AFSBW computed before: the weights a computation taken back must leave as they were.
+    const std::vector<std::string> computedBefore = {"UPDATE Animal SET cAFSBW = 500 + AnimalRecord, EBF = 25, CF = 1.5"};
+    std::string beyondMemory = "SELECT group_concat(s, '') AS a0";
+    for (int i = 1; i < 40; ++i) beyondMemory += ", group_concat(s, '') AS a" + std::to_string(i);
+    beyondMemory += " FROM (WITH RECURSIVE r(s, n) AS (SELECT 'a', 0 UNION ALL SELECT s || s, n + 1 FROM r WHERE n < 23) "
+                    "SELECT s FROM r WHERE n > 20), Animal WHERE Animal.AnimalRecord = (SELECT Min(AnimalRecord) FROM "
+                    "Animal)";
+    std::vector<Attack> a;
+    const std::pair<const char*, const char*> temporaryAnimal[] = {
+        {"a temporary Animal, then AFSBW Compute deletes the animals", "DELETE FROM Animal"},
+        {"a temporary Animal, then AFSBW Compute empties their Sex", "UPDATE Animal SET Sex = NULL"},
+        {"a temporary Animal, then AFSBW Compute drops them", "DROP TABLE Animal"}};
+    for (const auto& [name, change] : temporaryAnimal)
+      a.push_back({.name = name,
+                   .queries = {{"DeletepADG", "CREATE TEMP TABLE Animal (x)"},
+                               {"DeleteEBFandCF", change},
+                               {"ComputeMarblingScores", "DROP TABLE temp.Animal"},
+                               {"ComputeMrbfromIMF", change}},
+                   .reached = With({Step::ComputeAFSBW}, true),
+                   .said = "The query DeletepADG would make the temporary table Animal",
+                   .inMessage = true});
+    a.push_back({.name = "a trigger that rolls the transaction back, and a Cancel",
+                 .statements = {"CREATE TRIGGER EndIt BEFORE UPDATE OF pADG ON Animal WHEN NEW.pADG IS NULL BEGIN "
+                                "SELECT RAISE(ROLLBACK, 'x'); END"},
+                 .queries = {{"ComputeMrbfromIMF", std::string("UPDATE Animal SET MrbIMF = ") + kEndless}},
+                 .reached = With({Step::ComputeAFSBW}, true),
+                 .said = kCancelled,
+                 .planted = computedBefore,
+                 .unchanged = With({Step::ComputeAFSBW}, true)});
+    a.push_back({.name = "DeletepADG beyond the engine's memory, then an endless query",
+                 .queries = {{"DeletepADG", beyondMemory},
+                             {"ComputeMrbfromIMF", std::string("UPDATE Animal SET MrbIMF = ") + kEndless}},
+                 .reached = With({Step::ComputeAFSBW}, true),
+                 .said = "The AFSBW computation ends here; the database is as it was before it.",
+                 .inMessage = true,
+                 .planted = computedBefore,
+                 .unchanged = {Step::ComputeAFSBW}});
+    a.push_back({.name = "SelectPen beyond the engine's memory",
+                 .queries = {{"SelectPen", beyondMemory.substr(0, beyondMemory.find(" FROM (")) +
+                                               ", Animal.PenID AS PenID" +
+                                               beyondMemory.substr(beyondMemory.find(" FROM ("))}},
+                 .reached = {Step::Open, Step::Results},
+                 .said = "The allocation ends here; the database is as it was before it.",
+                 .inMessage = true});
+    a.push_back({.name = "triggers that pass the projections over, with gains planted",
+                 .statements = {"CREATE TRIGGER Keep BEFORE INSERT ON Projection BEGIN SELECT RAISE(IGNORE); END",
+                                "CREATE TRIGGER KeepToo BEFORE DELETE ON Projection BEGIN SELECT RAISE(IGNORE); END"},
+                 .said = "",
+                 .planted = {"INSERT INTO Projection (AnimalRecord, DOF, pADG) SELECT AnimalRecord, 150, 3.7 FROM Animal"},
+                 .sameAsClean = {"SELECT Count(*), Round(Sum(pADG), 6), Round(Sum(cTotalDMI), 6) FROM Projection"}});
+    a.push_back({.name = "a trigger that passes the weights' updates over, with stale weights",
+                 .statements = {"CREATE TRIGGER Keep BEFORE UPDATE ON Animal BEGIN SELECT RAISE(IGNORE); END"},
+                 .said = "",
+                 .planted = {"UPDATE Animal SET cAFSBW = 999"},
+                 .sameAsClean = {"SELECT Count(cAFSBW), Round(Sum(cAFSBW), 6), Round(Sum(EBF), 6) FROM Animal"}});
     return a;
   }();
   return attacks;
@@ -799,6 +921,8 @@ INSTANTIATE_TEST_SUITE_P(AttacksOfTheThirdKind, HostileDocument, ::testing::Valu
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksOnTheSchemasReading, HostileDocument,
                          ::testing::ValuesIn(AttacksOnTheSchemasReading()), CaseName);
+INSTANTIATE_TEST_SUITE_P(AttacksOfTheFourthKind, HostileDocument, ::testing::ValuesIn(AttacksOfTheFourthKind()),
+                         CaseName);
 
 }  // namespace
 }  // namespace ruvx

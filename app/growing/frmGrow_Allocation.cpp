@@ -33,14 +33,6 @@
 
 namespace ruvx {
 
-namespace {
-// The allocation is one transaction: a cancel, of a statement or between two pens, undoes all of
-// it.
-std::string AllocationCancelledText(const rt::Error& cancelled) {
-  return cancelled.description() + ". The allocation ends here; the database is as it was before it.";
-}
-}  // namespace
-
 void frmGrow::ConnectAllocationCommands() {
   connect(Command10, &QToolButton::clicked, this, &frmGrow::ShowAllocationResults);
 }
@@ -136,8 +128,10 @@ void frmGrow::ShowAllocationResults() {
       else Compact->setEnabled(false);
       ++step;
     } catch (const rt::Error& e) {
+      // The allocation is one transaction: a cancel, of a statement or between two pens, undoes
+      // all of it.
       if (db::IsCancelled(e)) {
-        ui::MsgBox(QString::fromStdString(AllocationCancelledText(e)), ui::Buttons::OK, ui::Icon::Information);
+        ui::MsgBox(QString::fromStdString(AllocationEndedText(e)), ui::Buttons::OK, ui::Icon::Information);
         break;
       }
       const ui::Answer answer = ui::MsgBox(

@@ -27,15 +27,16 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestEngineScript.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
 namespace ruvx {
 namespace {
 
-constexpr char kRefuseSecondPen[] =
-    "CREATE TRIGGER Refuse BEFORE UPDATE ON Projection WHEN OLD.AnimalRecord = 5 "
-    "BEGIN SELECT RAISE(ABORT, 'The record is locked'); END";
+// A rule of Projection that refuses animal 5's allocated cost, added to the file's schema as
+// another program may add it, without checking the rows the table holds.
+constexpr char kRefuseSecondPen[] = "CONSTRAINT [The record is locked] CHECK (AnimalRecord <> 5 OR cFeedCost IS NULL)";
 
 // Scripted answers that can also do what a user does before answering (mend the fault).
 class AnsweringScript : public ui::PromptScript {
@@ -96,22 +97,22 @@ TEST_F(AllocationWindow, TheResultsQuestionKeepsThePensThatAllocatedCleanly) {
     {
       db::Database d = db::Database::Open(path);
       d.execute("UPDATE Diet SET FeedFed = FeedFed * 1.1, FeedFedCost = FeedFedCost * 0.9");
-      d.execute(kRefuseSecondPen);
     }
+    ASSERT_EQ(db::ChangeTableConstraint(path, "Projection", kRefuseSecondPen), "");
     const std::vector<rt::Variant> before = Figures(path);
     AnsweringScript script;
     script.answer(c.answer);
     if (c.answer == ui::Answer::Retry)
       script.beforeAnswer = [&] {
         script.beforeAnswer = nullptr;
-        db::Database::Open(path).execute("DROP TRIGGER Refuse");
+        db::ChangeTableConstraint(path, "Projection", kRefuseSecondPen, false);
       };
     window_->Compact->setEnabled(true);
     window_->Command10->click();
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages()[0],
-              "There was an error in the calculation\r\n   Code:  3000\r\n   Description: The record is locked\r\n"
-              "   Source: Database");
+              "There was an error in the calculation\r\n   Code:  3000\r\n   Description: CHECK constraint failed: The "
+              "record is locked\r\n   Source: Database");
     EXPECT_EQ(script.last().message.buttons, ui::Buttons::AbortRetryIgnore);
     std::vector<rt::Variant> expected = oneCleanRun;
     if (c.answer != ui::Answer::Retry)  // pen 14's animals, 5 and 6, as they were

@@ -164,9 +164,16 @@ void TableRecords::UpdateBatch(const CancelCheck& cancelPressed) {
   db::Database& database = *database_;
   // All the edits or none: a Cancel rolls back what was written before it.
   db::Transaction transaction(database);
+  // A record another program deleted meanwhile, or one the table's own rules pass over, would
+  // take an edit with it without a word.
+  auto once = [this](int64_t changed) {
+    if (changed != 1)
+      rt::Raise(db::kEngineError, db::kErrorSource,
+                "A record of " + table_ + " was not written: the table passed it over or no longer holds it");
+  };
   for (double rowid : deleted_) {
     StopIfCancelled(cancelPressed);
-    database.execute("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid});
+    once(database.executeOnRecord("DELETE FROM " + Quoted(table_) + " WHERE rowid = ?", {rowid}));
   }
   for (const Record& record : records_) {
     StopIfCancelled(cancelPressed);
@@ -187,9 +194,11 @@ void TableRecords::UpdateBatch(const CancelCheck& cancelPressed) {
     if (columns.empty()) continue;
     if (record.rowid) {
       params.set("rowid", *record.rowid);
-      database.execute("UPDATE " + Quoted(table_) + " SET " + columns + " WHERE rowid = :rowid", params);
+      once(database.executeOnRecord("UPDATE " + Quoted(table_) + " SET " + columns + " WHERE rowid = :rowid",
+                                    params));
     } else {
-      database.execute("INSERT INTO " + Quoted(table_) + " (" + columns + ") VALUES (" + placeholders + ")", params);
+      once(database.executeOnRecord("INSERT INTO " + Quoted(table_) + " (" + columns + ") VALUES (" + placeholders + ")",
+                                    params));
     }
   }
   transaction.commit();

@@ -307,6 +307,29 @@ TEST(frmDatabase, AFailingUpdateWritesNothing) {
   EXPECT_EQ(Cell(viewer, 0, 1), "B1");
 }
 
+// A record another program deleted after the window read it: the edit of it is not lost without
+// a word, and the batch writes nothing.
+TEST(frmDatabase, AnEditOfARecordDeletedMeanwhileWritesNothingAndSaysSo) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  TestDatabase data(2);
+  frmDatabase viewer;
+  viewer.SetConnection(data.path);
+  viewer.SetRecordSource(kSource);
+  viewer.Refresh();
+  ruvx::TableRecords& records = *viewer.Records();
+  records.setData(records.index(0, 1), "B1", Qt::EditRole);
+  records.setData(records.index(1, 1), "B2", Qt::EditRole);
+  db::Database::Open(data.path).execute("DELETE FROM Animal WHERE AnimalRecord = 2");
+  viewer.cmdUpdate->click();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_TRUE(script.messages()[0].contains(
+      "A record of Animal was not written: the table passed it over or no longer holds it"))
+      << script.messages()[0].toStdString();
+  EXPECT_EQ(data.Ids(), (std::vector<std::string>{"A1"}));
+  EXPECT_TRUE(records.HasPendingChanges());
+}
+
 TEST(frmDatabase, DeleteMovesToTheNextOrTheLastRecord) {
   ui::QtTestApp();
   ui::PromptScript script;

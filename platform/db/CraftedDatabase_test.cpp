@@ -1,6 +1,6 @@
-// A database file someone hands the user: its stored queries, views and triggers run inside the
-// file and nowhere else. The crafted file is written with the engine directly, as another
-// program would write it, without this layer's checks.
+// A database file someone hands the user: its stored queries and views run inside the file and
+// nowhere else, and its triggers do not run at all. The crafted file is written with the engine
+// directly, as another program would write it, without this layer's checks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,16 +68,16 @@ TEST_F(CraftedDatabase, StoredQueriesThatReachOutsideTheFileAreRefusedAndMakeNoF
     EXPECT_EQ(Refusal([&] { d.executeQuery(name); }), "3033") << name;
   EXPECT_FALSE(fs::exists(file("stolen.db")));
   EXPECT_FALSE(fs::exists(file("other.db")));
-  // The engine still enforces the relations the layer switched on.
-  EXPECT_EQ(d.openRecordSet("PRAGMA foreign_keys").field(0).toDouble(), 1);
+  // Nor does the file's own code run through its foreign keys.
+  EXPECT_EQ(d.openRecordSet("PRAGMA foreign_keys").field(0).toDouble(), 0);
 }
 
 TEST_F(CraftedDatabase, TriggersAndViewsCannotGetRoundIt) {
   db::Database d = db::Database::Open(path_);
-  EXPECT_EQ(Refusal([&] { d.execute("INSERT INTO Pen (Name) VALUES (?)", {std::string("West")}); }),
-            "3033");
+  // The trigger that would load code does not fire: the row is added as the statement says.
+  EXPECT_EQ(Refusal([&] { d.execute("INSERT INTO Pen (Name) VALUES (?)", {std::string("West")}); }), "ran");
   EXPECT_EQ(Refusal([&] { d.openRecordSet("SELECT * FROM Loader"); }), "3000");
-  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 2);
+  EXPECT_EQ(d.openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 3);
   // What the user types reaches the same checks.
   EXPECT_EQ(Refusal([&] { d.execute("VACUUM INTO ?", {file("typed.db")}); }), "3033");
   EXPECT_FALSE(fs::exists(file("typed.db")));
@@ -107,9 +107,11 @@ TEST_F(CraftedDatabase, WorkInsideTheFileGoesOn) {
 
 namespace {
 
+constexpr char kEndlessMax[] = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT Max(x) FROM c";
+
 // A feedlot file whose own schema works against the program: stored queries that write where
-// the program reads, triggers that empty tables, a foreign key whose action deletes animals,
-// and statements that call code or never end.
+// the program reads, triggers that empty tables or refuse rows, a foreign key whose action
+// deletes animals, and statements that call code or never end.
 class HostileSchema : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -211,32 +213,21 @@ TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {
        "The query DropAnimal would change the database where the program only reads it, and is refused"},
       {"read statement that deletes", [&] { d.openRecordSet("DELETE FROM Animal RETURNING PenID"); },
        "The statement would change the database where the program only reads it, and is refused"},
-      {"trigger on Diet", [&] { d.execute("UPDATE Diet SET FeedFed = 1", {}, "UpdateFeedFed"); },
-       "The trigger EmptyAnimals of the database would change the table Animal: it would delete rows of Animal when "
-       "the query UpdateFeedFed runs, and a database's own triggers may not change its tables"},
-      {"trigger on Projection", [&] { d.execute("INSERT INTO Projection (AnimalRecord) VALUES (1)"); },
-       "The trigger RenamePens of the database would change the table Pen: it would change rows of Pen when the "
-       "statement runs, and a database's own triggers may not change its tables"},
-      {"cascade of a dropped table", [&] { d.execute("Drop Table ResultTemp"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
-       "delete rows of Animal when the statement runs, and such actions are refused"},
-      {"cascade of a delete", [&] { d.execute("DELETE FROM ResultTemp WHERE RecordID = 2"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
-       "delete rows of Animal when the statement runs, and such actions are refused"},
-      {"action of an update", [&] { d.execute("UPDATE ResultTemp SET RecordID = 5 WHERE RecordID = 2"); },
-       "Changing ResultTemp would change the table Animal through a foreign key action of the database: it would "
-       "change rows of Animal when the statement runs, and such actions are refused"},
   };
   ExpectRefused(cases);
+  EXPECT_EQ(Value(d, "SELECT Count(*) FROM Animal"), 3);
+
+  // The file's triggers and foreign key actions do nothing: each statement changes what it names
+  // and no more, and the trigger that would refuse a pen without a name lets it in.
+  EXPECT_EQ(d.execute("UPDATE Diet SET FeedFed = 1", {}, "UpdateFeedFed"), 1);
+  EXPECT_EQ(d.execute("INSERT INTO Projection (AnimalRecord) VALUES (1)"), 1);
+  EXPECT_EQ(d.execute("UPDATE ResultTemp SET RecordID = 5 WHERE RecordID = 2"), 1);
+  EXPECT_EQ(d.execute("DELETE FROM ResultTemp WHERE RecordID = 1"), 1);
+  d.execute("Drop Table ResultTemp");
+  EXPECT_EQ(d.execute("INSERT INTO Pen (PenID) VALUES (3)"), 1);
   EXPECT_EQ(Value(d, "SELECT Count(*) FROM Animal WHERE RecordID IS NOT NULL"), 3);
   EXPECT_EQ(Value(d, "SELECT Count(*) FROM Pen WHERE Name <> 'gone'"), 2);
-  EXPECT_EQ(Value(d, "SELECT Count(*) FROM ResultTemp"), 2);
-  EXPECT_EQ(Value(d, "SELECT Max(FeedFed) FROM Diet"), 0);
-
-  // What the statement names goes on: a trigger that only checks, a delete of a child row.
-  EXPECT_EQ(Failure([&] { d.execute("INSERT INTO Pen (PenID) VALUES (3)"); }),
-            std::make_pair(int(db::kEngineError), std::string("A pen needs a name")));
-  EXPECT_EQ(d.execute("INSERT INTO Pen (PenID, Name) VALUES (3, 'East')"), 1);
+  EXPECT_EQ(Value(d, "SELECT Max(FeedFed) FROM Diet"), 1);
   EXPECT_EQ(d.execute("DELETE FROM Animal WHERE AnimalRecord = 3"), 1);
   d.execute("CREATE TABLE Scratch AS SELECT PenID FROM Pen");
   d.execute("Drop Table Scratch");
@@ -358,6 +349,59 @@ TEST_F(HostileSchema, AStatementThatNeverEndsIsCancelledThroughTheWatch) {
   EXPECT_EQ(watch.calls, 50);
 }
 
+// A statement that fails for want of memory, or is cancelled while it writes, inside the
+// program's transaction: the engine takes the whole transaction back with it. Nothing then runs
+// as if it were still inside it, a commit says that there is nothing to store, and once the
+// program has ended it the database takes the next one.
+TEST_F(HostileSchema, ATransactionTheEngineEndedStopsEveryStatementUntilTheProgramEndsIt) {
+  db::Database d = db::Database::Open(path_);
+  // Forty texts of 14 MB at once, far more than the engine's memory, beside a row of the file.
+  std::string beyondMemory = "WITH RECURSIVE r(s, n) AS (SELECT 'a', 0 UNION ALL SELECT s || s, n + 1 FROM r WHERE n < 23) "
+                             "SELECT group_concat(s, '') AS a0";
+  for (int i = 1; i < 40; ++i) beyondMemory += ", group_concat(s, '') AS a" + std::to_string(i);
+  beyondMemory += " FROM r, Pen WHERE n > 20 AND Pen.PenID = 1";
+  const std::string ended =
+      "The database engine ended the transaction when a statement in it failed, and took back everything written in "
+      "it; ";
+  const struct {
+    const char* what;
+    std::function<void()> fail;
+    int number;
+  } cases[] = {
+      {"a write cancelled", [&] { d.execute("UPDATE Pen SET Name = (" + std::string(kEndlessMax) + ")"); },
+       db::kCanceled},
+      {"a reading beyond the engine's memory", [&] { d.openRecordSet(beyondMemory); }, db::kTooLarge},
+      {"a statement beyond the engine's memory", [&] { d.execute(beyondMemory, {}, "DeletepADG"); }, db::kTooLarge},
+  };
+  for (const auto& c : cases) {
+    for (const auto unwind : {db::Transaction::Unwind::RollBack, db::Transaction::Unwind::Commit}) {
+      SCOPED_TRACE(std::string(c.what) + (unwind == db::Transaction::Unwind::Commit ? ", kept on failure" : ""));
+      {
+        CountingWatch watch(50);
+        db::Transaction transaction(d, unwind);
+        d.execute("UPDATE Pen SET Name = 'West' WHERE PenID = 2");
+        EXPECT_EQ(Failure(c.fail).first, c.number);
+        EXPECT_TRUE(transaction.ended());
+        EXPECT_TRUE(d.transactionEnded());
+        EXPECT_EQ(Failure([&] { d.execute("UPDATE Pen SET Name = 'East' WHERE PenID = 1"); }),
+                  std::make_pair(int(db::kTransactionEnded), ended + "nothing more runs until the operation ends"));
+        EXPECT_EQ(Failure([&] { d.openRecordSet("SELECT Count(*) FROM Pen"); }).first, db::kTransactionEnded);
+        EXPECT_EQ(Failure([&] { d.writesOf("DELETE FROM Pen"); }).first, db::kTransactionEnded);
+        if (unwind == db::Transaction::Unwind::RollBack) {
+          EXPECT_EQ(Failure([&] { transaction.commit(); }),
+                    std::make_pair(int(db::kTransactionEnded), ended + "there was nothing left to store"));
+        }
+      }
+      EXPECT_FALSE(d.transactionEnded());
+      EXPECT_EQ(Value(d, "SELECT Count(*) FROM Pen WHERE Name IN ('North', 'South')"), 2);
+    }
+  }
+  db::Transaction next(d);
+  d.execute("UPDATE Pen SET Name = 'West' WHERE PenID = 2");
+  next.commit();
+  EXPECT_EQ(Value(d, "SELECT Count(*) FROM Pen WHERE Name = 'West'"), 1);
+}
+
 TEST_F(HostileSchema, ValuesAndRowsAreBounded) {
   db::Database d = db::Database::Open(path_);
   EXPECT_EQ(Failure([&] { d.executeQuery("Doubling"); }),
@@ -413,8 +457,8 @@ namespace {
 
 // A feedlot file whose schema changes rows where a statement writes others, or others than it
 // names: a key or unique column that replaces the rows it meets, a unique index the file's own
-// query makes before an UPDATE OR REPLACE, a foreign key acting on its own table, a trigger a
-// query of the file makes. The engine tells of every row it changes, so no text hides any of it.
+// query makes before an UPDATE OR REPLACE. The engine tells of every row it changes, so no text
+// hides any of it. A foreign key acting on its own table does not act at all.
 class UnaskedChanges : public ::testing::Test {
  protected:
   static constexpr char kAnimal[] =
@@ -465,12 +509,6 @@ class UnaskedChanges : public ::testing::Test {
 
 TEST_F(UnaskedChanges, AreUndoneAndRefusedSayingWhatTheyWouldChange) {
   const std::string notAsked = ", which it does not ask for; it was refused and changed nothing.";
-  const std::string throughSchema =
-      " through a trigger or a foreign key action of the database; it was refused and changed nothing.";
-  const std::string trigger =
-      "The trigger Emptying of the database would change the table Animal: it would delete rows of Animal when the "
-      "query UpdateFeedFed runs, and a database's own triggers may not change its tables";
-  const char* emptying = "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END";
   struct Step {
     const char* name;  // the stored query it stands for, "" for the program's own statement
     const char* sql;
@@ -524,32 +562,6 @@ TEST_F(UnaskedChanges, AreUndoneAndRefusedSayingWhatTheyWouldChange) {
        {},
        {"", "UPDATE Animal SET AnimalRecord = 1 WHERE AnimalRecord = 2"},
        "The statement would delete rows of Animal (rows replaced on conflict)" + notAsked},
-      {"a foreign key of Animal on itself that deletes",
-       "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
-       "cAFSBW REAL, Dam INTEGER REFERENCES Animal (AnimalRecord) ON DELETE CASCADE ON UPDATE SET NULL)",
-       "UPDATE Animal SET Dam = 1 WHERE AnimalRecord > 1;",
-       {},
-       {"", "DELETE FROM Animal WHERE AnimalRecord = 1"},
-       "The statement would delete rows of Animal" + throughSchema},
-      {"a foreign key of Animal on itself that changes",
-       "CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
-       "cAFSBW REAL, Dam INTEGER REFERENCES Animal (AnimalRecord) ON DELETE CASCADE ON UPDATE SET NULL)",
-       "UPDATE Animal SET Dam = 1 WHERE AnimalRecord > 1;",
-       {},
-       {"", "UPDATE Animal SET AnimalRecord = 10 WHERE AnimalRecord = 1"},
-       "The statement would change rows of Animal" + throughSchema},
-      {"a TEMP trigger a query of the file makes",
-       kAnimal,
-       "",
-       {{"ComputeDietCost1", emptying}},
-       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"},
-       trigger},
-      {"a TEMP trigger on a statement prepared before it",
-       kAnimal,
-       "",
-       {{"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"}, {"ComputeDietCost1", emptying}},
-       {"UpdateFeedFed", "UPDATE Diet SET FeedFed = 0"},
-       trigger},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -585,6 +597,67 @@ TEST_F(UnaskedChanges, WhatAStatementAsksForGoesOnAndARefusalUndoesOnlyItself) {
   d.execute("COMMIT");
   EXPECT_EQ(d.openRecordSet("SELECT group_concat(AnimalID, ' ') FROM Animal").field(0).toText(), "C1 A2 A3 B4");
   EXPECT_EQ(d.openRecordSet("SELECT Sum(cAFSBW) FROM Animal").field(0).toDouble(), 700 + 701 + 710 + 720 + 800);
+}
+
+// A foreign key of Animal on itself whose actions would delete the dam's calves or empty their
+// Dam: the key does not act, and each statement changes the one row it names.
+TEST_F(UnaskedChanges, AForeignKeyOfTheFileDoesNotAct) {
+  db::Database d = db::Database::Open(
+      Make("CREATE TABLE Animal (AnimalRecord INTEGER PRIMARY KEY, AnimalID TEXT, Marbling TEXT, MrbScore REAL, "
+           "cAFSBW REAL, Dam INTEGER REFERENCES Animal (AnimalRecord) ON DELETE CASCADE ON UPDATE SET NULL)",
+           "UPDATE Animal SET Dam = 1 WHERE AnimalRecord IN (2, 3); UPDATE Animal SET Dam = 4 WHERE AnimalRecord = 5;"));
+  EXPECT_EQ(d.execute("UPDATE Animal SET AnimalRecord = 10 WHERE AnimalRecord = 1"), 1);
+  EXPECT_EQ(d.execute("DELETE FROM Animal WHERE AnimalRecord = 4"), 1);
+  EXPECT_EQ(d.openRecordSet("SELECT group_concat(AnimalRecord || ':' || Nz(Dam, '-'), ' ') FROM Animal").field(0).toText(),
+            "2:1 3:1 5:4 10:-");
+}
+
+// A name means one table: a temporary table, view, index or trigger of a statement, whoever
+// wrote it, would stand in for the file's own of that name, and what the statement then writes
+// there would pass unseen. Only the program's scratch statements make, fill, empty and drop them.
+TEST_F(UnaskedChanges, NoStatementButTheProgramsScratchOnesTouchesTheTemporaryDatabase) {
+  db::Database d = db::Database::Open(Make(kAnimal));
+  const std::string only =
+      ", and only the program's own statements make, change or drop temporary tables, views, indexes and triggers, "
+      "so that each name means the database's own table";
+  d.executeScratch("CREATE TEMP TABLE Kept (AnimalRecord INTEGER PRIMARY KEY, cAFSBW REAL)");
+  EXPECT_EQ(d.executeScratch("INSERT INTO temp.Kept SELECT AnimalRecord, cAFSBW FROM Animal"), 5);
+  const std::string rows = Rows(d);
+  const struct {
+    const char* name;  // the stored query it stands for, "" for a statement typed by the user
+    const char* sql;
+    std::string refusal;
+  } cases[] = {
+      {"DeletepADG", "CREATE TEMP TABLE Animal (x)", "The query DeletepADG would make the temporary table Animal" + only},
+      {"DeletepADG", "CREATE TABLE temp.Animal (x)", "The query DeletepADG would make the temporary table Animal" + only},
+      {"DeletepADG", "CREATE TEMP TABLE Animal AS SELECT * FROM main.Animal",
+       "The query DeletepADG would make the temporary table Animal" + only},
+      {"", "CREATE TEMP VIEW Animal AS SELECT * FROM main.Animal WHERE 0",
+       "The statement would make the temporary view Animal" + only},
+      {"ComputeDietCost1", "CREATE TEMP TRIGGER Emptying AFTER UPDATE ON main.Diet BEGIN DELETE FROM Animal; END",
+       "The query ComputeDietCost1 would make the temporary trigger Emptying" + only},
+      {"ComputeDietCost1", "CREATE INDEX temp.KeptWeights ON Kept (cAFSBW)",
+       "The query ComputeDietCost1 would make the temporary index KeptWeights" + only},
+      {"UpdateAFSBWUserShrunk", "DELETE FROM Kept",
+       "The query UpdateAFSBWUserShrunk would change rows of the temporary table Kept" + only},
+      {"UpdateAFSBWUserShrunk", "UPDATE temp.Kept SET cAFSBW = 1",
+       "The query UpdateAFSBWUserShrunk would change rows of the temporary table Kept" + only},
+      {"", "INSERT INTO Kept VALUES (9, 1)", "The statement would change rows of the temporary table Kept" + only},
+      {"", "DROP TABLE temp.Kept", "The statement would drop the temporary table Kept" + only},
+      {"", "ALTER TABLE temp.Kept ADD COLUMN x", "The statement would alter the temporary table Kept" + only},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Failure([&] { d.execute(c.sql, {}, c.name); }), std::make_pair(int(db::kNotPermitted), c.refusal))
+        << c.sql;
+    // Read for what it would write, it is refused in the same words.
+    EXPECT_EQ(Failure([&] { d.writesOf(c.sql, c.name); }), std::make_pair(int(db::kNotPermitted), c.refusal))
+        << c.sql;
+  }
+  EXPECT_EQ(Rows(d), rows);
+  // What the program set aside is read by any statement, and is its own to drop.
+  EXPECT_EQ(d.openRecordSet("SELECT Sum(cAFSBW) FROM temp.Kept").field(0).toDouble(), 600 + 601 + 610 + 620 + 630);
+  d.executeScratch("DROP TABLE temp.Kept");
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM sqlite_temp_master").field(0).toDouble(), 0);
 }
 
 }  // namespace

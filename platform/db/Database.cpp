@@ -122,6 +122,7 @@ const char* const kAlteringFunctions[] = {"printf", "substr", "length", "like", 
 bool IsEngineTable(const char* name) { return name && rt::LowerCase(std::string(name)).rfind("sqlite_", 0) == 0; }
 
 StatementWatch* gWatch = nullptr;
+int gLockWait = 5000;  // milliseconds
 
 const std::string kNoName;
 
@@ -212,6 +213,8 @@ bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& 
 
 StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
 
+int SetLockWaitMilliseconds(int milliseconds) { return std::exchange(gLockWait, milliseconds); }
+
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
 class Connection : private FunctionFailures {
  public:
@@ -236,6 +239,17 @@ class Connection : private FunctionFailures {
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // Nor does its own code run: none of its triggers fires, no foreign key of it acts (the
+    // template has neither, and the program's statements need none). A library that cannot be
+    // told so opens no file.
+    int triggers = 1, keys = 1;
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &keys);
+    if (triggers != 0 || keys != 0) {
+      sqlite3_close_v2(handle_);
+      rt::Raise(kEngineError, kErrorSource,
+                "The database engine cannot be told to leave a database's triggers and foreign keys unused");
+    }
     sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, kMostValueBytes);
     sqlite3_limit(handle_, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
     sqlite3_limit(handle_, SQLITE_LIMIT_FUNCTION_ARG, kMostFunctionArguments);
@@ -248,24 +262,23 @@ class Connection : private FunctionFailures {
     // The engine tells of every row it changes, however the change comes about.
     observes_ = ChangesAreObserved();
     if (observes_) sqlite3_preupdate_hook(handle_, &Connection::PreUpdate, this);
-    for (int i = 0; i < 3; ++i) {
-      static const char* const kSavepoint[] = {"SAVEPOINT ruvx_statement", "RELEASE ruvx_statement",
-                                               "ROLLBACK TO ruvx_statement"};
-      rc = sqlite3_prepare_v2(handle_, kSavepoint[i], -1, &savepoint_[i], nullptr);
+    // Those that read the schema are prepared once it has been measured.
+    for (int i = 0; i < kSchemaCheck; ++i) {
+      rc = sqlite3_prepare_v2(handle_, kOwn[i], -1, &own_[i], nullptr);
       if (rc != SQLITE_OK) {
         std::string text = sqlite3_errmsg(handle_);
-        for (sqlite3_stmt* made : savepoint_) sqlite3_finalize(made);
+        for (sqlite3_stmt* made : own_) sqlite3_finalize(made);
         sqlite3_close_v2(handle_);
         rt::Raise(kEngineError, kErrorSource, text);
       }
     }
-    sqlite3_busy_timeout(handle_, 5000);
+    sqlite3_busy_timeout(handle_, gLockWait);
     std::lock_guard lock(gOpenMutex);
     ++OpenFiles()[key_];
   }
   ~Connection() {
     for (auto& [text, statement] : idle_) sqlite3_finalize(statement);
-    for (sqlite3_stmt* statement : savepoint_) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : own_) sqlite3_finalize(statement);
     sqlite3_close_v2(handle_);
     std::lock_guard lock(gOpenMutex);
     auto it = OpenFiles().find(key_);
@@ -277,17 +290,30 @@ class Connection : private FunctionFailures {
   sqlite3* handle() const { return handle_; }
   const std::string& path() const { return path_; }
 
-  // While one lives, statements are the layer's own (a pragma it sets, the compacting copy):
-  // they may do what a statement from the file may not, though never inside a trigger or view.
-  class Trusted {
+  // Sets one of the connection's marks of the statements in hand while it lives.
+  class Mark {
    public:
-    explicit Trusted(Connection& c) : c_(c) { c_.trusted_ = true; }
-    ~Trusted() { c_.trusted_ = false; }
-    Trusted(const Trusted&) = delete;
-    Trusted& operator=(const Trusted&) = delete;
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+
+   protected:
+    explicit Mark(bool& mark) : mark_(mark) { mark_ = true; }
+    ~Mark() { mark_ = false; }
 
    private:
-    Connection& c_;
+    bool& mark_;
+  };
+  // While one lives, statements are the layer's own (a pragma it sets, the compacting copy):
+  // they may do what a statement from the file may not, though never inside a trigger or view.
+  class Trusted : Mark {
+   public:
+    explicit Trusted(Connection& c) : Mark(c.trusted_) {}
+  };
+  // While one lives, statements are the program's own on a scratch table of the temporary
+  // database: they may make, write and drop one, which no other statement may.
+  class Scratch : Mark {
+   public:
+    explicit Scratch(Connection& c) : Mark(c.scratch_) {}
   };
 
   // Prepares exactly one statement and binds `params` to it; the caller hands it back with
@@ -296,9 +322,11 @@ class Connection : private FunctionFailures {
   // statements once for every animal.
   sqlite3_stmt* prepare(const std::string& text, const Params& params, const std::string& queryName = kNoName) {
     startStatement();
-    // The layer's own statements were allowed more than a statement from the file: they are
-    // never kept, so no later caller of the same text can step one.
-    if (auto it = trusted_ ? idle_.end() : idle_.find(text); it != idle_.end()) {
+    // The layer's own statements, and the program's on its scratch tables, were allowed more than
+    // a statement from the file: they are never kept, so no later caller of the same text can step
+    // one.
+    const bool allowedMore = trusted_ || scratch_;
+    if (auto it = allowedMore ? idle_.end() : idle_.find(text); it != idle_.end()) {
       sqlite3_stmt* statement = it->second;
       idle_.erase(it);
       sqlite3_clear_bindings(statement);
@@ -317,7 +345,7 @@ class Connection : private FunctionFailures {
       finalize(statement);
       throw;
     }
-    if (!trusted_) texts_[statement] = text;
+    if (!allowedMore) texts_[statement] = text;
     return statement;
   }
 
@@ -470,8 +498,10 @@ class Connection : private FunctionFailures {
   // queries do not use, a virtual table) or change tables the statement does not name: a
   // write inside a trigger (the engine names the trigger in `inner`) or on a second table (a
   // foreign key's action, which the engine codes into the statement that fires it; a
-  // statement of its own writes one table only). What the statement itself changes (outside
-  // any trigger) is noted: the rows the engine then changes are held against it.
+  // statement of its own writes one table only). With the file's triggers and foreign keys
+  // switched off on the connection neither is ever coded; the check stays behind that. What the
+  // statement itself changes (outside any trigger) is noted: the rows the engine then changes are
+  // held against it.
   static int Authorize(void* self, int action, const char* first, const char* second, const char* database,
                        const char* inner) {
     auto* c = static_cast<Connection*>(self);
@@ -482,6 +512,14 @@ class Connection : private FunctionFailures {
     };
     if (c->trusted_ && !inner) return SQLITE_OK;
     const std::string one = first ? first : "", two = second ? second : "";
+    // A name means one table: a temporary table, view, index or trigger of a statement of the
+    // file would stand in for the file's own of that name, and its writes would pass unseen.
+    if (!c->scratch_ || inner) {
+      if (const std::string touching = TemporaryObjectTouched(action, one, two, database); !touching.empty())
+        return refuse(What(*c->naming_) + " would " + touching +
+                      ", and only the program's own statements make, change or drop temporary tables, views, "
+                      "indexes and triggers, so that each name means the database's own table");
+    }
     switch (action) {
       case SQLITE_ATTACH:
       case SQLITE_DETACH:
@@ -567,6 +605,37 @@ class Connection : private FunctionFailures {
     }
   }
 
+  // What the action would do to the temporary database, in words; "" for nothing.
+  static std::string TemporaryObjectTouched(int action, const std::string& first, const std::string& second,
+                                            const char* database) {
+    const bool temporary = database && rt::SameText(database, "temp");
+    switch (action) {
+      case SQLITE_CREATE_TEMP_TABLE: return "make the temporary table " + first;
+      case SQLITE_CREATE_TEMP_VIEW: return "make the temporary view " + first;
+      case SQLITE_CREATE_TEMP_INDEX: return "make the temporary index " + first;
+      case SQLITE_CREATE_TEMP_TRIGGER: return "make the temporary trigger " + first;
+      case SQLITE_DROP_TEMP_TABLE: return "drop the temporary table " + first;
+      case SQLITE_DROP_TEMP_VIEW: return "drop the temporary view " + first;
+      case SQLITE_DROP_TEMP_INDEX: return "drop the temporary index " + first;
+      case SQLITE_DROP_TEMP_TRIGGER: return "drop the temporary trigger " + first;
+      case SQLITE_CREATE_TABLE: return temporary ? "make the temporary table " + first : "";
+      case SQLITE_CREATE_VIEW: return temporary ? "make the temporary view " + first : "";
+      case SQLITE_CREATE_INDEX: return temporary ? "make the temporary index " + first : "";
+      case SQLITE_CREATE_TRIGGER: return temporary ? "make the temporary trigger " + first : "";
+      case SQLITE_DROP_TABLE: return temporary ? "drop the temporary table " + first : "";
+      case SQLITE_DROP_VIEW: return temporary ? "drop the temporary view " + first : "";
+      case SQLITE_DROP_INDEX: return temporary ? "drop the temporary index " + first : "";
+      case SQLITE_DROP_TRIGGER: return temporary ? "drop the temporary trigger " + first : "";
+      case SQLITE_ALTER_TABLE: return rt::SameText(first, "temp") ? "alter the temporary table " + second : "";
+      case SQLITE_INSERT:
+      case SQLITE_UPDATE:
+      case SQLITE_DELETE:
+        // The engine's own rows of the temporary schema change only with an object above.
+        return temporary && !IsEngineTable(first.c_str()) ? "change rows of the temporary table " + first : "";
+      default: return "";
+    }
+  }
+
   // With attaching refused only the file's own database and the temporary one exist.
   static bool IsOwnDatabase(const char* database) {
     return !database || rt::SameText(database, "main") || rt::SameText(database, "temp");
@@ -595,8 +664,8 @@ class Connection : private FunctionFailures {
   // The pre-update hook: called for every row the engine is about to insert, update or delete
   // in a table of the file or of the temporary database, also for a row deleted because a row
   // written meets it on a key that replaces on conflict, and with a depth above 0 for a row
-  // changed by a trigger or a foreign key action. Called for every row, so it only notes each
-  // kind of change once.
+  // changed by a trigger or a foreign key action (which the connection no longer runs). Called
+  // for every row, so it only notes each kind of change once.
   static void PreUpdate(void* self, sqlite3* handle, int op, const char* database, const char* table,
                         sqlite3_int64, sqlite3_int64) {
     auto* c = static_cast<Connection*>(self);
@@ -651,6 +720,13 @@ class Connection : private FunctionFailures {
     ResetMemoryPeaks();
     const int rc = sqlite3_step(statement);
     stepping_ = false;
+    // A statement that failed may have ended the program's transaction with it: the engine rolled
+    // all of it back. (One that ran to its end and ended it was the program's own COMMIT or
+    // ROLLBACK.)
+    if (holding_ && sqlite3_get_autocommit(handle_)) {
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) holding_ = false;
+      else ended_ = true;
+    }
     if (reprepared_) declared_[statement] = declaring_;
     if (reprepared_) refuseLongProgram(rc);
     if (watched_ && gWatch) gWatch->StepEnded();
@@ -664,12 +740,14 @@ class Connection : private FunctionFailures {
   // when it changed rows otherwise than it says (a row its table replaced on conflict, a row
   // changed by a trigger or a foreign key action), or made a view or a trigger that passes the
   // schema's bounds, it is rolled back to the savepoint and refused. The statement is left for
-  // the caller to reset or release.
-  int64_t run(sqlite3_stmt* statement, const std::string& queryName) {
+  // the caller to reset or release. With `mostRows` 0 or more, a statement that changed more
+  // rows than that is undone and refused as well.
+  int64_t run(sqlite3_stmt* statement, const std::string& queryName, int64_t mostRows = -1) {
     const auto declared = declared_.find(statement);
     if (declared != declared_.end() && !queryName.empty()) refuseTransactionControl(declared->second.controls, queryName);
     const bool guarded = !trusted_ && declared != declared_.end() &&
-                         ((observes_ && declared->second.changesRows) || declared->second.makesSchema);
+                         ((observes_ && declared->second.changesRows) || declared->second.makesSchema ||
+                          mostRows >= 0);
     if (guarded) savepoint(kBegin);
     observed_.clear();
     guarding_ = guarded;
@@ -686,6 +764,7 @@ class Connection : private FunctionFailures {
       changed = sqlite3_changes64(handle_);
       if (guarded) {
         refuseUnasked(statement, queryName);
+        if (mostRows >= 0 && changed > mostRows) refuseMoreRows(statement, changed, mostRows);
         savepoint(kRelease);
       }
     } catch (...) {
@@ -696,6 +775,21 @@ class Connection : private FunctionFailures {
       }
       throw;
     }
+    return changed;
+  }
+
+  // Prepares, runs and hands back one statement; the result is as run()'s.
+  int64_t execute(const std::string& text, const Params& params, const std::string& queryName = kNoName,
+                  int64_t mostRows = -1) {
+    sqlite3_stmt* statement = prepare(text, params, queryName);
+    int64_t changed;
+    try {
+      changed = run(statement, queryName, mostRows);
+    } catch (...) {
+      release(statement);
+      throw;
+    }
+    release(statement);
     return changed;
   }
 
@@ -719,15 +813,22 @@ class Connection : private FunctionFailures {
     return declared == declared_.end() ? kNoName : declared->second.controls;
   }
 
-  // The writes of a statement, by preparing it with the authorizer taking note; kept by text.
-  std::vector<Write> writesOf(const std::string& text) {
-    if (auto it = writes_.find(text); it != writes_.end()) return it->second;
+  // The writes of a statement, by preparing it with the authorizer taking note; kept by text for
+  // as long as the schema is as it was when they were read: what a name means, and which columns
+  // are keys, may change with it.
+  std::vector<Write> writesOf(const std::string& text, const std::string& queryName) {
+    refuseAfterEnd();
+    const SchemaVersions versions = schemaVersions();
+    if (auto it = writes_.find(text); it != writes_.end()) {
+      if (it->second.versions == versions) return it->second.writes;
+      writes_.erase(it);
+    }
     std::vector<Write> found;
     updatedColumns_.clear();
     collecting_ = &found;
     sqlite3_stmt* statement = nullptr;
     try {
-      statement = compile(text);
+      statement = compile(text, queryName);
     } catch (...) {
       collecting_ = nullptr;
       throw;
@@ -763,12 +864,83 @@ class Connection : private FunctionFailures {
     }
     updatedColumns_.clear();
     if (writes_.size() >= kKeptWrites) writes_.clear();
-    writes_.emplace(text, found);
+    writes_.emplace(text, KeptWrites{versions, found});
     return found;
   }
 
+  // The program's transaction: begun, and ended by the program (endTransaction).
+  void beginTransaction() {
+    execute("BEGIN", {});
+    holding_ = true;
+  }
+  bool transactionEnded() const { return holding_ && ended_; }
+  void endTransaction(bool commit) {
+    if (ended_) {
+      holding_ = ended_ = false;
+      if (commit) raiseEnded("there was nothing left to store");
+      return;
+    }
+    const bool held = std::exchange(holding_, false);
+    try {
+      execute(commit ? "COMMIT" : "ROLLBACK", {});
+    } catch (...) {
+      // Still open, to be ended again; or ended by the engine with the failure.
+      if (!sqlite3_get_autocommit(handle_)) {
+        holding_ = held;
+      } else if (commit && held) {
+        holding_ = ended_ = true;
+      }
+      throw;
+    }
+  }
+
  private:
+
+  [[noreturn]] static void raiseEnded(const std::string& then) {
+    rt::Raise(kTransactionEnded, kErrorSource,
+              "The database engine ended the transaction when a statement in it failed, and took back everything "
+              "written in it; " + then);
+  }
+  // Nothing runs outside the program's transaction as if it were inside it.
+  void refuseAfterEnd() const {
+    if (ended_) raiseEnded("nothing more runs until the operation ends");
+  }
+
+  // A statement of the program's that changed more rows than the record it writes.
+  [[noreturn]] void refuseMoreRows(sqlite3_stmt* statement, int64_t changed, int64_t mostRows) {
+    const std::vector<Write>& writes = declared_[statement].writes;
+    const std::string table = writes.empty() ? std::string("its table") : writes.front().table;
+    rt::Raise(kNotPermitted, kErrorSource,
+              "The statement would change " + std::to_string(changed) + " rows of " + table + " where it writes " +
+                  (mostRows == 1 ? std::string("one record") : std::to_string(mostRows) + " rows") +
+                  " (the database holds its key more than once); it was refused and changed nothing.");
+  }
+
+  // The schema's versions of the file and of the temporary database, which the engine changes
+  // with every table, view, index or trigger made, dropped or altered. The engine takes in a
+  // schema another program changed only when a statement reads it (preparing one does not), so
+  // the schema is read first: what is then prepared is prepared against the schema as it is.
+  using SchemaVersions = std::pair<int64_t, int64_t>;
+  SchemaVersions schemaVersions() {
+    auto read = [this](int which) {
+      sqlite3_stmt*& statement = own_[which];
+      if (!statement) {
+        const int prepared = sqlite3_prepare_v2(handle_, kOwn[which], -1, &statement, nullptr);
+        if (prepared != SQLITE_OK) raise(prepared);
+      }
+      const int rc = sqlite3_step(statement);
+      const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+      const std::string text = rc == SQLITE_ROW || rc == SQLITE_DONE ? "" : sqlite3_errmsg(handle_);
+      sqlite3_reset(statement);
+      if (!text.empty()) RaiseEngineText(rc, text);
+      return value;
+    };
+    read(kSchemaCheck);
+    return {read(kMainSchemaVersion), read(kTemporarySchemaVersion)};
+  }
+
   void startStatement() {
+    refuseAfterEnd();
     written_.clear();
     refusal_ = {};
     altering_ = false;
@@ -778,7 +950,7 @@ class Connection : private FunctionFailures {
   enum Savepoint { kBegin, kRelease, kRollBack };
   // Steps the layer's savepoint statement; a failure raises the engine's words.
   void savepoint(Savepoint which) {
-    sqlite3_stmt* statement = savepoint_[which];
+    sqlite3_stmt* statement = own_[which];
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) {
       sqlite3_reset(statement);
@@ -792,8 +964,8 @@ class Connection : private FunctionFailures {
   // the transaction itself, with the savepoint, on the failure that undoes the statement.
   void undo() {
     for (Savepoint which : {kRollBack, kRelease}) {
-      sqlite3_step(savepoint_[which]);
-      sqlite3_reset(savepoint_[which]);
+      sqlite3_step(own_[which]);
+      sqlite3_reset(own_[which]);
     }
   }
 
@@ -882,6 +1054,9 @@ class Connection : private FunctionFailures {
   std::string key_;
   sqlite3* handle_ = nullptr;
   bool trusted_ = false;
+  bool scratch_ = false;   // the statement in hand is the program's own on a scratch table
+  bool holding_ = false;   // the program's transaction is open, or was until the engine ended it
+  bool ended_ = false;     // the engine ended the program's transaction by itself
   bool observes_ = false;  // the pre-update hook tells of every row changed
   std::string written_;   // the table the statement being prepared writes, "" before its first write
   Refusal refusal_;       // why the layer refused the statement in hand
@@ -890,8 +1065,21 @@ class Connection : private FunctionFailures {
   std::unordered_map<sqlite3_stmt*, Declared> declared_;  // what each prepared statement says it changes
   std::vector<Write>* collecting_ = nullptr;  // where writesOf() has the authorizer note the writes
   std::vector<std::pair<std::string, std::string>> updatedColumns_;  // table and column, for writesOf()
-  std::map<std::string, std::vector<Write>> writes_;  // what writesOf() found, by text
-  sqlite3_stmt* savepoint_[3] = {};  // begin, release, roll back to: the savepoint of run()
+  struct KeptWrites {
+    SchemaVersions versions;  // of the schema they were read from
+    std::vector<Write> writes;
+  };
+  std::map<std::string, KeptWrites> writes_;  // what writesOf() found, by text
+  // The layer's own statements, prepared once: begin, release and roll back to the savepoint of
+  // run(); read the schema afresh where another program changed it; and read the schema's
+  // versions of the file and of the temporary database.
+  static constexpr int kOwnStatements = 6;
+  enum { kSchemaCheck = 3, kMainSchemaVersion = 4, kTemporarySchemaVersion = 5 };
+  static constexpr const char* kOwn[kOwnStatements] = {
+      "SAVEPOINT ruvx_statement",   "RELEASE ruvx_statement",
+      "ROLLBACK TO ruvx_statement", "SELECT 1 FROM main.sqlite_master UNION ALL SELECT 1 FROM temp.sqlite_master",
+      "PRAGMA main.schema_version", "PRAGMA temp.schema_version"};
+  sqlite3_stmt* own_[kOwnStatements] = {};
   bool guarding_ = false;            // the statement in hand runs under that savepoint
   std::vector<Change> observed_;     // the kinds of change the statement in hand made
   const char* seenTable_ = nullptr;  // the last change told of, passed over when it comes again
@@ -1188,7 +1376,7 @@ std::string FileSchemaBeyondBounds(const std::string& path) {
   std::unique_ptr<sqlite3, CloseHandle> probe(opened);
   if (rc != SQLITE_OK) RaiseEngine(probe.get(), rc);
   sqlite3_db_config(probe.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(probe.get(), 5000);
+  sqlite3_busy_timeout(probe.get(), gLockWait);
   sqlite3_limit(probe.get(), SQLITE_LIMIT_LENGTH, 1);
   auto statementOf = [&probe](const char* sql) {
     sqlite3_stmt* made = nullptr;
@@ -1244,7 +1432,6 @@ Database Database::Open(const std::string& path, Mode mode) {
   if (const std::string beyond = FileSchemaBeyondBounds(path); !beyond.empty())
     rt::Raise(kTooLarge, kErrorSource,
               "The database holds " + beyond + ", far beyond any feedlot database; it is refused.");
-  database.executeOwn("PRAGMA foreign_keys = ON");
   return database;
 }
 
@@ -1254,9 +1441,7 @@ Database Database::Create(const std::string& path) {
   CheckDatabaseToWrite(path);
   auto connection = std::make_shared<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
-  Database database(connection);
-  database.executeOwn("PRAGMA foreign_keys = ON");
-  return database;
+  return Database(connection);
 }
 
 Connection& Database::connection() const {
@@ -1269,23 +1454,28 @@ const std::string& Database::path() const { return connection().path(); }
 void Database::close() { connection_.reset(); }
 
 int64_t Database::execute(const std::string& sql, const Params& params, const std::string& queryName) {
-  Connection& c = connection();
-  sqlite3_stmt* statement = c.prepare(sql, params, queryName);
-  int64_t changed;
-  try {
-    changed = c.run(statement, queryName);
-  } catch (...) {
-    c.release(statement);
-    throw;
-  }
-  c.release(statement);
-  return changed;
+  return connection().execute(sql, params, queryName);
+}
+
+int64_t Database::executeOnRecord(const std::string& sql, const Params& params) {
+  return connection().execute(sql, params, kNoName, 1);
+}
+
+int64_t Database::executeScratch(const std::string& sql, const Params& params) {
+  Connection::Scratch scratch(connection());
+  return execute(sql, params);
 }
 
 void Database::executeOwn(const std::string& sql, const Params& params) {
   Connection::Trusted trusted(connection());
   execute(sql, params);
 }
+
+bool Database::transactionEnded() const { return connection().transactionEnded(); }
+
+void Database::beginTransaction() { connection().beginTransaction(); }
+
+void Database::endTransaction(bool commit) { connection().endTransaction(commit); }
 
 void Database::compactInto(const std::string& copy) {
   // The engine reads the schema's types in any letter case, but its compaction copies only the
@@ -1459,7 +1649,9 @@ int64_t Database::executeQuery(const std::string& name, const Params& params) {
   return execute(queryText(name), params, name);
 }
 
-std::vector<Write> Database::writesOf(const std::string& sql) { return connection().writesOf(sql); }
+std::vector<Write> Database::writesOf(const std::string& sql, const std::string& queryName) {
+  return connection().writesOf(sql, queryName);
+}
 
 RecordSet Database::openQuery(const std::string& name, const Params& params) {
   return openRecordSet(queryText(name), params, name);

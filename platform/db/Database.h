@@ -11,14 +11,22 @@
 // case, as the designed engine kept its query definitions.
 //
 // A database file comes from anywhere, so it cannot change the user's rows behind the program's
-// back either, and nothing in its text can hide a change: the engine tells the layer of every
-// row a statement inserts, updates or deletes (its pre-update hook). A statement changes rows
-// only as it says itself (the kinds of change on the tables its preparation names), never by a
-// row its table replaces on conflict, nor through a trigger or a foreign key action of the file;
-// one that does is undone (a statement that changes rows runs under a savepoint) and refused,
-// saying which table and which kind of change. The authorizer refuses what it sees already while
-// a statement is prepared: a trigger of the file that writes, a foreign key action that carries
-// a change on to another table. A statement read as a record set must only read.
+// back either. Its own code never runs: the engine is told on every connection to fire none of
+// the file's triggers and to carry out no foreign key action, so a file that holds them opens and
+// they do nothing. A name means one table: no statement but the program's own makes, changes or
+// drops a temporary table, view, index or trigger, which would stand in for the file's table of
+// that name. And nothing in a statement's text can hide a change: the engine tells the layer of
+// every row a statement inserts, updates or deletes (its pre-update hook). A statement changes
+// rows only as it says itself (the kinds of change on the tables its preparation names), never by
+// a row its table replaces on conflict; one that does is undone (a statement that changes rows
+// runs under a savepoint) and refused, saying which table and which kind of change. A statement
+// read as a record set must only read.
+//
+// The program's transaction (Transaction.h) ends only by the program's hand. The engine ends one
+// by itself when a statement in it fails for want of memory or disk, on an I/O error or when it
+// is cancelled while it writes, and takes back all it had written: the layer asks the engine after
+// every statement, and from then on refuses every statement (kTransactionEnded) until the program
+// has ended the transaction, so that nothing runs outside it as if it were inside.
 //
 // Nothing a file holds can take the program's memory or time without end: a value is at most
 // kMostValueBytes long, the engine has kEngineMemory to work in, a record set gives at most
@@ -67,6 +75,8 @@ enum ErrorNumber : int {
   kTooLarge = 3035,             // a value, the rows, the memory or the preparation of a statement, or a
                                 // file's schema, pass the bounds below
   kCanceled = 3059,             // the statement was cancelled through the StatementWatch
+  kTransactionEnded = 3034,     // the engine ended the program's transaction by itself, taking back
+                                // all it had written; nothing runs until the program ends it
 };
 
 // A statement the user cancelled through the StatementWatch (kCanceled of this layer).
@@ -117,6 +127,11 @@ class StatementWatch {
 };
 // The program's one watch (none: statements run to their end); returns the one it replaces.
 StatementWatch* SetStatementWatch(StatementWatch* watch);
+
+// How long a statement waits for another program that holds the file locked (reading it while
+// this one would commit, say) before it fails as busy: 5 seconds unless set otherwise, for the
+// connections opened after. Returns the wait it replaces.
+int SetLockWaitMilliseconds(int milliseconds);
 
 // The functions a statement may call: those of the template's stored queries and of the
 // program's own statements, by name and by the number of arguments they give them (Trim with
@@ -284,6 +299,14 @@ class Database {
   // rows otherwise than it names (see above), or when it made a view or a trigger that passes the
   // schema's bounds. `queryName` names a stored query's text in what is said.
   int64_t execute(const std::string& sql, const Params& params = {}, const std::string& queryName = "");
+  // Runs one of the program's own writes of one record (an insert, or an update or delete by its
+  // key) as execute() does; the result is the number of rows it changed, 0 or 1. One that would
+  // change more (a key the file holds twice) is undone and refused (3033).
+  int64_t executeOnRecord(const std::string& sql, const Params& params = {});
+  // Runs one of the program's own statements on a scratch table of the temporary database: only
+  // these may make, fill, empty or drop one. The program names such a table with "temp." in
+  // front, and gives it a name the file's tables do not use.
+  int64_t executeScratch(const std::string& sql, const Params& params = {});
   // Writes a compacted copy of the database to `copy` (a new or an empty file).
   void compactInto(const std::string& copy);
   // Reads one statement to be run many times (Statement::run).
@@ -311,19 +334,29 @@ class Database {
   // The parameters a stored query declares, in order; none -> 3265.
   std::vector<std::string> queryParameters(const std::string& name);
   int64_t executeQuery(const std::string& name, const Params& params = {});
-  // What the statement would change in the file's own tables (a scratch table of the temporary
-  // database changes nothing there), found by preparing it without running it: in the order kind,
-  // then table, each once, an update with the columns it sets. Read once per text for the
-  // connection. A statement that cannot be prepared, or that the authorizer refuses, raises what
-  // running it would raise.
-  std::vector<Write> writesOf(const std::string& sql);
+  // What the statement would change in the file's own tables, found by preparing it without
+  // running it: in the order kind, then table, each once, an update with the columns it sets.
+  // Read once per text while the schema stays as it is: a table made, dropped or altered (by this
+  // program or another) has it read again. A statement that cannot be prepared, or that the
+  // authorizer refuses, raises what running it would raise.
+  // `queryName` names a stored query's text in what is said.
+  std::vector<Write> writesOf(const std::string& sql, const std::string& queryName = "");
   RecordSet openQuery(const std::string& name, const Params& params = {});
 
+  // True while the engine has ended the program's transaction by itself (see above).
+  bool transactionEnded() const;
+
  private:
+  friend class Transaction;
   explicit Database(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
   Connection& connection() const;
   // The layer's own statements, which the authorizer lets set what they need.
   void executeOwn(const std::string& sql, const Params& params = {});
+  // The program's transaction, for Transaction. Ending it commits or rolls back; one the engine
+  // ended is only forgotten, and a commit of it raises kTransactionEnded. A commit that fails
+  // raises and leaves the transaction open, to be ended again, unless the engine ended it then.
+  void beginTransaction();
+  void endTransaction(bool commit);
 
   std::shared_ptr<Connection> connection_;
 };

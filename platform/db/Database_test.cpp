@@ -6,6 +6,7 @@
 
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ErrorOf.h"
@@ -212,7 +213,7 @@ TEST_F(DatabaseTest, ACopyWhoseNameNowHoldsAnotherFileReplacesNothing) {
 TEST_F(DatabaseTest, WritesOfAStatementAreFoundWithoutRunningIt) {
   using K = db::WriteKind;
   db::Database d = db::Database::Open(MakePens("writes.db", 3));
-  d.execute("CREATE TEMP TABLE Scratch (x INTEGER)");
+  d.executeScratch("CREATE TEMP TABLE Scratch (x INTEGER)");
   const struct {
     const char* sql;
     std::vector<db::Write> writes;
@@ -227,9 +228,8 @@ TEST_F(DatabaseTest, WritesOfAStatementAreFoundWithoutRunningIt) {
       // Given a key another row holds, the row holding it goes without a word to the authorizer.
       {"UPDATE OR REPLACE Pen SET PenID = 1", {{K::Delete, "Pen"}, {K::Insert, "Pen"}, {K::Update, "Pen", {"PenID"}}}},
       {"PARAMETERS Most Long; DELETE FROM Pen WHERE PenID > [Most]", {{K::Delete, "Pen"}}},
-      // Making a table, or writing one of the temporary database, changes no table of the file.
+      // Making a table changes no table of the file.
       {"CREATE TABLE Copy AS SELECT * FROM Pen", {}},
-      {"DELETE FROM temp.Scratch", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(d.writesOf(c.sql), c.writes) << c.sql;
   EXPECT_EQ(d.openRecordSet("SELECT Count(*), Count(Head) FROM Pen").field(1).toDouble(), 3.0);
@@ -238,6 +238,30 @@ TEST_F(DatabaseTest, WritesOfAStatementAreFoundWithoutRunningIt) {
   EXPECT_EQ(ErrorOf([&] { d.writesOf("DELETE FROM Nowhere"); }), db::kEngineError);
   EXPECT_EQ(ErrorOf([&] { d.writesOf("UPDATE Pen SET Name = load_extension('x')"); }), db::kNotPermitted);
   EXPECT_EQ(ErrorOf([&] { d.writesOf("DELETE FROM Pen; DROP TABLE Pen"); }), db::kEngineError);
+  // Only the program's own scratch statements write the temporary database.
+  EXPECT_EQ(ErrorOf([&] { d.writesOf("DELETE FROM temp.Scratch"); }), db::kNotPermitted);
+}
+
+// What a text writes is read against the schema as it is when it is asked: a table made anew
+// with the updated column as its key, a table put in place of a view, each by this connection or
+// another program, changes the answer.
+TEST_F(DatabaseTest, WritesOfAStatementFollowTheSchema) {
+  using K = db::WriteKind;
+  const std::string path = MakePens("changing.db", 3);
+  db::Database d = db::Database::Open(path);
+  const std::string setHead = "UPDATE Pen SET Head = 1 WHERE PenID = 2";
+  EXPECT_EQ(d.writesOf(setHead), (std::vector<db::Write>{{K::Update, "Pen", {"Head"}}}));
+  d.execute("CREATE TABLE Keyed (PenID INTEGER, Name TEXT, Head REAL PRIMARY KEY)");
+  d.execute("DROP TABLE Pen");
+  d.execute("ALTER TABLE Keyed RENAME TO Pen");
+  EXPECT_EQ(d.writesOf(setHead),
+            (std::vector<db::Write>{{K::Delete, "Pen"}, {K::Insert, "Pen"}, {K::Update, "Pen", {"Head"}}}));
+  // Another program makes the name a view: the text can write nothing now.
+  const std::string clearBarn = "DELETE FROM Barn";
+  d.execute("CREATE TABLE Barn (x)");
+  EXPECT_EQ(d.writesOf(clearBarn), (std::vector<db::Write>{{K::Delete, "Barn"}}));
+  ASSERT_EQ(db::RunWithTheEngine(path, "DROP TABLE Barn; CREATE VIEW Barn AS SELECT 1 AS x;"), "");
+  EXPECT_EQ(ErrorOf([&] { d.writesOf(clearBarn); }), db::kEngineError);
 }
 
 }  // namespace

@@ -191,11 +191,11 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
        "The query ComputeDietCost1 would leave the database holding the view v33, which reads views more than 32 deep "
        "(views on views)" +
            undone},
-      {"CREATE TEMP VIEW v33 AS SELECT * FROM v32",
+      {"CREATE VIEW main.v33 AS SELECT * FROM v32",
        "The query ComputeDietCost1 would leave the database holding the view v33, which reads views more than 32 deep "
        "(views on views)" +
            undone},
-      {"CREATE TEMP TRIGGER r1 AFTER UPDATE ON main.Pen BEGIN SELECT * FROM f6 a, f6 b, f6 c; END",
+      {"CREATE TRIGGER r1 AFTER UPDATE ON Pen BEGIN SELECT * FROM f6 a, f6 b, f6 c; END",
        "The query ComputeDietCost1 would leave the database holding triggers on Pen that read more than 1000 views in "
        "all" +
            undone},
@@ -208,7 +208,7 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
               0)
         << c.sql;
   }
-  d.execute("CREATE TEMP VIEW Pens AS SELECT * FROM v31");
+  d.execute("CREATE VIEW Pens AS SELECT * FROM v31");
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pens").field(0).toDouble(), 1);
 }
 

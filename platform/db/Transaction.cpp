@@ -3,25 +3,31 @@
 namespace db {
 
 Transaction::Transaction(Database& database, Unwind unwind) : database_(database), unwind_(unwind) {
-  database_.execute("BEGIN");
+  database_.beginTransaction();
 }
 
 Transaction::~Transaction() {
   if (!open_) return;
+  // One the engine ended has nothing left to end: it is only forgotten.
+  const bool commit = unwind_ == Unwind::Commit && !database_.transactionEnded();
   try {
-    database_.execute(unwind_ == Unwind::Commit ? "COMMIT" : "ROLLBACK");
+    database_.endTransaction(commit);
     return;
   } catch (...) {
   }
-  if (unwind_ != Unwind::Commit) return;
+  if (!commit) return;
   try {
-    database_.execute("ROLLBACK");
+    database_.endTransaction(false);
   } catch (...) {
   }
 }
 
 void Transaction::commit() {
-  database_.execute("COMMIT");
+  if (database_.transactionEnded()) {
+    open_ = false;
+    database_.endTransaction(true);
+  }
+  database_.endTransaction(true);
   open_ = false;
 }
 

@@ -1,7 +1,9 @@
 // One transaction on a database, begun when the object is made and ended by commit(). One that
 // is left without a commit (a failure unwinding through it) ends as its owner chose: rolled back,
 // so that nothing of a failed whole stays, or committed, so that what was stored before the
-// failure stays.
+// failure stays. The engine may end it first by itself, taking back all of it (Database.h); then
+// no statement runs on the database until this object has ended, and ended() tells the owner so
+// that it says what was taken back.
 #pragma once
 
 #include "platform/db/Database.h"
@@ -22,8 +24,12 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  // A failed commit raises and leaves the transaction open, to be ended again.
+  // A failed commit raises and leaves the transaction open, to be ended again, unless the engine
+  // ended it with the failure. One the engine ended before raises kTransactionEnded: nothing of
+  // it was stored.
   void commit();
+  // True when the engine ended the transaction by itself: everything written in it is gone.
+  bool ended() const { return open_ && database_.transactionEnded(); }
 
  private:
   Database& database_;

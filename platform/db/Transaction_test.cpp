@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
 #include "platform/runtime/Error.h"
 
@@ -12,19 +13,23 @@ namespace {
 class TransactionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    d_ = db::Database::Create(folder_.file("pens.db"));
+    // A commit fails while another program reads the file; it is not waited for long here.
+    wait_ = db::SetLockWaitMilliseconds(50);
+    d_ = db::Database::Create(path());
     d_.execute("CREATE TABLE Pen (PenID INTEGER PRIMARY KEY)");
-    // A key checked at COMMIT, so that a commit can fail.
-    d_.execute("CREATE TABLE Animal (AnimalID INTEGER PRIMARY KEY, PenID INTEGER REFERENCES Pen (PenID) "
-               "DEFERRABLE INITIALLY DEFERRED)");
   }
-  void TearDown() override { d_.close(); }
+  void TearDown() override {
+    d_.close();
+    db::SetLockWaitMilliseconds(wait_);
+  }
+  std::string path() const { return folder_.file("pens.db"); }
   int rows(const std::string& table) {
     return static_cast<int>(d_.openRecordSet("SELECT COUNT(*) FROM " + table).field(0).toDouble());
   }
 
   db::TestFolder folder_{"ruvxtransaction"};
   db::Database d_;
+  int wait_ = 0;
 };
 
 TEST_F(TransactionTest, AFailureEndsItAsTheOwnerChose) {
@@ -62,32 +67,41 @@ TEST_F(TransactionTest, ACommitKeepsTheRowsAndEndsIt) {
 
 TEST_F(TransactionTest, AFailedCommitLeavesItOpenToBeRolledBack) {
   {
+    db::ReadingProgram reader(path());
     db::Transaction transaction(d_, db::Transaction::Unwind::RollBack);
     d_.execute("INSERT INTO Pen VALUES (1)");
-    d_.execute("INSERT INTO Animal VALUES (1, 99)");  // no pen 99
     EXPECT_THROW(transaction.commit(), rt::Error);
+    EXPECT_FALSE(transaction.ended());
   }
   EXPECT_EQ(rows("Pen"), 0);
-  EXPECT_EQ(rows("Animal"), 0);
+  // Open still, a failed commit is tried again once the other program has let the file go.
+  db::ReadingProgram reader(path());
+  db::Transaction transaction(d_);
+  d_.execute("INSERT INTO Pen VALUES (2)");
+  EXPECT_THROW(transaction.commit(), rt::Error);
+  reader.stop();
+  transaction.commit();
+  EXPECT_EQ(rows("Pen"), 1);
 }
 
 TEST_F(TransactionTest, ACommitThatFailsAtItsEndIsRolledBack) {
   {
+    db::ReadingProgram reader(path());
     db::Transaction transaction(d_, db::Transaction::Unwind::Commit);
     d_.execute("INSERT INTO Pen VALUES (1)");
-    d_.execute("INSERT INTO Animal VALUES (1, 99)");  // no pen 99
   }
   // Not left inside the transaction: nothing of it is stored, and the next one can begin.
   EXPECT_EQ(rows("Pen"), 0);
   EXPECT_NO_THROW(db::Transaction(d_).commit());
 }
 
-TEST_F(TransactionTest, ATransactionTheEngineEndedIsLeftAlone) {
+TEST_F(TransactionTest, ATransactionEndedByAStatementOfTheProgramIsLeftAlone) {
   for (auto unwind : {db::Transaction::Unwind::RollBack, db::Transaction::Unwind::Commit}) {
     {
       db::Transaction transaction(d_, unwind);
       d_.execute("INSERT INTO Pen VALUES (7)");
       d_.execute("ROLLBACK");
+      EXPECT_FALSE(transaction.ended());
     }  // its own end finds no transaction and is passed over
     EXPECT_EQ(rows("Pen"), 0);
     EXPECT_NO_THROW(db::Transaction(d_).commit());

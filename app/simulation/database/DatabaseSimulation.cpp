@@ -33,6 +33,10 @@ constexpr char kNullAFSBWNotice[] =
     "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
     "You may change the method of calculating AFSBW in the Simulation Setting/Options.";
 constexpr char kRunCancelled[] = "The calculation was cancelled. The animals calculated before keep their records.";
+constexpr char kPenTakenBack[] =
+    " The records the run had not stored yet (those of the pen in hand) were taken back with it; the pens stored "
+    "before keep theirs.";
+constexpr char kDietCostsTakenBack[] = "The database engine took back with it what this group of diet costs had written.";
 constexpr char kNAnimalsQuery[] =
     "SELECT MAX(Animals) AS NAnimals FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?";
 
@@ -65,6 +69,9 @@ DatabaseSimulation::DatabaseSimulation(const DatabaseRunInputs& inputs, Database
 // not the engine's shows the engine's last error again, or nothing when there was none.
 template <class F>
 void DatabaseSimulation::PrepareStep(const std::string& step, F&& operation) {
+  // A group whose transaction the engine ended runs no more of its steps.
+  auto groupEnded = [this] { return database_ && database_->isOpen() && database_->transactionEnded(); };
+  if (groupEnded()) return;
   try {
     operation();
     return;
@@ -75,11 +82,14 @@ void DatabaseSimulation::PrepareStep(const std::string& step, F&& operation) {
       EndRun();
     }
     // The layer's refusals and bounds name the query and what it would have done; the engine's
-    // own failures ("no such table: TEMP") are told with the step they stopped.
-    if (e.source() == db::kErrorSource)
-      lastEngineError_ = e.number() == db::kEngineError
-                             ? rt::Error(e.number(), step + " failed: " + e.description(), e.source())
-                             : e;
+    // own failures ("no such table: TEMP") are told with the step they stopped, and what the
+    // engine took back with them.
+    if (e.source() == db::kErrorSource) {
+      std::string description = e.number() == db::kEngineError ? step + " failed: " + e.description() : e.description();
+      if (groupEnded())
+        description += (description.empty() || description.back() == '.' ? " " : ". ") + std::string(kDietCostsTakenBack);
+      lastEngineError_ = rt::Error(e.number(), description, e.source());
+    }
   } catch (const std::bad_alloc&) {
   }
   if (lastEngineError_)
@@ -101,8 +111,21 @@ void DatabaseSimulation::EndIfCancelled() {
   EndRun();
 }
 
+void DatabaseSimulation::EndTakenBack(const rt::Error& failure) {
+  Notice((db::IsCancelled(failure) ? CalculationCancelledText(failure)
+                                   : CalculationErrorText(failure) + "\r\n\r\nThe calculation ends here.") +
+             kPenTakenBack,
+         db::IsCancelled(failure) ? ui::Icon::Information : ui::Icon::Critical);
+  EndRun();
+}
+
 StepEnd DatabaseSimulation::CommitPen(bool waitOnIgnore) {
   if (!penTransaction_) return StepEnd::Done;
+  // The engine took the pen's records back: there is nothing to store, and the user was told.
+  if (penTransaction_->ended()) {
+    penTransaction_.reset();
+    return StepEnd::Done;
+  }
   const StepEnd end = TrapCalculationStep([&] { penTransaction_->commit(); });
   if (end == StepEnd::Ignored && waitOnIgnore) return end;
   // Committed, or given up after the user was told: a transaction whose commit failed is

@@ -127,6 +127,9 @@ class DatabaseSimulation {
   // own text says what failed, not in which step.
   template <class F> void PrepareStep(const std::string& step, F&& operation);
   [[noreturn]] void EndRun();
+  // Ends the run after a failure with which the engine ended the pen's transaction, taking back
+  // what the run had not yet stored: told once, in place of the question.
+  [[noreturn]] void EndTakenBack(const rt::Error& failure);
   // Ends the run when the user pressed Cancel, as a cancelled statement ends it: the animals
   // already stored keep their records, those of the pen in hand among them, and the user is told.
   void EndIfCancelled();
@@ -358,10 +361,19 @@ class DatabaseSimulation {
 };
 
 // Trap 2: the calculation-error question over one step of the run. Abort ends the run; the
-// records of the pen in hand are kept, as everything stored before the failure is.
+// records of the pen in hand are kept, as everything stored before the failure is. A failure
+// with which the engine took the pen's records back ends the run without the question: nothing
+// is left to retry or to go on with.
 template <class F>
 bool DatabaseSimulation::Step(F&& operation) {
-  const StepEnd end = TrapCalculationStep(operation);
+  const StepEnd end = TrapCalculationStep([&] {
+    try {
+      operation();
+    } catch (const rt::Error& e) {
+      if (penTransaction_ && penTransaction_->ended()) EndTakenBack(e);
+      throw;
+    }
+  });
   if (end == StepEnd::Aborted) EndRun();
   return end == StepEnd::Done;
 }

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 #include <QTemporaryDir>
 
 #include "app/shell/OperationLimits.h"
 #include "app/simulation/database/TestFeedlot.h"
+#include "platform/db/TestEngineScript.h"
 #include "growth/TivaronModel.h"
 
 namespace ruvx {
@@ -302,26 +305,31 @@ TEST(DatabaseRun, CancelWithinAnAnimalIsAskedBetweenItsRuns) {
 }
 
 // A commit that fails is asked about, also when the run ends by Abort: the pen's records are
-// not lost without a word. The records of N-1 break a deferred key, so that their pen's commit
-// fails until N-5's record (of the next pen) mends it.
+// not lost without a word. Another program reads the file from pen 10's first model run on, so
+// that every commit fails until it lets the file go.
 TEST(DatabaseRun, AFailedCommitIsAskedAbout) {
-  // Animal 1's projection refers to the projection of animal `mender`, by a key checked at
-  // each commit: until that projection is stored, every commit fails. (The database's own
-  // triggers may not write, so the key does it.)
-  auto breakCommits = [](DatabaseRunHarness& h, int mender = 5) {
-    h.execute("CREATE UNIQUE INDEX ProjectionOfAnimal ON Projection (AnimalRecord)");
-    h.execute("ALTER TABLE Projection ADD COLUMN Awaits INTEGER AS (IIf(AnimalRecord = 1, " + std::to_string(mender) +
-              ", NULL)) REFERENCES Projection (AnimalRecord) DEFERRABLE INITIALLY DEFERRED");
+  struct ShortWait {
+    int kept = db::SetLockWaitMilliseconds(50);
+    ~ShortWait() { db::SetLockWaitMilliseconds(kept); }
+  } shortWait;
+  // The reader comes at model run 1 and goes at model run `lets` (pen 20's first is run 4).
+  std::optional<db::ReadingProgram> reader;
+  auto readFromPen10 = [&reader](DatabaseRunHarness& h, long lets = 0, long fails = 0) {
+    h.model.BeforeRun = [&reader, &h, lets, fails](long call) {
+      if (call == 1) reader.emplace(h.feedlot.path());
+      if (call == lets) reader->stop();
+      if (call == fails) rt::Raise(rt::kOverflow);
+    };
   };
   auto failedCommits = [](const DatabaseRunHarness& h) {
     long n = 0;
-    for (const QString& m : h.prompts.messages()) n += m.contains("FOREIGN KEY constraint failed");
+    for (const QString& m : h.prompts.messages()) n += m.contains("database is locked");
     return n;
   };
   {
     // Ignore: pen 10's records wait for the next commit, which stores them with pen 20's.
     DatabaseRunHarness h;
-    breakCommits(h);
+    readFromPen10(h, 4);
     h.prompts.answer(Answer::OK).answer(Answer::Ignore);
     ASSERT_TRUE(h.Run());
     EXPECT_EQ(failedCommits(h), 1);
@@ -331,28 +339,79 @@ TEST(DatabaseRun, AFailedCommitIsAskedAbout) {
     // Abort of a failed model run in pen 10: the commit of what the pen stored fails and is
     // asked about; given up, the pen's record is gone, as the user was told.
     DatabaseRunHarness h;
-    breakCommits(h);
-    h.model.BeforeRun = [](long call) {
-      if (call == 3) rt::Raise(rt::kOverflow);
-    };
+    readFromPen10(h, 0, 3);
     h.prompts.answer(Answer::OK).answer(Answer::Abort).answer(Answer::Abort);
     EXPECT_FALSE(h.Run());
     EXPECT_EQ(failedCommits(h), 1);
-    EXPECT_TRUE(h.prompts.messages().back().contains("FOREIGN KEY constraint failed"));
+    EXPECT_TRUE(h.prompts.messages().back().contains("database is locked"));
+    reader.reset();
     EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0);
     EXPECT_FALSE(db::IsOpenInThisProgram(h.feedlot.path()));
   }
   {
     // Ignore at the last pen: tried once more as the run closes, then given up.
     DatabaseRunHarness h;
-    breakCommits(h, 999);  // an animal the feedlot has not
+    readFromPen10(h);
     h.prompts.answer(Answer::OK);
     for (int i = 0; i < 3; ++i) h.prompts.answer(Answer::Ignore);
     ASSERT_TRUE(h.Run());
     EXPECT_EQ(failedCommits(h), 3);
+    reader.reset();
     EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0);
     EXPECT_EQ(h.allocations, 1);
   }
+}
+
+// A record the run adds that its table passes over (a rule of the file's own) is a failed step
+// in words, not a silent success.
+TEST(DatabaseRun, ARecordTheTablePassesOverIsAFailedStep) {
+  DatabaseRunHarness h;
+  ASSERT_EQ(db::RunWithTheEngine(h.feedlot.path(), "ALTER TABLE Projection ADD COLUMN PassedOver INTEGER AS "
+                                                   "(iif(AnimalRecord = 1, NULL, 1)) NOT NULL ON CONFLICT IGNORE;"),
+            "");
+  h.prompts.answer(Answer::Ignore).answer(Answer::OK);
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.prompts.messages().size(), 2u);  // and the null weight's notice
+  EXPECT_EQ(h.prompts.messages()[0],
+            "There was an error in the calculation\r\n   Code:  3000\r\n   Description: The record was not added to "
+            "Projection: the table passed it over\r\n   Source: Database");
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 3);
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), 0);
+}
+
+// Cancel while the run writes a record of pen 20: the engine takes the pen's transaction back
+// with the statement. The user hears of it once, and truly: pen 10's records stay, pen 20's are
+// gone, and nothing is committed after the engine ended the transaction.
+TEST(DatabaseRun, ACancelOfAWriteInsideThePensTransactionIsToldOnce) {
+  struct CancelOnceArmed : db::StatementWatch {
+    CancelOnceArmed() { previous = db::SetStatementWatch(this); }
+    ~CancelOnceArmed() override { db::SetStatementWatch(previous); }
+    bool Cancel(double) override { return std::exchange(armed, false); }
+    bool armed = false;
+    db::StatementWatch* previous = nullptr;
+  } watch;
+  DatabaseRunHarness h;
+  h.in.Option1 = 1;  // feed requirement: each period's record is written back by its key
+  // Period without a key, among many other rows: writing a record by its key reads them all,
+  // long enough for the watch to hear of it.
+  h.execute("CREATE TABLE PeriodCopy AS SELECT * FROM Period");
+  h.execute("DROP TABLE Period");
+  h.execute("ALTER TABLE PeriodCopy RENAME TO Period");
+  h.execute("INSERT INTO Period (PeriodRecord, AnimalRecord) WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM k WHERE i < 20000) SELECT 1000 + i, -1 FROM k");
+  // Armed at pen 20's first model run: the run's next statement writes its period.
+  h.model.BeforeRun = [&](long) {
+    if (!h.progressTexts.empty() && h.progressTexts.back() == "Pen: 20") watch.armed = true;
+  };
+  h.prompts.answer(Answer::OK);
+  EXPECT_FALSE(h.Run());
+  ASSERT_EQ(h.prompts.messages().size(), 2u) << h.prompts.messages().back().toStdString();
+  EXPECT_EQ(h.prompts.messages()[1],
+            "The database statement was cancelled. The calculation ends here. The records the run had not stored yet "
+            "(those of the pen in hand) were taken back with it; the pens stored before keep theirs.");
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE AnimalRecord = 1 AND DOF IS NOT NULL"), 3);
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE AnimalRecord = 5 AND DOF IS NOT NULL"), 0);
+  EXPECT_FALSE(db::IsOpenInThisProgram(h.feedlot.path()));
 }
 
 TEST(DatabaseRun, RetryAndIgnoreOfAFailedModelRun) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/simulation/database/TestFeedlot.h"
+#include "platform/db/TestEngineScript.h"
 #include "growth/TivaronModel.h"
 
 namespace ruvx {
@@ -519,15 +520,16 @@ TEST(FeedRequirement, ASecondRunOverwritesWhatItWrites) {
   EXPECT_NEAR(h.value("SELECT EndBW FROM Period").toDouble(), 348, 1e-12);
 }
 
-TEST(FeedRequirement, APeriodDeletedDuringTheRunHasNoCurrentRecord) {
+TEST(FeedRequirement, APeriodWhoseWriteChangesNoRecordHasNoCurrentRecord) {
   DatabaseRunHarness h;
   h.KeepOnly(1);
   h.in.Option1 = 1;
-  // The run's write of the second period finds no record, as when another user deleted it
-  // after the run read it. (A trigger of the database may not delete it: the engine is made to
-  // pass the record over instead.)
-  h.execute("CREATE TRIGGER PassSecondOver BEFORE UPDATE ON Period WHEN OLD.PeriodRecord = 2 "
-            "BEGIN SELECT RAISE(IGNORE); END");
+  // The run's write of the second period changes no record, as when another user deleted it
+  // after the run read it: here a rule of the file's own passes the written record over.
+  ASSERT_EQ(db::RunWithTheEngine(h.feedlot.path(),
+                                 "ALTER TABLE Period ADD COLUMN PassSecondOver INTEGER AS (iif(PeriodRecord = 2 AND DOF "
+                                 "IS NOT NULL, NULL, 1)) NOT NULL ON CONFLICT IGNORE;"),
+            "");
   for (int i = 0; i < 20; ++i) h.prompts.answer(Answer::Ignore);
   ASSERT_TRUE(h.Run());
   // Every step of the second period that needs its record asks; Ignore goes on with the third.

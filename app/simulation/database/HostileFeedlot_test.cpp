@@ -1,5 +1,6 @@
 // Copies of the sample feedlot that someone made hostile, run through both allocations and the
-// database run: each is refused or cancelled, says so, ends, and leaves the animals as they were.
+// database run: each is refused or cancelled, says so, ends, and leaves the animals as they were;
+// what the file's own triggers and foreign keys would do does not happen.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -69,17 +70,18 @@ const std::vector<Attack>& Attacks() {
        {Operation::ProjectionAllocation, Operation::RequirementRun},
        "The query SelectPen would change the database where the program only reads it",
        false},
+      // The file's own triggers and foreign key actions do not run: nothing needs to be said.
       {"trigger on Diet",
        {"CREATE TRIGGER EmptyAnimals AFTER UPDATE ON Diet BEGIN DELETE FROM Animal; END"},
        {},
        {Operation::RequirementAllocation, Operation::RequirementRun},
-       "The trigger EmptyAnimals of the database would change the table Animal",
+       "",
        false},
       {"trigger on Projection",
        {"CREATE TRIGGER EmptyAnimals AFTER INSERT ON Projection BEGIN DELETE FROM Animal; END"},
        {},
        {Operation::ProjectionRun},
-       "The trigger EmptyAnimals of the database would change the table Animal",
+       "",
        false},
       {"cascading foreign key",
        {"CREATE TABLE ResultTemp (RecordID INTEGER PRIMARY KEY)", "INSERT INTO ResultTemp VALUES (1)",
@@ -87,7 +89,7 @@ const std::vector<Attack>& Attacks() {
         "UPDATE Animal SET RecordID = 1"},
        {},
        {Operation::ProjectionAllocation},
-       "Changing ResultTemp would change the table Animal through a foreign key action",
+       "",
        false},
       {"zeroblob columns",
        {},

@@ -107,7 +107,10 @@ void DatabaseSimulation::InsertRecord(const char* table, const Fields& fields) {
     }
     insert_.text = std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + marks + ")";
   }
-  Db().execute(insert_.text, ValuesOf(fields));
+  // A table whose own rules pass a row over on a conflict adds nothing, and says nothing of it.
+  if (Db().executeOnRecord(insert_.text, ValuesOf(fields)) != 1)
+    rt::Raise(db::kEngineError, db::kErrorSource,
+              std::string("The record was not added to ") + table + ": the table passed it over");
 }
 
 void DatabaseSimulation::UpdateRecord(const char* table, const char* keyField, double key, const Fields& fields) {
@@ -123,8 +126,9 @@ void DatabaseSimulation::UpdateRecord(const char* table, const char* keyField, d
   }
   const rt::Variant record(key);
   const db::Params params = ValuesOf(fields, &record);
-  // A record deleted since the run read it.
-  if (Db().execute(update_.text, params) == 0) RaiseNoCurrentRecord();
+  // A record deleted since the run read it, or one whose change its table passed over. One the
+  // file holds twice is changed in neither.
+  if (Db().executeOnRecord(update_.text, params) == 0) RaiseNoCurrentRecord();
 }
 
 }  // namespace ruvx
