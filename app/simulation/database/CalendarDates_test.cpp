@@ -120,7 +120,7 @@ TEST(CalendarDates, ADateOutsideTheCalendarIsAskedAboutAndIgnorePassesOverTheAni
           const std::string line = std::string(field.field) != "diet" ? ". Not calculated"
                                    : mode == &kWholeFeeding            ? ". Feeding not calculated"
                                                                        : ". Period of Mar/01/2024 not calculated";
-          EXPECT_EQ(h.runLog, "Animal:  1\r\n" + line + ": a date is outside the years 100 to 9999\r\n") << name;
+          EXPECT_EQ(h.runLog, "Animal:  1\r\n" + line + ": a date lies outside the years 100 to 9999 or is a text\r\n") << name;
         }
       }
     }
@@ -149,6 +149,8 @@ TEST(CalendarDates, ATextNamingADayIsNotSaidToLieOutsideTheYears) {
               std::vector<QString>{Question(std::string("The start date of animal N-1 ") + c.description)})
         << c.text;
     EXPECT_EQ(h.count("SELECT Count(*) FROM Projection WHERE AnimalRecord = 1"), 0) << c.text;
+    EXPECT_EQ(h.runLog, "Animal:  1\r\n. Not calculated: a date lies outside the years 100 to 9999 or is a text\r\n")
+        << c.text;
   }
 }
 

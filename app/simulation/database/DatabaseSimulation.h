@@ -242,7 +242,7 @@ class DatabaseSimulation {
   void LogEntry(const std::string& text);  // "Animal: " and the record, the text, line breaks
   // Why a run writes nothing: the log's words.
   static constexpr char kModelDidNotRun[] = "the growth model did not run";
-  static constexpr char kDateOutsideCalendar[] = "a date is outside the years 100 to 9999";
+  static constexpr char kDateOutsideCalendar[] = "a date lies outside the years 100 to 9999 or is a text";
   static constexpr char kRunPastCalendar[] = "the run would end after the year 9999";
   static constexpr char kNoPositiveIntake[] = "its predicted intake is not positive";
   static constexpr char kRunTooLong[] = "the run would last longer than ten years";
