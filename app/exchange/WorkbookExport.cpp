@@ -354,7 +354,7 @@ ExportCounts WriteWorkbook(db::Database& database, const std::string& path, cons
     progress.setStatus("Deleting old worksheets...");
     rt::SafeFile sheets(path);  // the new sheets alone, merged into the workbook and then dropped
     counts = WriteSheets(database, sheets.openedName(), path, options, progress, noteText);
-    out.write(merge.write(sheets.openedName()));
+    out.write(merge.write(sheets.openedName(), progress.cancelPressed));
     out.commit();
   } else {
     rt::SafeFile out(path);

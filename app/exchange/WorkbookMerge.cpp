@@ -431,7 +431,7 @@ WorkbookMerge::WorkbookMerge(const std::string& path, const std::vector<std::str
 
 WorkbookMerge::~WorkbookMerge() = default;
 
-std::string WorkbookMerge::write(const std::string& sheetsPackage) const {
+std::string WorkbookMerge::write(const std::string& sheetsPackage, const CancelCheck& cancelled) const {
   const Impl& m = *impl_;
   const Package& package = *m.package;
   const Package ours = Package::Open(sheetsPackage);
@@ -566,6 +566,7 @@ std::string WorkbookMerge::write(const std::string& sheetsPackage) const {
     // The new sheets and the parts each refers to, renamed into free names.
     std::string typeOverrides;
     for (size_t i = 0; i < newSheets.size(); ++i) {
+      StopIfCancelled(cancelled);
       NewSheet& sheet = newSheets[i];
       sheet.part = freeName("worksheets/sheet", ".xml");
       const bool selected = !activeKept && i == 0;
@@ -704,7 +705,7 @@ std::string WorkbookMerge::write(const std::string& sheetsPackage) const {
       changes.replaced["[Content_Types].xml"] = typesEdit.apply(m.typesXml);
     }
     changes.removed = removedNames;
-    return package.writeToMemory(changes);
+    return package.writeToMemory(changes, cancelled);
   } catch (const xml::SyntaxError& error) {
     m.refuse("a part of it cannot be read (" + error.what + ")");
   }

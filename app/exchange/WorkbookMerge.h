@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/OperationLimits.h"
+
 namespace ruvx {
 
 class WorkbookMerge {
@@ -30,8 +32,9 @@ class WorkbookMerge {
 
   // The workbook, as the bytes of its package, with its sheets of the replaced names removed and
   // the sheets of `sheetsPackage` (a workbook this program wrote that holds only its new sheets)
-  // put in their place; the caller saves it.
-  std::string write(const std::string& sheetsPackage) const;
+  // put in their place; the caller saves it. `cancelled` is asked between the sheets and while
+  // the package is compressed: a Cancel ends it as a cancelled statement does.
+  std::string write(const std::string& sheetsPackage, const CancelCheck& cancelled = {}) const;
 
  private:
   struct Impl;

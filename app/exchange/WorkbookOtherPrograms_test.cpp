@@ -17,6 +17,7 @@
 #include "app/exchange/TextExport.h"
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
+#include "app/exchange/WorkbookMerge.h"
 #include "app/exchange/WorkbookPackage.h"
 #include "app/growing/TestDatabase.h"
 #include "platform/runtime/DateTime.h"
@@ -154,6 +155,47 @@ TEST(OtherProgramsWorkbooks, ExportIntoThemKeepsEveryOtherPartByteForByte) {
       }
     }
   }
+}
+
+// A Cancel at any point where the export asks for one, the merge into the user's workbook and
+// its compression included, ends the export with the workbook as it was.
+TEST(OtherProgramsWorkbooks, ACancelAnywhereInAnExportIntoThemLeavesTheWorkbookAsItWas) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  FillHerd(database);
+  QTemporaryDir dir;
+  const std::string path = Copy("extras.xlsx", dir);
+  auto bytes = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes();
+  // How often a whole export asks, and how often its merge does.
+  int asked = 0;
+  ExportProgress counting;
+  counting.cancelPressed = [&] { return ++asked, false; };
+  QTemporaryDir other;
+  const std::string copy = Copy("extras.xlsx", other);
+  ExportWorkbook(database, copy, {}, counting);
+  const int everyAsk = asked;
+  asked = 0;
+  WorkbookMerge(path, ExchangeSheetNames()).write(copy, counting.cancelPressed);
+  EXPECT_GT(asked, 7) << "the merge asks between its seven sheets and while it compresses them";
+  for (int at = 1; at <= everyAsk; ++at) {
+    SCOPED_TRACE(at);
+    asked = 0;
+    ExportProgress progress;
+    progress.cancelPressed = [&] { return ++asked >= at; };
+    try {
+      ExportWorkbook(database, path, {}, progress);
+      ADD_FAILURE() << "not cancelled";
+    } catch (const rt::Error& error) {
+      EXPECT_TRUE(db::IsCancelled(error)) << error.description();
+    }
+    EXPECT_TRUE(bytes() == before) << "the workbook changed";
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator()), 1)
+      << "no scratch file is left";
 }
 
 TEST(OtherProgramsWorkbooks, WorkbooksThatCannotTakeTheSheetsAreLeftAsTheyWere) {

@@ -161,7 +161,7 @@ void Package::copyInto(zip_t* target, const Changes& changes) const {
   for (const auto& [name, data] : changes.added) add(name, zip_source_buffer(target, data.data(), data.size(), 0), true);
 }
 
-std::string Package::writeToMemory(const Changes& changes) const {
+std::string Package::writeToMemory(const Changes& changes, const ruvx::CancelCheck& cancelled) const {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -179,8 +179,29 @@ std::string Package::writeToMemory(const Changes& changes) const {
     zip_source_free(buffer);
     throw;
   }
-  if (zip_close(target) != 0) {
-    zip_discard(target);
+  // Compressing a large sheet takes seconds: the library asks the check as it goes.
+  bool cancel = false;
+  struct Asked {
+    const ruvx::CancelCheck* check;
+    bool* cancel;
+  } asked{&cancelled, &cancel};
+  if (cancelled)
+    zip_register_cancel_callback_with_state(
+        target,
+        [](zip_t*, void* state) {
+          const Asked& a = *static_cast<Asked*>(state);
+          *a.cancel = *a.cancel || ruvx::CancelPressed(*a.check);
+          return *a.cancel ? 1 : 0;
+        },
+        nullptr, &asked);
+  const bool closed = zip_close(target) == 0;
+  if (!closed) zip_discard(target);
+  // The library may finish after a Cancel it heard at its last part: the Cancel holds all the same.
+  if (cancel) {
+    zip_source_free(buffer);
+    ruvx::StopIfCancelled([] { return true; });
+  }
+  if (!closed) {
     zip_source_free(buffer);
     fail("it cannot be prepared for reading");
   }

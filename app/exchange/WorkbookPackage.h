@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/OperationLimits.h"
 #include "platform/runtime/Text.h"
 
 struct zip;
@@ -57,8 +58,9 @@ class Package {
     int level = 6;
   };
   // A new package, in memory: this one's entries in their order, each copied raw unless
-  // replaced or removed, then the added parts. Failures raise kWorkbookError.
-  std::string writeToMemory(const Changes& changes) const;
+  // replaced or removed, then the added parts. Failures raise kWorkbookError; a Cancel the
+  // check reports while the parts are compressed ends it as a cancelled statement does.
+  std::string writeToMemory(const Changes& changes, const ruvx::CancelCheck& cancelled = {}) const;
 
  private:
   Package() = default;
