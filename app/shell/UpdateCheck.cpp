@@ -17,8 +17,10 @@
 #include <limits>
 
 #include "app/shell/FileLocation.h"
+#include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/frmStatus.h"
 #include "app/shell/frmUpdate.h"
 #include "download/Download.h"
 #include "platform/runtime/Arith.h"
@@ -161,6 +163,9 @@ void CheckForUpdate() {
   PassOver([] { CheckForUpdate(UpdateServerSetting(), kUpdateWaitSeconds); });
 }
 
+// What the status window says while the check waits for its server.
+constexpr char kCheckingText[] = "Checking for update...";
+
 frmWebUpdate* CheckForUpdate(const UpdateServer& server, int waitSeconds) {
   // The information file goes into a folder of this check's own, removed with it.
   QTemporaryDir localFolder;
@@ -186,19 +191,31 @@ frmWebUpdate* CheckForUpdate(const UpdateServer& server, int waitSeconds) {
   call("StartDownload", CallType::Method);
 
   // Wait, serving window messages, so that the socket's events arrive; the timer wakes the
-  // wait to look at the clock.
+  // wait to look at the clock. The wait is a command like any other: the other windows take no
+  // input meanwhile, and after a second the status window offers "Cancel", which ends the check
+  // without a word.
   QElapsedTimer clock;
   clock.start();
   QTimer wake;
   wake.start(100);
   const qint64 limitMs = static_cast<qint64>(waitSeconds) * 1000;
-  for (;;) {
-    if (call("Finished", CallType::Get).toDouble() != 0) break;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (clock.elapsed() >= limitMs) break;
+  bool cancelled = false;
+  {
+    CancellableOperation operation(kCheckingText);
+    for (;;) {
+      if (call("Finished", CallType::Get).toDouble() != 0) break;
+      LetEventsThrough(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      if ((cancelled = operation.Cancelled())) break;
+      if (clock.elapsed() >= limitMs) break;
+    }
   }
   wake.stop();
-  QCoreApplication::processEvents();
+  LetEventsThrough(QEventLoop::AllEvents);
+  if (cancelled) {
+    PassOver([&] { call("Cancel", CallType::Method); });
+    download.reset();
+    return nullptr;
+  }
 
   std::string localCopy;
   PassOver([&] {
@@ -226,7 +243,7 @@ frmWebUpdate* CheckForUpdate(const UpdateServer& server, int waitSeconds) {
       window->show();
       window->raise();
       window->activateWindow();
-      QCoreApplication::processEvents();
+      LetEventsThrough(QEventLoop::AllEvents);
       AutoStartDownload = false;
     } else {
       ui::MsgBox("There is no newer version available", ui::Buttons::OK, ui::Icon::Information, kUpdateTitle);

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
@@ -12,6 +13,7 @@
 
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TestStatusUser.h"
 #include "app/shell/UpdateCheck.h"
 #include "app/shell/UserSettings.h"
 #include "app/shell/frmUpdate.h"
@@ -231,6 +233,28 @@ TEST_F(UpdateCheckTest, InformationThatCannotBeFetchedIsReported) {
   EXPECT_GE(clock.elapsed(), 1000);
   EXPECT_EQ(prompts.last().message.text, failing);
   EXPECT_EQ(prompts.asked().size(), 5u);
+}
+
+// The wait for the server is a command: a click on another window is dropped, and "Cancel" in
+// the status window ends the check at once, without a word.
+TEST_F(UpdateCheckTest, TheWaitTakesNoOtherInputAndEndsAtCancel) {
+  server.silent = true;
+  ruvx::test::CancelOfferedAfter soon(0);
+  QWidget other;
+  auto* button = new QPushButton("Calculate", &other);
+  int clicked = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicked; });
+  other.show();
+  ruvx::test::StatusWindowUser user;
+  user.meanwhile = [&] { ruvx::test::ClickAsTheUser(*button); };
+  EXPECT_EQ(Check(60), nullptr);
+  EXPECT_EQ(user.presses, 1);
+  EXPECT_EQ(user.clicksLost, 0);
+  EXPECT_EQ(clicked, 0);
+  EXPECT_TRUE(prompts.asked().empty());
+  // The button itself works once the check has ended.
+  ruvx::test::ClickAsTheUser(*button);
+  EXPECT_EQ(clicked, 1);
 }
 
 TEST(UpdateCheck, ProgramWideDownloadObjectServesHostFileNames) {
