@@ -46,9 +46,10 @@ struct Herd {
   }
 };
 
+// Made on first use and removed, with its folder, when the program ends.
 Herd& TheHerd() {
-  static Herd* herd = new Herd();
-  return *herd;
+  static Herd herd;
+  return herd;
 }
 
 frmImpExp& Window(const std::string& database) {
