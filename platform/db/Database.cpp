@@ -215,6 +215,27 @@ StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(
 
 int SetLockWaitMilliseconds(int milliseconds) { return std::exchange(gLockWait, milliseconds); }
 
+bool GuardAgainstTheFile(sqlite3* handle) {
+  // A database file comes from anywhere: what it holds may not reach beyond it, run code
+  // (an extension, a tokenizer given by address, a function of its schema that is not
+  // harmless) or take memory without end.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // Nor does its own code run: none of its triggers fires, no foreign key of it acts (the
+  // template has neither, and the program's statements need none).
+  int triggers = 1, keys = 1;
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &keys);
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMostValueBytes);
+  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
+  sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, kMostFunctionArguments);
+  sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, kInstructionRoom);
+  sqlite3_busy_timeout(handle, gLockWait);
+  return triggers == 0 && keys == 0;
+}
+
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
 class Connection : private FunctionFailures {
  public:
@@ -232,28 +253,12 @@ class Connection : private FunctionFailures {
     use_.mark(path);
     handle_ = handle;
     sqlite3_extended_result_codes(handle_, 1);
-    // A database file comes from anywhere: what it holds may not reach beyond it, run code
-    // (an extension, a tokenizer given by address, a function of its schema that is not
-    // harmless) or take memory without end.
-    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-    sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    // Nor does its own code run: none of its triggers fires, no foreign key of it acts (the
-    // template has neither, and the program's statements need none). A library that cannot be
-    // told so opens no file.
-    int triggers = 1, keys = 1;
-    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
-    sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &keys);
-    if (triggers != 0 || keys != 0) {
+    // A library that cannot be told to leave the file's code unused opens no file.
+    if (!GuardAgainstTheFile(handle_)) {
       sqlite3_close_v2(handle_);
       rt::Raise(kEngineError, kErrorSource,
                 "The database engine cannot be told to leave a database's triggers and foreign keys unused");
     }
-    sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, kMostValueBytes);
-    sqlite3_limit(handle_, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
-    sqlite3_limit(handle_, SQLITE_LIMIT_FUNCTION_ARG, kMostFunctionArguments);
-    sqlite3_limit(handle_, SQLITE_LIMIT_VDBE_OP, kInstructionRoom);
     sqlite3_hard_heap_limit64(kEngineMemory);
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
@@ -272,7 +277,6 @@ class Connection : private FunctionFailures {
         rt::Raise(kEngineError, kErrorSource, text);
       }
     }
-    sqlite3_busy_timeout(handle_, gLockWait);
     std::lock_guard lock(gOpenMutex);
     ++OpenFiles()[key_];
   }

@@ -133,6 +133,12 @@ StatementWatch* SetStatementWatch(StatementWatch* watch);
 // connections opened after. Returns the wait it replaces.
 int SetLockWaitMilliseconds(int milliseconds);
 
+// Tells a connection of the engine what every connection of the layer is told of the file it
+// opens: no extension or code of the file runs (its triggers and foreign key actions among them),
+// no value or statement passes the bounds below, and a file another program holds locked is
+// waited for as SetLockWaitMilliseconds says. False when the library cannot be told so.
+bool GuardAgainstTheFile(sqlite3* handle);
+
 // The functions a statement may call: those of the template's stored queries and of the
 // program's own statements, by name and by the number of arguments they give them (Trim with
 // one, so that no call works for hours on two long texts). Each works through its values once,

@@ -174,16 +174,9 @@ sqlite3* SettleAndHold(const std::string& path, int fd) {
   }
   sqlite3* hold = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &hold, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc == SQLITE_OK) {
-    // A database file comes from anywhere: as every connection of the layer, this one runs no
-    // code of the file's and reads no value without bound.
-    sqlite3_db_config(hold, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_db_config(hold, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(hold, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_limit(hold, SQLITE_LIMIT_LENGTH, kMostValueBytes);
-    sqlite3_limit(hold, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
-    sqlite3_busy_timeout(hold, 5000);
-  }
+  // A database file comes from anywhere: as every connection of the layer, this one runs no
+  // code of the file's and reads no value without bound.
+  if (rc == SQLITE_OK && !GuardAgainstTheFile(hold)) rc = SQLITE_ERROR;
   bool busy = false;
   if (rc == SQLITE_OK && logged) {
     std::string mode;
