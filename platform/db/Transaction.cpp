@@ -23,10 +23,8 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-  if (database_.transactionEnded()) {
-    open_ = false;
-    database_.endTransaction(true);
-  }
+  // One the engine ended is forgotten as its commit raises: nothing is left to end after it.
+  if (database_.transactionEnded()) open_ = false;
   database_.endTransaction(true);
   open_ = false;
 }
