@@ -67,7 +67,6 @@ inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to 
 inline std::string AFSBWEndedText(const rt::Error& ending) {
   return ending.description() + ". The AFSBW computation ends here; the database is as it was before it.";
 }
-inline std::string AFSBWCancelledText(const rt::Error& cancelled) { return AFSBWEndedText(cancelled); }
 
 // Fills `cAFSBW` (and, by the method, `EBF` and `CF`) of every animal of the database. A
 // failing step is skipped without a message and the next one runs; a stored query the

@@ -321,7 +321,7 @@ TEST_F(AFSBWInDatabase, ACancelledStatementEndsTheComputationAndUndoesIt) {
     ADD_FAILURE() << "not cancelled";
   } catch (const rt::Error& e) {
     EXPECT_TRUE(db::IsCancelled(e));
-    EXPECT_EQ(AFSBWCancelledText(e),
+    EXPECT_EQ(AFSBWEndedText(e),
               "The operation was cancelled. The AFSBW computation ends here; the database is as it was before it.");
   }
   EXPECT_EQ(t_.value("SELECT Count(*) FROM Animal WHERE cAFSBW = 123").toDouble(), 5);

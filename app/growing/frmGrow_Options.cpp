@@ -185,7 +185,7 @@ void frmGrow::Command21_Click() {
     } catch (const rt::Error& e) {
       // Only a cancel ends the computation early.
       const bool cancelled = db::IsCancelled(e);
-      ui::MsgBox(QString::fromStdString(cancelled ? AFSBWCancelledText(e) : e.description()), ui::Buttons::OK,
+      ui::MsgBox(QString::fromStdString(cancelled ? AFSBWEndedText(e) : e.description()), ui::Buttons::OK,
                  cancelled ? ui::Icon::Information : ui::Icon::Critical);
     }
   }
