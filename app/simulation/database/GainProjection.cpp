@@ -141,7 +141,6 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
     std::string passedOver;  // the log's line for a period that is not run
     int32_t growthDays = 0;
     RunSpan span;
-    double start = 0;  // day 0 of the run; 0 for a start that cannot be read
     std::optional<QueryRows> diets;
   };
   constexpr long kMostKeptDietValues = 1L << 20;
@@ -175,7 +174,8 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
           MaxOf(MaxOf(static_cast<double>(growthDays_) + 1, static_cast<double>(sum)), TextNumber(in_.Text3)));
     });
     run.span.lastDay = c.SimulationDays;
-    if (Step([&] { run.start = StartDate(animal, period); })) run.span.start = run.start;
+    double start = 0;
+    if (Step([&] { start = StartDate(animal, period); })) run.span.start = start;
     const long values = diets_.count() * (diets_.empty() ? 0 : diets_.row(0).fieldCount());
     if (keptDietValues + values <= kMostKeptDietValues) {
       keptDietValues += values;
@@ -206,7 +206,8 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
     }
     const int32_t lastDay = c.SimulationDays = run.span.lastDay;
     Step([&] { SizeSeries(lastDay); });
-    Step([&] { dailyDate_(0) = run.start; });
+    // Day 0 of the run; 0 for a start that cannot be read.
+    Step([&] { dailyDate_(0) = run.span.start.value_or(0); });
     Step([&] { FirstDietFactors(); });
     FillEnvironment(lastDay);
     Step([&] { DayPass(RunKind::PeriodProjection, lastDay); });
