@@ -97,6 +97,9 @@ std::optional<rt::Variant> TypedValue(const std::string& text, db::FieldType typ
 
 }  // namespace
 
+// Why the rows shown are only the first of the table, when the user cancelled their reading.
+constexpr char kReadingCancelled[] = "Reading the records was cancelled";
+
 void TableRecords::Load(db::Database& database, const std::string& recordSource, const CancelCheck& cancelPressed) {
   const Source source = ParseRecordSource(recordSource);
   if (!database.tableExists(source.table))
@@ -117,7 +120,7 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource,
   try {
     for (; !rs.eof(); rs.moveNext()) {
       if (CancelPressed(cancelPressed)) {
-        partial = "Reading the records was cancelled";
+        partial = kReadingCancelled;
         break;
       }
       Record record;
@@ -130,7 +133,7 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource,
   } catch (const rt::Error& e) {
     // The rows read before a bound of the layer or a cancelled statement are whole: they stay,
     // as the table's first rows.
-    if (db::IsCancelled(e)) partial = "Reading the records was cancelled";
+    if (db::IsCancelled(e)) partial = kReadingCancelled;
     else if (e.number() == db::kTooLarge) partial = e.description();
     else throw;
   } catch (const std::bad_alloc&) {
