@@ -58,6 +58,8 @@ class frmGrow : public QWidget {
   // ---- controls addressed by field number or index; a missing element raises 340 ----
   QLineEdit* InputCell(int field) const;
   QLabel* LabelCell(int index) const;
+  // The field of the Database box (the allocation database of the Individual Management tab).
+  static constexpr int kDatabaseBox = 40;
 
   // ---- routines other parts of the program call ----
   // One value between metric and English units by the window's ModelSettings (kinds 0 to 7).

@@ -44,7 +44,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDatabaseBox = 40;
 constexpr int kEnvironmentBox = 21;
 constexpr char kDatabaseFilter[] = "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB";
 constexpr char kTemplateConnection[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";

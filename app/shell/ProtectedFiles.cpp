@@ -19,8 +19,6 @@ namespace ruvx {
 
 namespace {
 
-constexpr int kDatabaseBox = 40;
-
 // The file itself when it exists (a link, "..", a hard link lead to the same file); otherwise
 // the path as the file system would resolve it once the file is made.
 bool SameFile(const std::string& a, const std::string& b) {
@@ -45,7 +43,7 @@ bool DatabaseOpenInAWindow(const std::string& path) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   for (QWidget* widget : QApplication::allWidgets())
     if (const auto* document = qobject_cast<const frmGrow*>(widget))
-      if (SameFile(path, document->InputCell(kDatabaseBox)->text().toStdString())) return true;
+      if (SameFile(path, document->InputCell(frmGrow::kDatabaseBox)->text().toStdString())) return true;
   if (frmImpExp::IsLoaded() && SameFile(path, frmImpExp::Shared().Label2->text().toStdString())) return true;
   return frmEvaluate::IsLoaded() && SameFile(path, frmEvaluate::Shared().Label3->text().toStdString());
 }
