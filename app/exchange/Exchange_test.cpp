@@ -6,6 +6,7 @@
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
 #include "app/exchange/WorkbookPackage.h"
+#include "app/growing/SequentialItems.h"
 #include "app/growing/TestDatabase.h"
 #include "app/shell/TestKillLoop.h"
 #include "app/shell/TestMemoryBound.h"
@@ -391,7 +393,7 @@ TEST(WorkbookExport, KilledExportsLeaveTheWorkbookWholeAndTheNextRemovesTheirScr
 
 TEST(TextExport, ItemsByType) {
   using T = db::FieldType;
-  EXPECT_EQ(TextItem(rt::Variant("a \"b\""), T::Text), "\"a \"b\"\"");
+  EXPECT_EQ(TextItem(rt::Variant("a \"b\""), T::Text), "\"a \"\"b\"\"\"") << "a quote inside is doubled";
   EXPECT_EQ(TextItem(rt::Variant(), T::Text), "\" \"");
   EXPECT_EQ(TextItem(rt::Variant(), T::Double), "0");
   EXPECT_EQ(TextItem(rt::Variant(), T::Boolean), "0");
@@ -402,9 +404,7 @@ TEST(TextExport, ItemsByType) {
   EXPECT_EQ(TextItem(rt::Variant(rt::DateTime::FromParts(2010, 3, 5, 14, 5, 9).serial()), T::Date),
             "#2010-03-05 14:05:09#");
   EXPECT_EQ(TextItem(rt::Variant(rt::DateTime::FromParts(1899, 12, 30, 6, 0, 0).serial()), T::Date), "#06:00:00#");
-  const std::string today = TextItem(rt::Variant(), T::Date);
-  EXPECT_EQ(today.size(), 13u);
-  EXPECT_EQ(today.front(), '"');
+  EXPECT_EQ(TextItem(rt::Variant(), T::Date), "") << "no date stands for an empty one";
 }
 
 TEST(TextExport, SectionsHeadersAndRecordLines) {
@@ -446,6 +446,97 @@ TEST(TextExport, SectionsHeadersAndRecordLines) {
   ASSERT_EQ(only.size(), 2u);
   EXPECT_EQ(only[0], "\"***** Result *****\"");
   EXPECT_EQ(only[1].substr(0, 30), "\"RecordID\",\"AnimalRecord\",\"Per");
+}
+
+// The rows of a CSV text as RFC 4180 reads them; a quote that neither closes a quoted field nor
+// stands doubled in it is no CSV, and fails the test.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false, closed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c != '"') field += c;
+      else if (i + 1 < text.size() && text[i + 1] == '"') field += text[i++];
+      else quoted = false, closed = true;
+    } else if (c == ',' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      rows.back().push_back(field);
+      field.clear();
+      closed = false;
+      if (c == '\r') rows.emplace_back(), ++i;
+    } else if (c == '"' ? !field.empty() || closed : closed) {
+      ADD_FAILURE() << "no CSV at byte " << i << ": " << text.substr(i > 20 ? i - 20 : 0, 40);
+      return {};
+    } else if (c == '"') {
+      quoted = true;
+    } else {
+      field += c;
+    }
+  }
+  EXPECT_FALSE(quoted) << "a quoted field left open";
+  if (rows.back().empty() && field.empty()) rows.pop_back();
+  return rows;
+}
+
+// A text holding quotes and commas, and a date left empty, come back as they were through the
+// program's own reader of such files and through a CSV reader.
+TEST(TextExport, QuotesCommasAndEmptyDatesReadBack) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  const std::string awkward = "A,1 \"x\"";
+  database.execute("INSERT INTO Owner (OwnerName, City) VALUES (?, '\"')", {awkward});
+  database.execute("INSERT INTO Animal (AnimalID, iBW) VALUES ('T\"1\"', 300)");
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.txt").toStdString();
+  ExportOptions options;
+  options.noResults = true;
+  ExportText(database, path, options, {});
+  const size_t animalFields = database.fieldNames("Animal").size(), ownerFields = database.fieldNames("Owner").size();
+  const size_t iDate = 10, city = 3;
+  ASSERT_EQ(database.fieldNames("Animal")[iDate], "iDate");
+
+  // The program's reader, item by item (each line's last comma ends one more, empty, item).
+  std::vector<std::string> items;
+  {
+    SequentialReader in(path);
+    try {
+      for (;;) items.push_back(in.ReadText());
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number(), rt::kInputPastEnd);
+    }
+  }
+  auto section = [&](const std::string& title, size_t fields) {
+    auto at = std::find(items.begin(), items.end(), title);
+    EXPECT_NE(at, items.end()) << title;
+    if (at == items.end() || items.end() - at < static_cast<std::ptrdiff_t>(2 + 2 * fields)) return std::vector<std::string>{};
+    return std::vector<std::string>(at + 2 + fields, at + 2 + 2 * fields);
+  };
+  const std::vector<std::string> animal = section("***** Animal *****", animalFields);
+  ASSERT_EQ(animal.size(), animalFields);
+  EXPECT_EQ(animal[1], "T\"1\"");
+  EXPECT_EQ(animal[iDate], "") << "an empty date stays empty";
+  const std::vector<std::string> owner = section("***** Owner *****", ownerFields);
+  ASSERT_EQ(owner.size(), ownerFields);
+  EXPECT_EQ(owner[1], awkward);
+  EXPECT_EQ(owner[city], "\"");
+
+  // A CSV reader: every line whole, the same values.
+  const std::vector<std::vector<std::string>> rows = ReadCsv(FileText(path));
+  auto record = [&](const std::string& title) {
+    for (size_t r = 0; r + 2 < rows.size(); ++r)
+      if (rows[r] == std::vector<std::string>{title}) return rows[r + 2];
+    ADD_FAILURE() << title;
+    return std::vector<std::string>{};
+  };
+  const std::vector<std::string> animalLine = record("***** Animal *****");
+  ASSERT_EQ(animalLine.size(), animalFields + 1);
+  EXPECT_EQ(animalLine[1], "T\"1\"");
+  EXPECT_EQ(animalLine[iDate], "");
+  const std::vector<std::string> ownerLine = record("***** Owner *****");
+  ASSERT_EQ(ownerLine.size(), ownerFields + 1);
+  EXPECT_EQ(ownerLine[1], awkward);
+  EXPECT_EQ(ownerLine[city], "\"");
 }
 
 // A text export that fails (a result view is missing) leaves the earlier export whole.
