@@ -292,7 +292,7 @@ bool frmDatabase::CloseViewers(QMdiArea* area, const QObject* opener) {
   if (!area) return true;
   for (QMdiSubWindow* frame : area->subWindowList()) {
     auto* viewer = qobject_cast<frmDatabase*>(frame->widget());
-    if (!viewer || (opener && viewer->opener_ != opener)) continue;
+    if (!viewer || (opener && viewer->opener_.data() != opener)) continue;
     // The viewer asks as its frame closes; one the user keeps open keeps its frame.
     if (!frame->close()) return false;
   }

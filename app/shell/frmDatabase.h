@@ -6,6 +6,7 @@
 // own connection to the database while it is open.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -98,7 +99,7 @@ class frmDatabase : public QWidget {
   QToolButton* movePrevious_ = nullptr;
   QToolButton* moveNext_ = nullptr;
   QToolButton* moveLast_ = nullptr;
-  const QObject* opener_ = nullptr;  // compared only, never followed
+  QPointer<const QObject> opener_;  // compared only, never followed
 };
 
 }  // namespace ruvx
