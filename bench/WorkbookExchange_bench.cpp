@@ -33,6 +33,8 @@ struct Herd {
     book = dir.filePath("Herd.xlsx").toStdString();
     db::Database d = database.open();
     d.execute("BEGIN");
+    // The owner every animal names: a link the import could not resolve would be refused.
+    d.execute("INSERT INTO Owner (OwnerName) VALUES ('Feedlot')");
     for (int i = 0; i < kAnimals; ++i) {
       d.execute(
           "INSERT INTO Animal (AnimalID, PenID, OwnerRecord, Sex, Beef, Holstein, Implants, Metric, Age, iDate, iBW, "

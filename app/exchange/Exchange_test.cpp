@@ -6,6 +6,7 @@
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
 #include "app/exchange/WorkbookPackage.h"
+#include "app/growing/SequentialItems.h"
 #include "app/growing/TestDatabase.h"
 #include "app/shell/TestKillLoop.h"
 #include "app/shell/TestMemoryBound.h"
@@ -391,7 +393,7 @@ TEST(WorkbookExport, KilledExportsLeaveTheWorkbookWholeAndTheNextRemovesTheirScr
 
 TEST(TextExport, ItemsByType) {
   using T = db::FieldType;
-  EXPECT_EQ(TextItem(rt::Variant("a \"b\""), T::Text), "\"a \"b\"\"");
+  EXPECT_EQ(TextItem(rt::Variant("a \"b\""), T::Text), "\"a \"\"b\"\"\"") << "a quote inside is doubled";
   EXPECT_EQ(TextItem(rt::Variant(), T::Text), "\" \"");
   EXPECT_EQ(TextItem(rt::Variant(), T::Double), "0");
   EXPECT_EQ(TextItem(rt::Variant(), T::Boolean), "0");
@@ -402,9 +404,7 @@ TEST(TextExport, ItemsByType) {
   EXPECT_EQ(TextItem(rt::Variant(rt::DateTime::FromParts(2010, 3, 5, 14, 5, 9).serial()), T::Date),
             "#2010-03-05 14:05:09#");
   EXPECT_EQ(TextItem(rt::Variant(rt::DateTime::FromParts(1899, 12, 30, 6, 0, 0).serial()), T::Date), "#06:00:00#");
-  const std::string today = TextItem(rt::Variant(), T::Date);
-  EXPECT_EQ(today.size(), 13u);
-  EXPECT_EQ(today.front(), '"');
+  EXPECT_EQ(TextItem(rt::Variant(), T::Date), "") << "no date stands for an empty one";
 }
 
 TEST(TextExport, SectionsHeadersAndRecordLines) {
@@ -446,6 +446,97 @@ TEST(TextExport, SectionsHeadersAndRecordLines) {
   ASSERT_EQ(only.size(), 2u);
   EXPECT_EQ(only[0], "\"***** Result *****\"");
   EXPECT_EQ(only[1].substr(0, 30), "\"RecordID\",\"AnimalRecord\",\"Per");
+}
+
+// The rows of a CSV text as RFC 4180 reads them; a quote that neither closes a quoted field nor
+// stands doubled in it is no CSV, and fails the test.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false, closed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c != '"') field += c;
+      else if (i + 1 < text.size() && text[i + 1] == '"') field += text[i++];
+      else quoted = false, closed = true;
+    } else if (c == ',' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      rows.back().push_back(field);
+      field.clear();
+      closed = false;
+      if (c == '\r') rows.emplace_back(), ++i;
+    } else if (c == '"' ? !field.empty() || closed : closed) {
+      ADD_FAILURE() << "no CSV at byte " << i << ": " << text.substr(i > 20 ? i - 20 : 0, 40);
+      return {};
+    } else if (c == '"') {
+      quoted = true;
+    } else {
+      field += c;
+    }
+  }
+  EXPECT_FALSE(quoted) << "a quoted field left open";
+  if (rows.back().empty() && field.empty()) rows.pop_back();
+  return rows;
+}
+
+// A text holding quotes and commas, and a date left empty, come back as they were through the
+// program's own reader of such files and through a CSV reader.
+TEST(TextExport, QuotesCommasAndEmptyDatesReadBack) {
+  TestDatabase fixture;
+  db::Database database = fixture.open();
+  const std::string awkward = "A,1 \"x\"";
+  database.execute("INSERT INTO Owner (OwnerName, City) VALUES (?, '\"')", {awkward});
+  database.execute("INSERT INTO Animal (AnimalID, iBW) VALUES ('T\"1\"', 300)");
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Herd.txt").toStdString();
+  ExportOptions options;
+  options.noResults = true;
+  ExportText(database, path, options, {});
+  const size_t animalFields = database.fieldNames("Animal").size(), ownerFields = database.fieldNames("Owner").size();
+  const size_t iDate = 10, city = 3;
+  ASSERT_EQ(database.fieldNames("Animal")[iDate], "iDate");
+
+  // The program's reader, item by item (each line's last comma ends one more, empty, item).
+  std::vector<std::string> items;
+  {
+    SequentialReader in(path);
+    try {
+      for (;;) items.push_back(in.ReadText());
+    } catch (const rt::Error& e) {
+      EXPECT_EQ(e.number(), rt::kInputPastEnd);
+    }
+  }
+  auto section = [&](const std::string& title, size_t fields) {
+    auto at = std::find(items.begin(), items.end(), title);
+    EXPECT_NE(at, items.end()) << title;
+    if (at == items.end() || items.end() - at < static_cast<std::ptrdiff_t>(2 + 2 * fields)) return std::vector<std::string>{};
+    return std::vector<std::string>(at + 2 + fields, at + 2 + 2 * fields);
+  };
+  const std::vector<std::string> animal = section("***** Animal *****", animalFields);
+  ASSERT_EQ(animal.size(), animalFields);
+  EXPECT_EQ(animal[1], "T\"1\"");
+  EXPECT_EQ(animal[iDate], "") << "an empty date stays empty";
+  const std::vector<std::string> owner = section("***** Owner *****", ownerFields);
+  ASSERT_EQ(owner.size(), ownerFields);
+  EXPECT_EQ(owner[1], awkward);
+  EXPECT_EQ(owner[city], "\"");
+
+  // A CSV reader: every line whole, the same values.
+  const std::vector<std::vector<std::string>> rows = ReadCsv(FileText(path));
+  auto record = [&](const std::string& title) {
+    for (size_t r = 0; r + 2 < rows.size(); ++r)
+      if (rows[r] == std::vector<std::string>{title}) return rows[r + 2];
+    ADD_FAILURE() << title;
+    return std::vector<std::string>{};
+  };
+  const std::vector<std::string> animalLine = record("***** Animal *****");
+  ASSERT_EQ(animalLine.size(), animalFields + 1);
+  EXPECT_EQ(animalLine[1], "T\"1\"");
+  EXPECT_EQ(animalLine[iDate], "");
+  const std::vector<std::string> ownerLine = record("***** Owner *****");
+  ASSERT_EQ(ownerLine.size(), ownerFields + 1);
+  EXPECT_EQ(ownerLine[1], awkward);
+  EXPECT_EQ(ownerLine[city], "\"");
 }
 
 // A text export that fails (a result view is missing) leaves the earlier export whole.
@@ -498,21 +589,25 @@ TEST(TextExport, RecordsBeyondTheFreeMemoryAreRefusedInWordsAndNothingIsWritten)
 void WriteImportBook(const std::string& path, const char* capacity) {
   lxw_workbook* book = workbook_new(path.c_str());
   for (const char* name : {"Animal", "Period", "Feed", "Diet"})
-    worksheet_write_string(workbook_add_worksheet(book, name), 0, 0, "Record", nullptr);
+    worksheet_write_string(workbook_add_worksheet(book, name), 0, 0, (std::string(name) + "Record").c_str(), nullptr);
   lxw_worksheet* owner = workbook_add_worksheet(book, "Owner");
-  worksheet_write_string(owner, 0, 0, "OwnerRecord", nullptr);
+  const char* headings[] = {"OwnerRecord", "OwnerName", "Address", "City"};
+  for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(owner, 0, c, headings[c], nullptr);
   worksheet_write_number(owner, 1, 0, 99, nullptr);
   worksheet_write_string(owner, 1, 1, "Brown", nullptr);
   worksheet_write_string(owner, 1, 2, "   ", nullptr);
   worksheet_write_number(owner, 1, 3, 12, nullptr);
   worksheet_write_string(owner, 2, 0, " ", nullptr);
   worksheet_write_string(owner, 2, 1, " Green ", nullptr);
-  worksheet_write_string(owner, 2, 9, "ignored", nullptr);
-  worksheet_write_string(owner, 4, 0, "after the gap", nullptr);
+  // Row 4 is blank; the row after it has no number of its own.
+  worksheet_write_string(owner, 4, 1, "After the gap", nullptr);
   lxw_worksheet* pen = workbook_add_worksheet(book, "Pen");
+  const char* penHeadings[] = {"PenRecord", "PenID", "PenName", "OwnerRecord", "Capacity"};
+  for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(pen, 0, c, penHeadings[c], nullptr);
   worksheet_write_number(pen, 1, 0, 5, nullptr);
   worksheet_write_number(pen, 1, 1, 8, nullptr);
   worksheet_write_string(pen, 1, 2, "South", nullptr);
+  worksheet_write_number(pen, 1, 3, 99, nullptr);
   worksheet_write_string(pen, 1, 4, capacity, nullptr);
   workbook_close(book);
 }
@@ -523,33 +618,41 @@ TEST(WorkbookImport, AppendsRowsAsNewRecords) {
   const std::string path = dir.filePath("Input.xlsx").toStdString();
   WriteImportBook(path, "25");
   db::Database database = fixture.open();
+  database.execute("INSERT INTO Owner (OwnerName) VALUES ('Before')");
   std::vector<std::string> status;
   std::vector<double> bar;
   ImportCallbacks callbacks;
   callbacks.status = [&](const std::string& s) { status.push_back(s); };
   callbacks.progress = [&](double v) { bar.push_back(v); };
   ImportCounts counts{};
-  ImportWorkbook(Workbook::Read(path), database, true, callbacks, counts);
-  EXPECT_EQ(counts, (ImportCounts{0, 0, 0, 0, 2, 1}));
-  EXPECT_EQ(status, (std::vector<std::string>{"Owner row:  2", "Owner row:  3", "Pen row:  2"}));
+  std::string note;
+  ImportWorkbook(Workbook::Read(path), database, true, callbacks, counts, &note);
+  EXPECT_EQ(counts, (ImportCounts{0, 0, 0, 0, 3, 1}));
+  EXPECT_EQ(status, (std::vector<std::string>{"Owner row:  2", "Owner row:  3", "Owner row:  5", "Pen row:  2"}));
   EXPECT_EQ(bar, (std::vector<double>{0.16, 0.32, 0.48, 0.64, 0.80, 1.0}));
   db::RecordSet owners = database.openRecordSet("SELECT OwnerRecord, OwnerName, Address, City FROM Owner ORDER BY 1");
-  EXPECT_EQ(owners.field(0), rt::Variant(1.0)) << "column A never reaches the database";
+  owners.moveNext();
+  EXPECT_EQ(owners.field(0), rt::Variant(2.0)) << "column A never reaches the database";
   EXPECT_EQ(owners.field(1), rt::Variant("Brown"));
   EXPECT_TRUE(owners.field(2).isEmpty()) << "a cell of blanks leaves the field empty";
   EXPECT_EQ(owners.field(3), rt::Variant("12")) << "a number into a text field";
   owners.moveNext();
   EXPECT_EQ(owners.field(1), rt::Variant(" Green ")) << "stored as the cell gives it";
   owners.moveNext();
+  EXPECT_EQ(owners.field(1), rt::Variant("After the gap")) << "a row below a blank one, without a number of its own";
+  owners.moveNext();
   EXPECT_TRUE(owners.eof());
   EXPECT_EQ(fixture.value("SELECT Capacity FROM Pen"), rt::Variant(25.0)) << "a number text into a number field";
   EXPECT_EQ(fixture.value("SELECT PenID FROM Pen"), rt::Variant(8.0));
-  EXPECT_EQ(ImportSummary("/x/Input.xlsx", counts),
+  EXPECT_EQ(fixture.value("SELECT OwnerRecord FROM Pen"), rt::Variant(2.0)) << "the owner numbered 99 in the workbook";
+  EXPECT_EQ(ImportSummary("/x/Input.xlsx", counts, note),
             "The following data have been successfully imported from: \r\n/x/Input.xlsx\r\n\r\n"
-            "Animals:  0\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  2\r\nPens:  1");
+            "Animals:  0\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  3\r\nPens:  1\r\n\r\n"
+            "Owner: the blank row 4 was passed over.\r\n"
+            "Owner: no column names the fields State, ZipCode, Phone, Email; they were left as a new record has them.");
 }
 
-TEST(WorkbookImport, BadRowStopsAfterEarlierRecordsAndAskedTablesOnly) {
+TEST(WorkbookImport, ABadRowStoresNothingAndOnlyTheAskedTablesAreRead) {
   TestDatabase fixture;
   QTemporaryDir dir;
   const std::string path = dir.filePath("Input.xlsx").toStdString();
@@ -561,14 +664,20 @@ TEST(WorkbookImport, BadRowStopsAfterEarlierRecordsAndAskedTablesOnly) {
     FAIL() << "a text in a number field is refused";
   } catch (const rt::Error& error) {
     EXPECT_EQ(error.number(), 3421);
+    EXPECT_EQ(error.description(), "Pen, row 2, column Capacity: 'many' is not a number");
   }
-  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Owner"), rt::Variant(2.0));
+  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Owner"), rt::Variant(0.0)) << "the owners stored before are taken back";
   EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Pen"), rt::Variant(0.0));
+  EXPECT_EQ(ImportFailure("Pen, row 2, column Capacity: 'many' is not a number"),
+            "Pen, row 2, column Capacity: 'many' is not a number\r\n\r\n"
+            "Nothing was imported: the database is as it was.");
 
   // Only the tables answered Yes are read, so sheets of the others may be missing.
   const std::string partial = dir.filePath("Owners.xlsx").toStdString();
   lxw_workbook* book = workbook_new(partial.c_str());
-  worksheet_write_string(workbook_add_worksheet(book, "Owner"), 1, 0, "x", nullptr);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Owner");
+  worksheet_write_string(sheet, 0, 0, "OwnerRecord", nullptr);
+  worksheet_write_string(sheet, 1, 0, "x", nullptr);
   workbook_close(book);
   std::vector<std::string> asked;
   ImportCallbacks callbacks;
@@ -580,10 +689,11 @@ TEST(WorkbookImport, BadRowStopsAfterEarlierRecordsAndAskedTablesOnly) {
   EXPECT_EQ(counts, (ImportCounts{0, 0, 0, 0, 1, 0}));
   EXPECT_EQ(asked.size(), 6u);
   EXPECT_THROW(ImportWorkbook(Workbook::Read(partial), database, true, {}, counts), rt::Error) << "a missing sheet";
+  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Owner"), rt::Variant(1.0));
 }
 
 // A row the table passes over (a rule of the file's own) is not counted as imported: the import
-// stops there in words, as at a bad row.
+// stops there in words, as at a bad row, and keeps nothing.
 TEST(WorkbookImport, ARowTheTablePassesOverStopsTheImport) {
   TestDatabase fixture;
   QTemporaryDir dir;
@@ -600,7 +710,7 @@ TEST(WorkbookImport, ARowTheTablePassesOverStopsTheImport) {
   } catch (const rt::Error& error) {
     EXPECT_EQ(error.description(), "Pen, row 2: The row was not added: the table passed it over");
   }
-  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Owner"), rt::Variant(2.0));
+  EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Owner"), rt::Variant(0.0));
   EXPECT_EQ(fixture.value("SELECT COUNT(*) FROM Pen"), rt::Variant(0.0));
 }
 
@@ -639,10 +749,14 @@ TEST(WorkbookImport, EmptySheetCountsZeroAndTheImportGoesOn) {
   const std::string path = dir.filePath("EmptyOwner.xlsx").toStdString();
   lxw_workbook* book = workbook_new(path.c_str());
   lxw_worksheet* animal = workbook_add_worksheet(book, "Animal");
+  worksheet_write_string(animal, 0, 0, "AnimalRecord", nullptr);
+  worksheet_write_string(animal, 0, 1, "AnimalID", nullptr);
   worksheet_write_number(animal, 1, 0, 1, nullptr);
   worksheet_write_string(animal, 1, 1, "A9", nullptr);
   for (const char* name : {"Period", "Feed", "Diet", "Owner"}) workbook_add_worksheet(book, name);
   lxw_worksheet* pen = workbook_add_worksheet(book, "Pen");
+  worksheet_write_string(pen, 0, 0, "PenRecord", nullptr);
+  worksheet_write_string(pen, 0, 1, "PenID", nullptr);
   worksheet_write_number(pen, 1, 0, 5, nullptr);
   worksheet_write_number(pen, 1, 1, 8, nullptr);
   workbook_close(book);

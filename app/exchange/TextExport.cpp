@@ -1,9 +1,6 @@
 // The text branch of the export.
 #include "app/exchange/TextExport.h"
 
-#include <QDate>
-#include <QLocale>
-
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -46,14 +43,20 @@ class TextFile {
 
 }  // namespace
 
+std::string QuotedItem(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
 std::string TextItem(const rt::Variant& value, db::FieldType type) {
   if (value.isEmpty()) {
     if (type == db::FieldType::Text) return "\" \"";
-    if (type == db::FieldType::Date)
-      return "\"" + QLocale::system().toString(QDate::currentDate(), "dd/MMM/yyyy").toStdString() + "\"";
+    // No date stands for an empty one (today's date would read back as a date the record never held).
+    if (type == db::FieldType::Date) return "";
     return "0";
   }
-  if (value.isText()) return "\"" + value.toText() + "\"";
+  if (value.isText()) return QuotedItem(value.toText());
   if (type == db::FieldType::Boolean) return value.toDouble() != 0 ? "#TRUE#" : "#FALSE#";
   if (type == db::FieldType::Date) return UniversalDate(value.toDouble());
   return rt::NumberText(value.toDouble());
@@ -79,7 +82,7 @@ ExportCounts WriteText(db::Database& database, const std::string& path, const Ex
       if (note) *note = text;
       if (!source) continue;
     }
-    file.line(std::string("\"***** ") + table.name + " *****\"");
+    file.line(QuotedItem(std::string("***** ") + table.name + " *****"));
     if (!source) source = OpenExportSource(database, t, options);
     db::RecordSet& records = *source;
     if (t == 0 || t == 2 || t == 3 || t == 4) progress.reshow();
@@ -88,7 +91,7 @@ ExportCounts WriteText(db::Database& database, const std::string& path, const Ex
     std::string header;
     for (int i = 0; i < fields; ++i) {
       types.push_back(records.fieldType(i));
-      header += "\"" + records.fieldName(i) + "\",";
+      header += QuotedItem(records.fieldName(i)) + ",";
     }
     file.line(header);
     if (!options.headersOnly && !records.eof()) {

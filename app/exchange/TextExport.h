@@ -1,6 +1,7 @@
 // The text export file: per exported table a quoted title line ("***** Animal *****"), a line
 // of the quoted field names and one line per record, every item followed by a comma, written
-// as the program's sequential files write items. Nothing reads it back.
+// as the program's sequential files write items. A quote inside a text is doubled, so that the
+// program's sequential reader and any CSV reader (RFC 4180) read each text back whole.
 #pragma once
 
 #include <string>
@@ -12,8 +13,10 @@
 namespace ruvx {
 
 // One value as an item of the file (without its comma); a Null is replaced by the field's
-// type: a quoted blank for a text, today's date in quotes for a date, 0 for anything else.
+// type: a quoted blank for a text, nothing for a date, 0 for anything else.
 std::string TextItem(const rt::Variant& value, db::FieldType type);
+// A text in quotes, each quote inside it doubled.
+std::string QuotedItem(const std::string& text);
 
 // Writes the file at `path` from the open database; the records written per table. The file is
 // written whole beside `path` and replaces it only when complete (rt::SafeFile): a link keeps

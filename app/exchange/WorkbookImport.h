@@ -1,7 +1,5 @@
 // Reading workbooks (.xlsx, through liborcus's spreadsheet document) and appending the rows of an
-// exchange workbook to the six data tables: every row from row 2 down to the first with an empty
-// column A becomes a new record; column A (the record number of an exported workbook) is never
-// stored, the database numbers the new records itself.
+// exchange workbook to the six data tables as new records, which the database numbers itself.
 //
 // The import reads what a spreadsheet program shows: numbers, texts (shared or inline), Yes/No
 // values, dates, and formula cells by their cached results.
@@ -26,6 +24,9 @@ struct WorkbookCell {
   rt::Variant value;
   bool isBoolean = false;
   bool isDate = false;  // a number shown in a date or time format
+  // A formula whose result the workbook does not hold (its writer left computing it to the
+  // next spreadsheet program): it reads as empty, though it is not.
+  bool withoutResult = false;
 };
 
 class Workbook {
@@ -44,6 +45,9 @@ class Workbook {
   // leaves isDate unread.
   int sheetIndex(const std::string& sheet) const;
   WorkbookCell cell(int sheet, int row, int column, bool withFormat) const;
+  // The last row and column that hold a cell (from 1); 0 for a sheet without any.
+  int lastRow(int sheet) const;
+  int lastColumn(int sheet) const;
 
  private:
   struct Impl;
@@ -70,17 +74,32 @@ struct ImportCallbacks {
   std::function<void(double)> progress;
 };
 
-// Appends the rows of the chosen tables, all in one transaction. A workbook with none of the six
-// sheets is refused before anything is asked. On a failure (rt::Error: a missing sheet, a value a
-// field refuses, a refused record) the rows stored before it are committed and stay, and the error
-// names the sheet, the row and the column; `counts` holds what was stored. A sheet without any
-// cell, like one with its header row only, adds no record and counts 0.
+// Appends the rows of the chosen tables as new records: all of them, or none on any failure.
+//
+// Columns are read by their headings: row 1 names the field of each column, in any order and
+// letter case. A heading that names no field over a column that holds values, a column that holds
+// values under no heading, and a field that heads two columns are refused before anything is
+// stored; a field that no column names stays as a new record has it. Every row below the headings
+// that holds a value in a column read becomes a record, whatever its first cell holds; a blank
+// row is passed over. The key column (the record number of an exported workbook) is never stored.
+//
+// A link (a period's AnimalRecord, a feed's DietRecord, a diet's PenRecord, a pen's and an
+// animal's OwnerRecord) names by that number a row of the linked table's sheet, when that sheet is
+// imported and holds rows, and is given the new number of that row's record; otherwise it names a
+// record the database holds. A link that names neither, or a number two rows hold, is refused.
+//
+// A refusal raises rt::Error naming the sheet, the row and the column (a value a field refuses, a
+// link, a formula without its result, a missing sheet, a record the table refuses). A workbook
+// with none of the six sheets is refused before anything is asked. A sheet without any cell, like
+// one with its header row only, adds no record and counts 0. `counts` holds the records stored;
+// `note`, what the summary says beyond them (blank rows passed over, fields without a column,
+// headings that name no field over empty columns).
 void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables, const ImportCallbacks& callbacks,
-                    ImportCounts& counts);
+                    ImportCounts& counts, std::string* note = nullptr);
 
-// "The following data have been successfully imported from: " ... "Pens:  0".
-std::string ImportSummary(const std::string& path, const ImportCounts& counts);
-// The failure's description, then what was stored before it.
-std::string ImportFailure(const std::string& description, const ImportCounts& counts);
+// "The following data have been successfully imported from: " ... "Pens:  0", then the note.
+std::string ImportSummary(const std::string& path, const ImportCounts& counts, const std::string& note = "");
+// The failure's description, and that nothing was kept.
+std::string ImportFailure(const std::string& description);
 
 }  // namespace ruvx

@@ -2,6 +2,7 @@
 #include "app/exchange/WorkbookNormalise.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <set>
 
@@ -81,6 +82,23 @@ std::string_view TextAfter(std::string_view xml, const xml::Tag& open) {
   return xml.substr(open.end, (next == std::string_view::npos ? xml.size() : next) - open.end);
 }
 
+// "B3" -> row 3, column 2; false for a text that is no cell reference.
+bool CellReference(std::string_view text, int& row, int& column) {
+  size_t at = 0;
+  int letters = 0;
+  for (; at < text.size() && at < 3 && text[at] >= 'A' && text[at] <= 'Z'; ++at)
+    letters = letters * 26 + (text[at] - 'A' + 1);
+  if (at == 0 || at == text.size()) return false;
+  int digits = 0;
+  for (size_t i = at; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9' || i - at >= 7) return false;
+    digits = digits * 10 + (text[i] - '0');
+  }
+  row = digits;
+  column = letters;
+  return true;
+}
+
 }  // namespace
 
 bool IsoDateSerial(std::string_view text, double& serial) {
@@ -122,16 +140,29 @@ bool IsoDateSerial(std::string_view text, double& serial) {
   return true;
 }
 
-std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& strings, size_t base) {
+std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& strings, size_t base,
+                               std::vector<CellPlace>* withoutResult) {
   if (!NeedsNormalising(xml)) return {};
   std::string out;
   out.reserve(xml.size());
   size_t copied = 0;
   std::string lastPrefix, c, v;
+  // Where the cell stands: by its reference, or (where a writer leaves references out) next to
+  // the cell before it, as readers place it.
+  int row = 0, column = 0;
   xml::Tags tags(xml);
   xml::Tag tag;
   while (tags.next(tag)) {
-    if (tag.kind != xml::Tag::Kind::Start || !tag.is("c")) continue;
+    if (tag.opens() && tag.is("row")) {
+      const std::optional<std::string> number = xml::Attribute(tag.attributes, "r");
+      row = number ? static_cast<int>(std::strtol(number->c_str(), nullptr, 10)) : row + 1;
+      column = 0;
+      continue;
+    }
+    if (!tag.opens() || !tag.is("c")) continue;
+    const std::optional<std::string> reference = xml::Attribute(tag.attributes, "r");
+    if (!reference || !CellReference(*reference, row, column)) ++column;
+    if (tag.kind != xml::Tag::Kind::Start) continue;
     const std::string_view prefix = tag.prefix();
     const std::string_view attributes = tag.attributes;
     const std::string_view type = xml::RawAttribute(attributes, "t").value_or("n");
@@ -183,10 +214,12 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
       else if (IsoDateSerial(value, serial)) newType = "", content = SerialText(serial);
       else asString(value);
     } else {
-      // A formula cell: what it shows is its cached result; without one it shows nothing here.
+      // A formula cell: what it shows is its cached result; without one it shows nothing here,
+      // and its place is told.
       if (hasValue) content = xml::Escape(value);
       else newType = "";
     }
+    if (formula && !hasValue && withoutResult) withoutResult->emplace_back(row, column);
     std::string cellAttributes(attributes);
     if (newType) cellAttributes = xml::WithAttribute(cellAttributes, "t", newType->empty() ? std::nullopt : std::optional<std::string_view>(*newType));
     out.append(xml.substr(copied, tag.begin - copied));
@@ -218,7 +251,8 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
   return out;
 }
 
-std::string PrepareWorkbookForReading(const Package& package) {
+std::string PrepareWorkbookForReading(const Package& package,
+                                      std::map<std::string, std::vector<CellPlace>>* withoutResult) {
   if (!package.has("[Content_Types].xml")) Refuse(package, "it has no list of content types");
   std::string typesXml = package.read("[Content_Types].xml");
   const ContentTypes types(typesXml);
@@ -251,11 +285,32 @@ std::string PrepareWorkbookForReading(const Package& package) {
   if (package.has(workbookRels)) rels = ReadRelationships(current(workbookRels), workbookRels);
   std::string sharedStrings;
   std::vector<std::string> sheets;
+  std::map<std::string, std::string> partOfRelationship;
   for (const Relationship& rel : rels) {
     if (rel.external) continue;
     const std::string part = ResolveTarget(workbook, rel.target);
     if (rel.type.ends_with("/sharedStrings") && package.has(part)) sharedStrings = part;
-    if (rel.type.ends_with("/worksheet") && package.has(part)) sheets.push_back(part);
+    if (rel.type.ends_with("/worksheet") && package.has(part)) {
+      sheets.push_back(part);
+      partOfRelationship[rel.id] = part;
+    }
+  }
+  // The sheets' names by their parts, for the places told in `withoutResult`.
+  std::map<std::string, std::string> nameOfPart;
+  if (withoutResult) {
+    try {
+      const std::string workbookXml = current(workbook);
+      xml::Tags tags(workbookXml);
+      xml::Tag tag;
+      while (tags.next(tag)) {
+        if (!tag.opens() || !tag.is("sheet")) continue;
+        auto part = partOfRelationship.find(xml::Attribute(tag.attributes, "id", true).value_or(""));
+        if (part != partOfRelationship.end())
+          nameOfPart[part->second] = xml::Attribute(tag.attributes, "name").value_or("");
+      }
+    } catch (const xml::SyntaxError& error) {
+      rt::Raise(kWorkbookError, kWorkbookErrorSource, Reading(package, workbook, error.what));
+    }
   }
 
   // The shared strings come first: the new ones are numbered after them.
@@ -287,8 +342,11 @@ std::string PrepareWorkbookForReading(const Package& package) {
       // The normalising pass reads every tag of the sheets it changes.
       if (NeedsNormalising(text)) xml::CheckReferences(text);
       else xml::CheckReadable(text);
-      std::string normalised = NormaliseWorksheet(text, strings, base);
+      std::vector<CellPlace> places;
+      std::string normalised = NormaliseWorksheet(text, strings, base, &places);
       if (!normalised.empty()) changes.replaced[sheet] = std::move(normalised);
+      if (withoutResult && !places.empty() && nameOfPart.count(sheet))
+        (*withoutResult)[nameOfPart[sheet]] = std::move(places);
       checked.insert(sheet);
     } catch (const xml::SyntaxError& error) {
       rt::Raise(kWorkbookError, kWorkbookErrorSource, Reading(package, sheet, error.what));

@@ -44,6 +44,18 @@ TEST(WorkbookNormalise, CellsBecomeWhatTheReaderReads) {
   EXPECT_THROW(NormaliseWorksheet(R"(<!DOCTYPE x [<!ENTITY a "b">]><c t="str"><v>&a;</v></c>)", strings, 0), xml::SyntaxError);
 }
 
+// A formula cell without a cached result reads as empty; its place is told, by its reference or,
+// where the writer gave none, by its row and the cells before it.
+TEST(WorkbookNormalise, FormulasWithoutAResultAreTold) {
+  const std::string sheet =
+      R"(<worksheet><sheetData><row r="2"><c r="C2"><f>1+1</f><v>2</v></c><c r="D2"><f>1+2</f></c></row>)"
+      R"(<row><c><v>5</v></c><c t="str"><f>"a"</f><v></v></c><c r="AB3"><f>X</f><v/></c></row></sheetData></worksheet>)";
+  std::vector<std::string> strings;
+  std::vector<CellPlace> places;
+  NormaliseWorksheet(sheet, strings, 0, &places);
+  EXPECT_EQ(places, (std::vector<CellPlace>{{2, 4}, {3, 2}, {3, 28}}));
+}
+
 TEST(WorkbookNormalise, IsoDatesAndPartNames) {
   double serial = 0;
   EXPECT_TRUE(IsoDateSerial("2010-03-05", serial));

@@ -340,13 +340,13 @@ TEST(OtherProgramsWorkbooks, NothingReadIsReported) {
     EXPECT_EQ(error.description(),
               "The workbook has none of the sheets Animal, Period, Feed, Diet, Owner and Pen: nothing was imported.");
   }
-  // A value a field refuses names the sheet, the row and the column; what was stored stays.
+  // A value a field refuses names the sheet, the row and the column; nothing is kept.
   const std::string bad = dir.filePath("Bad.xlsx").toStdString();
   book = workbook_new(bad.c_str());
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Animal");
   for (int row = 0; row < 214; ++row) {
     worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 0, row == 0 ? "AnimalRecord" : "x", nullptr);
-    worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 11, row == 212 ? "ninety" : "300", nullptr);
+    worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 11, row == 0 ? "iBW" : row == 212 ? "ninety" : "300", nullptr);
   }
   workbook_close(book);
   ImportCallbacks callbacks;
@@ -356,11 +356,10 @@ TEST(OtherProgramsWorkbooks, NothingReadIsReported) {
     ADD_FAILURE() << "refused";
   } catch (const rt::Error& error) {
     EXPECT_EQ(error.description(), "Animal, row 213, column iBW: 'ninety' is not a number");
-    EXPECT_EQ(ImportFailure(error.description(), counts),
-              "Animal, row 213, column iBW: 'ninety' is not a number\r\n\r\nStored before the error:\r\nAnimals:  211"
-              "\r\nPeriods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  0\r\nPens:  0");
+    EXPECT_EQ(ImportFailure(error.description()),
+              "Animal, row 213, column iBW: 'ninety' is not a number\r\n\r\nNothing was imported: the database is as it was.");
   }
-  EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(211.0)) << "committed when the error is reported";
+  EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(0.0)) << "the rows before it taken back";
 }
 
 }  // namespace

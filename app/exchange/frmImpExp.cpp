@@ -338,6 +338,7 @@ void frmImpExp::ImportDatabase() {
 
   CommandScope scope(busy_);
   ImportCounts counts{};
+  std::string note;
   bool importing = false;
   try {
     ui::WaitCursor wait;
@@ -356,16 +357,16 @@ void frmImpExp::ImportDatabase() {
     callbacks.showStatus = [] { frmStatus::Shared().ShowWindow(); };
     callbacks.status = [display](const std::string& text) { display->status(text); };
     callbacks.progress = [display](double value) { display->progress(value, true); };
-    ImportWorkbook(book, database, allTables, callbacks, counts);
+    ImportWorkbook(book, database, allTables, callbacks, counts, &note);
     display->flush();
     database.close();
   } catch (const std::exception& error) {
-    // The rows stored before the failure stay, and the user is told how many.
-    ui::MsgBox(QString::fromStdString(importing ? ImportFailure(error.what(), counts) : std::string(error.what())),
+    // Nothing of a failed import is kept, and the user is told so.
+    ui::MsgBox(QString::fromStdString(importing ? ImportFailure(error.what()) : std::string(error.what())),
                ui::Buttons::OK);
     return;
   }
-  ui::MsgBox(QString::fromStdString(ImportSummary(path, counts)), ui::Buttons::OK, ui::Icon::Information);
+  ui::MsgBox(QString::fromStdString(ImportSummary(path, counts, note)), ui::Buttons::OK, ui::Icon::Information);
 }
 
 }  // namespace ruvx

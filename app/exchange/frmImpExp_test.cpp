@@ -262,9 +262,9 @@ TEST(ImportExportWindow, ImportQuestionsAndSummary) {
   window.close();
 }
 
-// A failing import says where and what it stored before the failure; a file that is no
-// workbook says only that.
-TEST(ImportExportWindow, ImportFailureNamesThePlaceAndWhatWasStored) {
+// A failing import says where, and that it kept nothing; a file that is no workbook says only
+// that.
+TEST(ImportExportWindow, ImportFailureNamesThePlaceAndKeepsNothing) {
   ui::QtTestApp();
   TestDatabase target;
   QTemporaryDir dir;
@@ -274,7 +274,7 @@ TEST(ImportExportWindow, ImportFailureNamesThePlaceAndWhatWasStored) {
     lxw_worksheet* animal = workbook_add_worksheet(workbook, "Animal");
     for (int row = 0; row < 4; ++row) {
       worksheet_write_string(animal, static_cast<lxw_row_t>(row), 0, row ? "x" : "AnimalRecord", nullptr);
-      worksheet_write_string(animal, static_cast<lxw_row_t>(row), 9, row == 3 ? "old" : "12", nullptr);
+      worksheet_write_string(animal, static_cast<lxw_row_t>(row), 9, row == 0 ? "Age" : row == 3 ? "old" : "12", nullptr);
     }
     workbook_close(workbook);
   }
@@ -286,9 +286,8 @@ TEST(ImportExportWindow, ImportFailureNamesThePlaceAndWhatWasStored) {
     window.Import->click();
     ASSERT_FALSE(prompts.messages().empty());
     EXPECT_EQ(prompts.messages().back(),
-              "Animal, row 4, column Age: 'old' is not a number\r\n\r\nStored before the error:\r\nAnimals:  2\r\n"
-              "Periods:  0\r\nFeeds:  0\r\nDiets:  0\r\nOwners:  0\r\nPens:  0");
-    EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(2.0));
+              "Animal, row 4, column Age: 'old' is not a number\r\n\r\nNothing was imported: the database is as it was.");
+    EXPECT_EQ(target.value("SELECT COUNT(*) FROM Animal"), rt::Variant(0.0));
     EXPECT_FALSE(frmStatus::IsLoaded());
   }
   {

@@ -42,8 +42,13 @@ std::string SequentialReader::NextItem(bool& quoted) {
   if (c == '"') {
     quoted = true;
     in_.get();
-    // A quoted item runs to the closing quote, commas and all; a missing one ends it at the file's end.
-    while ((c = in_.get()) != std::char_traits<char>::eof() && c != '"') item.push_back(static_cast<char>(c));
+    // A quoted item runs to the closing quote, commas and all; a missing one ends it at the file's
+    // end. Two quotes inside it are one quote of the text, as CSV writes it.
+    while ((c = in_.get()) != std::char_traits<char>::eof()) {
+      if (c == '"' && in_.peek() != '"') break;
+      if (c == '"') in_.get();
+      item.push_back(static_cast<char>(c));
+    }
     // Whatever stands between the closing quote and the delimiter is dropped.
     while ((c = in_.peek()) != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') in_.get();
   } else {
@@ -95,7 +100,10 @@ void SequentialWriter::WriteFlag(bool value) {
 
 void SequentialWriter::WriteText(const std::string& text) {
   if (lineStarted_) text_ += ',';
-  text_ += '"' + text + '"';
+  // A quote inside the text is doubled, as the reader takes it.
+  text_ += '"';
+  for (char c : text) text_ += c == '"' ? std::string("\"\"") : std::string(1, c);
+  text_ += '"';
   lineStarted_ = true;
 }
 

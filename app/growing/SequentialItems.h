@@ -1,5 +1,6 @@
 // Sequential text files read and written item by item: a comma or a line end ends an item, a
-// text item may stand in double quotes, flags are written #TRUE# and #FALSE#. The monthly
+// text item may stand in double quotes (two quotes inside it standing for one), flags are written
+// #TRUE# and #FALSE#. The monthly
 // environment file and the ration-information file have this form. Reading past the last item
 // raises 62; an item that cannot be taken as the asked kind raises 13.
 #pragma once

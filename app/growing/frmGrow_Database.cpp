@@ -249,7 +249,7 @@ void frmGrow::OpenTableViewer(const QString& table) {
   const QString caption = QString::fromStdString(ShortenPath(path, 0));
   CommandRunning running(*this);
   LetEventsThrough();
-  frmDatabase::Open(main_.mdiArea, "Table name: " + table, path, source, caption);
+  frmDatabase::Open(main_.mdiArea, "Table name: " + table, path, source, caption)->SetOpener(this);
 }
 
 void frmGrow::ShowDatabaseSummary() {
@@ -327,8 +327,11 @@ void frmGrow::CheckInputFilePath(int index) {
 }
 
 void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
-  const bool quit =
+  bool quit =
       ui::MsgBox("Do you want to quit this simulation?", ui::Buttons::YesNo, ui::Icon::None, "Exit?") == ui::Answer::Yes;
+  // The table windows the window opened go with it, each asking about the changes it holds; one
+  // the user keeps open keeps the window open. (The main window's close has closed them first.)
+  if (quit && !mainWindowClosing && !frmDatabase::CloseViewers(main_.mdiArea, this)) quit = false;
   const std::string path = InputCell(kDatabaseBox)->text().toStdString();
   if (quit && Check15[1]->checkState() == Qt::Checked && FileExists(path) && !IsTemplateDatabase(path)) {
     frmStatus& status = frmStatus::Shared();

@@ -47,6 +47,7 @@
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/TableRecords.h"
 #include "app/shell/TestRowWriter.h"
 #include "app/shell/frmDatabase.h"
 #include "app/shell/frmInfo.h"
@@ -217,6 +218,46 @@ TEST_F(DatabaseTab, TableButtonsOpenAViewerEach) {
   auto* marbling = qobject_cast<frmDatabase*>(windows[before + 1]->widget());
   ASSERT_NE(marbling, nullptr);
   EXPECT_EQ(marbling->windowTitle(), "Table name: Marbling");
+}
+
+// The table windows a document opened go with it, each asking about the changes it holds: a
+// Cancel keeps the document open, a Yes writes them. A table window it did not open stays.
+TEST_F(DatabaseTab, ClosingTheDocumentClosesItsTableWindowsAskingAboutTheirChanges) {
+  const QString path = Create();
+  const int before = main_.mdiArea->subWindowList().size();
+  window_->Command3->click();
+  ASSERT_EQ(main_.mdiArea->subWindowList().size(), before + 1);
+  QPointer<frmDatabase> animals = qobject_cast<frmDatabase*>(main_.mdiArea->subWindowList().back()->widget());
+  ASSERT_FALSE(animals.isNull());
+  QPointer<frmDatabase> other =
+      frmDatabase::Open(main_.mdiArea, "Table name: Pen", path.toStdString(), "SELECT * FROM Pen ORDER BY PenRecord", "");
+  TableRecords& records = *animals->Records();
+  records.setData(records.index(records.NewRecordRow(), 1), "T-9", Qt::EditRole);
+  const QString question =
+      "The table Animal holds changes that are not written to the database.\n\nDo you want to write them now?";
+  bool cancel = false;
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes).answer(ui::Answer::Cancel);
+    window_->ConfirmClose(cancel, false);
+    EXPECT_EQ(script.messages(), (std::vector<QString>{"Do you want to quit this simulation?", question}));
+  }
+  EXPECT_TRUE(cancel) << "the document stays open";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(animals.isNull());
+  EXPECT_TRUE(records.HasPendingChanges());
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes).answer(ui::Answer::Yes);
+    window_->ConfirmClose(cancel, false);
+    EXPECT_EQ(script.messages(), (std::vector<QString>{"Do you want to quit this simulation?", question}));
+  }
+  EXPECT_FALSE(cancel);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(animals.isNull());
+  EXPECT_FALSE(other.isNull()) << "opened by no document";
+  EXPECT_EQ(db::Database::Open(path.toStdString()).openRecordSet("SELECT AnimalID FROM Animal").field(0), rt::Variant("T-9"));
+  other->cmdClose->click();
 }
 
 TEST_F(DatabaseTab, CloseAsksAndCompactsTheDatabaseWhenTicked) {

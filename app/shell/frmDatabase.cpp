@@ -1,5 +1,6 @@
 #include "app/shell/frmDatabase.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -32,6 +33,27 @@ constexpr int kButtonWidth = 1095;
 constexpr char kReadingStep[] = "Reading the records ...";
 constexpr char kWritingStep[] = "Writing the changes ...";
 constexpr char kUpdateCancelled[] = "The update was cancelled: nothing was written, and the changes stay pending.";
+// Asked before Refresh or a close would drop changes typed and not yet written.
+QString PendingChangesQuestion(const std::string& table) {
+  return "The table " + QString::fromStdString(table) +
+         " holds changes that are not written to the database.\n\nDo you want to write them now?";
+}
+
+// The grid, able to take an open cell editor's text into its record as leaving the cell would:
+// a button's click or a close that does not take the focus from the editor would lose it.
+class DataGrid : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void CommitOpenEditor() {
+    if (state() != EditingState) return;
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!editor->isVisible()) continue;
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+      return;
+    }
+  }
+};
 
 QToolButton* MoveButton(QWidget* parent, QStyle::StandardPixmap picture) {
   auto* button = new QToolButton(parent);
@@ -52,7 +74,7 @@ frmDatabase::frmDatabase(QWidget* parent) : QWidget(parent) {
   GridCaption = new QLabel("Database name", this);
   GridCaption->setAlignment(Qt::AlignCenter);
   GridCaption->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  grdDataGrid = new QTableView(this);
+  grdDataGrid = new DataGrid(this);
   grdDataGrid->setModel(records_);
   grdDataGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
 
@@ -204,6 +226,11 @@ void frmDatabase::cmdAdd_Click() {
 }
 
 void frmDatabase::cmdUpdate_Click() {
+  static_cast<DataGrid*>(grdDataGrid)->CommitOpenEditor();
+  WriteChanges();
+}
+
+bool frmDatabase::WriteChanges() {
   try {
     // The records are read again after writing; the current record stays current.
     const QModelIndex current = grdDataGrid->currentIndex();
@@ -215,10 +242,22 @@ void frmDatabase::cmdUpdate_Click() {
       grdDataGrid->setCurrentIndex(records_->index(std::min(current.row(), records_->NewRecordRow()), current.column()));
     MoveComplete();
     TellPartial();
+    return true;
   } catch (const rt::Error& e) {
     // A Cancel between the records rolled back what was written before it.
     if (db::IsCancelled(e)) ui::MsgBox(kUpdateCancelled, ui::Buttons::OK, ui::Icon::Information);
     else ui::MsgBox(QString::fromStdString(e.description()));
+    return false;
+  }
+}
+
+bool frmDatabase::SettlePendingChanges() {
+  static_cast<DataGrid*>(grdDataGrid)->CommitOpenEditor();
+  if (!records_->HasPendingChanges()) return true;
+  switch (ui::MsgBox(this, PendingChangesQuestion(records_->Table()), ui::Buttons::YesNoCancel, ui::Icon::Question)) {
+    case ui::Answer::Yes: return WriteChanges();
+    case ui::Answer::No: return true;
+    default: return false;
   }
 }
 
@@ -234,11 +273,30 @@ void frmDatabase::cmdDelete_Click() {
 }
 
 void frmDatabase::cmdRefresh_Click() {
+  // Refresh reads the records again: pending changes are written first, or dropped when the user
+  // says so.
+  if (!SettlePendingChanges()) return;
   try {
     ReadRecords();
   } catch (const rt::Error& e) {
     ui::MsgBox(QString::fromStdString(e.description()));
   }
+}
+
+void frmDatabase::closeEvent(QCloseEvent* event) {
+  if (SettlePendingChanges()) event->accept();
+  else event->ignore();
+}
+
+bool frmDatabase::CloseViewers(QMdiArea* area, const QObject* opener) {
+  if (!area) return true;
+  for (QMdiSubWindow* frame : area->subWindowList()) {
+    auto* viewer = qobject_cast<frmDatabase*>(frame->widget());
+    if (!viewer || (opener && viewer->opener_.data() != opener)) continue;
+    // The viewer asks as its frame closes; one the user keeps open keeps its frame.
+    if (!frame->close()) return false;
+  }
+  return true;
 }
 
 void frmDatabase::LayOut() {

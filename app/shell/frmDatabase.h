@@ -1,9 +1,12 @@
 // The table viewer: one table of an individual management database in an editable grid, a
 // child window of the main window, with buttons to add, write, delete and reload records.
-// Changes stay pending until "&Update" writes them all at once. The viewer keeps its own
-// connection to the database while it is open.
+// Changes stay pending until "&Update" writes them all at once. Nothing typed goes without a
+// word: Refresh and every close (its Close, its frame's, the document's that opened it, the
+// program's) ask first whether to write pending changes (Yes, No, Cancel). The viewer keeps its
+// own connection to the database while it is open.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -30,6 +33,11 @@ class frmDatabase : public QWidget {
   // an empty viewer.
   static frmDatabase* Open(QMdiArea* area, const QString& caption, const std::string& databasePath,
                            const std::string& recordSource, const QString& gridCaption);
+  // Closes the viewers of the main window's area, or those `opener` opened (Open's caller names
+  // itself with SetOpener), each asking about its pending changes; false when one stays open
+  // (the user cancelled, or writing the changes failed).
+  static bool CloseViewers(QMdiArea* area, const QObject* opener = nullptr);
+  void SetOpener(const QObject* opener) { opener_ = opener; }
 
   // The data control: the database and the record source, then Refresh reads the records.
   void SetConnection(const std::string& databasePath);
@@ -46,6 +54,10 @@ class frmDatabase : public QWidget {
   void cmdRefresh_Click();
 
   TableRecords* Records() const { return records_; }
+  // With pending changes (an open cell editor's text first taken into its record), asks whether
+  // to write them: Yes writes them (a failure is shown), No leaves them to be dropped. True when
+  // the caller may go on: nothing was pending, the changes were written, or the user said No.
+  bool SettlePendingChanges();
 
   // The designed 9090 x 4980 twips, which the frame in the main window takes as its first size.
   QSize sizeHint() const override;
@@ -64,9 +76,13 @@ class frmDatabase : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void DataError(const QString& description);
+  // Writes the pending changes with "Cancel" in reach; false (the error shown) when they stay
+  // pending.
+  bool WriteChanges();
   // Reads the records, with "Cancel" in reach; raises what Load raises.
   void ReadRecords();
   // Tells the user when the records shown are the table's first ones only, and why.
@@ -83,6 +99,7 @@ class frmDatabase : public QWidget {
   QToolButton* movePrevious_ = nullptr;
   QToolButton* moveNext_ = nullptr;
   QToolButton* moveLast_ = nullptr;
+  QPointer<const QObject> opener_;  // compared only, never followed
 };
 
 }  // namespace ruvx

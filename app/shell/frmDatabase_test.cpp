@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -328,6 +329,111 @@ TEST(frmDatabase, AnEditOfARecordDeletedMeanwhileWritesNothingAndSaysSo) {
       << script.messages()[0].toStdString();
   EXPECT_EQ(data.Ids(), (std::vector<std::string>{"A1"}));
   EXPECT_TRUE(records.HasPendingChanges());
+}
+
+// Refresh, Close and the frame's close with a change typed and not yet written, committed to its
+// record or still in the cell's editor: the window asks, and Yes writes it, No drops it, Cancel
+// keeps the window and the change. Nothing goes without a word.
+TEST(frmDatabase, APendingChangeIsAskedAboutBeforeRefreshOrACloseDropsIt) {
+  ui::QtTestApp();
+  enum class Action { Close, FrameClose, Refresh };
+  const QString question =
+      "The table Animal holds changes that are not written to the database.\n\nDo you want to write them now?";
+  const struct {
+    const char* what;
+    Action action;
+    bool committed;  // Enter pressed after typing
+    ui::Answer answer;
+    const char* written;  // SBW of the first animal afterwards
+    bool open;            // the window afterwards
+    const char* shown;    // the cell afterwards, when open
+  } cases[] = {
+      {"Close, Yes", Action::Close, true, ui::Answer::Yes, "299", false, nullptr},
+      {"Close, No, typed only", Action::Close, false, ui::Answer::No, "301", false, nullptr},
+      {"Close, Cancel, typed only", Action::Close, false, ui::Answer::Cancel, "301", true, "299"},
+      {"frame's close, Yes, typed only", Action::FrameClose, false, ui::Answer::Yes, "299", false, nullptr},
+      {"frame's close, No", Action::FrameClose, true, ui::Answer::No, "301", false, nullptr},
+      {"frame's close, Cancel", Action::FrameClose, true, ui::Answer::Cancel, "301", true, "299"},
+      {"Refresh, Yes, typed only", Action::Refresh, false, ui::Answer::Yes, "299", true, "299"},
+      {"Refresh, No", Action::Refresh, true, ui::Answer::No, "301", true, "301"},
+      {"Refresh, Cancel, typed only", Action::Refresh, false, ui::Answer::Cancel, "301", true, "299"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDatabase data(2);
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    area.activateWindow();
+    QPointer<frmDatabase> viewer = frmDatabase::Open(&area, "Table name: Animal", data.path, kSource, "Feedlot.db");
+    QCoreApplication::processEvents();
+    QTableView* grid = viewer->grdDataGrid;
+    grid->setCurrentIndex(viewer->Records()->index(0, 2));
+    grid->setFocus();
+    Type(grid, "299");
+    if (c.committed) Press(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewer->Records()->HasPendingChanges(), c.committed);
+    ui::PromptScript script;
+    script.answer(c.answer);
+    if (c.action == Action::Close) viewer->cmdClose->click();
+    else if (c.action == Action::FrameClose) qobject_cast<QMdiSubWindow*>(viewer->parentWidget())->close();
+    else viewer->cmdRefresh->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(script.messages(), std::vector<QString>{question});
+    EXPECT_EQ(script.last().message.buttons, ui::Buttons::YesNoCancel);
+    EXPECT_EQ(Rows(data.path, "Animal", "SBW").front(), c.written);
+    EXPECT_EQ(!viewer.isNull(), c.open);
+    EXPECT_EQ(area.subWindowList().size(), c.open ? 1 : 0);
+    if (viewer && c.shown) {
+      EXPECT_EQ(Cell(*viewer, 0, 2), c.shown);
+      EXPECT_EQ(viewer->Records()->HasPendingChanges(), QString(c.shown) != c.written);
+    }
+    // Without pending changes the window closes without a word.
+    if (viewer && viewer->Records()->HasPendingChanges()) {
+      ui::PromptScript drop;
+      drop.answer(ui::Answer::No);
+      viewer->cmdRefresh->click();
+    }
+    if (viewer) {
+      ui::PromptScript quiet;
+      viewer->cmdClose->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(quiet.messages().empty());
+      EXPECT_TRUE(viewer.isNull());
+    }
+  }
+}
+
+// The changes of a refused Update stay pending; a close asks about them, and when writing them
+// fails again it says why and the window stays open with them.
+TEST(frmDatabase, ACloseWhoseWritingFailsKeepsTheWindowAndItsChanges) {
+  ui::QtTestApp();
+  ui::PromptScript script;
+  TestDatabase data(2);
+  QMdiArea area;
+  area.show();
+  QPointer<frmDatabase> viewer = frmDatabase::Open(&area, "Table name: Animal", data.path, kSource, "Feedlot.db");
+  ruvx::TableRecords& records = *viewer->Records();
+  records.setData(records.index(0, 1), "B1", Qt::EditRole);
+  records.setData(records.index(1, 1), "", Qt::EditRole);  // NOT NULL
+  viewer->cmdUpdate->click();
+  ASSERT_EQ(script.messages().size(), 1u);
+  script.answer(ui::Answer::Yes);
+  viewer->cmdClose->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::vector<QString> messages = script.messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_TRUE(messages[1].startsWith("The table Animal holds changes")) << messages[1].toStdString();
+  EXPECT_TRUE(messages[2].contains("NOT NULL")) << messages[2].toStdString();
+  ASSERT_FALSE(viewer.isNull());
+  EXPECT_TRUE(records.HasPendingChanges());
+  EXPECT_EQ(Cell(*viewer, 0, 1), "B1");
+  EXPECT_EQ(data.Ids(), (std::vector<std::string>{"A1", "A2"}));
+  script.answer(ui::Answer::No);
+  viewer->cmdClose->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(viewer.isNull());
 }
 
 TEST(frmDatabase, DeleteMovesToTheNextOrTheLastRecord) {

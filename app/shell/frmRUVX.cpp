@@ -16,6 +16,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"
 #include "app/shell/StartUp.h"
+#include "app/shell/frmDatabase.h"
 #include "app/shell/frmSplash.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
@@ -165,7 +166,12 @@ void frmRUVX::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Each document window asks its own question as it closes.
+  // The table windows first, each asking about the changes it holds: one the user keeps open
+  // keeps the program open. Then each document window asks its own question as it closes.
+  if (!frmDatabase::CloseViewers(mdiArea)) {
+    event->ignore();
+    return;
+  }
   mdiArea->closeAllSubWindows();
   event->accept();
   frmSplash::Unload();

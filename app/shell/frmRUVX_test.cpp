@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMdiArea>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -22,11 +24,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "app/growing/TemplateDatabase.h"
+#include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"
 #include "app/shell/StartUp.h"
+#include "app/shell/TableRecords.h"
 #include "app/shell/TestHome.h"
+#include "app/shell/frmDatabase.h"
 #include "app/shell/frmRUVX.h"
+#include "platform/db/Database.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 #include "platform/ui/Twips.h"
@@ -139,6 +146,40 @@ TEST_F(MainWindow, ShutDownAsksFirst) {
   script.answer(ui::Answer::Yes);
   EXPECT_TRUE(w.close());
   EXPECT_FALSE(w.isVisible());
+}
+
+// A quit asks each table window about the changes it holds before anything closes: a Cancel
+// keeps the program open, a No lets the changes go as the user said.
+TEST_F(MainWindow, AQuitAsksAboutTheChangesOfTheTableWindowsFirst) {
+  frmRUVX w;
+  ASSERT_TRUE(w.StartUp(""));
+  const std::string path = home_.file("Lot.mdb").toStdString();
+  ruvx::CopyTemplate(ruvx::TemplateDatabasePath(), path);
+  QPointer<ruvx::frmDatabase> viewer =
+      ruvx::frmDatabase::Open(w.mdiArea, "Table name: Pen", path, "SELECT * FROM Pen ORDER BY PenRecord", "Lot.mdb");
+  ruvx::TableRecords& records = *viewer->Records();
+  records.setData(records.index(records.NewRecordRow(), 1), "12", Qt::EditRole);
+  const QString question =
+      "The table Pen holds changes that are not written to the database.\n\nDo you want to write them now?";
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes).answer(ui::Answer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(script.messages(), (std::vector<QString>{"Do you want to quit the Bovalyx?", question}));
+  }
+  EXPECT_TRUE(w.isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(viewer.isNull());
+  EXPECT_TRUE(records.HasPendingChanges());
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes).answer(ui::Answer::No);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(script.messages(), (std::vector<QString>{"Do you want to quit the Bovalyx?", question}));
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(viewer.isNull());
+  EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT COUNT(*) FROM Pen").field(0), rt::Variant(0.0));
 }
 
 TEST_F(MainWindow, DroppedFilesOpenOneByOneInOrder) {

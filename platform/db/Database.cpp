@@ -1532,6 +1532,11 @@ int64_t Statement::run(const Params& params) {
   return changed;
 }
 
+int64_t Statement::insertedKey() const {
+  if (!statement_) rt::Raise(rt::kObjectNotSet, kErrorSource);
+  return sqlite3_last_insert_rowid(sqlite3_db_handle(statement_));
+}
+
 RecordSet Database::openRecordSet(const std::string& sql, const Params& params, const std::string& queryName) {
   sqlite3_stmt* statement = connection().prepare(sql, params, queryName);
   return RecordSet(connection_, statement, queryName);

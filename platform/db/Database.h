@@ -272,6 +272,8 @@ class Statement {
   // Binds `params` (every parameter must get a value), runs the statement to its end and
   // readies it for the next run; the result is the number of rows it changed.
   int64_t run(const Params& params);
+  // The key (row number) the engine gave the row its last run inserted.
+  int64_t insertedKey() const;
 
  private:
   friend class Database;
