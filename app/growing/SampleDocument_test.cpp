@@ -384,6 +384,31 @@ TEST_F(SampleDocument, SensitivityColumnsKeepTheSummaryWhole) {
   w->Check14[1]->setChecked(false);
 }
 
+// "Cost, $/d" of the daily grid is the day's intake at the diet's cost per kg of dry matter (the
+// sample's 0.14, 0.15 and 0.17 $/kg for days 0 to 56, 57 to 98 and 99 on), in either units.
+TEST_F(SampleDocument, TheDailyCostColumnIsTheIntakeAtTheDietsCost) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "metric");
+    frmGrow* w = OpenSample();
+    if (english) w->Unit[1]->click();
+    ASSERT_TRUE(Calculate(*w).empty());
+    EXPECT_EQ(w->ResultGrid->TextMatrix(0, 41), "Cost, $/d");
+    const auto& ctx = ruvx::SimulationContext;
+    ASSERT_EQ(w->ResultGrid->Rows(), 213);
+    for (int day = 0; day <= 211; ++day) {
+      const double cost = day <= 56 ? 0.14 : day <= 98 ? 0.15 : 0.17;
+      EXPECT_EQ(w->ResultGrid->TextMatrix(day + 1, 41), QString::number(ctx.DailyDMI(day) * cost, 'f', 2)) << day;
+    }
+    // The whole feeding: the days' costs add up to the summary's feed cost to Select.
+    double sum = 0;
+    for (int day = 0; day <= ctx.EndPointDay(1); ++day) sum += w->ResultGrid->TextMatrix(day + 1, 41).toDouble();
+    const qsizetype feed = ReportLines(*w).indexOf(QRegularExpression("^Feed cost, \\$/hd.*"));
+    ASSERT_GE(feed, 0);
+    // Each day was rounded to the cent.
+    EXPECT_NEAR(sum, ReportLines(*w)[feed].mid(33, 9).toDouble(), 0.005 * (ctx.EndPointDay(1) + 1));
+  }
+}
+
 // "Compute carcass discounts ?" (Check3) switches the carcass-weight discount and "Compute
 // yield grade discounts ?" (Check4) the yield-grade discount, with the sample's carcasses below
 // the minimum weight and its yield grades above the greatest desired one.

@@ -69,14 +69,16 @@ void GrowthReportBeef(SimulationRecord& record, const ResultInputs& inputs, cons
     double dmiTotal = 0, costTotal = 0;
     for (int32_t day = 1; day <= E; ++day) {
       const int p = record.DailyPeriod(day);
+      // The feed cost of a day is its intake at its diet's price per kg of dry matter.
+      const double cost = record.DailyDMI(day) * record.DailyDietCost(day);
       dmiTotal += record.DailyDMI(day);
-      costTotal += record.DailyDietCost(day);
+      costTotal += cost;
       // Days past the shown periods (a period of no days ended the list early) count only in
       // the totals.
       if (p < 1 || p > m) continue;
       Period& period = periods[static_cast<size_t>(p)];
       period.dmiSum += record.DailyDMI(day);
-      period.costSum += record.DailyDietCost(day);
+      period.costSum += cost;
       if (p >= 2 && p != record.DailyPeriod(day - 1)) W[static_cast<size_t>(p)] = {record.DailySBW(day), record.DailyCW(day)};
     }
     W[static_cast<size_t>(m) + 1] = {record.DailySBW(E), record.DailyCW(E)};

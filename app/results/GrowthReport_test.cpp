@@ -70,19 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Inside period 2: period 1 has 61 days, period 2 the 59 up to day 120.
         EndPointCase{120,
-                     {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  0.25",
-                      "  2    59    8.00   362.00    420.00   0.98  8.14    211.00    240.00   0.49 16.28  0.25"},
-                     "Total 120    8.00   301.00    420.00   0.99  8.07    180.50    240.00   0.50 16.13  0.25"},
+                     {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  2.00",
+                      "  2    59    8.00   362.00    420.00   0.98  8.14    211.00    240.00   0.49 16.28  2.00"},
+                     "Total 120    8.00   301.00    420.00   0.99  8.07    180.50    240.00   0.50 16.13  2.00"},
         // On the last day of period 1: one row, its end weights those of day 61.
         EndPointCase{61,
-                     {"  1    61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  0.25"},
-                     "Total  61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  0.25"},
+                     {"  1    61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  2.00"},
+                     "Total  61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  2.00"},
         // On the last day of the last period: every period with its full count.
         EndPointCase{201,
-                     {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  0.25",
-                      "  2    90    8.00   362.00    452.00   1.00  8.00    211.00    256.00   0.50 16.00  0.25",
-                      "  3    50    8.00   452.00    501.00   0.98  8.16    256.00    280.50   0.49 16.33  0.25"},
-                     "Total 201    8.00   301.00    501.00   1.00  8.04    180.50    280.50   0.50 16.08  0.25"}),
+                     {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  2.00",
+                      "  2    90    8.00   362.00    452.00   1.00  8.00    211.00    256.00   0.50 16.00  2.00",
+                      "  3    50    8.00   452.00    501.00   0.98  8.16    256.00    280.50   0.49 16.33  2.00"},
+                     "Total 201    8.00   301.00    501.00   1.00  8.04    180.50    280.50   0.50 16.08  2.00"}),
     [](const ::testing::TestParamInfo<EndPointCase>& info) { return "Day" + std::to_string(info.param.endDay); });
 
 TEST(GrowthReport, EnglishUnitsConvertIntakeWeightsAndGainsOnly) {
@@ -95,9 +95,9 @@ TEST(GrowthReport, EnglishUnitsConvertIntakeWeightsAndGainsOnly) {
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[1], "Low Choice");
   EXPECT_EQ(lines[6], "           (lb/d)   (lb)       (lb)   (lb/d) F/G     (lb)       (lb)   (lb/d)        $/d");
-  EXPECT_EQ(lines[8], "  1    61   17.64   663.58    798.06   2.20  8.00    397.93    465.17   1.10 16.00  0.25");
-  EXPECT_EQ(lines[9], "  2    59   17.64   798.06    925.93   2.17  8.14    465.17    529.10   1.08 16.28  0.25");
-  EXPECT_EQ(lines[11], "Total 120   17.64   663.58    925.93   2.19  8.07    397.93    529.10   1.09 16.13  0.25");
+  EXPECT_EQ(lines[8], "  1    61   17.64   663.58    798.06   2.20  8.00    397.93    465.17   1.10 16.00  2.00");
+  EXPECT_EQ(lines[9], "  2    59   17.64   798.06    925.93   2.17  8.14    465.17    529.10   1.08 16.28  2.00");
+  EXPECT_EQ(lines[11], "Total 120   17.64   663.58    925.93   2.19  8.07    397.93    529.10   1.09 16.13  2.00");
 }
 
 TEST(GrowthReport, NoEndPointTickedGivesTitleAndFormFeed) {
@@ -118,7 +118,7 @@ TEST(GrowthReport, TwoEndPointsGiveTwoTablesInEndPointOrderAndSetDailyPeriod) {
   ASSERT_EQ(lines.size(), 1u + 12u + 11u + 1u);
   EXPECT_EQ(lines[1], "Select");
   EXPECT_EQ(lines[13], "Sale SBW");
-  EXPECT_EQ(lines[13 + 9], "Total  61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  0.25");
+  EXPECT_EQ(lines[13 + 9], "Total  61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  2.00");
   EXPECT_EQ(record.DailyPeriod(1), 1);
   EXPECT_EQ(record.DailyPeriod(61), 1);
   EXPECT_EQ(record.DailyPeriod(62), 2);
@@ -173,8 +173,8 @@ TEST(GrowthReport, PeriodWithoutDaysEndsTheListAndLaterDaysCountInTheTotalsOnly)
   inputs.Check7[0] = 1;
   const auto lines = ReportLines(record, inputs);
   ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[8], "  1    61    8.00   301.00    420.00   1.95  4.10    180.50    240.00   0.98  8.20  0.25");
-  EXPECT_EQ(lines[10], "Total 120    8.00   301.00    420.00   0.99  8.07    180.50    240.00   0.50 16.13  0.25");
+  EXPECT_EQ(lines[8], "  1    61    8.00   301.00    420.00   1.95  4.10    180.50    240.00   0.98  8.20  2.00");
+  EXPECT_EQ(lines[10], "Total 120    8.00   301.00    420.00   0.99  8.07    180.50    240.00   0.50 16.13  2.00");
 }
 
 }  // namespace
