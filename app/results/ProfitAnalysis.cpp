@@ -136,7 +136,8 @@ std::string QuickSummaryRunLine(const QuickSummaryInputs& in) {
   for (int k : in.ShownSlots) {
     const QuickSummarySlot& slot = in.Slots[k];
     line += FieldOf(slot.Days, 5, 0) + " ";
-    line += FieldOf(mass(rt::Div(slot.TotalDMI, slot.Days)), 5, 2) + " ";
+    const std::optional<double> dailyDMI = Ratio(slot.TotalDMI, slot.Days);
+    line += FixedOrNa(dailyDMI ? std::optional<double>(mass(*dailyDMI)) : dailyDMI, 5, 2) + " ";
     line += FieldOf(mass(slot.ADG), 5, 2) + " ";
     if (!in.ShortForm) {
       line += FieldOf(slot.FeedConversion, 5, 2) + " ";

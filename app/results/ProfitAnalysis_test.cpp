@@ -137,8 +137,9 @@ TEST(QuickSummary, LongEnglishFormAndOddInputs) {
   EXPECT_EQ(line.substr(0, 20), "n/a             n/a ");
   EXPECT_EQ(line.size(), 33u + 40 + 2);
   EXPECT_EQ(line.substr(33), "  100 10.00  1.00  6.00 800.00    99.50 \r\n");
+  // A slot of no days has no daily intake; the line keeps its columns.
   in.Slots[3].Days = 0;
-  EXPECT_THROW(ruvx::QuickSummaryRunLine(in), rt::Error);
+  EXPECT_EQ(ruvx::QuickSummaryRunLine(in).substr(33), "        n/a  1.00  6.00 800.00    99.50 \r\n");
 }
 
 }  // namespace
