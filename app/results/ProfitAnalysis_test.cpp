@@ -74,6 +74,27 @@ TEST(ProfitAnalysis, CarcassBasisAndUnshownEndPoint) {
   EXPECT_NEAR(grid[20][1], -1.75 * 300, 1e-9);
 }
 
+// A breakeven end point whose box is not ticked was not computed: no table of a sale of
+// nothing, on either basis, but a line that says why.
+TEST(ProfitAnalysis, NoTableForAnEndPointNotComputed) {
+  ruvx::SimulationRecord record;
+  record.SimulationDays = 10;
+  record.SizeDailySeries();
+  record.EndPointPrice(1) = 2.8;
+  ruvx::ResultInputs inputs;
+  inputs.ModelSettings = rt::DoubleArray(0, 18);
+  inputs.ModelSettings(18) = 0.05;
+  ruvx::SummaryColumns columns;
+  columns.Shown[2] = true;
+  for (int basis : {0, 1}) {
+    inputs.CarcassBasis = basis;
+    EXPECT_EQ(ruvx::ProfitAnalysisLines(ruvx::ProfitInputsOf(1, record, columns, inputs)),
+              (std::vector<std::string>{"", "***** NO PROFIT ANALYSIS FOR: Select USDA (its end point is not ticked) *****"}))
+        << basis;
+    EXPECT_EQ(ruvx::ProfitAnalysisLines(ruvx::ProfitInputsOf(2, record, columns, inputs)).size(), 26u) << basis;
+  }
+}
+
 TEST(ProfitAnalysis, EnglishPricesAndFieldsThatDoNotFit) {
   rt::DoubleArray settings(1, 18);
   settings(15) = 0.4536;
