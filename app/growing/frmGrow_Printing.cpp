@@ -123,12 +123,11 @@ ParameterInputs ParameterInputsOf(const frmGrow& w) {
   in.PeriodAnimals = &w.PeriodAnimals;
   in.PeriodDietCost = &w.PeriodDietCost;
   in.PeriodME = &w.PeriodME;
-  in.PeriodNEm = &w.PeriodNEm;
-  in.PeriodNEg = &w.PeriodNEg;
   in.PeriodRDMI = &w.PeriodRDMI;
   in.PeriodBCS = &w.PeriodBCS;
   in.PeriodActivity = &w.PeriodActivity;
   in.PeriodHideCode = &w.PeriodHideCode;
+  in.ModelSettings = &w.ModelSettings;
   return in;
 }
 

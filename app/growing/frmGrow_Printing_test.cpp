@@ -380,6 +380,89 @@ TEST_F(Printing, EveryReportPrintItemPrintsTheCurrentDocument) {
   }
 }
 
+// ---- what the printouts show of the document in the window ----
+
+// The sample (already calculated or not) and another document made from it: a group bought at
+// 310 kg, fed 70 and 150 days on the sample's growing and finishing diets, priced on shrunk weight.
+class DocumentPrintouts : public Printing {
+ protected:
+  void SetUp() override {
+    Printing::SetUp();
+    ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+    ASSERT_TRUE(samples_.ready());
+  }
+  void TearDown() override {
+    ruvx::SetSettingsFolder("");
+    Printing::TearDown();
+  }
+  frmGrow* OpenSample() {
+    ui::PromptScript script;
+    frmGrow* w = new frmGrow(main_, samples_.document());
+    EXPECT_TRUE(script.messages().empty());
+    return w;
+  }
+  QString OtherDocument() {
+    const QString path = dir_.filePath("B.RVX");
+    frmGrow* v = OpenSample();
+    v->InputCell(1)->setText("310");
+    v->InputCell(5)->setText("2");
+    const char* rows[2][2] = {{"70", "2.8"}, {"150", "3.05"}};
+    for (int p = 1; p <= 2; ++p) {
+      v->FG1->SetTextMatrix(p, 1, rows[p - 1][0]);
+      v->FG1->SetTextMatrix(p, 7, rows[p - 1][1]);
+    }
+    v->Check6[0]->setChecked(false);
+    ui::PromptScript script;
+    script.choose(path);
+    v->SaveAs->click();
+    EXPECT_TRUE(QFile::exists(path));
+    return path;
+  }
+  static void LoadInto(frmGrow& w, const QString& path) {
+    ui::PromptScript script;
+    script.answer(ui::Answer::No).choose(path);  // not saving the document before
+    w.Load->click();
+    EXPECT_EQ(w.DocumentPath, path.toStdString());
+  }
+  // The text of one printout of the window's current document.
+  QString Printed(frmGrow& w, int tab1, int tab2 = 0) {
+    QFile::remove(pdf());
+    ui::PromptScript script;
+    Press(w, tab1, tab2);
+    EXPECT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
+    return Pages() < 1 ? QString() : PdfTool("pdftotext", {"-layout"});
+  }
+  // The NEm and NEg of each diet row of the inputs printout, with its ME: "ME NEm NEg".
+  QStringList DietEnergies(frmGrow& w) {
+    QStringList rows;
+    const QRegularExpression row("^\\s*(\\d)\\s+\\d+\\s+\\d+\\s+[0-9.]+\\s+([0-9.]+)\\s+([0-9.]+)\\s+([0-9.]+)\\s+[0-9.]+\\s*$");
+    for (const QString& line : Printed(w, 0, 0).split('\n')) {
+      const QRegularExpressionMatch m = row.match(line);
+      if (m.hasMatch()) rows << m.captured(2) + " " + m.captured(3) + " " + m.captured(4);
+    }
+    return rows;
+  }
+
+  ruvx::TestSamples samples_;
+};
+
+// The inputs printout works out NEm and NEg from the ME it prints, as Calculate does: before any
+// run, after one, and after another document was loaded into the window.
+TEST_F(DocumentPrintouts, TheInputsPrintoutShowsTheNetEnergiesOfItsME) {
+  const QString other = OtherDocument();
+  frmGrow* w = OpenSample();
+  const QStringList sample = {"2.55 1.85 1.04", "2.80 2.09 1.23", "3.05 2.32 1.41"};
+  EXPECT_EQ(DietEnergies(*w), sample);
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  EXPECT_EQ(DietEnergies(*w), sample);
+  LoadInto(*w, other);
+  EXPECT_EQ(DietEnergies(*w), (QStringList{"2.80 2.09 1.23", "3.05 2.32 1.41"}));
+}
+
 // Cancel in the dialog that asks for a PDF file (a system without printers) is a cancel: no
 // message, nothing printed, and the next page of a batch does not ask again.
 TEST_F(Printing, CancelInThePdfDialogIsACancel) {

@@ -1,6 +1,7 @@
 // The inputs summary, economics and environment pages.
 #include "app/results/ParameterSummary.h"
 
+#include "app/growing/PeriodDiet.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/Format.h"
 
@@ -59,6 +60,7 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
 
   out.PrintBold("***** DIET *****");
   const int32_t periods = WholeNumberOf(text(5));
+  const double nemMultiplier = Ticked(in.Check5[2]) ? (*in.ModelSettings)(0) : (*in.ModelSettings)(1);
   block = RuleOf(84) + kCrLf;
   block += "Period   Days Fed  Animals     Cost        ME         NEm        NEg    Relative DMI";
   block += kCrLf;
@@ -66,10 +68,11 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
                   : "                             ($/lb DM)  (Mcal/lb)  (Mcal/lb)  (Mcal/lb)      (%)";
   block += kCrLf + RuleOf(84) + kCrLf;
   for (int32_t i = 1; i <= periods; ++i) {
+    const DietNetEnergies energies = PeriodNetEnergies((*in.PeriodME)(i), metric, nemMultiplier, *in.ModelSettings);
     block += FieldOf(i, 3, 0) + std::string(7, ' ') + FieldOf((*in.PeriodDays)(i), 5, 0) + std::string(5, ' ') +
              FieldOf((*in.PeriodAnimals)(i), 5, 0) + std::string(5, ' ') + FieldOf((*in.PeriodDietCost)(i), 5, 2) +
              std::string(7, ' ') + FieldOf((*in.PeriodME)(i), 5, 2) + std::string(6, ' ') +
-             FieldOf((*in.PeriodNEm)(i), 5, 2) + std::string(6, ' ') + FieldOf((*in.PeriodNEg)(i), 5, 2) +
+             FieldOf(energies.NEm, 5, 2) + std::string(6, ' ') + FieldOf(energies.NEg, 5, 2) +
              std::string(6, ' ') + FieldOf((*in.PeriodRDMI)(i), 6, 2) + kCrLf;
   }
   block += RuleOf(84) + kCrLf;

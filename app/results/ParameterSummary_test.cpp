@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -24,17 +25,20 @@ std::vector<std::string> Lines(const std::string& text) {
 struct Fixture {
   std::map<int, std::string> texts;
   rt::Array<int32_t> days{1, 2}, animals{1, 2};
-  rt::DoubleArray cost{1, 2}, me{1, 2}, nem{1, 2}, neg{1, 2}, rdmi{1, 2}, bcs{1, 2}, act{1, 2}, hide{1, 2};
+  rt::DoubleArray cost{1, 2}, me{1, 2}, rdmi{1, 2}, bcs{1, 2}, act{1, 2}, hide{1, 2};
+  rt::DoubleArray settings{0, 18};
   ParameterInputs in;
   Fixture() {
+    settings(0) = 1.12;  // NEm multiplier with an ionophore
+    settings(1) = 1;
+    settings(15) = 0.4536;
+    in.ModelSettings = &settings;
     in.InputText = [this](int f) { return texts.count(f) ? texts[f] : std::string(); };
     in.EnvironmentCell = [](int r, int c) { return c == 0 ? "M" + std::to_string(r) : std::to_string(r + c); };
     in.PeriodDays = &days;
     in.PeriodAnimals = &animals;
     in.PeriodDietCost = &cost;
     in.PeriodME = &me;
-    in.PeriodNEm = &nem;
-    in.PeriodNEg = &neg;
     in.PeriodRDMI = &rdmi;
     in.PeriodBCS = &bcs;
     in.PeriodActivity = &act;
@@ -43,8 +47,6 @@ struct Fixture {
     animals(1) = 50;
     cost(1) = 0.15;
     me(1) = 2.8;
-    nem(1) = 1.8;
-    neg(1) = 1.2;
     rdmi(1) = 100;
     bcs(1) = 5;
     act(1) = 1;
@@ -81,13 +83,40 @@ TEST(InputsSummary, MetricLayoutWithOnePeriod) {
   EXPECT_EQ(lines[17], "");
   EXPECT_EQ(lines[18], "***** DIET *****");
   EXPECT_EQ(lines[21], "                             ($/Kg DM)  (Mcal/kg)  (Mcal/kg)  (Mcal/kg)      (%)");
-  EXPECT_EQ(lines[23], "  1         100        50      0.15        2.80       1.80       1.20      100.00");
+  EXPECT_EQ(lines[23], "  1         100        50      0.15        2.80       1.86       1.23      100.00");
   EXPECT_EQ(lines[23].size(), 81u);
   EXPECT_EQ(lines[24], std::string(84, '-'));
   EXPECT_EQ(lines[26], "***** ANIMAL *****");
   EXPECT_EQ(lines[28], "Period   BCS  Activity   Hide Code Comp Growth");
   EXPECT_EQ(lines[30], "  1     5.00    1.00          1    No");
   EXPECT_EQ(lines[31], std::string(46, '-'));
+}
+
+// The diet block's NEm and NEg are those of the ME it prints, worked out as a calculation does
+// (the ionophore raises NEm), whatever the window last computed.
+TEST(InputsSummary, NetEnergiesAreThoseOfThePrintedME) {
+  struct Case {
+    bool metric;
+    int ionophore;
+    double me;
+    const char* row;  // ME, NEm and NEg as printed
+  } cases[] = {
+      {true, 1, 2.55, "   2.55       1.85       1.04"},  {true, 1, 2.80, "   2.80       2.09       1.23"},
+      {true, 1, 3.05, "   3.05       2.32       1.41"},  {true, 0, 2.55, "   2.55       1.65       1.04"},
+      {false, 1, 1.16, "   1.16       0.84       0.48"}, {true, 1, 0, "   0.00       0.00       0.00"}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.texts[5] = "1";
+    f.in.MetricUnits = c.metric;
+    f.in.Check5[2] = c.ionophore;
+    f.me(1) = c.me;
+    Printout out;
+    ruvx::PrintInputsSummary(f.in, "x", out);
+    const auto lines = Lines(out.Text());
+    const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("  1 ", 0) == 0; });
+    ASSERT_NE(row, lines.end());
+    EXPECT_EQ(row->substr(40, 29), c.row) << c.me << (c.metric ? " metric" : " English");
+  }
 }
 
 TEST(InputsSummary, EnglishDropsShrunkLimitsAndEmptyCountPrintsHeadersOnly) {
