@@ -6,7 +6,9 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -461,6 +463,36 @@ TEST_F(DocumentPrintouts, TheInputsPrintoutShowsTheNetEnergiesOfItsME) {
   EXPECT_EQ(DietEnergies(*w), sample);
   LoadInto(*w, other);
   EXPECT_EQ(DietEnergies(*w), (QStringList{"2.80 2.09 1.23", "3.05 2.32 1.41"}));
+}
+
+// The economics page names each unit as the window's captions do, in metric and English units
+// and on either price basis.
+TEST_F(Printing, TheEconomicsPageNamesTheUnitsOfTheWindowsCaptions) {
+  frmGrow* w = Open();
+  for (bool metric : {true, false}) {
+    for (bool carcass : {true, false}) {
+      SCOPED_TRACE(std::string(metric ? "metric" : "English") + (carcass ? ", carcass" : ", live weight"));
+      w->Unit[metric ? 0 : 1]->click();
+      w->Check6[0]->setChecked(carcass);
+      QFile::remove(pdf());
+      Press(*w, 2);
+      const QString text = PdfTool("pdftotext", {"-layout"});
+      const QString caption = w->LabelCell(30)->text();  // "Select, $/kg or lb carcass" or "... BW"
+      const QString mass = metric ? "kg" : "lb";
+      const QString basis = caption.endsWith("carcass") ? "carcass" : "SBW";
+      EXPECT_EQ(caption.endsWith("carcass"), carcass) << caption.toStdString();
+      for (const QString& label : {"Select price, $/" + mass + " " + basis, "Choice price, $/" + mass + " " + basis,
+                                   "Sale SBW, $/" + mass + " " + basis, "Purchase, $/" + mass})
+        EXPECT_TRUE(text.contains(label)) << label.toStdString() << "\n" << text.toStdString();
+      EXPECT_FALSE(text.contains("$/cwt " + QString(carcass ? "SBW" : "carcass"))) << text.toStdString();
+      // The interest rates as the window labels them.
+      for (int label : {25, 26}) {
+        const QString rate = w->LabelCell(label)->text();
+        ASSERT_TRUE(rate.endsWith(", %/year")) << rate.toStdString();
+        EXPECT_TRUE(text.contains(rate)) << rate.toStdString();
+      }
+    }
+  }
 }
 
 // Cancel in the dialog that asks for a PDF file (a system without printers) is a cancel: no
