@@ -117,8 +117,9 @@ ParameterInputs ParameterInputsOf(const frmGrow& w) {
   in.EnvironmentMetric = w.Option5[0]->isChecked();
   in.DressingChoice = w.Option8[1]->isChecked() ? 1 : w.Option8[2]->isChecked() ? 2 : 0;
   in.MetricUnits = w.OwnFlags().MetricUnits;
-  in.MinDesiredYG = SimulationContext.MinDesiredYG;
-  in.MaxDesiredYG = SimulationContext.MaxDesiredYG;
+  // This window's own run's limits: the program's record may hold another window's run.
+  in.MinDesiredYG = w.RunMinDesiredYG;
+  in.MaxDesiredYG = w.RunMaxDesiredYG;
   in.PeriodDays = &w.PeriodDays;
   in.PeriodAnimals = &w.PeriodAnimals;
   in.PeriodDietCost = &w.PeriodDietCost;

@@ -465,6 +465,52 @@ TEST_F(DocumentPrintouts, TheInputsPrintoutShowsTheNetEnergiesOfItsME) {
   EXPECT_EQ(DietEnergies(*w), (QStringList{"2.80 2.09 1.23", "3.05 2.32 1.41"}));
 }
 
+// After a Load the window and its printouts hold no figure of the document before: no grid rows,
+// no report, no end-point days, and the economics page's yield-grade limits of no run; Calculate
+// then gives the loaded document's own. A new window prints no other window's run either.
+TEST_F(DocumentPrintouts, ALoadLeavesNoResultsOfTheDocumentBefore) {
+  const QString other = OtherDocument();
+  frmGrow* w = OpenSample();
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  ASSERT_EQ(w->ResultGrid->Rows(), 213);
+  ASSERT_FALSE(w->ReportText().isEmpty());
+  ASSERT_FALSE(w->DTFText->toPlainText().isEmpty());
+
+  LoadInto(*w, other);
+  EXPECT_EQ(w->ResultGrid->Rows(), 1);
+  EXPECT_EQ(w->ResultGrid->TextMatrix(0, 5), "SBW, kg");
+  EXPECT_TRUE(w->ReportText().isEmpty());
+  EXPECT_TRUE(w->DTFText->toPlainText().isEmpty());
+  // The grid printout has no day to print, the report printout no line of the sample's report.
+  ruvx::frmPrintGrowth::Shared().InputCell[0]->setText("0");
+  OkWhenShown();
+  EXPECT_EQ(Printed(*w, 0, 1), QString());
+  const QString report = Printed(*w, 0, 2);
+  EXPECT_FALSE(report.contains("REPORT")) << report.toStdString();
+  // On the shrunk-weight basis the page shows the limits of this window's run: none yet.
+  const QString economics = Printed(*w, 2);
+  EXPECT_TRUE(economics.contains("YG < 0.0, $/cwt SBW")) << economics.toStdString();
+  EXPECT_TRUE(economics.contains("YG >= 0.0, $/cwt SBW")) << economics.toStdString();
+
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  EXPECT_EQ(w->ResultGrid->Rows(), 1 + 71 + 150 + 1);  // days 0 to 221
+  EXPECT_EQ(w->ResultGrid->TextMatrix(1, 5), "297.60");  // 310 kg full weight, shrunk
+  EXPECT_FALSE(Printed(*w, 2).contains("YG < 0.0, $/cwt SBW"));
+
+  // A new window, after this window's run: no limits of a run it did not make.
+  frmGrow* fresh = Open();
+  fresh->Check6[0]->setChecked(false);
+  EXPECT_TRUE(Printed(*fresh, 2).contains("YG < 0.0, $/cwt SBW"));
+}
+
 // The economics page names each unit as the window's captions do, in metric and English units
 // and on either price basis.
 TEST_F(Printing, TheEconomicsPageNamesTheUnitsOfTheWindowsCaptions) {
