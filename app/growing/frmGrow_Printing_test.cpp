@@ -511,6 +511,32 @@ TEST_F(DocumentPrintouts, ALoadLeavesNoResultsOfTheDocumentBefore) {
   EXPECT_TRUE(Printed(*fresh, 2).contains("YG < 0.0, $/cwt SBW"));
 }
 
+// "Starting on DOF" and "Finishing on DOF" are days on feed: 50 to 100 prints those 51 days.
+TEST_F(DocumentPrintouts, TheGridPrintoutPrintsTheDaysAskedFor) {
+  frmGrow* w = OpenSample();
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  ruvx::frmPrintGrowth& dialog = ruvx::frmPrintGrowth::Shared();
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    // The dialog proposes the last day of the grid.
+    EXPECT_EQ(dialog.InputCell[1]->text(), "211");
+    dialog.InputCell[0]->setText("50");
+    dialog.InputCell[1]->setText("100");
+    dialog.Command3->click();
+  });
+  const QString text = Printed(*w, 0, 1);
+  const QRegularExpression rowLine("^\\s*(\\d+)\\s+[A-Z][a-z][a-z]/\\d\\d/\\d\\d\\s");
+  QList<int> days;
+  for (const QString& line : text.split('\n'))
+    if (const QRegularExpressionMatch m = rowLine.match(line); m.hasMatch()) days << m.captured(1).toInt();
+  ASSERT_EQ(days.size(), 51);
+  EXPECT_EQ(days.first(), 50);
+  EXPECT_EQ(days.last(), 100);
+}
+
 // The economics page names each unit as the window's captions do, in metric and English units
 // and on either price basis.
 TEST_F(Printing, TheEconomicsPageNamesTheUnitsOfTheWindowsCaptions) {
