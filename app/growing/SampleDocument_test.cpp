@@ -384,6 +384,87 @@ TEST_F(SampleDocument, SensitivityColumnsKeepTheSummaryWhole) {
   w->Check14[1]->setChecked(false);
 }
 
+// An end point on any day of a period gives the whole report: growth tables, feed efficiency,
+// summary and profit table, without a question. The sample's periods hold days 1 to 57, 58 to
+// 99 and 100 to 211 of the growth report. A period that holds only the end point's day shows
+// that day's intake and gain, as the daily grid does.
+TEST_F(SampleDocument, AnEndPointOnAnyDayOfAPeriodGivesCompleteReports) {
+  struct Case {
+    const char* what;
+    const char* backgroundDays;  // "" leaves the background lot unticked
+    const char* period2;         // days entered for period 2
+    int oneDay;                  // the day of a one-day row; 0 when there is none
+  };
+  const Case cases[] = {{"background lot on the last day of period 2", "99", "42", 0},
+                        {"background lot on the first day of period 3", "100", "42", 100},
+                        {"background lot on the first day of period 2", "58", "42", 58},
+                        {"background lot in the middle of period 3", "120", "42", 0},
+                        {"Select on the first day of period 3", "", "107", 165}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmGrow* w = OpenSample();
+    w->Check7[3]->setChecked(*c.backgroundDays != 0);
+    if (*c.backgroundDays) w->InputCell(38)->setText(c.backgroundDays);
+    w->FG1->SetTextMatrix(2, 1, c.period2);
+    const std::vector<QString> asked = Calculate(*w);
+    EXPECT_TRUE(asked.empty()) << asked[0].toStdString();
+    const QString report = w->ReportText();
+    for (const char* part : {"GROWTH REPORT", "ADJUSTED FEED EFFICIENCY REPORT", "SUMMARY REPORT",
+                             "***** PROFIT ANALYSIS ($/hd) FOR: Choice USDA *****", "Annual turnover"})
+      EXPECT_TRUE(report.contains(part)) << part;
+    EXPECT_FALSE(report.contains("n/a")) << report.toStdString();
+    // Every growth table holds its end point's days, period by period.
+    const QStringList lines = ReportLines(*w);
+    const QRegularExpression row("^\\s*\\d+\\s+(\\d+)\\s");
+    const QRegularExpression total("^Total\\s+(\\d+)\\s");
+    int days = 0, tables = 0;
+    for (const QString& line : lines) {
+      if (const QRegularExpressionMatch m = total.match(line); m.hasMatch()) {
+        EXPECT_EQ(days, m.captured(1).toInt()) << line.toStdString();
+        days = 0;
+        ++tables;
+      } else if (const QRegularExpressionMatch r = row.match(line); r.hasMatch() && line.size() == 88) {
+        days += r.captured(1).toInt();
+      }
+    }
+    EXPECT_EQ(tables, *c.backgroundDays ? 4 : 3);
+    if (c.oneDay) {
+      const qsizetype one = lines.indexOf(QRegularExpression("^  \\d     1 .*"));
+      ASSERT_GE(one, 0);
+      const QStringList f = lines[one].split(' ', Qt::SkipEmptyParts);
+      EXPECT_EQ(f[2], w->ResultGrid->TextMatrix(c.oneDay + 1, 6)) << "the day's intake";
+      EXPECT_EQ(f[4], w->ResultGrid->TextMatrix(c.oneDay + 1, 5)) << "the day's weight";
+      EXPECT_EQ(f[5], w->ResultGrid->TextMatrix(c.oneDay + 1, 9)) << "the day's gain";
+      EXPECT_EQ(f[11], w->ResultGrid->TextMatrix(c.oneDay + 1, 41)) << "the day's feed cost";
+    }
+  }
+}
+
+// "Cost, $/d" of the daily grid is the day's intake at the diet's cost per kg of dry matter (the
+// sample's 0.14, 0.15 and 0.17 $/kg for days 0 to 56, 57 to 98 and 99 on), in either units.
+TEST_F(SampleDocument, TheDailyCostColumnIsTheIntakeAtTheDietsCost) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "metric");
+    frmGrow* w = OpenSample();
+    if (english) w->Unit[1]->click();
+    ASSERT_TRUE(Calculate(*w).empty());
+    EXPECT_EQ(w->ResultGrid->TextMatrix(0, 41), "Cost, $/d");
+    const auto& ctx = ruvx::SimulationContext;
+    ASSERT_EQ(w->ResultGrid->Rows(), 213);
+    for (int day = 0; day <= 211; ++day) {
+      const double cost = day <= 56 ? 0.14 : day <= 98 ? 0.15 : 0.17;
+      EXPECT_EQ(w->ResultGrid->TextMatrix(day + 1, 41), QString::number(ctx.DailyDMI(day) * cost, 'f', 2)) << day;
+    }
+    // The whole feeding: the days' costs add up to the summary's feed cost to Select.
+    double sum = 0;
+    for (int day = 0; day <= ctx.EndPointDay(1); ++day) sum += w->ResultGrid->TextMatrix(day + 1, 41).toDouble();
+    const qsizetype feed = ReportLines(*w).indexOf(QRegularExpression("^Feed cost, \\$/hd.*"));
+    ASSERT_GE(feed, 0);
+    // Each day was rounded to the cent.
+    EXPECT_NEAR(sum, ReportLines(*w)[feed].mid(33, 9).toDouble(), 0.005 * (ctx.EndPointDay(1) + 1));
+  }
+}
+
 // "Compute carcass discounts ?" (Check3) switches the carcass-weight discount and "Compute
 // yield grade discounts ?" (Check4) the yield-grade discount, with the sample's carcasses below
 // the minimum weight and its yield grades above the greatest desired one.

@@ -410,6 +410,15 @@ class frmGrow : public QWidget {
   void CopyResults(int index);
   void ViewReport();
   void ConnectResultCommands();
+  // Forgets the results of the document before: the daily grid keeps only its titles, the
+  // report and the end-point days are emptied, and the yield-grade limits of the last run are
+  // 0 again, so that nothing the window shows or prints belongs to another document until the
+  // next Calculate. The document load calls it.
+  void ClearDocumentResults();
+  // The yield-grade limits of this window's last run (group or database), as the run left them
+  // in the simulation record, which another window's run may since have changed; 0 before the
+  // window's first run and after a load. The economics printout shows them.
+  double RunMinDesiredYG = 0, RunMaxDesiredYG = 0;
   // @members:results
 
   // ---- printing ----

@@ -135,6 +135,8 @@ void frmGrow::CalculateDatabase() {
 
   DatabaseSimulation run(in, window, SimulationContext);
   run.Run();
+  RunMinDesiredYG = SimulationContext.MinDesiredYG;
+  RunMaxDesiredYG = SimulationContext.MaxDesiredYG;
   operation.reset();
   if (!refused.empty())
     ui::MsgBox(QString::fromStdString(refused.Message("The calculation")), ui::Buttons::OK, ui::Icon::Exclamation);

@@ -298,6 +298,7 @@ void frmGrow::LoadDocument() {
                    QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
   else
     setWindowTitle(DocumentCaption(QString::fromStdString(DocumentPath)));
+  ClearDocumentResults();
   IsLoading = true;
   ConvertedBoxes.clear();
   ConvertedPeriodCells.clear();

@@ -117,18 +117,18 @@ ParameterInputs ParameterInputsOf(const frmGrow& w) {
   in.EnvironmentMetric = w.Option5[0]->isChecked();
   in.DressingChoice = w.Option8[1]->isChecked() ? 1 : w.Option8[2]->isChecked() ? 2 : 0;
   in.MetricUnits = w.OwnFlags().MetricUnits;
-  in.MinDesiredYG = SimulationContext.MinDesiredYG;
-  in.MaxDesiredYG = SimulationContext.MaxDesiredYG;
+  // This window's own run's limits: the program's record may hold another window's run.
+  in.MinDesiredYG = w.RunMinDesiredYG;
+  in.MaxDesiredYG = w.RunMaxDesiredYG;
   in.PeriodDays = &w.PeriodDays;
   in.PeriodAnimals = &w.PeriodAnimals;
   in.PeriodDietCost = &w.PeriodDietCost;
   in.PeriodME = &w.PeriodME;
-  in.PeriodNEm = &w.PeriodNEm;
-  in.PeriodNEg = &w.PeriodNEg;
   in.PeriodRDMI = &w.PeriodRDMI;
   in.PeriodBCS = &w.PeriodBCS;
   in.PeriodActivity = &w.PeriodActivity;
   in.PeriodHideCode = &w.PeriodHideCode;
+  in.ModelSettings = &w.ModelSettings;
   return in;
 }
 
@@ -190,23 +190,23 @@ void frmGrow::PrintCurrentTab() {
           frmPrintGrowth& dialog = frmPrintGrowth::Shared();
           QStringList titles;
           for (int k = 0; k < ResultGrid->Cols(); ++k) titles << ResultGrid->TextMatrix(0, k);
-          dialog.Prepare(titles, ResultGrid->Rows() - 1);
+          // The dialog asks for days on feed: day d stands in grid row d + 1, under the titles.
+          dialog.Prepare(titles, ResultGrid->Rows() - 2);
           dialog.ShowFor(&dialog);
-          int first = WholeNumberOf(dialog.InputCell[0]->text().toStdString());
-          if (first == 0) first = 1;
-          const int last = WholeNumberOf(dialog.InputCell[1]->text().toStdString());
-          if (last == 0 || last < first) return;
+          int first = 0, last = 0;
+          if (!dialog.ChosenDays(first, last)) return;
           hourglass.emplace();
           SetOrientation(QPageLayout::Landscape);
           PrinterFont().setPointSize(10);
           const std::vector<int> ticked = dialog.TickedItems();
           auto cell = [this](int row, int col) { return ResultGrid->TextMatrix(row, col).toStdString(); };
-          FitAcross(PrinterFont(), GridPrintLineLength(ticked, cell, first, last));
+          const int firstRow = first + 1, lastRow = last + 1;
+          FitAcross(PrinterFont(), GridPrintLineLength(ticked, cell, firstRow, lastRow));
           const PageCapacity capacity = CapacityOf(PrinterFont());
           const GridPrintHeading heading{DocumentPath.empty() ? std::string(kUnsavedDocument) : DocumentPath,
                                          InputCell(9)->text().trimmed().toStdString(), PrintStamp()};
-          pending = PrintResultGrid(ticked, cell, first, last, PrintedPage{capacity.Lines, capacity.Columns}, heading,
-                                    out);
+          pending = PrintResultGrid(ticked, cell, firstRow, lastRow, PrintedPage{capacity.Lines, capacity.Columns},
+                                    heading, out);
         } else if (SSTab2->currentIndex() == 2) {
           hourglass.emplace();
           SetOrientation(QPageLayout::Portrait);

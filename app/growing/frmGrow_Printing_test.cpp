@@ -6,7 +6,9 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -376,6 +378,191 @@ TEST_F(Printing, EveryReportPrintItemPrintsTheCurrentDocument) {
       ASSERT_GE(Pages(), 1);
       const QString text = PdfTool("pdftotext", {"-layout"});
       for (const QString& expected : c.expected) EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    }
+  }
+}
+
+// ---- what the printouts show of the document in the window ----
+
+// The sample (already calculated or not) and another document made from it: a group bought at
+// 310 kg, fed 70 and 150 days on the sample's growing and finishing diets, priced on shrunk weight.
+class DocumentPrintouts : public Printing {
+ protected:
+  void SetUp() override {
+    Printing::SetUp();
+    ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+    ASSERT_TRUE(samples_.ready());
+  }
+  void TearDown() override {
+    ruvx::SetSettingsFolder("");
+    Printing::TearDown();
+  }
+  frmGrow* OpenSample() {
+    ui::PromptScript script;
+    frmGrow* w = new frmGrow(main_, samples_.document());
+    EXPECT_TRUE(script.messages().empty());
+    return w;
+  }
+  QString OtherDocument() {
+    const QString path = dir_.filePath("B.RVX");
+    frmGrow* v = OpenSample();
+    v->InputCell(1)->setText("310");
+    v->InputCell(5)->setText("2");
+    const char* rows[2][2] = {{"70", "2.8"}, {"150", "3.05"}};
+    for (int p = 1; p <= 2; ++p) {
+      v->FG1->SetTextMatrix(p, 1, rows[p - 1][0]);
+      v->FG1->SetTextMatrix(p, 7, rows[p - 1][1]);
+    }
+    v->Check6[0]->setChecked(false);
+    ui::PromptScript script;
+    script.choose(path);
+    v->SaveAs->click();
+    EXPECT_TRUE(QFile::exists(path));
+    return path;
+  }
+  static void LoadInto(frmGrow& w, const QString& path) {
+    ui::PromptScript script;
+    script.answer(ui::Answer::No).choose(path);  // not saving the document before
+    w.Load->click();
+    EXPECT_EQ(w.DocumentPath, path.toStdString());
+  }
+  // The text of one printout of the window's current document.
+  QString Printed(frmGrow& w, int tab1, int tab2 = 0) {
+    QFile::remove(pdf());
+    ui::PromptScript script;
+    Press(w, tab1, tab2);
+    EXPECT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
+    return Pages() < 1 ? QString() : PdfTool("pdftotext", {"-layout"});
+  }
+  // The NEm and NEg of each diet row of the inputs printout, with its ME: "ME NEm NEg".
+  QStringList DietEnergies(frmGrow& w) {
+    QStringList rows;
+    const QRegularExpression row("^\\s*(\\d)\\s+\\d+\\s+\\d+\\s+[0-9.]+\\s+([0-9.]+)\\s+([0-9.]+)\\s+([0-9.]+)\\s+[0-9.]+\\s*$");
+    for (const QString& line : Printed(w, 0, 0).split('\n')) {
+      const QRegularExpressionMatch m = row.match(line);
+      if (m.hasMatch()) rows << m.captured(2) + " " + m.captured(3) + " " + m.captured(4);
+    }
+    return rows;
+  }
+
+  ruvx::TestSamples samples_;
+};
+
+// The inputs printout works out NEm and NEg from the ME it prints, as Calculate does: before any
+// run, after one, and after another document was loaded into the window.
+TEST_F(DocumentPrintouts, TheInputsPrintoutShowsTheNetEnergiesOfItsME) {
+  const QString other = OtherDocument();
+  frmGrow* w = OpenSample();
+  const QStringList sample = {"2.55 1.85 1.04", "2.80 2.09 1.23", "3.05 2.32 1.41"};
+  EXPECT_EQ(DietEnergies(*w), sample);
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  EXPECT_EQ(DietEnergies(*w), sample);
+  LoadInto(*w, other);
+  EXPECT_EQ(DietEnergies(*w), (QStringList{"2.80 2.09 1.23", "3.05 2.32 1.41"}));
+}
+
+// After a Load the window and its printouts hold no figure of the document before: no grid rows,
+// no report, no end-point days, and the economics page's yield-grade limits of no run; Calculate
+// then gives the loaded document's own. A new window prints no other window's run either.
+TEST_F(DocumentPrintouts, ALoadLeavesNoResultsOfTheDocumentBefore) {
+  const QString other = OtherDocument();
+  frmGrow* w = OpenSample();
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  ASSERT_EQ(w->ResultGrid->Rows(), 213);
+  ASSERT_FALSE(w->ReportText().isEmpty());
+  ASSERT_FALSE(w->DTFText->toPlainText().isEmpty());
+
+  LoadInto(*w, other);
+  EXPECT_EQ(w->ResultGrid->Rows(), 1);
+  EXPECT_EQ(w->ResultGrid->TextMatrix(0, 5), "SBW, kg");
+  EXPECT_TRUE(w->ReportText().isEmpty());
+  EXPECT_TRUE(w->DTFText->toPlainText().isEmpty());
+  // The grid printout has no day to print, the report printout no line of the sample's report.
+  ruvx::frmPrintGrowth::Shared().InputCell[0]->setText("0");
+  OkWhenShown();
+  EXPECT_EQ(Printed(*w, 0, 1), QString());
+  const QString report = Printed(*w, 0, 2);
+  EXPECT_FALSE(report.contains("REPORT")) << report.toStdString();
+  // On the shrunk-weight basis the page shows the limits of this window's run: none yet.
+  const QString economics = Printed(*w, 2);
+  EXPECT_TRUE(economics.contains("YG < 0.0, $/cwt SBW")) << economics.toStdString();
+  EXPECT_TRUE(economics.contains("YG >= 0.0, $/cwt SBW")) << economics.toStdString();
+
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  EXPECT_EQ(w->ResultGrid->Rows(), 1 + 71 + 150 + 1);  // days 0 to 221
+  EXPECT_EQ(w->ResultGrid->TextMatrix(1, 5), "297.60");  // 310 kg full weight, shrunk
+  EXPECT_FALSE(Printed(*w, 2).contains("YG < 0.0, $/cwt SBW"));
+
+  // A new window, after this window's run: no limits of a run it did not make.
+  frmGrow* fresh = Open();
+  fresh->Check6[0]->setChecked(false);
+  EXPECT_TRUE(Printed(*fresh, 2).contains("YG < 0.0, $/cwt SBW"));
+}
+
+// "Starting on DOF" and "Finishing on DOF" are days on feed: 50 to 100 prints those 51 days.
+TEST_F(DocumentPrintouts, TheGridPrintoutPrintsTheDaysAskedFor) {
+  frmGrow* w = OpenSample();
+  {
+    ui::PromptScript script;
+    w->Calculate->click();
+    ASSERT_TRUE(script.messages().empty());
+  }
+  ruvx::frmPrintGrowth& dialog = ruvx::frmPrintGrowth::Shared();
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    // The dialog proposes the last day of the grid.
+    EXPECT_EQ(dialog.InputCell[1]->text(), "211");
+    dialog.InputCell[0]->setText("50");
+    dialog.InputCell[1]->setText("100");
+    dialog.Command3->click();
+  });
+  const QString text = Printed(*w, 0, 1);
+  const QRegularExpression rowLine("^\\s*(\\d+)\\s+[A-Z][a-z][a-z]/\\d\\d/\\d\\d\\s");
+  QList<int> days;
+  for (const QString& line : text.split('\n'))
+    if (const QRegularExpressionMatch m = rowLine.match(line); m.hasMatch()) days << m.captured(1).toInt();
+  ASSERT_EQ(days.size(), 51);
+  EXPECT_EQ(days.first(), 50);
+  EXPECT_EQ(days.last(), 100);
+}
+
+// The economics page names each unit as the window's captions do, in metric and English units
+// and on either price basis.
+TEST_F(Printing, TheEconomicsPageNamesTheUnitsOfTheWindowsCaptions) {
+  frmGrow* w = Open();
+  for (bool metric : {true, false}) {
+    for (bool carcass : {true, false}) {
+      SCOPED_TRACE(std::string(metric ? "metric" : "English") + (carcass ? ", carcass" : ", live weight"));
+      w->Unit[metric ? 0 : 1]->click();
+      w->Check6[0]->setChecked(carcass);
+      QFile::remove(pdf());
+      Press(*w, 2);
+      const QString text = PdfTool("pdftotext", {"-layout"});
+      const QString caption = w->LabelCell(30)->text();  // "Select, $/kg or lb carcass" or "... BW"
+      const QString mass = metric ? "kg" : "lb";
+      const QString basis = caption.endsWith("carcass") ? "carcass" : "SBW";
+      EXPECT_EQ(caption.endsWith("carcass"), carcass) << caption.toStdString();
+      for (const QString& label : {"Select price, $/" + mass + " " + basis, "Choice price, $/" + mass + " " + basis,
+                                   "Sale SBW, $/" + mass + " " + basis, "Purchase, $/" + mass})
+        EXPECT_TRUE(text.contains(label)) << label.toStdString() << "\n" << text.toStdString();
+      EXPECT_FALSE(text.contains("$/cwt " + QString(carcass ? "SBW" : "carcass"))) << text.toStdString();
+      // The interest rates as the window labels them.
+      for (int label : {25, 26}) {
+        const QString rate = w->LabelCell(label)->text();
+        ASSERT_TRUE(rate.endsWith(", %/year")) << rate.toStdString();
+        EXPECT_TRUE(text.contains(rate)) << rate.toStdString();
+      }
     }
   }
 }

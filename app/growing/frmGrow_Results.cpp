@@ -64,6 +64,14 @@ void frmGrow::SetResults() {
   DTFText->setPlainText(QString::fromStdString(EndPointLines(SimulationContext, FirstSimulationDate)).replace("\r\n", "\n"));
 }
 
+void frmGrow::ClearDocumentResults() {
+  SetResultGridLabels();
+  ResultReport->clear();
+  DTFText->clear();
+  FirstSimulationDate = 0;
+  RunMinDesiredYG = RunMaxDesiredYG = 0;
+}
+
 void frmGrow::GrowthReportBeef(const rt::Array<int32_t>& runPeriodDays) {
   ResultInputs inputs = ResultInputsOf(*this);
   inputs.PeriodDays = runPeriodDays;

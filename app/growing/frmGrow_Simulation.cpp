@@ -112,7 +112,11 @@ void frmGrow::RunGroupSimulation() {
   window.ShowReportTab = [this] { SSTab2->setCurrentIndex(2); };
 
   run.Run();
-  if (run.DateRead) FirstSimulationDate = run.FirstSimulationDate;
+  if (run.DateRead) {
+    FirstSimulationDate = run.FirstSimulationDate;
+    RunMinDesiredYG = SimulationContext.MinDesiredYG;
+    RunMaxDesiredYG = SimulationContext.MaxDesiredYG;
+  }
   // The run lengthened its own copy of period 1 by day 0; the window keeps the days the grid
   // shows, so that printing the inputs after a run shows them as entered.
 }

@@ -1,6 +1,8 @@
 #include "app/results/GrowthReport.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/growing/UnitConv.h"
@@ -63,23 +65,25 @@ void GrowthReportBeef(SimulationRecord& record, const ResultInputs& inputs, cons
       }
     }
 
-    // Boundary weights: W[p] starts period p, W[m + 1] is the weight on day E.
-    std::vector<std::array<double, 2>> W(static_cast<size_t>(m) + 2);
-    W[1] = {record.DailySBW(1), record.DailyCW(1)};
+    // Boundary days: B[p] is the day whose weights start period p, B[m + 1] is day E.
+    std::vector<int32_t> B(static_cast<size_t>(m) + 2);
+    B[1] = 1;
     double dmiTotal = 0, costTotal = 0;
     for (int32_t day = 1; day <= E; ++day) {
       const int p = record.DailyPeriod(day);
+      // The feed cost of a day is its intake at its diet's price per kg of dry matter.
+      const double cost = record.DailyDMI(day) * record.DailyDietCost(day);
       dmiTotal += record.DailyDMI(day);
-      costTotal += record.DailyDietCost(day);
+      costTotal += cost;
       // Days past the shown periods (a period of no days ended the list early) count only in
       // the totals.
       if (p < 1 || p > m) continue;
       Period& period = periods[static_cast<size_t>(p)];
       period.dmiSum += record.DailyDMI(day);
-      period.costSum += record.DailyDietCost(day);
-      if (p >= 2 && p != record.DailyPeriod(day - 1)) W[static_cast<size_t>(p)] = {record.DailySBW(day), record.DailyCW(day)};
+      period.costSum += cost;
+      if (p >= 2 && p != record.DailyPeriod(day - 1)) B[static_cast<size_t>(p)] = day;
     }
-    W[static_cast<size_t>(m) + 1] = {record.DailySBW(E), record.DailyCW(E)};
+    B[static_cast<size_t>(m) + 1] = E;
 
     report(kEndPointNames[k - 1]);
     report(Rule('=', 88));
@@ -91,36 +95,51 @@ void GrowthReportBeef(SimulationRecord& record, const ResultInputs& inputs, cons
                : "           (lb/d)   (lb)       (lb)   (lb/d) F/G     (lb)       (lb)   (lb/d)        $/d");
     report(Rule('-', 88));
 
+    // The weights of a row run from day `from` to day `to`. A row whose weights would start
+    // and end on one day (an end point on the first day of a period) starts them on the day
+    // before, so that it carries that day's gain as the daily grid shows it.
+    struct Span {
+      std::array<double, 2> in, out;
+    };
+    const auto spanOf = [&](int32_t from, int32_t to) {
+      if (to <= from) from = std::max<int32_t>(0, to - 1);
+      return Span{{record.DailySBW(from), record.DailyCW(from)}, {record.DailySBW(to), record.DailyCW(to)}};
+    };
+    const auto lb = [&](const std::optional<double>& kg) { return kg ? std::optional<double>(pounds(*kg)) : kg; };
+
     // After the mean intake: both bases' weights, gains and feed conversions, and the cost.
-    const auto figures = [&](const std::array<double, 2>& in, const std::array<double, 2>& out,
-                             const std::array<double, 2>& gain, const std::array<double, 2>& fc, double cost) {
-      return "  " + Fixed(pounds(in[0]), 7, 2) + "   " + Fixed(pounds(out[0]), 7, 2) + " " + Fixed(pounds(gain[0]), 6, 2) +
-             " " + Fixed(fc[0], 5, 2) + "    " + Fixed(pounds(in[1]), 6, 2) + "    " + Fixed(pounds(out[1]), 6, 2) +
-             "  " + Fixed(pounds(gain[1]), 5, 2) + " " + Fixed(fc[1], 5, 2) + "  " + Fixed(cost, 4, 2);
+    // A ratio without a divisor (no days, no gain) prints "n/a".
+    const auto figures = [&](const Span& w, const std::array<std::optional<double>, 2>& gain,
+                             const std::array<std::optional<double>, 2>& fc, const std::optional<double>& cost) {
+      return "  " + Fixed(pounds(w.in[0]), 7, 2) + "   " + Fixed(pounds(w.out[0]), 7, 2) + " " +
+             FixedOrNa(lb(gain[0]), 6, 2) + " " + FixedOrNa(fc[0], 5, 2) + "    " + Fixed(pounds(w.in[1]), 6, 2) +
+             "    " + Fixed(pounds(w.out[1]), 6, 2) + "  " + FixedOrNa(lb(gain[1]), 5, 2) + " " +
+             FixedOrNa(fc[1], 5, 2) + "  " + FixedOrNa(cost, 4, 2);
+    };
+    const auto conversion = [](const std::optional<double>& intake, const std::optional<double>& gain) {
+      return intake && gain ? Ratio(*intake, *gain) : std::nullopt;
     };
 
     for (int p = 1; p <= m; ++p) {
       const Period& period = periods[static_cast<size_t>(p)];
       const double D = period.days;
-      const double meanDMI = rt::Div(period.dmiSum, D);
-      const auto& in = W[static_cast<size_t>(p)];
-      const auto& out = W[static_cast<size_t>(p) + 1];
-      const std::array<double, 2> gain = {rt::Div(out[0] - in[0], D), rt::Div(out[1] - in[1], D)};
-      const std::array<double, 2> fc = {rt::Div(meanDMI, gain[0]), rt::Div(meanDMI, gain[1])};
-      const double cost = rt::Div(period.costSum, D);
-      report(Fixed(p, 3, 0) + "   " + Fixed(D, 3, 0) + "   " + Fixed(pounds(meanDMI), 5, 2) +
-             figures(in, out, gain, fc, cost));
+      if (D < 1) continue;  // an end point on day 0: nothing was fed
+      const std::optional<double> meanDMI = Ratio(period.dmiSum, D);
+      const Span w = spanOf(B[static_cast<size_t>(p)], B[static_cast<size_t>(p) + 1]);
+      const std::array<std::optional<double>, 2> gain = {Ratio(w.out[0] - w.in[0], D), Ratio(w.out[1] - w.in[1], D)};
+      const std::array<std::optional<double>, 2> fc = {conversion(meanDMI, gain[0]), conversion(meanDMI, gain[1])};
+      report(Fixed(p, 3, 0) + "   " + Fixed(D, 3, 0) + "   " + FixedOrNa(lb(meanDMI), 5, 2) +
+             figures(w, gain, fc, Ratio(period.costSum, D)));
     }
 
     report(Rule('-', 88));
     {
-      const auto& in = W[1];
-      const auto& out = W[static_cast<size_t>(m) + 1];
-      const double meanDMI = rt::Div(dmiTotal, E);
-      const std::array<double, 2> gain = {rt::Div(out[0] - in[0], E), rt::Div(out[1] - in[1], E)};
-      const std::array<double, 2> fc = {rt::Div(dmiTotal, out[0] - in[0]), rt::Div(dmiTotal, out[1] - in[1])};
-      const double cost = rt::Div(costTotal, E);
-      report("Total " + Fixed(E, 3, 0) + " " + Fixed(pounds(meanDMI), 7, 2) + figures(in, out, gain, fc, cost));
+      const Span w = spanOf(B[1], B[static_cast<size_t>(m) + 1]);
+      const std::array<std::optional<double>, 2> gain = {Ratio(w.out[0] - w.in[0], E), Ratio(w.out[1] - w.in[1], E)};
+      const std::array<std::optional<double>, 2> fc = {Ratio(dmiTotal, w.out[0] - w.in[0]),
+                                                       Ratio(dmiTotal, w.out[1] - w.in[1])};
+      report("Total " + Fixed(E, 3, 0) + " " + FixedOrNa(lb(Ratio(dmiTotal, E)), 7, 2) +
+             figures(w, gain, fc, Ratio(costTotal, E)));
     }
     report("");
   }

@@ -11,8 +11,10 @@ namespace ruvx {
 
 // Writes the report line by line to `report`. Uses inputs.PeriodsText, PeriodDays (the first
 // period already lengthened by the run's day 0), Check7, Metric, ModelSettings and Now; sets
-// record.DailyPeriod for days 1 to each reported end-point day. A zero divisor (no gain in a
-// period, an end-point day of 0) raises 11 or 6 with the lines written so far left in place.
+// record.DailyPeriod for days 1 to each reported end-point day. The feed cost column is the
+// cost of the days' intake, $ a day. A period holding only the end-point day shows that day:
+// its intake and its gain from the day before. A figure whose divisor is 0 (no gain, an
+// end-point day of 0) prints "n/a".
 void GrowthReportBeef(SimulationRecord& record, const ResultInputs& inputs, const ReportSink& report);
 
 }  // namespace ruvx

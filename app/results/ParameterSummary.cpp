@@ -1,6 +1,7 @@
 // The inputs summary, economics and environment pages.
 #include "app/results/ParameterSummary.h"
 
+#include "app/growing/PeriodDiet.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/Format.h"
 
@@ -8,6 +9,8 @@ namespace ruvx {
 
 namespace {
 constexpr char kCrLf[] = "\r\n";
+// The economics page's lines: two columns of a label, a colon and a value.
+constexpr int kEconomicsWidth = 81;
 
 bool Ticked(int value) { return value == 1; }
 // Check6(0) and the Yes/No values take the greyed state as ticked too.
@@ -59,6 +62,7 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
 
   out.PrintBold("***** DIET *****");
   const int32_t periods = WholeNumberOf(text(5));
+  const double nemMultiplier = Ticked(in.Check5[2]) ? (*in.ModelSettings)(0) : (*in.ModelSettings)(1);
   block = RuleOf(84) + kCrLf;
   block += "Period   Days Fed  Animals     Cost        ME         NEm        NEg    Relative DMI";
   block += kCrLf;
@@ -66,10 +70,11 @@ void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Pri
                   : "                             ($/lb DM)  (Mcal/lb)  (Mcal/lb)  (Mcal/lb)      (%)";
   block += kCrLf + RuleOf(84) + kCrLf;
   for (int32_t i = 1; i <= periods; ++i) {
+    const DietNetEnergies energies = PeriodNetEnergies((*in.PeriodME)(i), metric, nemMultiplier, *in.ModelSettings);
     block += FieldOf(i, 3, 0) + std::string(7, ' ') + FieldOf((*in.PeriodDays)(i), 5, 0) + std::string(5, ' ') +
              FieldOf((*in.PeriodAnimals)(i), 5, 0) + std::string(5, ' ') + FieldOf((*in.PeriodDietCost)(i), 5, 2) +
              std::string(7, ' ') + FieldOf((*in.PeriodME)(i), 5, 2) + std::string(6, ' ') +
-             FieldOf((*in.PeriodNEm)(i), 5, 2) + std::string(6, ' ') + FieldOf((*in.PeriodNEg)(i), 5, 2) +
+             FieldOf(energies.NEm, 5, 2) + std::string(6, ' ') + FieldOf(energies.NEg, 5, 2) +
              std::string(6, ' ') + FieldOf((*in.PeriodRDMI)(i), 6, 2) + kCrLf;
   }
   block += RuleOf(84) + kCrLf;
@@ -90,39 +95,45 @@ std::string PrintEconomicsPage(const ParameterInputs& in, Printout& out) {
   out.PrintBold("***** ECONOMICAL PARAMETERS *****");
   const bool metric = in.MetricUnits;
   const bool carcass = TickedOrGreyed(in.Check6Carcass);
+  // Each label names the unit of its figure as the window's caption does: prices per kg or per
+  // lb of carcass or of shrunk weight, by the units and the price basis; discounts per cwt.
+  const std::string mass = metric ? "kg" : "lb";
+  const std::string price = metric ? ", $/kg " : ", $/lb ";
+  const std::string basis = carcass ? "carcass" : "SBW";
   auto v = [&](int field) { return FieldOf(in.InputText(field), 6, 2); };
-  std::string t = RuleOf(79) + kCrLf;
-  auto two = [&](const std::string& l, const std::string& lv, const std::string& r, const std::string& rv) {
-    t += l + lv + r + rv + kCrLf;
+  // Labels padded so that the colons of each column line up.
+  auto padded = [](const std::string& label, size_t width) {
+    return label + std::string(label.size() < width ? width - label.size() : 0, ' ') + ": ";
   };
-  two(metric ? "Purchase, $/kg               : " : "Purchase, $/lb               : ", v(22),
-      "     Daily yardage charge, $/hd/d : ", v(27));
-  two("In trucking cost, $/hd       : ", v(23), "     Sale cost, $/hd              : ", v(28));
-  two("In processing cost, $/hd     : ", v(24), "     Expected death loss, %       : ", v(29));
-  two("Interest rate on catte, $/hd : ", v(25), "     Days to estimate death loss  : ", v(33));
-  two("Interest rate on feed, $/hd  : ", v(26), "", "");
-  t += RuleOf(79) + kCrLf;
-  two("Background lot/stocker days  : ", v(38), "     Yield grade end point        : ", v(39));
-  two(metric ? "Live SBW, kg                 : " : "Live SBW, lb                 : ",
-      FieldOf(in.InputText(58), 6, 1), "", "");
-  two(carcass ? "Select price, $/cwt carcass  : " : "Select price, $/cwt SBW      : ", v(30),
-      carcass ? "     Choice price, $/cwt carcass  : " : "     Choice price, $/cwt SBW      : ", v(36));
-  two("Background lot/stocker, $/cwt: ", v(37),
-      carcass ? "     Yield grade, $/cwt carcass   : " : "     Yield grade, $/cwt SBW       : ", v(60));
+  auto left = [&](const std::string& label) { return padded(label, 31); };
+  auto right = [&](const std::string& label) { return "     " + padded(label, 29); };
+  std::string t = RuleOf(kEconomicsWidth) + kCrLf;
+  auto two = [&](const std::string& l, const std::string& lv, const std::string& r, const std::string& rv) {
+    t += left(l) + lv + (r.empty() ? "" : right(r) + rv) + kCrLf;
+  };
+  two("Purchase, $/" + mass, v(22), "Daily yardage charge, $/hd/d", v(27));
+  two("In trucking cost, $/hd", v(23), "Sale cost, $/hd", v(28));
+  two("In processing cost, $/hd", v(24), "Expected death loss, %", v(29));
+  two("Interest rate on cattle, %/year", v(25), "Days to estimate death loss", v(33));
+  two("Interest rate on feed, %/year", v(26), "", "");
+  t += RuleOf(kEconomicsWidth) + kCrLf;
+  two("Background lot/stocker days", v(38), "Yield grade end point", v(39));
+  two("Live SBW, " + mass, FieldOf(in.InputText(58), 6, 1), "", "");
+  two("Select price" + price + basis, v(30), "Choice price" + price + basis, v(36));
+  two("Bkgnd lot/stocker" + price + basis, v(37), "Yield grade" + price + basis, v(60));
   const int dressingField = in.DressingChoice == 1 ? 50 : in.DressingChoice == 2 ? 59 : 49;
-  two(carcass ? "Sale SBW, $/cwt              : " : "Sale SBW, $/cwt SBW          : ", v(57),
-      "     Expected dressing, %         : ", v(dressingField));
+  two("Sale SBW" + price + basis, v(57), "Expected dressing, %", v(dressingField));
   t += kCrLf;
   t += std::string("Discounts: ") + kCrLf;
+  const std::string discount = ", $/cwt " + basis;
   if (carcass)
-    t += "YG < " + Patterned(in.InputText(56), "0.0") + ", $/cwt carcass      : " + v(35) + "     YG >= " +
-         Patterned(in.InputText(55), "0.0") + ", $/cwt carcass     : " + v(34) + kCrLf;
+    two("YG < " + Patterned(in.InputText(56), "0.0") + discount, v(35),
+        "YG >= " + Patterned(in.InputText(55), "0.0") + discount, v(34));
   else
-    t += "YG < " + rt::Format(in.MinDesiredYG, "0.0") + ", $/cwt SBW          : " + v(35) + "     YG >= " +
-         rt::Format(in.MaxDesiredYG, "0.0") + ", $/cwt SBW         : " + v(34) + kCrLf;
-  two(carcass ? "Underweight, $/cwt carcass   : " : "Underweight, $/cwt SBW       : ", v(31),
-      carcass ? "     Overweight, $/cwt carcass    : " : "     Overweight, $/cwt SBW        : ", v(32));
-  t += RuleOf(79) + kCrLf;
+    two("YG < " + rt::Format(in.MinDesiredYG, "0.0") + discount, v(35),
+        "YG >= " + rt::Format(in.MaxDesiredYG, "0.0") + discount, v(34));
+  two("Underweight" + discount, v(31), "Overweight" + discount, v(32));
+  t += RuleOf(kEconomicsWidth) + kCrLf;
   return t;
 }
 

@@ -28,12 +28,16 @@ struct ParameterInputs {
   double MinDesiredYG = 0, MaxDesiredYG = 0;
   const rt::Array<int32_t>* PeriodDays = nullptr;
   const rt::Array<int32_t>* PeriodAnimals = nullptr;
-  const rt::DoubleArray *PeriodDietCost = nullptr, *PeriodME = nullptr, *PeriodNEm = nullptr,
-                        *PeriodNEg = nullptr, *PeriodRDMI = nullptr, *PeriodBCS = nullptr,
-                        *PeriodActivity = nullptr, *PeriodHideCode = nullptr;
+  const rt::DoubleArray *PeriodDietCost = nullptr, *PeriodME = nullptr, *PeriodRDMI = nullptr,
+                        *PeriodBCS = nullptr, *PeriodActivity = nullptr, *PeriodHideCode = nullptr;
+  // The window's ModelSettings: the NEm multipliers of the ionophore box and the unit factors,
+  // with which the diet block works out NEm and NEg from the ME it prints.
+  const rt::DoubleArray* ModelSettings = nullptr;
 };
 
 // The inputs summary; `stamp` is the date and time of the title. The pending text stays empty.
+// Each diet row's NEm and NEg are those of its ME, worked out as a calculation does, so that
+// the page never pairs an ME with the energies of an earlier run or document.
 // A period count beyond the period arrays raises 9 after the blocks before it were written.
 void PrintInputsSummary(const ParameterInputs& in, const std::string& stamp, Printout& out);
 

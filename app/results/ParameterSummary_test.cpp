@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -24,17 +25,20 @@ std::vector<std::string> Lines(const std::string& text) {
 struct Fixture {
   std::map<int, std::string> texts;
   rt::Array<int32_t> days{1, 2}, animals{1, 2};
-  rt::DoubleArray cost{1, 2}, me{1, 2}, nem{1, 2}, neg{1, 2}, rdmi{1, 2}, bcs{1, 2}, act{1, 2}, hide{1, 2};
+  rt::DoubleArray cost{1, 2}, me{1, 2}, rdmi{1, 2}, bcs{1, 2}, act{1, 2}, hide{1, 2};
+  rt::DoubleArray settings{0, 18};
   ParameterInputs in;
   Fixture() {
+    settings(0) = 1.12;  // NEm multiplier with an ionophore
+    settings(1) = 1;
+    settings(15) = 0.4536;
+    in.ModelSettings = &settings;
     in.InputText = [this](int f) { return texts.count(f) ? texts[f] : std::string(); };
     in.EnvironmentCell = [](int r, int c) { return c == 0 ? "M" + std::to_string(r) : std::to_string(r + c); };
     in.PeriodDays = &days;
     in.PeriodAnimals = &animals;
     in.PeriodDietCost = &cost;
     in.PeriodME = &me;
-    in.PeriodNEm = &nem;
-    in.PeriodNEg = &neg;
     in.PeriodRDMI = &rdmi;
     in.PeriodBCS = &bcs;
     in.PeriodActivity = &act;
@@ -43,8 +47,6 @@ struct Fixture {
     animals(1) = 50;
     cost(1) = 0.15;
     me(1) = 2.8;
-    nem(1) = 1.8;
-    neg(1) = 1.2;
     rdmi(1) = 100;
     bcs(1) = 5;
     act(1) = 1;
@@ -81,13 +83,40 @@ TEST(InputsSummary, MetricLayoutWithOnePeriod) {
   EXPECT_EQ(lines[17], "");
   EXPECT_EQ(lines[18], "***** DIET *****");
   EXPECT_EQ(lines[21], "                             ($/Kg DM)  (Mcal/kg)  (Mcal/kg)  (Mcal/kg)      (%)");
-  EXPECT_EQ(lines[23], "  1         100        50      0.15        2.80       1.80       1.20      100.00");
+  EXPECT_EQ(lines[23], "  1         100        50      0.15        2.80       1.86       1.23      100.00");
   EXPECT_EQ(lines[23].size(), 81u);
   EXPECT_EQ(lines[24], std::string(84, '-'));
   EXPECT_EQ(lines[26], "***** ANIMAL *****");
   EXPECT_EQ(lines[28], "Period   BCS  Activity   Hide Code Comp Growth");
   EXPECT_EQ(lines[30], "  1     5.00    1.00          1    No");
   EXPECT_EQ(lines[31], std::string(46, '-'));
+}
+
+// The diet block's NEm and NEg are those of the ME it prints, worked out as a calculation does
+// (the ionophore raises NEm), whatever the window last computed.
+TEST(InputsSummary, NetEnergiesAreThoseOfThePrintedME) {
+  struct Case {
+    bool metric;
+    int ionophore;
+    double me;
+    const char* row;  // ME, NEm and NEg as printed
+  } cases[] = {
+      {true, 1, 2.55, "   2.55       1.85       1.04"},  {true, 1, 2.80, "   2.80       2.09       1.23"},
+      {true, 1, 3.05, "   3.05       2.32       1.41"},  {true, 0, 2.55, "   2.55       1.65       1.04"},
+      {false, 1, 1.16, "   1.16       0.84       0.48"}, {true, 1, 0, "   0.00       0.00       0.00"}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.texts[5] = "1";
+    f.in.MetricUnits = c.metric;
+    f.in.Check5[2] = c.ionophore;
+    f.me(1) = c.me;
+    Printout out;
+    ruvx::PrintInputsSummary(f.in, "x", out);
+    const auto lines = Lines(out.Text());
+    const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("  1 ", 0) == 0; });
+    ASSERT_NE(row, lines.end());
+    EXPECT_EQ(row->substr(40, 29), c.row) << c.me << (c.metric ? " metric" : " English");
+  }
 }
 
 TEST(InputsSummary, EnglishDropsShrunkLimitsAndEmptyCountPrintsHeadersOnly) {
@@ -116,30 +145,64 @@ TEST(InputsSummary, PeriodCountBeyondTheArraysStopsAfterTheInputsBlock) {
   EXPECT_NE(other.Text().find("Diet ionophore"), std::string::npos);
 }
 
-TEST(EconomicsPage, SbwBasisUsesTheLastRunsThresholds) {
+// Each label names the unit of its figure as the window's captions do: prices per kg or per lb
+// of carcass or of shrunk weight, interest rates in % a year.
+TEST(EconomicsPage, LabelsNameTheUnitsOfTheWindow) {
   Fixture f;
-  f.texts = {{22, "1.9"}, {27, ".45"}, {58, "600"}, {49, "62"}, {50, "63"}, {59, "64"}, {35, "10"}, {34, "12"},
-             {56, "2"}, {55, "4"}};
+  f.texts = {{22, "1.9"}, {23, "7"},  {24, "30"}, {25, "9"},  {26, "8"},  {27, ".45"}, {28, "7"},  {29, "2"},
+             {33, "18"},  {38, "100"}, {39, "3.5"}, {58, "600"}, {30, "2.9"}, {36, "3"},  {37, "2"},  {60, "3"},
+             {57, "2.1"}, {49, "62"}, {50, "63"}, {59, "64"}, {35, "10"}, {34, "12"}, {56, "2"},  {55, "4"},
+             {31, "15"},  {32, "20"}};
+  f.in.MinDesiredYG = 2.5;
+  f.in.MaxDesiredYG = 3.8;
   Printout out;
-  const auto lines = Lines(ruvx::PrintEconomicsPage(f.in, out));
+  const auto sbw = Lines(ruvx::PrintEconomicsPage(f.in, out));
   EXPECT_EQ(out.Text(), "***** ECONOMICAL PARAMETERS *****\r\n");
-  EXPECT_EQ(lines[0], std::string(79, '-'));
-  EXPECT_EQ(lines[1], "Purchase, $/kg               :   1.90     Daily yardage charge, $/hd/d :   0.45");
-  EXPECT_EQ(lines[5], "Interest rate on feed, $/hd  :       ");
-  EXPECT_EQ(lines[8], "Live SBW, kg                 :  600.0");
-  EXPECT_EQ(lines[11], "Sale SBW, $/cwt SBW          :       " "     Expected dressing, %         :  62.00");
-  EXPECT_EQ(lines[12], "");
-  EXPECT_EQ(lines[13], "Discounts: ");
-  EXPECT_EQ(lines[14], "YG < 0.0, $/cwt SBW          :  10.00     YG >= 0.0, $/cwt SBW         :  12.00");
-  EXPECT_EQ(lines[16], std::string(79, '-'));
+  const std::vector<std::string> expected = {
+      std::string(81, '-'),
+      "Purchase, $/kg                 :   1.90     Daily yardage charge, $/hd/d :   0.45",
+      "In trucking cost, $/hd         :   7.00     Sale cost, $/hd              :   7.00",
+      "In processing cost, $/hd       :  30.00     Expected death loss, %       :   2.00",
+      "Interest rate on cattle, %/year:   9.00     Days to estimate death loss  :  18.00",
+      "Interest rate on feed, %/year  :   8.00",
+      std::string(81, '-'),
+      "Background lot/stocker days    : 100.00     Yield grade end point        :   3.50",
+      "Live SBW, kg                   :  600.0",
+      "Select price, $/kg SBW         :   2.90     Choice price, $/kg SBW       :   3.00",
+      "Bkgnd lot/stocker, $/kg SBW    :   2.00     Yield grade, $/kg SBW        :   3.00",
+      "Sale SBW, $/kg SBW             :   2.10     Expected dressing, %         :  62.00",
+      "",
+      "Discounts: ",
+      // On the shrunk-weight basis the thresholds are those of the window's last run.
+      "YG < 2.5, $/cwt SBW            :  10.00     YG >= 3.8, $/cwt SBW         :  12.00",
+      "Underweight, $/cwt SBW         :  15.00     Overweight, $/cwt SBW        :  20.00",
+      std::string(81, '-')};
+  EXPECT_EQ(sbw, expected);
+  for (size_t i = 1; i < expected.size(); ++i)
+    if (expected[i].find(": ") != std::string::npos && expected[i].size() > 60) {
+      EXPECT_EQ(expected[i].find(':'), 31u) << i;
+      EXPECT_EQ(expected[i].rfind(':'), 73u) << i;
+    }
 
-  f.in.DressingChoice = 1;
+  // English on the carcass basis (greyed counts as ticked), Choice- dressing.
+  f.in.MetricUnits = false;
   f.in.Check6Carcass = 2;
+  f.in.DressingChoice = 1;
   Printout carcass;
   const auto c = Lines(ruvx::PrintEconomicsPage(f.in, carcass));
-  EXPECT_EQ(c[11], "Sale SBW, $/cwt              :       " "     Expected dressing, %         :  63.00");
-  EXPECT_EQ(c[14], "YG < 2.0, $/cwt carcass      :  10.00     YG >= 4.0, $/cwt carcass     :  12.00");
-  EXPECT_EQ(c[15].substr(0, 31), "Underweight, $/cwt carcass   : ");
+  ASSERT_EQ(c.size(), expected.size());
+  const std::pair<size_t, std::string> changed[] = {
+      {1, "Purchase, $/lb                 :   1.90     Daily yardage charge, $/hd/d :   0.45"},
+      {8, "Live SBW, lb                   :  600.0"},
+      {9, "Select price, $/lb carcass     :   2.90     Choice price, $/lb carcass   :   3.00"},
+      {10, "Bkgnd lot/stocker, $/lb carcass:   2.00     Yield grade, $/lb carcass    :   3.00"},
+      {11, "Sale SBW, $/lb carcass         :   2.10     Expected dressing, %         :  63.00"},
+      // On the carcass basis the thresholds are the window's boxes.
+      {14, "YG < 2.0, $/cwt carcass        :  10.00     YG >= 4.0, $/cwt carcass     :  12.00"},
+      {15, "Underweight, $/cwt carcass     :  15.00     Overweight, $/cwt carcass    :  20.00"}};
+  std::vector<std::string> english = expected;
+  for (const auto& [i, line] : changed) english[i] = line;
+  EXPECT_EQ(c, english);
 }
 
 TEST(EnvironmentPage, WeatherFileAndMonthlyTable) {

@@ -47,6 +47,10 @@ ProfitGrid ComputeProfitGrid(const ProfitInputs& in) {
 
 std::vector<std::string> ProfitAnalysisLines(const ProfitInputs& in) {
   if (in.Be < 1 || in.Be > 5) return {};
+  // A table of an end point the run did not report would price nothing sold.
+  if (!in.EndPointComputed)
+    return {"", "***** NO PROFIT ANALYSIS FOR: " + BreakevenName(in.Be, in.DesiredYG) +
+                    " (its end point is not ticked) *****"};
   const ProfitGrid grid = ComputeProfitGrid(in);
   const double saleBase = in.SalePrice - 10 * in.Step;
   const double purchaseBase = in.PurchasePrice - 4 * in.Step;
@@ -82,6 +86,7 @@ ProfitInputs ProfitInputsOf(int be, const SimulationRecord& record, const Summar
   in.MetricUnits = inputs.Metric;
   in.Settings = &inputs.ModelSettings;
   if (be < 1 || be > 5) return in;
+  in.EndPointComputed = columns.Shown[static_cast<size_t>(be)];
   const SummaryColumn& column = columns.Column[static_cast<size_t>(be)];
   in.SalePrice = record.EndPointPrice(be);
   in.SoldSBW = record.DailySBW(record.EndPointDay(be));
@@ -136,7 +141,8 @@ std::string QuickSummaryRunLine(const QuickSummaryInputs& in) {
   for (int k : in.ShownSlots) {
     const QuickSummarySlot& slot = in.Slots[k];
     line += FieldOf(slot.Days, 5, 0) + " ";
-    line += FieldOf(mass(rt::Div(slot.TotalDMI, slot.Days)), 5, 2) + " ";
+    const std::optional<double> dailyDMI = Ratio(slot.TotalDMI, slot.Days);
+    line += FixedOrNa(dailyDMI ? std::optional<double>(mass(*dailyDMI)) : dailyDMI, 5, 2) + " ";
     line += FieldOf(mass(slot.ADG), 5, 2) + " ";
     if (!in.ShortForm) {
       line += FieldOf(slot.FeedConversion, 5, 2) + " ";

@@ -34,18 +34,22 @@ struct ProfitInputs {
   double OtherCosts = 0;       // cost items 2 to 12 of the be column record
   bool MetricUnits = true;
   const rt::DoubleArray* Settings = nullptr;  // ModelSettings, for the English prices
+  // False when the breakeven end point's box is not ticked: the report computed nothing for it,
+  // so there is no weight sold or cost to tabulate.
+  bool EndPointComputed = true;
 };
 
 // Net return per head, [i][j] for sale row i = 1..20 and purchase column j = 1..7.
 using ProfitGrid = std::array<std::array<double, 8>, 21>;
 ProfitGrid ComputeProfitGrid(const ProfitInputs& in);
 
-// The table's lines, from its leading empty line to the 20th row; none when be is 0.
+// The table's lines, from its leading empty line to the 20th row; none when be is 0. For an end
+// point that was not computed, an empty line and a line saying why there is no table.
 std::vector<std::string> ProfitAnalysisLines(const ProfitInputs& in);
 
 // The table's inputs for breakeven end point `be` from the summary report's columns: the
-// other costs are cost items 2 to 12 of the be column (all 0 when that column is not shown).
-// Settings points into `inputs`, which must outlive the result.
+// other costs are cost items 2 to 12 of the be column; a column that is not shown marks the
+// end point as not computed. Settings points into `inputs`, which must outlive the result.
 ProfitInputs ProfitInputsOf(int be, const SimulationRecord& record, const SummaryColumns& columns,
                             const ResultInputs& inputs);
 
@@ -69,7 +73,7 @@ void SetQuickSummarySlots(QuickSummaryInputs& in, const SummaryColumns& columns)
 
 // The head written above the first run line of an empty window, ending in the empty line.
 std::string QuickSummaryHead(const QuickSummaryInputs& in);
-// A run's line with its closing line break. A slot of 0 days raises 11.
+// A run's line with its closing line break. A slot of 0 days has no daily intake: "n/a".
 std::string QuickSummaryRunLine(const QuickSummaryInputs& in);
 
 // Appends the run to the shared information window, with the head when its text is empty and

@@ -74,6 +74,27 @@ TEST(ProfitAnalysis, CarcassBasisAndUnshownEndPoint) {
   EXPECT_NEAR(grid[20][1], -1.75 * 300, 1e-9);
 }
 
+// A breakeven end point whose box is not ticked was not computed: no table of a sale of
+// nothing, on either basis, but a line that says why.
+TEST(ProfitAnalysis, NoTableForAnEndPointNotComputed) {
+  ruvx::SimulationRecord record;
+  record.SimulationDays = 10;
+  record.SizeDailySeries();
+  record.EndPointPrice(1) = 2.8;
+  ruvx::ResultInputs inputs;
+  inputs.ModelSettings = rt::DoubleArray(0, 18);
+  inputs.ModelSettings(18) = 0.05;
+  ruvx::SummaryColumns columns;
+  columns.Shown[2] = true;
+  for (int basis : {0, 1}) {
+    inputs.CarcassBasis = basis;
+    EXPECT_EQ(ruvx::ProfitAnalysisLines(ruvx::ProfitInputsOf(1, record, columns, inputs)),
+              (std::vector<std::string>{"", "***** NO PROFIT ANALYSIS FOR: Select USDA (its end point is not ticked) *****"}))
+        << basis;
+    EXPECT_EQ(ruvx::ProfitAnalysisLines(ruvx::ProfitInputsOf(2, record, columns, inputs)).size(), 26u) << basis;
+  }
+}
+
 TEST(ProfitAnalysis, EnglishPricesAndFieldsThatDoNotFit) {
   rt::DoubleArray settings(1, 18);
   settings(15) = 0.4536;
@@ -137,8 +158,9 @@ TEST(QuickSummary, LongEnglishFormAndOddInputs) {
   EXPECT_EQ(line.substr(0, 20), "n/a             n/a ");
   EXPECT_EQ(line.size(), 33u + 40 + 2);
   EXPECT_EQ(line.substr(33), "  100 10.00  1.00  6.00 800.00    99.50 \r\n");
+  // A slot of no days has no daily intake; the line keeps its columns.
   in.Slots[3].Days = 0;
-  EXPECT_THROW(ruvx::QuickSummaryRunLine(in), rt::Error);
+  EXPECT_EQ(ruvx::QuickSummaryRunLine(in).substr(33), "        n/a  1.00  6.00 800.00    99.50 \r\n");
 }
 
 }  // namespace

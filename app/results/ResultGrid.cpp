@@ -64,7 +64,7 @@ const ValueColumn kValueColumns[] = {
     {&SimulationRecord::DailyMEcs, kAsStored},            // 38
     {&SimulationRecord::DailyNEmcs, kAsStored},           // 39
     {&SimulationRecord::DailyNEmAdj, kAsStored},          // 40
-    {&SimulationRecord::DailyDietCost, kAsStored},        // 41 per kg DM in both unit systems
+    {nullptr, kAsStored},                                 // 41 feed cost a day, from intake and diet cost
     {&SimulationRecord::DailyEWG, kKilogramsToPounds},    // 42
     {&SimulationRecord::DailyFIG, kAsStored},             // 43
     {&SimulationRecord::DailyFat, kKilogramsToPounds},    // 44
@@ -74,6 +74,7 @@ const ValueColumn kValueColumns[] = {
 static_assert(std::size(kValueColumns) == kResultGridColumns - 2);
 
 constexpr int kWindColumn = 28;
+constexpr int kFeedCostColumn = 41;
 
 const char* const kEndPointLabels[] = {"Select    :", "Choice    :", "YG        :", "Bkgnd lot :", "Sale SBW  :"};
 
@@ -83,6 +84,9 @@ std::string ResultCellText(const SimulationRecord& record, const ResultInputs& i
   if (col == 0) return rt::Format(day, "####0");
   if (col == 1) return ShortDateText(inputs.FirstSimulationDate + day);
   if (col == kWindColumn) return rt::Format(record.DailyWind(day) * 1000.0 / 3600.0, "0.00");
+  // "Cost, $/d": the day's intake at the diet's price per kg of dry matter, $ a head and day in
+  // either units.
+  if (col == kFeedCostColumn) return rt::Format(record.DailyDMI(day) * record.DailyDietCost(day), "0.00");
   const ValueColumn& column = kValueColumns[col - 2];
   double value = (record.*column.series)(day);
   if (!inputs.Metric && column.englishKind != kAsStored)

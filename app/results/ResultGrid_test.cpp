@@ -33,6 +33,7 @@ SimulationRecord WeatherRecord() {
     r.DailyEBF(d) = 25.125;
     r.DailyFat(d) = -0.25;
   }
+  r.DailyDMI(2) = 10;
   return r;
 }
 
@@ -61,7 +62,8 @@ TEST(ResultGrid, CellTextsInBothUnitSystems) {
       {0, 28, "2.78", "2.78"},         // m/s from the stored km/h in both
       {0, 29, "-10.00", "14.00"},
       {3, 40, "0.00", "0.00"},         // never filled
-      {0, 41, "0.20", "0.20"},         // diet cost per kg DM, not converted
+      {0, 41, "1.60", "1.60"},         // feed cost a day: 8 kg DM at 0.20 $/kg, in either units
+      {2, 41, "2.00", "2.00"},         // 10 kg DM on day 2
       {0, 44, "-0.25", "-0.55"},
       {1, 45, "25.13", "25.13"},       // half away from zero
       {1, 10, "62.00", "62.00"},

@@ -68,6 +68,17 @@ std::string Fixed(double value, int width, int decimals) {
   return FormatFixedWidth(rt::Variant(value), width, decimals, align);
 }
 
+std::optional<double> Ratio(double numerator, double denominator) {
+  if (denominator == 0) return std::nullopt;
+  return numerator / denominator;
+}
+
+std::string FixedOrNa(const std::optional<double>& value, int width, int decimals) {
+  if (value) return Fixed(*value, width, decimals);
+  int16_t align = kAlignRight;
+  return PadAlign("n/a", width, align);
+}
+
 std::string Rule(char mark, int count) { return std::string(static_cast<size_t>(count), mark); }
 
 }  // namespace ruvx

@@ -26,6 +26,12 @@ std::optional<double> ReadDate(const std::string& text);
 // FormatFixedWidth(value, width, decimals, 0): the figure right-aligned in its field.
 std::string Fixed(double value, int width, int decimals);
 
+// A ratio of a report: nothing when the divisor is 0 (no gain, no days), so that the report
+// prints "n/a" in its place rather than failing.
+std::optional<double> Ratio(double numerator, double denominator);
+// The figure as Fixed does, or "n/a" right-aligned in its field when there is none.
+std::string FixedOrNa(const std::optional<double>& value, int width, int decimals);
+
 // A line of `count` equals signs / hyphens.
 std::string Rule(char mark, int count);
 

@@ -1,6 +1,7 @@
 #include "app/results/SummaryReport.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,11 @@ SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& i
   const auto column = [&](int k) -> const SummaryColumn& { return columns.Column[static_cast<size_t>(k)]; };
   const auto day = [&](int k) { return column(k).Day; };
   const auto cell = [](double figure) { return Fixed(figure, 9, 2); };
+  // A ratio whose divisor is 0 (no days, no gain, no costs) prints "n/a".
+  const auto ratioCell = [](const std::optional<double>& figure) { return FixedOrNa(figure, 9, 2); };
+  const auto perPoundOf = [&](const std::optional<double>& perKg) {
+    return perKg ? std::optional<double>(perPound(*perKg)) : perKg;
+  };
   const auto item = [&](int k, int i) { return column(k).CostItem[static_cast<size_t>(i)]; };
   const auto weightGain = [&](int k) { return record.DailySBW(day(k)) - record.InitialSBW; };
 
@@ -169,7 +175,7 @@ SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& i
     });
     section.Row(unit("Sale price, $/100 kg carcass", "Sale price, $/100 lb carcass"), [&](int k) {
       const double price = perPound(record.EndPointPrice(k));
-      return cell(carcassBasis ? price * 100 : rt::Div(price, column(k).DressingPercent / 100) * 100);
+      return carcassBasis ? cell(price * 100) : ratioCell(Ratio(price * 100, column(k).DressingPercent / 100));
     });
     section.Row(Label("Adjusted carcass dressing, %"), [&](int k) { return cell(column(k).DressingPercent); });
     section.Row(Label("Days on feed"), [&](int k) { return cell(day(k)); });
@@ -177,7 +183,7 @@ SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& i
     section.Row(unit("Carcass ADG, kg/d", "Carcass ADG, lb/d"), [&](int k) { return cell(pounds(column(k).CarcassADG)); });
     section.Row(unit("Total DMI, kg", "Total DMI, lb"), [&](int k) { return cell(pounds(column(k).TotalDMI)); });
     section.Row(unit("Daily DMI, kg/d", "Daily DMI, lb/d"),
-                [&](int k) { return cell(rt::Div(pounds(column(k).TotalDMI), day(k))); });
+                [&](int k) { return ratioCell(Ratio(pounds(column(k).TotalDMI), day(k))); });
     section.Row(Label("Overall feed conversion"), [&](int k) { return cell(column(k).FeedConversion); });
     section.Row(Label("Carcass overall feed conversion"), [&](int k) { return cell(column(k).CarcassFeedConversion); });
     section.Line("");
@@ -204,19 +210,19 @@ SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& i
     section.Row(Label("Net return, $/hd"), [&](int k) { return cell(column(k).NetReturn); });
     section.Line(Rule('-', 88));
     section.Row(unit("Feed cost/gain, $/kg", "Feed cost/gain, $/lb"),
-                [&](int k) { return cell(perPound(rt::Div(item(k, 2), weightGain(k)))); });
+                [&](int k) { return ratioCell(perPoundOf(Ratio(item(k, 2), weightGain(k)))); });
     section.Row(unit("Total cost/gain, $/kg", "Total cost/gain, $/lb"),
-                [&](int k) { return cell(perPound(rt::Div(item(k, 13) - item(k, 1), weightGain(k)))); });
+                [&](int k) { return ratioCell(perPoundOf(Ratio(item(k, 13) - item(k, 1), weightGain(k)))); });
     // Always on the shrunk-weight basis, whatever the carcass-basis option.
     section.Row(unit("Sale break even, $/100 kg", "Sale break even, $/100 lb"),
-                [&](int k) { return cell(perPound(rt::Div(item(k, 13) * 100, record.DailySBW(day(k))))); });
+                [&](int k) { return ratioCell(perPoundOf(Ratio(item(k, 13) * 100, record.DailySBW(day(k))))); });
     section.Row(unit("Purchase break even, $/100 kg", "Purchase break even, $/100 lb"), [&](int k) {
-      return cell(perPound(rt::Div((column(k).GrossSales - (item(k, 13) - item(k, 1))) * 100, record.InitialSBW)));
+      return ratioCell(perPoundOf(Ratio((column(k).GrossSales - (item(k, 13) - item(k, 1))) * 100, record.InitialSBW)));
     });
     section.Row(Label("Annual margin for all costs, %"), [&](int k) {
-      return cell(rt::Div((column(k).GrossSales - item(k, 13)) * 365 * 100, static_cast<double>(day(k)) * item(k, 13)));
+      return ratioCell(Ratio((column(k).GrossSales - item(k, 13)) * 365 * 100, static_cast<double>(day(k)) * item(k, 13)));
     });
-    section.Row(Label("Annual turnover"), [&](int k) { return cell(rt::Div(365, day(k))); });
+    section.Row(Label("Annual turnover"), [&](int k) { return ratioCell(Ratio(365, day(k))); });
     section.Line(Rule('=', 88));
   };
 

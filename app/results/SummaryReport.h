@@ -55,7 +55,8 @@ SummaryColumns ComputeSummaryColumns(SimulationRecord& record, const ResultInput
 // section when a 30-day slot is shown, closed by a note for each sensitivity column whose day was
 // moved into the run. Returns the columns for what follows the report.
 // Reads inputs.FirstDateText (the purchase date; no date there raises 13) and
-// inputs.FirstSimulationDate. Zero divisors raise 11 or 6, leaving the lines written so far.
+// inputs.FirstSimulationDate. A ratio whose divisor is 0 (no days, no gain, no costs) prints
+// "n/a".
 SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& inputs, const ReportSink& report,
                                  const std::function<void(const SummaryColumns&)>& afterMainSection = {});
 

@@ -273,6 +273,29 @@ TEST(SummaryReport, SensitivityDaysOutsideTheRunTakeTheNearestDayWithANote) {
   }
 }
 
+// A group that gains nothing, fed and kept for nothing: every ratio without a divisor prints
+// "n/a" and the report is whole.
+TEST(SummaryReport, RatiosWithoutADivisorPrintNotAvailable) {
+  SimulationRecord& record = (SimulationContext = SteadyRecord(200));
+  for (int d = 0; d <= 200; ++d) {
+    record.DailySBW(d) = 300;
+    record.DailyDietCost(d) = 0;
+  }
+  record.EndPointDay(1) = 120;
+  ResultInputs inputs = BasicInputs();
+  inputs.Check7[0] = 1;
+  const auto lines = ReportLines(record, inputs);
+  ASSERT_EQ(lines.size(), 53u);
+  const auto row = [&](const std::string& label) {
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(label, 0) == 0; });
+    return at == lines.end() ? std::string() : at->substr(33);
+  };
+  EXPECT_EQ(row("Total costs, $/hd"), "     0.00  ");
+  for (const char* label : {"Feed cost/gain, $/kg", "Total cost/gain, $/kg", "Annual margin for all costs, %"})
+    EXPECT_EQ(row(label), "      n/a  ") << label;
+  EXPECT_EQ(row("Annual turnover"), "     3.04  ");
+}
+
 TEST(SummaryReport, ErrorsOfRealInputs) {
   {
     SCOPED_TRACE("purchase date box holds no date");

@@ -21,6 +21,7 @@
 #include "app/shell/frmPrintGrowth.h"
 #include "app/shell/frmSplash.h"
 #include "app/shell/frmUSDA.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 #include "platform/ui/Twips.h"
@@ -227,23 +228,31 @@ TEST(PrintGrowth, ButtonsTicksAndDays) {
   p.Command4->click();
   EXPECT_EQ(p.TickedItems(), (std::vector<int>{0, 1, 2, 3, 5, 6, 9, 11}));
 
+  // The boxes hold days on feed: day 0 is the group's first day.
   int start = -1, finish = -1;
-  EXPECT_TRUE(p.ChosenDays(start, finish));  // a starting day of 0 prints from day 1
-  EXPECT_EQ(start, 1);
+  QTimer::singleShot(0, [&] { p.Command3->click(); });
+  p.ShowFor(nullptr);
+  EXPECT_TRUE(p.ChosenDays(start, finish));
+  EXPECT_EQ(start, 0);
   EXPECT_EQ(finish, 180);
   struct Case {
     const char* start;
     const char* finish;
     bool prints;
     int startDay, finishDay;
-  } cases[] = {{"", "20", true, 1, 20},   {"30", "20", false, 30, 20}, {"20", "20", true, 20, 20},
-               {"5", "", false, 5, 0},    {" 7", "9x", true, 7, 9},    {"-3", "10", true, 0, 10}};
+  } cases[] = {{"", "20", true, 0, 20},   {"30", "20", false, 30, 20}, {"20", "20", true, 20, 20},
+               {"5", "", false, 5, 0},    {" 7", "9 ", true, 7, 9},    {"-3", "10", true, 0, 10},
+               {"0", "0", true, 0, 0}};
   for (const Case& c : cases) {
     p.InputCell[0]->setText(c.start);
     p.InputCell[1]->setText(c.finish);
     EXPECT_EQ(p.ChosenDays(start, finish), c.prints) << c.start << "/" << c.finish;
+    EXPECT_EQ(start, c.startDay) << c.start << "/" << c.finish;
     EXPECT_EQ(finish, c.finishDay) << c.start << "/" << c.finish;
   }
+  // Text that is no day is said, before anything is printed.
+  p.InputCell[1]->setText("9x");
+  EXPECT_THROW(p.ChosenDays(start, finish), rt::Error);
 
   // Cancel prints nothing whatever is ticked; the dialog only hides.
   p.InputCell[0]->setText("12");

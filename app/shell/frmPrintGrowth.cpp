@@ -6,7 +6,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "platform/runtime/Arith.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Twips.h"
 
@@ -14,11 +17,14 @@ namespace ruvx {
 
 namespace {
 
-// The day a box holds, read as the number that "0" followed by the box's text writes: an empty
-// box is 0, and text that is not a number counts as far as it reads.
+// The day on feed a box holds: a whole number, halves to the even neighbour; an empty box is 0,
+// and text that does not read as a number raises 13 before anything is printed.
 int DayOf(const QLineEdit* box) {
-  const double value = rt::Val("0" + box->text().toStdString());
-  return value > 2e9 ? 2000000000 : static_cast<int>(value);
+  const std::string text = box->text().trimmed().toStdString();
+  if (text.empty()) return 0;
+  double value = 0;
+  if (!rt::ParseNumber(text, value)) rt::Raise(rt::kTypeMismatch, "frmPrintGrowth");
+  return rt::CLng(value);
 }
 
 }  // namespace
@@ -102,10 +108,11 @@ void frmPrintGrowth::ShowFor(const QWidget* owner) {
 }
 
 bool frmPrintGrowth::ChosenDays(int& startDay, int& finishDay) const {
-  startDay = DayOf(InputCell[0]);
-  if (startDay == 0) startDay = 1;
+  startDay = std::max(0, DayOf(InputCell[0]));
   finishDay = DayOf(InputCell[1]);
-  return finishDay != 0 && finishDay >= startDay;
+  // Cancel, the close box, an empty finishing day and a range that ends before it starts print
+  // nothing.
+  return result() == Accepted && !InputCell[1]->text().trimmed().isEmpty() && finishDay >= startDay;
 }
 
 std::vector<int> frmPrintGrowth::TickedItems() const {

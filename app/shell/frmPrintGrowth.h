@@ -29,8 +29,10 @@ class frmPrintGrowth : public QDialog {
   // Shows the dialog modal, placed by half the difference between the screen's size and
   // `owner`'s (the whole screen when there is no owner).
   void ShowFor(const QWidget* owner);
-  // The days to print after the dialog closed: the starting day (0 taken as 1) and the
-  // finishing day. False when nothing is to be printed.
+  // The days on feed to print after the dialog closed with OK: the starting day (below 0 taken
+  // as 0) and the finishing day, each a whole number. False when nothing is to be printed: the
+  // dialog was cancelled or closed, the finishing day is empty or comes before the starting day.
+  // A box whose text is no number raises 13.
   bool ChosenDays(int& startDay, int& finishDay) const;
   // The ticked items, by position.
   std::vector<int> TickedItems() const;

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextLayout>
+#include <QTextOption>
 #include <memory>
 
 #include "platform/runtime/Error.h"
@@ -169,6 +170,11 @@ void PrintText(const QString& text, const QFont& font, bool endJob, bool samePag
       continue;
     }
     QTextLayout layout(paragraph, printed, &printer);
+    // Lines break between words, and inside a word wider than the page (a long path), so that
+    // nothing is drawn beyond the paper's edge.
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
       line.setLineWidth(width);

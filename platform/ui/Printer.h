@@ -13,10 +13,10 @@ namespace ui {
 // the same settings in its place, so hold no reference to it across a print.
 QPrinter& ProgramPrinter();
 
-// Prints `text` in `font`: long lines wrap at the page's width, and a new page starts where the
-// text reaches the bottom. With `endJob` the job ends and goes to the printer; without it the
-// job stays open and the next PrintText continues it on a new page, so that several pages
-// make one job. A printer that cannot start, take a new page or finish the job raises error
+// Prints `text` in `font`: long lines wrap at the page's width (between words, and inside a word
+// wider than the page), and a new page starts where the text reaches the bottom. With `endJob`
+// the job ends and goes to the printer; without it the job stays open and the next PrintText
+// continues it on a new page, so that several pages make one job. A printer that cannot start, take a new page or finish the job raises error
 // 482 ("Printer error"). A line of the text holding only the form-feed character starts a new
 // page.
 // With `samePage` an open job is continued on its current page, under what it printed last.

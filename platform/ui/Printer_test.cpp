@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -103,6 +104,39 @@ TEST_F(ProgramPrinting, WithoutAPrinterAJobAsksForAPdfFile) {
   ui::PrintText("ENVIRONMENT AGAIN", kFont);
   EXPECT_EQ(script.asked().size(), 5u);
   EXPECT_TRUE(PdfText(dir_.filePath("setup.pdf")).contains("ENVIRONMENT AGAIN"));
+}
+
+// A word wider than the page (a long path, a pasted address) breaks inside itself: every
+// character lies on the paper, none is lost, and the words around it keep their places.
+TEST_F(ProgramPrinting, AWordWiderThanThePageBreaksOnThePage) {
+  const QString pdf = dir_.filePath("long.pdf");
+  ui::ProgramPrinter().setOutputFileName(pdf);
+  ui::ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+  QString word;
+  for (int i = 0; i < 150; ++i) word += QChar('a' + i % 26);
+  ui::PrintText("Notes " + word + " end\r\nnext line", kFont);
+
+  QProcess process;
+  process.start("pdftotext", {"-bbox", pdf, "-"});
+  ASSERT_TRUE(process.waitForFinished(30000)) << "pdftotext did not run: install poppler-utils";
+  const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+  const QRegularExpressionMatch page = QRegularExpression("<page width=\"([0-9.]+)\"").match(boxes);
+  ASSERT_TRUE(page.hasMatch()) << boxes.toStdString();
+  const double paper = page.captured(1).toDouble();
+  QString printed;
+  QRegularExpressionMatchIterator words =
+      QRegularExpression("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>")
+          .globalMatch(boxes);
+  int count = 0;
+  while (words.hasNext()) {
+    const QRegularExpressionMatch w = words.next();
+    EXPECT_GE(w.captured(1).toDouble(), 0) << w.captured(3).toStdString();
+    EXPECT_LE(w.captured(2).toDouble(), paper) << w.captured(3).toStdString();
+    printed += w.captured(3);
+    ++count;
+  }
+  EXPECT_GT(count, 4) << "the long word takes more than one line";
+  EXPECT_EQ(printed, "Notes" + word + "endnextline");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ std::vector<std::string> FeedEfficiencyReportLines(const SimulationRecord& ctx, 
   for (int l = 6; l >= 2; --l) {
     for (int32_t d = band[l].reachDay; d <= band[l - 1].reachDay; ++d) {
       dmiSum[l] += ctx.DailyDMI(d);
-      costSum[l] += ctx.DailyDietCost(d);
+      // The feed cost of a day: its intake at its diet's price per kg of dry matter.
+      costSum[l] += ctx.DailyDMI(d) * ctx.DailyDietCost(d);
     }
   }
 
