@@ -28,7 +28,6 @@ constexpr char kUnderConstructionMessage[] =
     "The Environment option you selected is under construction. Please select 'Use monthly average across year "
     "for environment information'";
 constexpr char kEnvironmentNotCorrect[] = "Environment information is not correct";
-constexpr char kEnvironmentNotUsed[] = "Environmental model is not being used";
 constexpr char kNullAFSBWNotice[] =
     "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
     "You may change the method of calculating AFSBW in the Simulation Setting/Options.";
@@ -205,9 +204,9 @@ bool DatabaseSimulation::CheckOptions() {
 }
 
 void DatabaseSimulation::PrepareEnvironment() {
-  const bool used = (in_.Check9 == 1 || in_.Check10 == 1) && (in_.Check12 == 1 || in_.Check13 == 1);
-  if (!used) {
-    if (in_.Check28 == 1) Notice(kEnvironmentNotUsed, ui::Icon::Information);
+  environment_ = EnvironmentInUse(in_.Check9, in_.Check10, in_.Check12, in_.Check13, in_.Check25);
+  if (!environment_.used) {
+    if (in_.Check28 == 1) Notice(kEnvironmentNotUsedNotice, ui::Icon::Information);
     environmentOff_ = true;
     return;
   }

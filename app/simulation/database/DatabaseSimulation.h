@@ -23,6 +23,7 @@
 #include "app/growing/EnvironmentFile.h"
 #include "app/shell/Economics.h"
 #include "app/simulation/CalculationStep.h"
+#include "app/simulation/EnvironmentUse.h"
 #include "app/simulation/database/AnimalEconomics.h"
 #include "app/simulation/database/MaturityDegree.h"
 #include "app/simulation/database/QueryRows.h"
@@ -304,6 +305,7 @@ class DatabaseSimulation {
   rt::DateTime runStart_;
   DiscountsAsked discounts_;
   bool environmentOff_ = false;
+  EnvironmentUse environment_;
   rt::DoubleArray monthlyEnvironment_{0, 12, 0, 8};
   std::optional<db::Database> database_;
   std::optional<rt::Error> lastEngineError_;
