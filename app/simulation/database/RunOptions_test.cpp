@@ -10,6 +10,7 @@
 
 #include "app/shell/ProgramState.h"
 #include "app/simulation/database/TestFeedlot.h"
+#include "platform/runtime/Format.h"
 
 namespace ruvx {
 namespace {
@@ -174,6 +175,22 @@ TEST(RunOptions, HipHeightPassesOverCattleItsEquationsWereNotMadeFor) {
     EXPECT_EQ(s.count("SELECT Count(*) FROM Projection WHERE iEBF < 0 OR fEBF < 0 OR PredYG < 0"), 0);
     EXPECT_EQ(s.count("SELECT Count(*) FROM Projection"), 32);
   }
+}
+
+// A projection stores no yield grade below 0: an adjusted final weight far above the animal's
+// gives one on a backgrounding day, and it is left empty, the log naming it.
+TEST(RunOptions, NoYieldGradeBelowZeroIsStored) {
+  DatabaseRunHarness h;
+  h.KeepOnly(1);
+  h.execute("UPDATE Animal SET FinalBW = 5000, IsFinalBWShrunk = 1");
+  h.in.Option11 = 3;  // 100 backgrounding days: 408 kg, 28 x 408 / 5000 = 2.28 % fat
+  ASSERT_TRUE(h.Run());
+  auto rs = h.open().openRecordSet("SELECT iEBF, fEBF, PredYG FROM Projection");
+  ASSERT_FALSE(rs.eof());
+  EXPECT_NEAR(rs.field(1).toDouble(), 28 * 408 / 5000.0, 1e-9);
+  EXPECT_TRUE(rs.field(2).isEmpty());
+  EXPECT_EQ(h.runLog, "Animal:  1\r\n. PredYG of " + rt::Format(0.127 * 28 * 408 / 5000.0 - 0.604, "0.00") +
+                          " lies below 0; it is left empty\r\n");
 }
 
 // The environment model not in use (no source of weather chosen) applies no weather, whatever
