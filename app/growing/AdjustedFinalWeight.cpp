@@ -1,6 +1,8 @@
 // The AFSBW estimate of a window and the AFSBW computation of a database.
 #include "app/growing/AdjustedFinalWeight.h"
 
+#include <cctype>
+#include <cmath>
 #include <functional>
 
 #include "app/allocation/TemplateQueries.h"
@@ -18,6 +20,55 @@
 
 namespace ruvx {
 
+FrameEquation FrameEquationForSex(const std::string& sex) {
+  switch (sex.empty() ? '\0' : std::toupper(static_cast<unsigned char>(sex[0]))) {
+    case 'B':
+    case 'S': return FrameEquation::Male;
+    case 'H': return FrameEquation::Female;
+    default: return FrameEquation::None;
+  }
+}
+
+FrameEquation FrameEquationForGender(Gender gender) {
+  switch (gender) {
+    case Gender::Bull:
+    case Gender::Steer: return FrameEquation::Male;
+    case Gender::Heifer: return FrameEquation::Female;
+    default: return FrameEquation::None;
+  }
+}
+
+double FrameScore(FrameEquation equation, double HH, double ageMonths) {
+  const double d = ageMonths * 30.4;  // age in days
+  switch (equation) {
+    case FrameEquation::Male: return -11.548 + 0.4878 * HH - 0.0289 * d + 0.00001947 * d * d + 0.0000334 * HH * d;
+    case FrameEquation::Female: return -11.7086 + 0.4723 * HH - 0.0239 * d + 0.0000146 * d * d + 0.0000759 * HH * d;
+    default: return 0.0;
+  }
+}
+
+double AFSBWFromFrameScore(FrameEquation equation, double FS) {
+  switch (equation) {
+    case FrameEquation::Male: return 366.52 + 33.35 * FS;
+    case FrameEquation::Female: return 293.2 + 26.7 * FS;
+    default: return 0.0;
+  }
+}
+
+std::string FrameRefusal(FrameEquation equation, const std::string& kind, double ageMonths, double frameScore) {
+  if (equation == FrameEquation::None)
+    return "the frame score equations are made for bulls, steers and heifers, not for " + kind;
+  if (ageMonths < kFrameYoungestMonths || ageMonths > kFrameOldestMonths)
+    return "the frame score equations are made for cattle of " + rt::Format(kFrameYoungestMonths, "0") + " to " +
+           rt::Format(kFrameOldestMonths, "0") + " months, not for " + kind + " of " +
+           rt::Format(ageMonths, ageMonths == std::floor(ageMonths) ? "0" : "0.0#") +
+           " months";
+  if (frameScore < kLowestFrameScore || frameScore > kHighestFrameScore)
+    return "its frame score of " + rt::Format(frameScore, "0.00") + " lies outside the scale of " +
+           rt::Format(kLowestFrameScore, "0") + " to " + rt::Format(kHighestFrameScore, "0");
+  return "";
+}
+
 FrameEstimate ComputeFrame(const std::string& hipHeightText, const std::string& ageText, Gender gender, bool metric,
                            const rt::DoubleArray& modelSettings) {
   FrameEstimate estimate;
@@ -28,15 +79,17 @@ FrameEstimate ComputeFrame(const std::string& hipHeightText, const std::string& 
     estimate.frameText = estimate.afsbwText = "N/A";
     return estimate;
   }
-  double d = A * 30.4;  // age in days
-  double FS = 0.0, AFSBW = 0.0;
-  if (gender == Gender::Bull || gender == Gender::Steer) {
-    FS = -11.548 + 0.4878 * HH - 0.0289 * d + 0.00001947 * d * d + 0.0000334 * HH * d;
-    AFSBW = 366.52 + 33.35 * FS;
-  } else if (gender == Gender::Heifer) {
-    FS = -11.7086 + 0.4723 * HH - 0.0239 * d + 0.0000146 * d * d + 0.0000759 * HH * d;
-    AFSBW = 293.2 + 26.7 * FS;
+  const FrameEquation equation = FrameEquationForGender(gender);
+  const double FS = FrameScore(equation, HH, A);
+  if (equation != FrameEquation::None) {
+    static const char* const kKinds[] = {"a bull", "a steer", "a heifer"};
+    estimate.refusal = FrameRefusal(equation, kKinds[static_cast<int>(gender)], A, FS);
+    if (!estimate.refusal.empty()) {
+      estimate.frameText = estimate.afsbwText = "N/A";
+      return estimate;
+    }
   }
+  const double AFSBW = AFSBWFromFrameScore(equation, FS);
   estimate.frameScore = FS;
   estimate.afsbwKg = AFSBW;
   estimate.frameText = rt::Format(FS, "0");
@@ -93,6 +146,57 @@ void RunUserInputQuery(db::Database& database, const char* name, double fullToSh
   }
 }
 
+// The animal's sex as the words name it.
+std::string KindOfSex(const std::string& sex) {
+  switch (sex.empty() ? '\0' : std::toupper(static_cast<unsigned char>(sex[0]))) {
+    case 'B': return "a bull";
+    case 'S': return "a steer";
+    case 'H': return "a heifer";
+    case 'C': return "a cow";
+    case '\0': return "an animal without a sex";
+    default: return "an animal of sex " + sex;
+  }
+}
+
+double NumberOr0(const rt::Variant& v) { return v.isEmpty() ? 0.0 : v.toDouble(); }
+
+// Each animal with a hip height and an age that has no weight after the hip-height queries, and
+// whose sex, age or frame score the equations do not cover, is named with the reason; one the
+// equations cover (a query the user rewrote, say) is no matter of theirs.
+void TellFrameRefusals(db::Database& d, const std::function<void(const std::string&)>& tell) {
+  for (db::RecordSet rs = d.openRecordSet("SELECT AnimalID, Sex, Age, HipHeight, Metric FROM Animal WHERE cAFSBW IS "
+                                          "NULL AND HipHeight > 0 AND Age > 0 ORDER BY AnimalRecord");
+       !rs.eof(); rs.moveNext()) {
+    const std::string sex = rs.field(1).isEmpty() ? std::string() : rs.field(1).toText();
+    const double age = rs.field(2).toDouble();
+    const bool metric = !rs.field(4).isEmpty() && rs.field(4).toDouble() != 0;
+    // The queries' own conversion of a metric row: centimetres to inches.
+    const double inches = metric ? rs.field(3).toDouble() / 2.54 : rs.field(3).toDouble();
+    const FrameEquation equation = FrameEquationForSex(sex);
+    const std::string reason = FrameRefusal(equation, KindOfSex(sex), age, FrameScore(equation, inches, age));
+    if (!reason.empty()) tell("Animal " + rs.field(0).toText() + ": no AFSBW from hip height: " + reason + ".");
+  }
+}
+
+// Fat figures below 0 (a weight far above what the carcass holds gives such an EBF) are left
+// empty, each animal named with them.
+void LeaveNoFatBelowZero(db::Database& d, const std::function<void(const std::string&)>& tell) {
+  for (db::RecordSet rs = d.openRecordSet("SELECT AnimalID, EBF, CF, cYG FROM Animal WHERE EBF < 0 OR CF < 0 OR "
+                                          "cYG < 0 ORDER BY AnimalRecord");
+       !rs.eof(); rs.moveNext()) {
+    const double EBF = NumberOr0(rs.field(1)), CF = NumberOr0(rs.field(2)), YG = NumberOr0(rs.field(3));
+    const std::string animal = "Animal " + rs.field(0).toText() + ": ";
+    if (EBF < 0 || CF < 0)
+      tell(animal + "the empty body fat of " + rt::Format(EBF, "0.00") + " %, carcass fat of " + rt::Format(CF, "0.00") +
+           " % and yield grade of " + rt::Format(YG, "0.00") + " computed for it lie below 0; they are left empty.");
+    else
+      tell(animal + "the yield grade of " + rt::Format(YG, "0.00") + " that its empty body fat of " +
+           rt::Format(EBF, "0.00") + " % gives lies below 0; it is left empty.");
+  }
+  d.execute("UPDATE Animal SET EBF = Null, CF = Null, cYG = Null WHERE EBF < 0 OR CF < 0");
+  d.execute("UPDATE Animal SET cYG = Null WHERE cYG < 0");
+}
+
 }  // namespace
 
 bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
@@ -129,6 +233,10 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   };
   auto query = [&step](const char* name) { step([name](db::Database& d) { CheckANDExecuteDB(d, name); }); };
   auto statement = [&step](const std::string& sql) { step([sql](db::Database& d) { d.execute(sql); }); };
+  auto tell = [&options](const std::string& text) {
+    if (options.appendLog) options.appendLog(text + "\r\n");
+    if (options.passedOver) options.passedOver(text);
+  };
   // A user-input query, skipped when it fails like every step.
   auto userQuery = [&step, &options](const char* name) {
     step([&options, name](db::Database& d) { RunUserInputQuery(d, name, options.fullToShrunkBW); });
@@ -149,13 +257,28 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
   // One transaction: a computation that is stopped half-way leaves the weights as they were.
   step([&transaction](db::Database& d) { transaction.emplace(d); });
   query("DeletepADG");
-  if (options.method != AFSBWMethod::EBFAndHCW) query("DeleteEBFandCF");
-  // Ordered: values already present take precedence, so only the zeros are cleared.
-  statement(options.ordered ? "UPDATE Animal SET cAFSBW=Null WHERE cAFSBW=0" : "UPDATE Animal SET cAFSBW=Null");
+  // The fat is the carcass's input only with "EBF && HCW" on its own: in the ordered computation
+  // the carcass gives it afresh, as a fat the program wrote before (from a weight by hip height
+  // or by the user's final weight) would give back that weight in the carcass's place.
+  if (options.ordered || options.method != AFSBWMethod::EBFAndHCW) query("DeleteEBFandCF");
+  // Every weight afresh, in the order too: one an earlier computation left (from hip height,
+  // say) would stand for an animal whose inputs now give another, or none. The frame scores go
+  // with the weights they gave.
+  statement("UPDATE Animal SET cAFSBW=Null");
+  statement("UPDATE Animal SET cFrameScore=Null");
   query("ComputeMarblingScores");
   query("ComputeMrbfromIMF");
 
-  if (options.method == AFSBWMethod::CarcassTraits)
+  // The carcass's fat: from the carcass traits for that method, from the yield grade for that
+  // one, and in the ordered computation from the carcass traits where they are known, else from
+  // the yield grade (run first, so that the carcass traits take its place where both are known).
+  const bool ygFat = options.ordered || options.method == AFSBWMethod::YGAndHCW;
+  const bool carcassFat = options.ordered || options.method == AFSBWMethod::CarcassTraits;
+  if (ygFat) {
+    query("UpdateEBFfromHCWandYGEnglish");
+    query("UpdateEBFfromHCWandYGMetric");
+  }
+  if (carcassFat)
     for (const char* name : {"UpdateEBFCarcassEnglish", "UpdateEBFCarcassEnglishBulls", "UpdateEBFUSEnglishBulls",
                              "UpdateEBFCarcassEnglish_noLMA", "UpdateEBFCarcassMetric", "UpdateEBFCarcassMetricBulls",
                              "UpdateEBFUSMetricBulls", "UpdateEBFCarcassMetric_noLMA"})
@@ -164,62 +287,28 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
     statement("UPDATE Animal SET CF=3.49+0.74*rFAT WHERE rFAT>0");
     statement("UPDATE Animal SET EBF=0.9246*CF-0.647 WHERE CF>0");
   }
-  if (options.method == AFSBWMethod::YGAndHCW) {
-    query("UpdateEBFfromHCWandYGEnglish");
-    query("UpdateEBFfromHCWandYGMetric");
-  }
 
-  // Ordered: the weights kept from an earlier computation are set aside while the user's final
-  // weights are taken, then put back where no final weight replaced them. What is still set
-  // aside then is what this computation did not give: the factor leaves it alone. Should that
-  // fail half-way, all of it is undone and the final weights are taken over the kept weights.
-  bool keptApart = false;
+  // Hip height gives no weight to cattle its equations were not made for: the words say which.
+  auto frameRefusals = [&step, &tell] {
+    step([&tell](db::Database& d) { TellFrameRefusals(d, tell); });
+  };
   if (options.ordered) {
-    keptApart = step([&options, &skipped](db::Database& d) {
-      d.execute("SAVEPOINT KeepingAFSBW");
-      try {
-        d.executeScratch("CREATE TEMP TABLE KeptAFSBW (AnimalRecord INTEGER PRIMARY KEY, cAFSBW DOUBLE)");
-        d.executeScratch("INSERT INTO temp.KeptAFSBW (AnimalRecord, cAFSBW) SELECT AnimalRecord, cAFSBW FROM Animal "
-                         "WHERE cAFSBW IS NOT NULL");
-        d.execute("UPDATE Animal SET cAFSBW = Null WHERE cAFSBW IS NOT NULL");
-        for (const char* name : {"UpdateAFSBWUserShrunk", "UpdateAFSBWUserNotShrunk"}) {
-          try {
-            RunUserInputQuery(d, name, options.fullToShrunkBW);
-          } catch (const rt::Error& e) {
-            skipped(e);
-          }
-        }
-        d.executeScratch("DELETE FROM temp.KeptAFSBW WHERE AnimalRecord IN (SELECT AnimalRecord FROM Animal "
-                         "WHERE cAFSBW IS NOT NULL)");
-        d.execute("UPDATE Animal SET cAFSBW = (SELECT k.cAFSBW FROM temp.KeptAFSBW AS k WHERE k.AnimalRecord = "
-                  "Animal.AnimalRecord) WHERE AnimalRecord IN (SELECT AnimalRecord FROM temp.KeptAFSBW)");
-        d.execute("RELEASE KeepingAFSBW");
-      } catch (const rt::Error&) {
-        try {
-          d.execute("ROLLBACK TO KeepingAFSBW");
-          d.execute("RELEASE KeepingAFSBW");
-        } catch (const rt::Error&) {
-          // The engine ended the transaction itself (a cancelled statement): nothing is left
-          // to take back, and the failure to report is the one that ended it.
-        }
-        throw;
-      }
-    });
-    if (!keptApart) {
-      userQuery("UpdateAFSBWUserShrunk");
-      userQuery("UpdateAFSBWUserNotShrunk");
-    }
+    userQuery("UpdateAFSBWUserShrunk");
+    userQuery("UpdateAFSBWUserNotShrunk");
     for (const char* name : {"UpdateAFSBWCarcassMetricConditional", "UpdateAFSBWCarcassEnglishConditional",
                              "UpdateAFSBWHipHeightMaleEnglishConditional", "UpdateAFSBWHipHeightFemaleEnglishConditional",
                              "UpdateAFSBWHipHeightMaleMetricConditional", "UpdateAFSBWHipHeightFemaleMetricConditional"})
       query(name);
+    frameRefusals();
   } else {
     switch (options.method) {
       case AFSBWMethod::HipHeight:
         for (const char* name : {"UpdateAFSBWHipHeightMaleEnglish", "UpdateAFSBWHipHeightFemaleEnglish",
-                                 "UpdateAFSBWHipHeightMaleMetric", "UpdateAFSBWHipHeightFemaleMetric",
-                                 "UpdateEBFandCFfromAFSBWEnglish", "UpdateEBFandCFfromAFSBWMetric"})
+                                 "UpdateAFSBWHipHeightMaleMetric", "UpdateAFSBWHipHeightFemaleMetric"})
           query(name);
+        frameRefusals();
+        query("UpdateEBFandCFfromAFSBWEnglish");
+        query("UpdateEBFandCFfromAFSBWMetric");
         break;
       case AFSBWMethod::CarcassTraits:
         query("UpdateAFSBWCarcassMetric");
@@ -246,16 +335,10 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
         return false;
     }
   }
+  step([&tell](db::Database& d) { LeaveNoFatBelowZero(d, tell); });
 
   double factor = ToDouble(options.factorText);
-  if (factor > 0)
-    step([factor, keptApart](db::Database& d) {
-      d.execute(keptApart ? "UPDATE Animal SET cAFSBW = cAFSBW * ? WHERE AnimalRecord NOT IN "
-                            "(SELECT AnimalRecord FROM temp.KeptAFSBW)"
-                          : "UPDATE Animal SET cAFSBW = cAFSBW * ?",
-                {factor});
-    });
-  if (keptApart) step([](db::Database& d) { d.executeScratch("DROP TABLE temp.KeptAFSBW"); });
+  if (factor > 0) step([factor](db::Database& d) { d.execute("UPDATE Animal SET cAFSBW = cAFSBW * ?", {factor}); });
   step([&transaction](db::Database&) {
     if (transaction) transaction->commit();
   });

@@ -17,16 +17,37 @@ namespace ruvx {
 // Gender of the window's option `Option13`.
 enum class Gender { None = -1, Bull = 0, Steer = 1, Heifer = 2 };
 
+// The frame score equations from hip height and age were fitted on young cattle: the male one on
+// bulls and steers, the female one on heifers, from 5 to 21 months; cows are neither. Their frame
+// scores lie on the scale of 1 to 9, which the program shows. The stored hip-height queries of
+// the template keep to the same cattle and the same scale.
+enum class FrameEquation { None, Male, Female };
+inline constexpr double kFrameYoungestMonths = 5, kFrameOldestMonths = 21;
+inline constexpr double kLowestFrameScore = 1, kHighestFrameScore = 9;
+// The equation for a sex as the database writes it: B bull or S steer -> Male, H heifer ->
+// Female, anything else (C cow, empty) -> None; the first letter in any case.
+FrameEquation FrameEquationForSex(const std::string& sex);
+FrameEquation FrameEquationForGender(Gender gender);
+// The frame score from hip height (inches) and age (months), and the AFSBW (kg) of a frame score.
+double FrameScore(FrameEquation equation, double hipHeightInches, double ageMonths);
+double AFSBWFromFrameScore(FrameEquation equation, double frameScore);
+// Why the equations give an animal no estimate, in words ("the frame score equations are made
+// for ..."); empty when they give one. `kind` names the animal's sex as the words say it ("a
+// cow"); `frameScore` is looked at only for cattle the equations cover.
+std::string FrameRefusal(FrameEquation equation, const std::string& kind, double ageMonths, double frameScore);
+
 struct FrameEstimate {
   double frameScore = 0.0;  // 0 when no gender was chosen
   double afsbwKg = 0.0;
   std::string frameText;  // LabelCell 8: "N/A" or the whole frame score
   std::string afsbwText;  // LabelCell 9: "N/A" or the AFSBW in the window's weight unit, "0.0"
+  std::string refusal;    // why the labels read "N/A" for cattle the equations do not cover
 };
 
 // The frame score from hip height (cm in a metric window, inches otherwise) and age (months),
 // and the AFSBW from the frame score. `modelSettings` is the window's ModelSettings (0 to 18):
-// (16) inches to centimetres and (15) pounds to kilograms; a factor of 0 there -> 11.
+// (16) inches to centimetres and (15) pounds to kilograms; a factor of 0 there -> 11. An age
+// outside the equations' or a frame score outside the scale gives "N/A" and the words why.
 FrameEstimate ComputeFrame(const std::string& hipHeightText, const std::string& ageText, Gender gender, bool metric,
                            const rt::DoubleArray& modelSettings);
 
@@ -57,6 +78,10 @@ struct AFSBWOptions {
   std::function<void(const std::string&)> appendLog;
   // Told of each stored query refused as well, for the message that lists them at the end.
   std::function<void(const std::string&)> refused;
+  // Told, in words and naming the animal, of each animal whose hip height gives no AFSBW because
+  // the frame score equations were not made for it, and of each fat figure below 0 left empty;
+  // the log hears of them too.
+  std::function<void(const std::string&)> passedOver;
   // Asked before each step: the user's Cancel ends the computation as a cancelled statement does.
   std::function<bool()> cancelPressed;
 };
@@ -79,10 +104,16 @@ inline std::string AFSBWEndedText(const rt::Error& ending) {
 // engine end the computation's transaction (out of memory or disk, an I/O error): nothing more
 // runs, and the failure is raised with AFSBWEndedText as its description.
 //
-// Ordered (Check29): the user's final weights give cAFSBW afresh, the Conditional queries fill
-// the weights still empty, and a weight kept from an earlier computation for an animal without
-// a final weight stays as it is. The factor multiplies only the weights this computation gave,
-// so computing again, or calculating, changes no weight whose inputs did not change.
+// Every computation gives every weight (and frame score) afresh: nothing an earlier one left,
+// by whatever method, stands for an animal, and the factor multiplies each weight once.
+//
+// Ordered (Check29), whatever the method frame shows: first the user's final weight; else the
+// carcass, its fat computed afresh from the carcass traits where they are known, else from the
+// yield grade (with "EBF && HCW" and the rib fat ticked, from the rib fat where it is known);
+// else hip height.
+//
+// No EBF, CF or yield grade below 0 is left in the table: such a figure is left empty, and
+// `passedOver` hears of it.
 bool ComputeAFSBWInDatabase(const AFSBWOptions& options);
 
 }  // namespace ruvx

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <QTemporaryDir>
+
 #include "app/allocation/EarlierTemplate.h"
 #include "app/growing/TestDatabase.h"
 #include "app/shell/TestStatusUser.h"
@@ -62,6 +64,31 @@ TEST(ComputeFrame, MissingHipHeightOrAgeShowsNA) {
   rt::DoubleArray noFactor = Settings();
   noFactor(16) = 0;
   EXPECT_EQ(rt::ErrorOf([&] { ComputeFrame("120", "14", Gender::Steer, true, noFactor); }), 11);
+}
+
+// The window's estimate only for the cattle the equations were fitted on, within their scale.
+TEST(ComputeFrame, OutsideTheEquationsCattleOrScaleGivesNAAndSaysWhy) {
+  struct Case {
+    const char *hh, *age;
+    Gender gender;
+    std::string refusal;
+  };
+  const double tall = FrameScore(FrameEquation::Male, 165 / 2.54, 12);
+  for (const Case& c : {Case{"120", "30", Gender::Heifer,
+                             "the frame score equations are made for cattle of 5 to 21 months, not for a heifer of 30 months"},
+                        Case{"100", "4.5", Gender::Bull,
+                             "the frame score equations are made for cattle of 5 to 21 months, not for a bull of 4.5 months"},
+                        Case{"165", "12", Gender::Steer,
+                             "its frame score of " + rt::Format(tall, "0.00") + " lies outside the scale of 1 to 9"}}) {
+    FrameEstimate e = ComputeFrame(c.hh, c.age, c.gender, true, Settings());
+    EXPECT_EQ(e.frameText, "N/A") << c.refusal;
+    EXPECT_EQ(e.afsbwText, "N/A");
+    EXPECT_EQ(e.refusal, c.refusal);
+    EXPECT_FALSE(CopyAFSBWToInput(e.afsbwText, false, Settings()));
+  }
+  EXPECT_GT(tall, 9);
+  // The ends of the ages belong to the equations.
+  for (const char* age : {"5", "21"}) EXPECT_TRUE(ComputeFrame("120", age, Gender::Steer, true, Settings()).refusal.empty());
 }
 
 TEST(CopyAFSBWToInput, ShrunkEstimateBecomesAFullWeightUnlessTheBoxIsShrunk) {
@@ -152,23 +179,32 @@ TEST_F(AFSBWInDatabase, HipHeightFillsMalesAndFemalesInTheirUnits) {
               28 - (0.891 * 479.78 - (1.316 * 350 + 32.29)) / 14.26, 0.005);
 }
 
-TEST_F(AFSBWInDatabase, OrderedKeepsPresentValuesAndRecomputesZeros) {
+// Ordered: a weight an earlier computation left, zero or not, is no input: each is given afresh.
+TEST_F(AFSBWInDatabase, OrderedGivesEveryWeightAfresh) {
   db::Database d = t_.open();
   d.execute("UPDATE Animal SET cAFSBW = 0 WHERE AnimalID = '1'");
   d.execute("UPDATE Animal SET cAFSBW = 500 WHERE AnimalID = '3'");
   d.close();
   AFSBWOptions o = Options(t_.path(), AFSBWMethod::CarcassTraits, true, false, "1");
   ComputeAFSBWInDatabase(o);
-  // The steer has no carcass EBF inputs but a hip height; the heifer has user input.
+  // The steer has no carcass traits but a hip height; the heifer has user input.
   EXPECT_DOUBLE_EQ(afsbw("1").toDouble(), 479.78);
   EXPECT_DOUBLE_EQ(afsbw("2").toDouble(), 1152);
-  EXPECT_DOUBLE_EQ(afsbw("3").toDouble(), 500);
+  // The bull has neither (its fat was no carcass trait), so the 500 left before is gone.
+  EXPECT_TRUE(afsbw("3").isEmpty());
 }
 
-// Ordered: the user's final weight gives the weight afresh on every computation, a kept weight
-// of an animal without one stays, the Conditional queries fill only what is empty, and the
-// factor applies once to what the computation gave. So also in a database made from an earlier
-// template, whose user-input queries filled only empty weights with a fixed 0.96.
+// The fat the carcass traits give: EBF = 17.76207 + 4.68142 fat thickness (cm) + 0.01945 HCW (kg)
+// + 0.81855 marbling score - 0.06754 loin muscle area (cm2), rounded as the queries round it.
+double CarcassEBF(double backFat, double hcw, double marbling, double lma) {
+  return std::nearbyint((17.76207 + 4.68142 * backFat + 0.01945 * hcw + 0.81855 * marbling - 0.06754 * lma) * 100) /
+         100;
+}
+
+// Ordered: the user's final weight gives the weight afresh on every computation, the carcass
+// comes next and hip height last, and the factor applies once to what the computation gave.
+// So also in a database made from an earlier template, whose user-input queries filled only
+// empty weights with a fixed 0.96.
 TEST_F(AFSBWInDatabase, OrderedTakesFinalWeightsAfreshAndTheFactorOnce) {
   for (bool earlierTemplate : {false, true}) {
     SCOPED_TRACE(earlierTemplate ? "earlier template" : "present template");
@@ -179,10 +215,12 @@ TEST_F(AFSBWInDatabase, OrderedTakesFinalWeightsAfreshAndTheFactorOnce) {
       const char* rows[] = {
           // a user's shrunk final weight over a weight an earlier computation gave
           "INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk, cAFSBW) VALUES ('A', 'S', True, 600, True, 500)",
-          // a kept weight without a final weight
-          "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, EBF, cAFSBW) VALUES ('B', 'S', True, 350, 26, 480)",
+          // a weight an earlier computation gave, and carcass traits that give another
+          "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, BackFat, LMA, Marbling, cAFSBW) VALUES "
+          "('B', 'S', True, 350, 1.3, 85, 'Small', 480)",
           // nothing yet: the carcass gives it
-          "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, EBF) VALUES ('C', 'S', True, 330, 24)",
+          "INSERT INTO Animal (AnimalID, Sex, Metric, HCW, BackFat, LMA, Marbling) VALUES ('C', 'S', True, 330, 1.1, "
+          "90, 'Modest')",
           // a full final weight, shrunk by the window's factor
           "INSERT INTO Animal (AnimalID, Sex, Metric, FinalBW, IsFinalBWShrunk) VALUES ('D', 'H', True, 1000, False)",
           // no weight at all
@@ -197,8 +235,8 @@ TEST_F(AFSBWInDatabase, OrderedTakesFinalWeightsAfreshAndTheFactorOnce) {
       SCOPED_TRACE(computation);
       EXPECT_TRUE(ComputeAFSBWInDatabase(o));
       EXPECT_DOUBLE_EQ(weight("A").toDouble(), 600 * 1.05);
-      EXPECT_DOUBLE_EQ(weight("B").toDouble(), 480);
-      EXPECT_DOUBLE_EQ(weight("C").toDouble(), Rule(330, 24) * 1.05);
+      EXPECT_DOUBLE_EQ(weight("B").toDouble(), Rule(350, CarcassEBF(1.3, 350, 5, 85)) * 1.05);
+      EXPECT_DOUBLE_EQ(weight("C").toDouble(), Rule(330, CarcassEBF(1.1, 330, 6, 90)) * 1.05);
       EXPECT_DOUBLE_EQ(weight("D").toDouble(), 950 * 1.05);
       EXPECT_TRUE(weight("E").isEmpty());  // Null stays Null
     }
@@ -206,8 +244,148 @@ TEST_F(AFSBWInDatabase, OrderedTakesFinalWeightsAfreshAndTheFactorOnce) {
     base.open().execute("UPDATE Animal SET FinalBW = 650 WHERE AnimalID = 'A'");
     ComputeAFSBWInDatabase(o);
     EXPECT_DOUBLE_EQ(weight("A").toDouble(), 650 * 1.05);
-    EXPECT_DOUBLE_EQ(weight("B").toDouble(), 480);
   }
+}
+
+// The caption's order on the sample feedlot, for every method the frame may show and after a
+// hip-height computation as on a fresh copy: animal 1 by its own final weight, animal 2 (its
+// final weight taken away) by its carcass traits, animal 3 (final weight and carcass taken away)
+// by its hip height. Hip height alone gave animal 2 the 475.27 that an ordered computation kept.
+TEST(AFSBWOrdered, FollowsTheCaptionWhateverTheMethodAndAnEarlierComputation) {
+  ui::QtTestApp();
+  const double hip3 = std::nearbyint(AFSBWFromFrameScore(FrameEquation::Male,
+                                                         FrameScore(FrameEquation::Male, 119.0 / 2.54, 10)) * 100) / 100;
+  for (AFSBWMethod method : {AFSBWMethod::HipHeight, AFSBWMethod::CarcassTraits, AFSBWMethod::UserInput,
+                             AFSBWMethod::EBFAndHCW, AFSBWMethod::YGAndHCW}) {
+    for (bool afterHipHeight : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(method)) + (afterHipHeight ? " after hip height" : " fresh"));
+      QTemporaryDir folder;
+      const std::string path = folder.filePath("SampleFeedlot.mdb").toStdString();
+      std::filesystem::copy_file(RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb", path);
+      {
+        db::Database d = db::Database::Open(path);
+        d.execute("UPDATE Animal SET FinalBW = Null WHERE AnimalRecord IN (2, 3)");
+        d.execute("UPDATE Animal SET HCW = Null, BackFat = Null, LMA = Null WHERE AnimalRecord = 3");
+      }
+      auto weight = [&path](int record) {
+        return db::Database::Open(path).openRecordSet("SELECT cAFSBW FROM Animal WHERE AnimalRecord = ?", {record}).field(0);
+      };
+      if (afterHipHeight) {
+        ComputeAFSBWInDatabase(Options(path, AFSBWMethod::HipHeight, false, false, "1"));
+        ASSERT_DOUBLE_EQ(weight(2).toDouble(), 475.27);
+      }
+      ComputeAFSBWInDatabase(Options(path, method, true, false, "1"));
+      EXPECT_DOUBLE_EQ(weight(1).toDouble(), 565.73);  // 589.3 full x 0.96
+      EXPECT_DOUBLE_EQ(weight(2).toDouble(), 458.73);
+      EXPECT_NEAR(weight(3).toDouble(), hip3, 1e-9);
+    }
+  }
+}
+
+// Hip height gives a weight only to the cattle its equations were fitted on (bulls, steers and
+// heifers of 5 to 21 months) and only within the scale of 1 to 9; the others get none, by hip
+// height alone or last in the order, and the words name each with its reason. The cow of 72
+// months and 135 cm was given a frame score of 39.86 and 1357.4 kg.
+TEST(AFSBWKinds, HipHeightOnlyForTheCattleOfItsEquations) {
+  ui::QtTestApp();
+  struct Animal {
+    const char *id, *sex;
+    double age, hipCm;
+    const char* finalBW;  // shrunk, or "Null"
+    bool hipWeight;       // hip height gives it a weight
+    std::string refusal;  // the words' reason when it does not and has a hip height
+  };
+  const double tall = FrameScore(FrameEquation::Male, 165 / 2.54, 12);
+  const double small = FrameScore(FrameEquation::Female, 90 / 2.54, 12);
+  const std::string forAges = "the frame score equations are made for cattle of 5 to 21 months, not for ";
+  const Animal animals[] = {
+      {"cow-1", "C", 72, 135, "Null", false, "the frame score equations are made for bulls, steers and heifers, not for a cow"},
+      {"heifer-30", "H", 30, 130, "Null", false, forAges + "a heifer of 30 months"},
+      {"calf-3", "S", 3, 100, "Null", false, forAges + "a steer of 3 months"},
+      {"bull-12", "B", 12, 130, "Null", true, ""},
+      {"tall-12", "S", 12, 165, "Null", false, "its frame score of " + rt::Format(tall, "0.00") + " lies outside the scale of 1 to 9"},
+      {"small-12", "h", 12, 90, "Null", false, "its frame score of " + rt::Format(small, "0.00") + " lies outside the scale of 1 to 9"},
+      {"cow-2", "C", 72, 135, "560", false, "the frame score equations are made for bulls, steers and heifers, not for a cow"},
+  };
+  for (bool ordered : {false, true}) {
+    SCOPED_TRACE(ordered ? "ordered" : "hip height");
+    TestDatabase base;
+    {
+      db::Database d = base.open();
+      for (const Animal& a : animals)
+        d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, Age, HipHeight, HCW, FinalBW, IsFinalBWShrunk) VALUES (?, "
+                  "?, True, ?, ?, 300, " + std::string(a.finalBW) + ", True)",
+                  {a.id, a.sex, a.age, a.hipCm});
+      // A frame score the old queries left stays no longer.
+      d.execute("UPDATE Animal SET cFrameScore = 39.86, cAFSBW = 1357.4 WHERE AnimalID = 'cow-1'");
+    }
+    std::vector<std::string> told;
+    AFSBWOptions o = Options(base.path(), ordered ? AFSBWMethod::CarcassTraits : AFSBWMethod::HipHeight, ordered, false, "1");
+    o.passedOver = [&told](const std::string& text) { told.push_back(text); };
+    EXPECT_TRUE(ComputeAFSBWInDatabase(o));
+
+    std::vector<std::string> expected;
+    for (const Animal& a : animals) {
+      SCOPED_TRACE(a.id);
+      const rt::Variant weight = base.value("SELECT cAFSBW FROM Animal WHERE AnimalID = ?", {a.id});
+      const rt::Variant frame = base.value("SELECT cFrameScore FROM Animal WHERE AnimalID = ?", {a.id});
+      const bool userWeight = ordered && std::string(a.finalBW) != "Null";
+      if (userWeight) {
+        EXPECT_DOUBLE_EQ(weight.toDouble(), 560);
+      } else if (a.hipWeight) {
+        const FrameEquation male = FrameEquation::Male;
+        EXPECT_NEAR(weight.toDouble(), AFSBWFromFrameScore(male, FrameScore(male, a.hipCm / 2.54, a.age)), 0.005);
+        EXPECT_GE(frame.toDouble(), 1);
+        EXPECT_LE(frame.toDouble(), 9);
+      } else {
+        EXPECT_TRUE(weight.isEmpty());
+        EXPECT_TRUE(frame.isEmpty());
+        expected.push_back("Animal " + std::string(a.id) + ": no AFSBW from hip height: " + a.refusal + ".");
+      }
+    }
+    EXPECT_EQ(told, expected);
+    // No fat below 0 from the weights that were given.
+    EXPECT_EQ(base.value("SELECT Count(*) FROM Animal WHERE EBF < 0 OR CF < 0 OR cYG < 0").toDouble(), 0);
+  }
+}
+
+// No EBF, CF or yield grade below 0 stays in the table: a final weight far above what the carcass
+// holds gives a fat below 0, left empty with CF and the yield grade; a fat below 4.76 % gives a
+// yield grade below 0, left empty alone. Each is named in words.
+TEST(AFSBWKinds, NoFatOrYieldGradeBelowZeroIsLeft) {
+  ui::QtTestApp();
+  TestDatabase base;
+  {
+    db::Database d = base.open();
+    d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, HCW, FinalBW, IsFinalBWShrunk) VALUES ('heavy', 'S', True, "
+              "150, 900, False)");
+    d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, HCW, FinalBW, IsFinalBWShrunk) VALUES ('lean', 'S', True, "
+              "150, 658, True)");
+    d.execute("INSERT INTO Animal (AnimalID, Sex, Metric, HCW, FinalBW, IsFinalBWShrunk) VALUES ('plain', 'S', True, "
+              "330, 560, True)");
+  }
+  std::vector<std::string> told;
+  AFSBWOptions o = Options(base.path(), AFSBWMethod::UserInput, false, false, "1");
+  o.passedOver = [&told](const std::string& text) { told.push_back(text); };
+  EXPECT_TRUE(ComputeAFSBWInDatabase(o));
+  auto fat = [&base](const char* field, const char* id) {
+    return base.value(std::string("SELECT ") + field + " FROM Animal WHERE AnimalID = ?", {id});
+  };
+  const auto ebf = [](double shrunk, double hcw) { return 28 - (0.891 * shrunk - (1.316 * hcw + 32.29)) / 14.26; };
+  const double heavy = ebf(864, 150), lean = ebf(658, 150);
+  ASSERT_LT(heavy, 0);
+  for (const char* field : {"EBF", "CF", "cYG"}) EXPECT_TRUE(fat(field, "heavy").isEmpty()) << field;
+  EXPECT_NEAR(fat("EBF", "lean").toDouble(), lean, 0.005);
+  EXPECT_TRUE(fat("cYG", "lean").isEmpty());
+  EXPECT_NEAR(fat("cYG", "plain").toDouble(), 0.127 * ebf(560, 330) - 0.604, 0.01);
+  EXPECT_DOUBLE_EQ(fat("cAFSBW", "heavy").toDouble(), 864);  // the weight itself stands
+  ASSERT_EQ(told.size(), 2u);
+  const double heavyEBF = std::nearbyint(heavy * 100) / 100;
+  EXPECT_EQ(told[0], "Animal heavy: the empty body fat of " + rt::Format(heavyEBF, "0.00") + " %, carcass fat of " +
+                         rt::Format(std::nearbyint((heavy + 0.647) / 0.9246 * 100) / 100, "0.00") +
+                         " % and yield grade of " + rt::Format(std::nearbyint((0.127 * heavy - 0.604) * 100) / 100, "0.00") +
+                         " computed for it lie below 0; they are left empty.");
+  EXPECT_EQ(told[1].rfind("Animal lean: the yield grade of -0.", 0), 0u) << told[1];
 }
 
 // The user-input method recomputes every weight; the full weight is shrunk by the window's

@@ -53,6 +53,8 @@ const std::vector<FieldConversion>& InputFieldConversions() {
     list.push_back({22, perWeight[0], perWeight[1]});
     list.push_back({58, weight[0], weight[1]});
     for (int field : {30, 36, 37, 57, 35, 34, 31, 32}) list.push_back({field, perWeight[0], perWeight[1]});
+    // The database projection's live body weight end point is a weight of the window's units too.
+    list.push_back({8, weight[0], weight[1]});
     return list;
   }();
   return fields;

@@ -59,7 +59,7 @@ TEST(UnitConv, RoundingTakesHalvesToTheEvenNeighbour) {
 TEST(UnitConv, InputBoxesConvertInTheDesignedOrderAndForm) {
   std::vector<int> order;
   for (const FieldConversion& f : InputFieldConversions()) order.push_back(f.field);
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 10, 51, 52, 22, 58, 30, 36, 37, 57, 35, 34, 31, 32}));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 10, 51, 52, 22, 58, 30, 36, 37, 57, 35, 34, 31, 32, 8}));
   for (const FieldConversion& f : InputFieldConversions()) {
     const int kinds = f.toMetric * 10 + f.toEnglish;
     if (f.field == 10) EXPECT_EQ(kinds, 32);

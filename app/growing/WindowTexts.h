@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace ruvx {
@@ -18,7 +19,17 @@ QString DocumentCaption(const QString& path);
 // The caption of a window that holds no named document.
 inline constexpr char kUnsavedCaption[] = "Growing/Finishing cattle (UNSAVED)";
 
+// ---- tool tips ----
+inline constexpr char kFrameScoreTip[] = "Frame score";
+// The frame score's tool tip when the equations give no estimate: why ("its frame score of 11.20
+// lies outside the scale of 1 to 9").
+inline QString FrameScoreRefusedTip(const std::string& refusal) {
+  return QString(kFrameScoreTip) + ": no estimate, " + QString::fromStdString(refusal);
+}
+
 // ---- messages ----
+// Heads the lines of the animals AFSBW Compute gave no weight or fat figure, one a line.
+inline constexpr char kAFSBWLeftEmpty[] = "The AFSBW computation left these figures empty:";
 inline constexpr char kSettingsMissing[] = "RUVX Settings file was not found. The model will not work properly";
 // Names the lines of the settings file that read as no number, and so as 0: "RUVX Settings
 // file: line 3 is not a number and is read as 0. The model may not work properly", or "lines

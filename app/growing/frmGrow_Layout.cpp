@@ -248,7 +248,7 @@ QWidget* frmGrow::BuildInputsTab() {
   f->addWidget(AddInputCell(10), 1, 3);
   f->addWidget(AddLabelCell(4, "FS"), 0, 4);
   f->addWidget(AddLabelCell(8, ""), 1, 4);
-  LabelCell(8)->setToolTip("Frame score");
+  LabelCell(8)->setToolTip(kFrameScoreTip);
   f->addWidget(AddLabelCell(11, "AFSBW, kg"), 0, 5);
   f->addWidget(AddLabelCell(9, ""), 1, 5);
   LabelCell(9)->setToolTip("Computed AFSBW");

@@ -177,6 +177,8 @@ void frmGrow::Command21_Click() {
   options.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
   RefusedQueries refused;
   options.refused = [&refused](const std::string& text) { refused.Add(text); };
+  std::string passedOver;
+  options.passedOver = [&passedOver](const std::string& text) { passedOver += "\r\n" + text; };
   {
     CancellableOperation operation("Computing AFSBW ...");
     options.cancelPressed = operation.Check();
@@ -189,6 +191,8 @@ void frmGrow::Command21_Click() {
                  cancelled ? ui::Icon::Information : ui::Icon::Critical);
     }
   }
+  if (!passedOver.empty())
+    ui::MsgBox(QString(kAFSBWLeftEmpty) + QString::fromStdString(passedOver), ui::Buttons::OK, ui::Icon::Information);
   if (!refused.empty())
     ui::MsgBox(QString::fromStdString(refused.Message("The AFSBW computation")), ui::Buttons::OK, ui::Icon::Exclamation);
 }

@@ -11,6 +11,7 @@
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/PeriodGrid.h"
+#include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/CellEditor.h"
 #include "app/shell/Helpers.h"
@@ -80,6 +81,8 @@ void frmGrow::InputCellChanged(int index) {
                                              Flags.MetricUnits, ModelSettings);
         LabelCell(8)->setText(QString::fromStdString(e.frameText));
         LabelCell(9)->setText(QString::fromStdString(e.afsbwText));
+        // "N/A" for cattle the equations do not cover says why where the frame score stands.
+        LabelCell(8)->setToolTip(e.refusal.empty() ? QString(kFrameScoreTip) : FrameScoreRefusedTip(e.refusal));
       });
       return;
     case 36:

@@ -13,6 +13,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
+#include "app/simulation/EnvironmentUse.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -50,7 +51,7 @@ TEST_F(GroupCalculate, TheClickReadsThePeriodGridAndTheDateBox) {
   // Whatever the run asks after the environment notice, the answer ends or skips it.
   for (int i = 0; i < 4; ++i) script.answer(i == 0 ? ui::Answer::OK : ui::Answer::Abort);
   window_->Calculate->click();
-  EXPECT_EQ(script.messages()[0], "Environmental model is not being used");
+  EXPECT_EQ(script.messages()[0], ruvx::kEnvironmentNotUsedNotice);
   EXPECT_EQ(ruvx::SimulationContext.DailySBW.ubound(1), 151);  // days 0 to 151
   EXPECT_EQ(window_->PeriodDays(1), 100);  // the run lengthens its own copy; the window keeps the grid's days
   EXPECT_EQ(window_->FG1->TextMatrix(1, 1), "100");

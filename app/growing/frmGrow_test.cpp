@@ -425,7 +425,7 @@ TEST_F(GrowWindow, MetricToEnglishAndBackKeepsEveryStoredValue) {
   const std::map<int, const char*> typed = {{1, "281.3"},  {2, "559.7"}, {3, "271.1"}, {4, "379.9"}, {10, "118.3"},
                                             {51, "450.1"}, {52, "549.9"}, {22, "1.53"}, {58, "600.7"}, {30, "2.43"},
                                             {36, "3.07"},  {37, "2.01"},  {57, "2.11"}, {35, "21.7"}, {34, "33.1"},
-                                            {31, "9.1"},   {32, "8.9"}};
+                                            {31, "9.1"},   {32, "8.9"},   {8, "530.3"}};
   ASSERT_EQ(typed.size(), ruvx::InputFieldConversions().size());
   for (const auto& [field, text] : typed) w->InputCell(field)->setText(text);
   w->FG1->SetTextMatrix(1, 7, "2.55");

@@ -124,51 +124,67 @@ UPDATE Animal SET cAFSBW = Round((((1.316 * (HCW * 0.4536) + 32.29) + (28 - EBF)
 
 -- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
 -- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- English rows.
 -- @query UpdateAFSBWHipHeightMaleEnglish
-UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((366.52 + 33.35 * (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0;
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((366.52 + 33.35 * (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4)) >= 1 AND (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4)) <= 9;
 
 -- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
 -- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- Metric rows.
 -- @query UpdateAFSBWHipHeightMaleMetric
-UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(366.52 + 33.35 * (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0;
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(366.52 + 33.35 * (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)) >= 1 AND (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)) <= 9;
 
--- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- From hip height (in) and age in days d = 30.4 months, heifers: frame score
 -- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- English rows.
 -- @query UpdateAFSBWHipHeightFemaleEnglish
-UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((293.2 + 26.7 * (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0;
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((293.2 + 26.7 * (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND Nz(Sex, '') LIKE 'H%' AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4)) >= 1 AND (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4)) <= 9;
 
--- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- From hip height (in) and age in days d = 30.4 months, heifers: frame score
 -- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- Metric rows.
 -- @query UpdateAFSBWHipHeightFemaleMetric
-UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(293.2 + 26.7 * (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0;
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(293.2 + 26.7 * (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND Nz(Sex, '') LIKE 'H%' AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)) >= 1 AND (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)) <= 9;
 
 -- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
 -- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- English rows, only where no weight is known yet.
 -- @query UpdateAFSBWHipHeightMaleEnglishConditional
-UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((366.52 + 33.35 * (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((366.52 + 33.35 * (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4)) >= 1 AND (-11.548 + 0.4878 * HipHeight - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * HipHeight * (Age * 30.4)) <= 9 AND cAFSBW IS NULL;
 
 -- From hip height (in) and age in days d = 30.4 months, bulls and steers: frame score
 -- FS = -11.548 + 0.4878 HH - 0.0289 d + 0.00001947 d^2 + 0.0000334 HH d; AFSBW = 366.52 + 33.35 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- Metric rows, only where no weight is known yet.
 -- @query UpdateAFSBWHipHeightMaleMetricConditional
-UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(366.52 + 33.35 * (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+UPDATE Animal SET cFrameScore = Round(-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(366.52 + 33.35 * (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'B%' OR Nz(Sex, '') LIKE 'S%') AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)) >= 1 AND (-11.548 + 0.4878 * (HipHeight / 2.54) - 0.0289 * (Age * 30.4) + 0.00001947 * (Age * 30.4) * (Age * 30.4) + 0.0000334 * (HipHeight / 2.54) * (Age * 30.4)) <= 9 AND cAFSBW IS NULL;
 
--- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- From hip height (in) and age in days d = 30.4 months, heifers: frame score
 -- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- English rows, only where no weight is known yet.
 -- @query UpdateAFSBWHipHeightFemaleEnglishConditional
-UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((293.2 + 26.7 * (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4), 2), cAFSBW = Round((293.2 + 26.7 * (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4))) / 0.4536, 2) WHERE Metric = False AND Nz(Sex, '') LIKE 'H%' AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4)) >= 1 AND (-11.7086 + 0.4723 * HipHeight - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * HipHeight * (Age * 30.4)) <= 9 AND cAFSBW IS NULL;
 
--- From hip height (in) and age in days d = 30.4 months, heifers and cows: frame score
+-- From hip height (in) and age in days d = 30.4 months, heifers: frame score
 -- FS = -11.7086 + 0.4723 HH - 0.0239 d + 0.0000146 d^2 + 0.0000759 HH d; AFSBW = 293.2 + 26.7 FS kg.
+-- Fitted on cattle of 5 to 21 months (cows have no equation); a frame score outside the scale
+-- of 1 to 9 gives no weight.
 -- Metric rows, only where no weight is known yet.
 -- @query UpdateAFSBWHipHeightFemaleMetricConditional
-UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(293.2 + 26.7 * (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND (Nz(Sex, '') LIKE 'H%' OR Nz(Sex, '') LIKE 'C%') AND HipHeight > 0 AND Age > 0 AND cAFSBW IS NULL;
+UPDATE Animal SET cFrameScore = Round(-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4), 2), cAFSBW = Round(293.2 + 26.7 * (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)), 2) WHERE Metric = True AND Nz(Sex, '') LIKE 'H%' AND HipHeight > 0 AND Age >= 5 AND Age <= 21 AND (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)) >= 1 AND (-11.7086 + 0.4723 * (HipHeight / 2.54) - 0.0239 * (Age * 30.4) + 0.0000146 * (Age * 30.4) * (Age * 30.4) + 0.0000759 * (HipHeight / 2.54) * (Age * 30.4)) <= 9 AND cAFSBW IS NULL;
 
 -- The final empty body fat that the adjusted final weight and the carcass give (the carcass
 -- AFSBW rule solved for EBF), and CF and the yield grade from it; English rows.

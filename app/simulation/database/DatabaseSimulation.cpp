@@ -28,7 +28,6 @@ constexpr char kUnderConstructionMessage[] =
     "The Environment option you selected is under construction. Please select 'Use monthly average across year "
     "for environment information'";
 constexpr char kEnvironmentNotCorrect[] = "Environment information is not correct";
-constexpr char kEnvironmentNotUsed[] = "Environmental model is not being used";
 constexpr char kNullAFSBWNotice[] =
     "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
     "You may change the method of calculating AFSBW in the Simulation Setting/Options.";
@@ -205,9 +204,9 @@ bool DatabaseSimulation::CheckOptions() {
 }
 
 void DatabaseSimulation::PrepareEnvironment() {
-  const bool used = (in_.Check9 == 1 || in_.Check10 == 1) && (in_.Check12 == 1 || in_.Check13 == 1);
-  if (!used) {
-    if (in_.Check28 == 1) Notice(kEnvironmentNotUsed, ui::Icon::Information);
+  environment_ = EnvironmentInUse(in_.Check9, in_.Check10, in_.Check12, in_.Check13, in_.Check25);
+  if (!environment_.used) {
+    if (in_.Check28 == 1) Notice(kEnvironmentNotUsedNotice, ui::Icon::Information);
     environmentOff_ = true;
     return;
   }
@@ -220,7 +219,14 @@ void DatabaseSimulation::PrepareEnvironment() {
 }
 
 void DatabaseSimulation::Prepare() {
-  PrepareStep("The AFSBW computation", [&] { ComputeAFSBWInDatabase(in_.AdjustedFinalWeight); });
+  // The animals the computation gives no weight (or fat figure) for, and why, stand in the run's
+  // log; the run then passes over those without a weight with its notice.
+  AFSBWOptions afsbw = in_.AdjustedFinalWeight;
+  afsbw.passedOver = [this, told = in_.AdjustedFinalWeight.passedOver](const std::string& text) {
+    RunLog += text + "\r\n";
+    if (told) told(text);
+  };
+  PrepareStep("The AFSBW computation", [&] { ComputeAFSBWInDatabase(afsbw); });
   if (window_.SetBusyPointer) window_.SetBusyPointer(true);
   // Opened for reading and writing, never created: a missing file is an error, not a new file.
   PrepareStep("Opening the database",
@@ -256,7 +262,7 @@ void DatabaseSimulation::Prepare() {
     query(in_.Check2 == 1 ? "UpdateDietCost" : "UpdateDietCostConditional");
     dropTemp();
   });
-  if (in_.Check15[2] == 1) query("DeleteProjection");
+  deleteProjectionsPending_ = in_.Check15[2] == 1;
 }
 
 void DatabaseSimulation::WalkPens() {
@@ -323,6 +329,7 @@ void DatabaseSimulation::Close() {
 void DatabaseSimulation::Finish() {
   // The last pen is stored: a Cancel now ends the run before its allocation.
   EndIfCancelled();
+  TellWhatWasNotDone();
   if (!RunLog.empty() && window_.ShowRunLog) Step([&] { window_.ShowRunLog(RunLog); });
   if (window_.ClearNeedsCalculation) window_.ClearNeedsCalculation();
   if (window_.UpdateDataResult) Step([&] { window_.UpdateDataResult(); });
@@ -330,6 +337,38 @@ void DatabaseSimulation::Finish() {
   if (in_.Check15[4] == 1)
     ui::MsgBox(QString::fromStdString("Time elapsed: " + SystemFolders().ElapsedTime(runStart_, stop, false, true)));
   if (window_.ProcessEvents) window_.ProcessEvents();
+}
+
+std::string DatabaseSimulation::EndPointWords() const {
+  static const char* const kEndPoints[] = {"Select", "low Choice", "YG", "Bkgnd d", "Live BW"};
+  const int index = RecordEndPoint() == 5 ? 4 : RecordEndPoint() - 1;
+  std::string words = std::string("the end point \"") + kEndPoints[index] + "\"";
+  if (index >= 2) {
+    const std::string box = in_.Cell(6 + index - 2);
+    words += box.empty() ? " (its box is empty)" : " of " + box + (index == 3 ? " days" : "");
+    if (index == 4 && !box.empty()) words += in_.MetricUnits ? " kg" : " lb";
+  }
+  return words;
+}
+
+void DatabaseSimulation::TellWhatWasNotDone() {
+  // The animals without a record stand in the run's log, which the window shows at the end; a
+  // run that wrote nothing says so in a message as well, with why.
+  std::string unreached;
+  if (!noEndPoint_.empty()) {
+    const size_t n = noEndPoint_.size();
+    unreached = std::to_string(n) + (n == 1 ? " animal reached " : " animals reached ") + EndPointWords() +
+                (n == 1 ? " on no day of its feeding and has no record: "
+                        : " on no day of their feeding and have no record: ");
+    for (size_t i = 0; i < n; ++i) unreached += (i ? ", " : "") + noEndPoint_[i];
+    unreached += ".";
+    RunLog += unreached + "\r\n";
+  }
+  if (recordsWritten_ > 0) return;
+  std::string nothing = "The calculation wrote no records.";
+  if (deleteProjectionsPending_) nothing += " The projections of the previous calculation are kept.";
+  RunLog += nothing + "\r\n";
+  Notice(unreached.empty() ? nothing : unreached + "\r\n\r\n" + nothing, ui::Icon::Exclamation);
 }
 
 void DatabaseSimulation::CleanUp() {
@@ -413,8 +452,7 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
   });
   Step([&] {
     ctx.DesiredYG = CellNumber(6);
-    const double sale = CellNumber(8);
-    ctx.DesiredSaleSBW = metric ? sale : UnitConv(sale, kPoundsToKilograms, s);
+    ctx.DesiredSaleSBW = windowWeight(8);
     ctx.MinDesiredYG = animal_.MinDesiredYG = CellNumber(56);
     ctx.MaxDesiredYG = animal_.MaxDesiredYG = CellNumber(55);
   });

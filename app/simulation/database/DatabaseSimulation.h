@@ -23,6 +23,7 @@
 #include "app/growing/EnvironmentFile.h"
 #include "app/shell/Economics.h"
 #include "app/simulation/CalculationStep.h"
+#include "app/simulation/EnvironmentUse.h"
 #include "app/simulation/database/AnimalEconomics.h"
 #include "app/simulation/database/MaturityDegree.h"
 #include "app/simulation/database/QueryRows.h"
@@ -286,6 +287,13 @@ class DatabaseSimulation {
   void AddRunFigures(Fields& fields, int32_t day, bool metric, const Intake& intake);
   void InsertRecord(const char* table, const Fields& fields);
   void UpdateRecord(const char* table, const char* keyField, double key, const Fields& fields);
+  // "Delete previous projection calculation": the earlier projections go with the run's first
+  // record, in its pen's transaction, so that a run that has nothing to write keeps them.
+  void DeletePreviousProjections();
+  // What the run did not do, told at its end: the animals that reached no end point, and a run
+  // that wrote no record.
+  void TellWhatWasNotDone();
+  std::string EndPointWords() const;  // the end point the window names, in the words of the tab
   // The text of the last statement that wrote a record, kept while the fields it names stay.
   struct RecordStatement {
     const char* table = "";
@@ -304,6 +312,7 @@ class DatabaseSimulation {
   rt::DateTime runStart_;
   DiscountsAsked discounts_;
   bool environmentOff_ = false;
+  EnvironmentUse environment_;
   rt::DoubleArray monthlyEnvironment_{0, 12, 0, 8};
   std::optional<db::Database> database_;
   std::optional<rt::Error> lastEngineError_;
@@ -329,6 +338,9 @@ class DatabaseSimulation {
   std::string animalID_;
   bool flag1_ = false;
   bool nullAFSBWNoticeShown_ = false;
+  bool deleteProjectionsPending_ = false;
+  long recordsWritten_ = 0;
+  std::vector<std::string> noEndPoint_;  // the animals without a record for want of an end point
   bool desiredDaysUnreadable_ = false;
   double beginDegree_ = 0, endDegree_ = 0;
 

@@ -41,7 +41,9 @@ TEST(DatabaseRun, WholeFeedingGivesOneProjectionPerAnimalThatReachesItsEndPoint)
             "You may change the method of calculating AFSBW in the Simulation Setting/Options.");
   EXPECT_EQ(h.allocations, 1);
   EXPECT_EQ(h.needsCleared, 1);
-  EXPECT_TRUE(h.shownLogs.empty());
+  // The log at the end names the animal without a record.
+  EXPECT_EQ(h.shownLogs, std::vector<std::string>{"1 animal reached the end point \"low Choice\" on no day of its "
+                                                  "feeding and has no record: N-2.\r\n"});
   EXPECT_EQ(h.progressTexts, (std::vector<std::string>{"Pen: 10", "Pen: 20"}));
 }
 
@@ -87,7 +89,7 @@ TEST(DatabaseRun, EnvironmentChoices) {
     const char* message;  // nullptr: none
     bool runs;
   } cases[] = {
-      {0, 0, 1, 1, 1, file, "Environmental model is not being used", true},
+      {0, 0, 1, 1, 1, file, kEnvironmentNotUsedNotice, true},
       {0, 0, 1, 1, 0, file, nullptr, true},
       {0, 1, 1, 0, 0, file,
        "The Environment option you selected is under construction. Please select 'Use monthly average across year "
@@ -444,7 +446,9 @@ TEST(DatabaseRun, AnIgnoredModelRunWritesNoFiguresInAnyMode) {
     const char* records;  // what the run wrote, one figure a record
     std::vector<double> figures;
   } modes[] = {
-      {"whole feeding", 0, 1, "Animal:  1\r\n. Feeding not calculated: the growth model did not run\r\n",
+      // The animal's only run: the run wrote nothing and says so.
+      {"whole feeding", 0, 1,
+       "Animal:  1\r\n. Feeding not calculated: the growth model did not run\r\nThe calculation wrote no records.\r\n",
        "SELECT DOF FROM Projection", {}},
       {"period by period", 0, 0,
        "Animal:  1\r\n. Period of Apr/30/2024 not calculated: the growth model did not run\r\n",
@@ -470,8 +474,9 @@ TEST(DatabaseRun, AnIgnoredModelRunWritesNoFiguresInAnyMode) {
     };
     h.prompts.answer(Answer::Ignore);
     ASSERT_TRUE(h.Run());
-    ASSERT_EQ(h.prompts.messages().size(), 1u);
+    ASSERT_EQ(h.prompts.messages().size(), mode.figures.empty() ? 2u : 1u);
     EXPECT_TRUE(h.prompts.messages()[0].contains("Division by zero"));
+    if (mode.figures.empty()) EXPECT_EQ(h.prompts.messages()[1], "The calculation wrote no records.");
     EXPECT_EQ(h.runLog, mode.log);
     std::vector<double> figures;
     for (auto rs = h.open().openRecordSet(mode.records); !rs.eof(); rs.moveNext()) figures.push_back(rs.field(0).toDouble());
@@ -542,7 +547,9 @@ TEST(DatabaseRun, ModelWarningsGoToTheRunLogUnderTheAnimalRecord) {
   ASSERT_TRUE(h.Run());
   const std::string entry = "\r\n. RE cannot be computed with negative ADG: RE set to zero\r\n";
   EXPECT_EQ(h.runLog, "Animal:  1" + entry + "Animal:  2" + entry + "Animal:  4" + entry + "Animal:  5" + entry +
-                          "Animal:  6" + entry);
+                          "Animal:  6" + entry +
+                          "1 animal reached the end point \"low Choice\" on no day of its feeding and has no record: "
+                          "N-2.\r\n");
   EXPECT_EQ(h.shownLogs, std::vector<std::string>{h.runLog});
 }
 

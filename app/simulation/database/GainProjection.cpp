@@ -256,8 +256,11 @@ int DatabaseSimulation::RecordEndPoint() const {
 }
 
 void DatabaseSimulation::WriteProjection(int32_t r, const QueryRows& identity, long identityRow) {
-  // An end point the run did not reach gives no record.
-  if (r < 1) return;
+  // An end point the run did not reach gives no record; the run's end names the animal.
+  if (r < 1) {
+    if (noEndPoint_.empty() || noEndPoint_.back() != animalID_) noEndPoint_.push_back(animalID_);
+    return;
+  }
   const auto& e = economics_;
   Fields fields;
   fields.emplace_back("AnimalRecord", static_cast<double>(animalRecord_));

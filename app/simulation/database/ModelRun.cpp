@@ -274,13 +274,13 @@ void DatabaseSimulation::BuildModelArrays(int32_t lastDay) {
   settings_(Setting::Bull) = animal_.IsBull;
   settings_(Setting::Dairy) = animal_.IsDairy;
   settings_(Setting::EBFBias) = c.BiasAdjustInitialEBF;
-  settings_(Setting::EnvDMIAdjust) = in_.Check10 == 1;
-  settings_(Setting::EnvNEmAdjust) = in_.Check9 == 1;
+  settings_(Setting::EnvDMIAdjust) = environment_.adjustDMI;
+  settings_(Setting::EnvNEmAdjust) = environment_.adjustNEm;
   settings_(Setting::MeanBWModel) = meanBodyWeight_;
   settings_(Setting::ObservedBW) = observedWeights_;
   settings_(Setting::CompositionNEg) = in_.Check21 == 1;
   settings_(Setting::REpPIG) = in_.Option12 == 0;
-  settings_(Setting::TpAcclimatization) = in_.Check25 == 1;
+  settings_(Setting::TpAcclimatization) = environment_.tpAcclimatization;
 
   inVar_(InVarIndex::Days) = lastDay;
   inVar_(InVarIndex::Age) = animal_.AgeMonths;

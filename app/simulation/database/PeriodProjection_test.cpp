@@ -182,8 +182,11 @@ TEST(PeriodProjection, IgnoredDietValuesLoseOnlyThemselves) {
     h.in.Text3 = c.text3;
     for (int i = 0; i < 5; ++i) h.prompts.answer(ui::Answer::Ignore);
     ASSERT_TRUE(h.Run()) << c.name;
-    ASSERT_EQ(h.prompts.messages().size(), c.prompts) << c.name;
-    for (const QString& m : h.prompts.messages()) EXPECT_TRUE(m.contains("Invalid use of Null")) << c.name;
+    // A run without a record says so last.
+    const size_t told = c.records == 0 ? 1 : 0;
+    ASSERT_EQ(h.prompts.messages().size(), c.prompts + told) << c.name;
+    for (size_t i = 0; i < c.prompts; ++i) EXPECT_TRUE(h.prompts.messages()[i].contains("Invalid use of Null")) << c.name;
+    if (told) EXPECT_TRUE(h.prompts.messages().back().endsWith("The calculation wrote no records.")) << c.name;
     ASSERT_EQ(h.model.Calls.size(), c.days.size()) << c.name;
     for (size_t i = 0; i < c.days.size(); ++i)
       EXPECT_EQ(h.model.Calls[i].InVar(InVarIndex::Days), c.days[i]) << c.name << " run " << i;
@@ -198,7 +201,10 @@ TEST(PeriodProjection, TwoWeighingsOnOneDateKeepTheirOwnIntake) {
   h.execute("UPDATE Period SET oDMI = 8 WHERE PeriodRecord = 2");
   h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, oDMI, Metric) VALUES (1, 45412, 420, 1, 20, 0)");
   ASSERT_TRUE(h.Run());
-  EXPECT_TRUE(h.prompts.messages().empty());
+  // Each run ends before low Choice: nothing is written, and the run says so, and nothing else.
+  ASSERT_EQ(h.prompts.messages().size(), 1u);
+  EXPECT_EQ(h.prompts.messages()[0], "1 animal reached the end point \"low Choice\" on no day of its feeding and has no "
+                                     "record: N-1.\r\n\r\nThe calculation wrote no records.");
   std::multiset<double> fixed;
   for (const auto& call : h.model.Calls) fixed.insert(call.InVar(InVarIndex::FixedDMI));
   EXPECT_EQ(fixed, (std::multiset<double>{0, 8, 20 * 0.4536, 9.5}));
@@ -222,12 +228,15 @@ TEST(PeriodProjection, PeriodWithoutDietsAsksAboutTheError) {
   h.in.Text3 = "500";  // every run would reach its end point
   for (int i = 0; i < 3; ++i) h.prompts.answer(ui::Answer::Ignore);
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.prompts.messages(), std::vector<QString>(3, noRow));
+  std::vector<QString> told(3, noRow);
+  told.push_back("The calculation wrote no records.");
+  EXPECT_EQ(h.prompts.messages(), told);
   EXPECT_TRUE(h.model.Calls.empty());
   EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0);
   EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Mar/01/2024 not calculated: there is no diet\r\n"
                       "Animal:  1\r\n. Period of Apr/30/2024 not calculated: there is no diet\r\n"
-                      "Animal:  1\r\n. Period of Jun/29/2024 not calculated: there is no diet\r\n");
+                      "Animal:  1\r\n. Period of Jun/29/2024 not calculated: there is no diet\r\n"
+                      "The calculation wrote no records.\r\n");
 }
 
 // An arrival weight recorded as the first weighing. Recorded on the growth days it has no day

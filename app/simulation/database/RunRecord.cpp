@@ -2,10 +2,12 @@
 // statements that insert or update one record with them.
 #include <cstring>
 
+#include "app/growing/DatabaseHelpers.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/ProgramState.h"
 #include "app/simulation/database/DatabaseSimulation.h"
 #include "platform/runtime/Arith.h"
+#include "platform/runtime/Format.h"
 
 namespace ruvx {
 
@@ -18,9 +20,23 @@ void DatabaseSimulation::AddFigure(Fields& fields, const char* name, const std::
 
 void DatabaseSimulation::AddFatFigures(Fields& fields, int32_t n) {
   auto& c = ctx_;
-  AddFigure(fields, "iEBF", [&] { return c.DailyEBF(0); });
-  AddFigure(fields, "fEBF", [&] { return c.DailyEBF(n); });
-  AddFigure(fields, "PredYG", [&] { return c.DailyYG(n); });
+  // No fat or yield grade below 0 is stored: the equations give such a figure only to cattle
+  // they were not made for (an adjusted final weight far above the animal's), and it is left
+  // empty, the log naming it.
+  auto fat = [&](const char* name, const std::function<double()>& value) {
+    Step([&] {
+      const double figure = value();
+      if (figure < 0) {
+        fields.emplace_back(name, rt::Variant());
+        LogEntry(std::string(". ") + name + " of " + rt::Format(figure, "0.00") + " lies below 0; it is left empty");
+      } else {
+        fields.emplace_back(name, figure);
+      }
+    });
+  };
+  fat("iEBF", [&] { return c.DailyEBF(0); });
+  fat("fEBF", [&] { return c.DailyEBF(n); });
+  fat("PredYG", [&] { return c.DailyYG(n); });
 }
 
 void DatabaseSimulation::AddRunFigures(Fields& fields, int32_t n, bool metric, const Intake& intake) {
@@ -95,7 +111,14 @@ bool DatabaseSimulation::RecordStatement::writes(const char* of, const Fields& f
   return true;
 }
 
+void DatabaseSimulation::DeletePreviousProjections() {
+  if (!deleteProjectionsPending_) return;
+  CheckANDExecuteDB(Db(), "DeleteProjection");
+  deleteProjectionsPending_ = false;
+}
+
 void DatabaseSimulation::InsertRecord(const char* table, const Fields& fields) {
+  DeletePreviousProjections();
   if (!insert_.writes(table, fields)) {
     std::string names, marks;
     insert_.table = table;
@@ -111,6 +134,7 @@ void DatabaseSimulation::InsertRecord(const char* table, const Fields& fields) {
   if (Db().executeOnRecord(insert_.text, ValuesOf(fields)) != 1)
     rt::Raise(db::kEngineError, db::kErrorSource,
               std::string("The record was not added to ") + table + ": the table passed it over");
+  ++recordsWritten_;
 }
 
 void DatabaseSimulation::UpdateRecord(const char* table, const char* keyField, double key, const Fields& fields) {
@@ -124,11 +148,13 @@ void DatabaseSimulation::UpdateRecord(const char* table, const char* keyField, d
     }
     update_.text = std::string("UPDATE ") + table + " SET " + assignments + " WHERE [" + keyField + "] = ?";
   }
+  DeletePreviousProjections();
   const rt::Variant record(key);
   const db::Params params = ValuesOf(fields, &record);
   // A record deleted since the run read it, or one whose change its table passed over. One the
   // file holds twice is changed in neither.
   if (Db().executeOnRecord(update_.text, params) == 0) RaiseNoCurrentRecord();
+  ++recordsWritten_;
 }
 
 }  // namespace ruvx

@@ -419,7 +419,7 @@ TEST_F(SampleThroughTheWindow, CalculateProjectsEveryAnimalAndRefreshesTheResult
     ui::PromptScript script;
     window_->Command5->click();
     // The window's design uses no environment and says so.
-    EXPECT_EQ(script.messages(), std::vector<QString>{"Environmental model is not being used"});
+    EXPECT_EQ(script.messages(), std::vector<QString>{kEnvironmentNotUsedNotice});
     // Earlier projections are deleted first (the window's design): one record per animal.
     EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT Count(*) FROM Projection").field(0).toDouble(), 32);
     EXPECT_FALSE(window_->NeedsCalculation);
@@ -441,7 +441,7 @@ TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) 
   {
     ui::PromptScript script;
     window_->Command5->click();
-    EXPECT_EQ(script.messages(), std::vector<QString>{"Environmental model is not being used"});
+    EXPECT_EQ(script.messages(), std::vector<QString>{kEnvironmentNotUsedNotice});
   }
   db::Database d = db::Database::Open(path);
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Period WHERE PerBW > 0 AND (pDMI IS NULL OR pADG IS NULL OR "
@@ -520,7 +520,7 @@ TEST_F(SampleThroughTheWindow, AnAnimalAddedThroughTheTableWindowIsPassedOver) {
   ui::PromptScript script;
   window_->Command5->click();
   EXPECT_EQ(script.messages(),
-            (std::vector<QString>{"Environmental model is not being used",
+            (std::vector<QString>{kEnvironmentNotUsedNotice,
                                   "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
                                   "You may change the method of calculating AFSBW in the Simulation Setting/Options."}));
   EXPECT_FALSE(window_->NeedsCalculation);

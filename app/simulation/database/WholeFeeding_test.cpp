@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/EnergyConversion.h"
+#include "app/growing/EnvironmentFile.h"
 #include "app/simulation/database/TestFeedlot.h"
 #include "growth/TivaronModel.h"
 
@@ -71,7 +72,8 @@ TEST(WholeFeeding, DietScheduleAndLength) {
     FeedPen(h, c.diets);
     h.in.Text3 = c.text3;
     ASSERT_TRUE(h.Run()) << c.name;
-    EXPECT_TRUE(h.prompts.messages().empty()) << c.name;
+    // A run too short for low Choice writes nothing, and says so.
+    EXPECT_EQ(h.prompts.messages().size(), c.lastDay >= 219 ? 0u : 1u) << c.name;
     ASSERT_EQ(h.model.Calls.size(), 1u) << c.name;
     const auto& call = h.model.Calls[0];
     EXPECT_EQ(call.InVar(InVarIndex::Days), c.lastDay) << c.name;
@@ -186,11 +188,28 @@ TEST(WholeFeeding, ModelArgumentsOfTwoAnimals) {
     EXPECT_DOUBLE_EQ(h.model.Calls[0].InVar(i), first[i]) << "InVar " << i;
     EXPECT_DOUBLE_EQ(h.model.Calls[1].InVar(i), second[i]) << "InVar " << i;
   }
-  const bool settings[11] = {true, false, false, true, false, true, false, false, true, false, true};
+  // The environment is not in use (no source of weather): its adjustments reach the model as off.
+  const bool settings[11] = {true, false, false, true, false, false, false, false, true, false, false};
   for (long i = 0; i <= 10; ++i) EXPECT_EQ(h.model.Calls[0].Settings(i), settings[i]) << "setting " << i;
   EXPECT_EQ(h.model.Calls[0].InitialSBW, 288);
   EXPECT_EQ(h.model.Calls[1].InitialSBW, 280);
   EXPECT_TRUE(h.model.Calls[0].BWMatrix.size() == 0);
+
+  // In use, with the sample's monthly environment, the adjustments ticked reach the model.
+  DatabaseRunHarness used;
+  used.KeepOnly(1);
+  used.in.Check9 = used.in.Check25 = used.in.Check13 = 1;
+  used.in.Check10 = 2;
+  used.in.Cells[21] = RUVX_SOURCE_DIR "/data/samples/Sample.Dat";
+  std::string error;
+  bool metric = true;
+  ReadEnvironmentFile(used.in.Cells[21], metric, error, used.in.Environment);
+  used.in.EnvironmentMetric = metric;
+  ASSERT_TRUE(used.Run());
+  ASSERT_EQ(used.model.Calls.size(), 1u);
+  EXPECT_TRUE(used.model.Calls[0].Settings(Setting::EnvNEmAdjust));
+  EXPECT_FALSE(used.model.Calls[0].Settings(Setting::EnvDMIAdjust));
+  EXPECT_TRUE(used.model.Calls[0].Settings(Setting::TpAcclimatization));
 }
 
 TEST(WholeFeeding, AnimalInputs) {
@@ -269,7 +288,12 @@ TEST(WholeFeeding, WindowValuesFollowTheWindowsUnits) {
   EXPECT_DOUBLE_EQ(SimulationContext.MinCarcassWeight, 270 * 0.4536);
   EXPECT_DOUBLE_EQ(SimulationContext.MaxCarcassWeight, 380 * 0.4536);
   EXPECT_DOUBLE_EQ(SimulationContext.UnderweightDiscount, 22 / 0.4536);
-  // The sale weight is the metric animal's own unit.
+  // The live weight end point as well, whatever the animal's units.
+  EXPECT_DOUBLE_EQ(SimulationContext.DesiredSaleSBW, 530 * 0.4536);
+  // An English animal in a metric window: the box's kilograms.
+  DatabaseRunHarness english;
+  english.KeepOnly(5);
+  ASSERT_TRUE(english.Run());
   EXPECT_DOUBLE_EQ(SimulationContext.DesiredSaleSBW, 530);
 }
 

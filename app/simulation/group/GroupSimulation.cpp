@@ -10,6 +10,7 @@
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/simulation/CalculationStep.h"
+#include "app/simulation/EnvironmentUse.h"
 #include "app/simulation/group/EndPoints.h"
 #include "growth/Tivaron.h"
 #include "growth/TivaronModel.h"
@@ -97,7 +98,8 @@ bool GroupSimulation::LoadInputs() {
 
   Step([&] { window_.ReadPeriods(Periods); });
 
-  const bool envOn = (in_.Check9 == 1 || in_.Check10 == 1) && (in_.Check12 == 1 || in_.Check13 == 1);
+  environment_ = EnvironmentInUse(in_.Check9, in_.Check10, in_.Check12, in_.Check13, in_.Check25);
+  const bool envOn = environment_.used;
   if (envOn && in_.Check13 == 1) {
     bool found = false;
     Step([&] {
@@ -114,7 +116,7 @@ bool GroupSimulation::LoadInputs() {
            ui::Icon::Critical);
     EndRun();
   } else {
-    if (in_.Check28 == 1) Notice("Environmental model is not being used", ui::Icon::Information);
+    if (in_.Check28 == 1) Notice(kEnvironmentNotUsedNotice, ui::Icon::Information);
     environmentOff_ = true;
   }
 
@@ -292,10 +294,10 @@ void GroupSimulation::CallModel() {
   settings(Setting::Beef) = in_.BeefCattle;
   settings(Setting::Dairy) = in_.DairyCattle;
   settings(Setting::EBFBias) = ctx.BiasAdjustInitialEBF;
-  settings(Setting::EnvDMIAdjust) = in_.Check10 == 1;
-  settings(Setting::EnvNEmAdjust) = in_.Check9 == 1;
+  settings(Setting::EnvDMIAdjust) = environment_.adjustDMI;
+  settings(Setting::EnvNEmAdjust) = environment_.adjustNEm;
   settings(Setting::MeanBWModel) = in_.Check32 == 1;
-  settings(Setting::TpAcclimatization) = in_.Check25 == 1;
+  settings(Setting::TpAcclimatization) = environment_.tpAcclimatization;
 
   inVar(InVarIndex::Days) = last;
   inVar(InVarIndex::Age) = ctx.InitialAge;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/simulation/CalculationStep.h"
+#include "app/simulation/EnvironmentUse.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Error.h"
 
@@ -96,6 +97,7 @@ class GroupSimulation {
   SimulationRecord& ctx_;
   int32_t periodCount_ = 0;
   bool environmentOff_ = false;
+  EnvironmentUse environment_;
   rt::DoubleArray dataOut_;
 };
 

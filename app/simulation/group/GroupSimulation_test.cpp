@@ -112,7 +112,7 @@ TEST(GroupRun, SteersOverTwoPeriodsMatchTheModelDayByDay) {
   auto& ctx = SimulationContext;
 
   ASSERT_GE(script.messages().size(), 1u);
-  EXPECT_EQ(script.messages()[0], "Environmental model is not being used");
+  EXPECT_EQ(script.messages()[0], ruvx::kEnvironmentNotUsedNotice);
   EXPECT_EQ(script.asked()[0].message.icon, ui::Icon::Information);
 
   // Day 0 belongs to period 1, which the run lengthens by a day; the model's last day, one past
@@ -283,6 +283,36 @@ TEST(GroupRun, EnvironmentOptionsThatCannotRunEndIt) {
                                                       "Please select 'Use monthly average across year for "
                                                       "environment information'"});
   }
+}
+
+// The environment model not in use (no source of weather) applies no weather whatever the
+// adjustment boxes say: ticked, they gave the 0 degree day's intake factor 1.04 and cold stress
+// on maintenance. Every daily output is that of the boxes unticked, and the notice says so.
+TEST(GroupRun, AnEnvironmentNotInUseAppliesNoWeather) {
+  auto& ctx = SimulationContext;
+  const rt::DoubleArray* outputs[] = {&ctx.DailySBW, &ctx.DailyEqSBW, &ctx.DailyDMI,   &ctx.DailyDMIAF, &ctx.DailyDMIAFN,
+                                      &ctx.DailyLCT, &ctx.DailyMEcs,  &ctx.DailyNEmcs, &ctx.DailyFFM,   &ctx.DailyRE,
+                                      &ctx.DailyEFG, &ctx.DailySWG,   &ctx.DailyCW,    &ctx.DailyHE,    &ctx.DailyCETI};
+  std::vector<std::vector<double>> runs;
+  for (int boxes : {0, 1}) {
+    SCOPED_TRACE(boxes ? "adjustments ticked" : "adjustments unticked");
+    ui::PromptScript script;
+    script.answer(ui::Answer::OK);
+    FakeWindow fake;
+    GroupRunInputs in = SteerInputs();
+    in.Check13 = 0;
+    in.Check9 = in.Check10 = in.Check25 = boxes;
+    GroupSimulation run(in, fake.w, SimulationContext);
+    ASSERT_TRUE(run.Run());
+    ASSERT_GE(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], ruvx::kEnvironmentNotUsedNotice);
+    std::vector<double> all;
+    for (const rt::DoubleArray* series : outputs)
+      for (double x : series->elements()) all.push_back(x);
+    runs.push_back(all);
+    EXPECT_DOUBLE_EQ(ctx.DailyDMIAF(1), 1);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST(GroupRun, DayCountChecks) {
