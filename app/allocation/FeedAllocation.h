@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 
 namespace ruvx {
@@ -20,7 +21,8 @@ struct AllocationOptions {
   bool adjustEconomics = true;   // Check17 ticked
   bool computeFeedFed = true;    // Check31 ticked: the feed-fed queries before the first pen
   double feedInterestRate = 0;   // InputCell(26), % per year
-  double kilogramsPerPound = 0.4536;  // ModelSettings(15): the run's summary adds kg and lb pens
+  double kilogramsPerPound = 0.4536;  // ModelSettings(15): kg and lb diets, records and pens added
+  bool metricWindow = true;           // the window's units: a result group of both units is shown in them
 };
 
 struct AllocationHooks {
@@ -51,6 +53,12 @@ struct AllocationHooks {
 // allocation's transaction (out of memory or disk, an I/O error), whose description then says
 // so. The log keeps what was appended.
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks);
+
+// Marks the start of a gain projection that adds Projection records: the allocations after it
+// share each pen's feed among the animals of that calculation, each by its last record (the one
+// that covers its feeding); its other records and those kept from earlier calculations take no
+// share. Makes the table ProjectionRun when the database lacks it.
+void MarkProjectionRun(db::Database& database);
 
 // What the user is told of an allocation taken back whole, after the words of what ended it.
 inline std::string AllocationEndedText(const rt::Error& ending) {
