@@ -71,8 +71,6 @@ TEST(ResultViews, EveryViewRunsAndBinds) {
       db::Database d = base.open();
       if (d.tableExists("ResultTemp")) d.execute("Drop Table ResultTemp");
       d.executeQuery(std::string("Create") + mode + "ResultTemp");
-      // The allocation marks the projection that takes the animal's share.
-      if (std::string(mode) == "Projection") d.execute("UPDATE ResultTemp SET Share = 1, Period = 1");
     }
     for (const std::string& view : ResultViewNames()) {
       if (view.find(mode) == std::string::npos) continue;

@@ -188,6 +188,9 @@ CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Proje
 -- @query CreateProjectionResultTemp
 CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Projection.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0) AS Metric, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0.4536) AS KgFactor, IIf(Nz(Projection.Metric, 0) <> 0, 1 / 0.4536, 1) AS LbFactor, 1 AS WindowMetric, Null AS Period, 0 AS Share FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord;
 
+-- @query CreateProjectionResultTemp
+CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Projection.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0) AS Metric, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0.4536) AS KgFactor, IIf(Nz(Projection.Metric, 0) <> 0, 1 / 0.4536, 1) AS LbFactor, 1 AS WindowMetric, Null AS Period, 1 AS Share FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord;
+
 -- @query CreatePerformanceResultTemp
 CREATE TABLE ResultTemp AS SELECT Period.PeriodRecord AS RecordID, Period.AnimalRecord, Period.PerDate, Period.oADG, Period.oDMI, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, Period.Metric, Period.DOF, Period.StartBW, Period.EndBW, Period.pADG, Period.pDMI, Period.pTotalDMI, Period.cTotalDMI, Period.pFeedEff, Period.iEBF, Period.fEBF, Period.PredYG, Period.pFeedCost, Period.cFeedCost, Period.TotalCost, Period.grosssale, Period.NetReturn, Period.FeedCostperGain, Period.TotalCostperGain, Period.BrkEven, Period.SaleBrkEven, Period.PurchaseBrkEven, IIf(Period.PerDate = (SELECT Max(p.PerDate) FROM Period AS p WHERE p.AnimalRecord = Period.AnimalRecord AND p.pTotalDMI IS NOT NULL), 1, 0) AS LastPeriod FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Period.pTotalDMI IS NOT NULL;
 

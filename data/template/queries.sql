@@ -262,10 +262,11 @@ UPDATE Diet SET FeedFed = (SELECT TEMP.DMFed FROM TEMP WHERE TEMP.DietRecord = D
 -- its weights to kg and to lb. The allocation then gives the window's unit (WindowMetric) and
 -- marks, of the records the last calculation added, each one's place among its animal's
 -- (Period, 1 first) and the one that takes the animal's share (Share 1, its last); records kept
--- from earlier calculations have neither. The views take every figure from Projection itself,
--- so they show what the allocation wrote after ResultTemp was made.
+-- from earlier calculations have neither. Until it does, every record counts. The views take
+-- every figure from Projection itself, so they show what the allocation wrote after ResultTemp
+-- was made.
 -- @query CreateProjectionResultTemp
-CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Projection.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0) AS Metric, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0.4536) AS KgFactor, IIf(Nz(Projection.Metric, 0) <> 0, 1 / 0.4536, 1) AS LbFactor, 1 AS WindowMetric, Null AS Period, 0 AS Share FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord;
+CREATE TABLE ResultTemp AS SELECT Projection.ProjectionRecord AS RecordID, Projection.AnimalRecord, Animal.AnimalID, Animal.PenID, Animal.OwnerRecord, Animal.Sex, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0) AS Metric, IIf(Nz(Projection.Metric, 0) <> 0, 1, 0.4536) AS KgFactor, IIf(Nz(Projection.Metric, 0) <> 0, 1 / 0.4536, 1) AS LbFactor, 1 AS WindowMetric, Null AS Period, 1 AS Share FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = Projection.AnimalRecord;
 
 -- The rows and groups of the feed requirement result views: one row per computed period, with
 -- its key, the columns the views group by, its unit and factors as above and the window's unit;
