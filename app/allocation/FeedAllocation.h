@@ -44,7 +44,8 @@ struct AllocationHooks {
 // second run gives the figures of the first; a pen whose diets record no feed fed keeps the
 // economics the calculation wrote, and the log names it. A failure (database missing, a
 // missing SelectPen or DietFedCostSummary, named in the description, an empty predicted
-// value, records that need more memory than is free, ...) raises rt::Error, with the source
+// value, a diet whose fed feed or unit is not a number, which names its pen, records that need
+// more memory than is free, ...) raises rt::Error, with the source
 // "UpdateDataResult" where the failure named none. The pens allocated before the failure stay
 // allocated; the failing pen is left as it was. A record the allocation writes that its table
 // passes over is such a failure. A cancel, of a statement or between two pens, raises
