@@ -1,11 +1,13 @@
 // Feed allocation: pen totals divided among the pen's records by their predicted shares. The
 // economics adjustment starts every time from the calculation's own figures, so the stored
 // figures are the same after one run or many; each pen is written whole or not at all, and a
-// failed run keeps the pens it allocated before the failure. A pen may hold kg and lb records:
-// their intakes are shared in the pen's unit, and each record gets its amounts in its own, the
-// fed feed taken in the unit its diets record it in.
+// failed run keeps the pens it allocated before the failure. A pen may hold kg and lb records
+// and diets: their intakes and its fed feed are added in the pen's unit, and each record gets its
+// amounts in its own. In gain projection each animal takes its share once, by the last record
+// the last calculation added for it.
 #include "app/allocation/FeedAllocation.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -65,15 +67,13 @@ struct PenRecord {
 struct PenTotals {
   double predictedDMI = 0;  // P
   double predictedCost = 0; // C
-  double fed = 0;           // F
+  double fed = 0;           // F, in the pen's unit
   double fedCost = 0;       // FC
   bool fedRecords = false;  // the pen's diets record feed fed
   std::string unit;
-  // The pen's unit, that of its first record, in which its intakes are added; a pen may also
-  // hold records in the other unit.
+  // The pen's unit, that of its first record, in which its intakes and its fed feed are added; a
+  // pen may also hold records in the other unit.
   bool metric = true;
-  // The unit of the fed feed: that of the pen's diets, which record it.
-  bool fedMetric = true;
   double kilogramsPerPound = 0.4536;
 };
 
@@ -87,24 +87,42 @@ double InUnit(double amount, bool fromMetric, bool toMetric, const PenTotals& pe
 // The pen's unit, before its records are read.
 void SetPenUnit(PenTotals& pen, bool metric, const AllocationOptions& options) {
   pen.metric = metric;
-  pen.fedMetric = metric;
   pen.kilogramsPerPound = options.kilogramsPerPound > 0 ? options.kilogramsPerPound : 0.4536;
 }
 
-// The unit the pen's diets record their feed in, when they all agree; none when they do not or
-// do not say.
-std::optional<bool> DietUnit(db::Database& database, int32_t penID) {
+// The dry matter fed to the pen, in kg: each diet's fed feed converted by the diet's own unit (a
+// diet whose unit is empty is in pounds, as the calculation reads it). A diet whose fed feed or
+// unit is not a number cannot be added to the others: the pen is refused, by name.
+double FedKilograms(db::Database& database, int32_t penID, const PenTotals& pen) {
   db::RecordSet diets = database.openRecordSet(
-      "SELECT Diet.* FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?", {penID});
-  const int field = diets.fieldIndex("Metric");
-  if (field < 0) return std::nullopt;
-  std::optional<bool> unit;
+      "SELECT Diet.* FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ? "
+      "ORDER BY Diet.DietRecord",
+      {penID});
+  const int fedField = diets.fieldIndex("FeedFed"), metricField = diets.fieldIndex("Metric");
+  const int keyField = diets.fieldIndex("DietRecord");
+  auto refuse = [&](const std::string& why) {
+    rt::Raise(rt::kTypeMismatch, kSource,
+              "The feed fed to pen " + std::to_string(penID) + " cannot be added up: " + why +
+                  "; the pen is not allocated");
+  };
+  double kilograms = 0;
   for (; !diets.eof(); diets.moveNext()) {
-    const bool metric = IsTrue(diets.field(field));
-    if (unit && *unit != metric) return std::nullopt;
-    unit = metric;
+    if (fedField < 0 || metricField < 0) refuse("its diets do not say their feed fed and its unit (FeedFed, Metric)");
+    const rt::Variant fed = diets.field(fedField), metric = diets.field(metricField);
+    if (fed.isEmpty()) continue;
+    if (!fed.isNumber() || !(metric.isEmpty() || metric.isNumber()))
+      refuse("diet " + (keyField < 0 ? std::string("?") : diets.field(keyField).toText()) +
+             " holds no number as its feed fed or its unit (FeedFed " + fed.toText() + ", Metric " + metric.toText() + ")");
+    kilograms += InUnit(fed.toDouble(), IsTrue(metric), true, pen);
   }
-  return unit;
+  return kilograms;
+}
+
+// A weight of a record as a break-even price is based: in kg, as the calculation writes the
+// break-evens (per 100 kg, in English records too).
+Nullable BreakEvenWeight(const Nullable& weight, bool recordMetric, const PenTotals& pen) {
+  if (!weight) return weight;
+  return InUnit(*weight, recordMetric, true, pen);
 }
 
 constexpr char kPoundUnit[] = " Lb";
@@ -127,6 +145,10 @@ void LogLines(const AllocationHooks& hooks, double fed, double predicted, const 
 // a record whose figures differ was written anew (by a calculation or an import), and what it
 // holds now is its base.
 constexpr char kBaseTable[] = "AllocationEconomics";
+
+// The first key of the Projection records the last gain projection added, kept by the
+// calculation for the allocations after it.
+constexpr char kRunTable[] = "ProjectionRun";
 
 // Fields of a row taken by position as the row is read. A field the statement lacks, or a row
 // that is not there, raises when the field is wanted, as reading it by name from the record set
@@ -302,25 +324,38 @@ void KeepBaseEconomics(db::Database& database, const std::string& table, double 
   RequireOneRecord(changed, kBaseTable, key);
 }
 
+// Whether a record takes part in its pen's share.
+enum class Share { Taken, None };
+
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
 // the difference between the allocated and the predicted feed cost. `table` and `keyField`
 // are the program's own names. The allocated intake is written in the record's own unit
-// (`recordMetric`). `fields`: the record's fields when they were read already.
+// (`recordMetric`). A record that takes no share (an earlier period's projection of an animal
+// whose last one covers its feeding) says so with shares of 0 and no allocated amounts, and
+// keeps the economics its calculation wrote. `fields`: the record's fields when they were read
+// already.
 void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
-                     bool recordMetric, double share, double costShare, const PenTotals& pen,
+                     bool recordMetric, Share taken, double share, double costShare, const PenTotals& pen,
                      const AllocationOptions& options, RecordFields::Positions& positions, KeptEconomics* kept,
                      const RecordFields* fields = nullptr) {
   std::vector<std::pair<std::string, rt::Variant>> sets;
   const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
-  sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
-  sets.emplace_back("cTotalDMI", RoundHalfEven(InUnit(share * pen.fed, pen.fedMetric, recordMetric, pen), 2));
-  sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
-  sets.emplace_back("cFeedCost", cFeedCost);
+  if (taken == Share::Taken) {
+    sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
+    sets.emplace_back("cTotalDMI", RoundHalfEven(InUnit(share * pen.fed, pen.metric, recordMetric, pen), 2));
+    sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
+    sets.emplace_back("cFeedCost", cFeedCost);
+  } else {
+    sets.emplace_back("pPercentDMI", 0.0);
+    sets.emplace_back("cTotalDMI", rt::Variant());
+    sets.emplace_back("pPercentFeedCost", 0.0);
+    sets.emplace_back("cFeedCost", rt::Variant());
+  }
 
-  if (options.adjustEconomics && !pen.fedRecords) {
-    // Nothing fed is recorded for the pen: there is no allocated cost to correct the economics
-    // for. They stay as the calculation wrote them, and figures an earlier allocation adjusted
-    // go back to those.
+  if (options.adjustEconomics && (taken == Share::None || !pen.fedRecords)) {
+    // No allocated cost to correct the economics for: nothing fed is recorded for the pen, or the
+    // record takes no share. They stay as the calculation wrote them, and figures an earlier
+    // allocation adjusted go back to those.
     std::optional<RecordFields> read;
     if (!fields) {
       db::RecordSet record =
@@ -331,7 +366,8 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     const std::optional<KeptFields> keptRow = kept->find(database, table, key);
     const Economics base = BaseEconomics(keptRow, present);
     if (keptRow && !SameEconomics(base, present)) {
-      const Nullable endBW = fields->read(kEndBW), startBW = fields->read(kStartBW);
+      const Nullable endBW = BreakEvenWeight(fields->read(kEndBW), recordMetric, pen);
+      const Nullable startBW = BreakEvenWeight(fields->read(kStartBW), recordMetric, pen);
       const Nullable purchaseCost = fields->read(kPurchaseCost), grossSale = fields->read(kGrossSale);
       Nullable purchaseBrkEven;
       if (grossSale && base.totalCost && purchaseCost)
@@ -379,6 +415,7 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     if (base.totalCost) newTotal = *base.totalCost + (dF + dI);
     const double oldReturn = Required(base.netReturn, "NetReturn");
     const double newReturn = oldReturn - (dF + dI);
+    // The gain in the record's own unit: the costs per gain are per kg or per lb of it.
     Nullable gain;
     if (endBW && startBW) gain = *endBW - *startBW;
     const bool gainPasses = gain && (options.gainProjection ? *gain != 0 : *gain > 0);
@@ -389,10 +426,13 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
     }
     rt::Variant newBrkEven = base.brkEven;
     if ((newReturn > 0 && oldReturn < 0) || (newReturn < 0 && oldReturn > 0)) newBrkEven = 99999;
-    const Nullable saleBrkEven = Quotient(newTotal ? Nullable(*newTotal * 100) : std::nullopt, endBW);
+    // The break-evens keep the basis the calculation gave them: per 100 kg of the weights.
+    const Nullable saleBrkEven = Quotient(newTotal ? Nullable(*newTotal * 100) : std::nullopt,
+                                          BreakEvenWeight(endBW, recordMetric, pen));
     Nullable purchaseBrkEven;
     if (grossSale && newTotal && purchaseCost)
-      purchaseBrkEven = Quotient(Nullable((*grossSale - (*newTotal - *purchaseCost)) * 100), startBW);
+      purchaseBrkEven = Quotient(Nullable((*grossSale - (*newTotal - *purchaseCost)) * 100),
+                                 BreakEvenWeight(startBW, recordMetric, pen));
 
     sets.emplace_back("IntFeed", interest);
     sets.emplace_back("TotalCost", ToField(newTotal));
@@ -430,10 +470,13 @@ void SumPen(db::Database& database, int32_t penID, bool metric, const std::vecto
             const char* mark, const AllocationHooks& hooks, PenTotals& pen) {
   pen.unit = metric ? " kg" : kPoundUnit;
   AddSums(pen, records);
-  pen.fedRecords = GetTotalDMIInThisPen(penID, database, pen.fed, pen.fedCost);
-  pen.fedMetric = DietUnit(database, penID).value_or(pen.metric);
+  // The pen's fed cost is in dollars whatever the units of its diets; its fed feed is added diet
+  // by diet, each in its own unit.
+  double mixedFed = 0;
+  pen.fedRecords = GetTotalDMIInThisPen(penID, database, mixedFed, pen.fedCost);
+  if (pen.fedRecords) pen.fed = InUnit(FedKilograms(database, penID, pen), true, pen.metric, pen);
   hooks.appendLog(std::string(mark) + " Pen #         : " + rt::Str(penID) + kCrLf);
-  LogLines(hooks, InUnit(pen.fed, pen.fedMetric, pen.metric, pen), pen.predictedDMI, pen.unit);
+  LogLines(hooks, pen.fed, pen.predictedDMI, pen.unit);
   if (!pen.fedRecords)
     hooks.appendLog("    Pen " + std::to_string(penID) +
                     " has no record of feed fed: nothing is allocated to it and its economics stay as calculated." +
@@ -450,7 +493,7 @@ double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *v
 class ProjectionRows {
  public:
   struct Row {
-    rt::Variant key, predictedDMI, predictedCost, metric;
+    rt::Variant key, predictedDMI, predictedCost, metric, animal;
   };
 
   explicit ProjectionRows(db::Database& database) {
@@ -464,12 +507,13 @@ class ProjectionRows {
     predictedDMI_ = rows.fieldIndex("pTotalDMI");
     predictedCost_ = rows.fieldIndex("pFeedCost");
     metric_ = rows.fieldIndex("Projection.Metric");
+    const int animal = rows.fieldIndex("Animal.AnimalRecord");
     auto at = [&rows](int index) { return index < 0 ? rt::Variant() : rows.field(index); };
     for (; !rows.eof(); rows.moveNext()) {
       const rt::Variant penID = at(pen);
       // A pen is asked for by its number: a pen field that holds none matches no pen.
       if (!penID.isNumber()) continue;
-      pens_[penID.toDouble()].push_back({at(key_), at(predictedDMI_), at(predictedCost_), at(metric_)});
+      pens_[penID.toDouble()].push_back({at(key_), at(predictedDMI_), at(predictedCost_), at(metric_), at(animal)});
     }
   }
 
@@ -520,6 +564,8 @@ class ProjectionRows {
 // What the pens of one allocation share.
 struct AllocationRun {
   std::optional<ProjectionRows> projections;  // read with the first pen
+  double firstOfRun = 0;                      // the first Projection record of the last calculation
+  std::optional<db::Statement> markResult;    // marks a projection's row of ResultTemp
   std::set<int32_t> pensDone;
   bool feedFedComputed = false;
   RecordFields::Positions positions;
@@ -533,25 +579,60 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
   if (!run.projections || again) run.projections.emplace(database);
   const ProjectionRows& projections = *run.projections;
   const std::vector<ProjectionRows::Row>& rows = projections.ofPen(penID);
-  if (rows.empty()) return false;
-  const bool metric = IsTrue(projections.metric(rows.front()));
+  // The records of the last calculation, each animal's in the order they were added: its last
+  // one covers its feeding (the last period's projection, or its only one) and takes the
+  // animal's share. Records kept from earlier calculations keep their figures.
+  struct RunRecord {
+    const ProjectionRows::Row* row;
+    double key;
+    int period;  // 1 for the animal's first record of the calculation
+  };
+  std::map<double, std::vector<RunRecord>> ofAnimal;
+  for (const ProjectionRows::Row& row : rows) {
+    const double key = projections.key(row).toDouble();
+    if (key < run.firstOfRun) continue;
+    ofAnimal[row.animal.isNumber() ? row.animal.toDouble() : -1].push_back({&row, key, 0});
+  }
+  if (ofAnimal.empty()) return false;
+  std::vector<const RunRecord*> sharing, others;
+  for (auto& [animal, records] : ofAnimal) {
+    std::sort(records.begin(), records.end(), [](const RunRecord& a, const RunRecord& b) { return a.key < b.key; });
+    for (size_t i = 0; i < records.size(); ++i) {
+      records[i].period = static_cast<int>(i) + 1;
+      (i + 1 == records.size() ? sharing : others).push_back(&records[i]);
+    }
+  }
+  // In the order the pen's rows came.
+  auto byRow = [](const RunRecord* a, const RunRecord* b) { return a->row < b->row; };
+  std::sort(sharing.begin(), sharing.end(), byRow);
+  std::sort(others.begin(), others.end(), byRow);
+  const bool metric = IsTrue(projections.metric(*sharing.front()->row));
   SetPenUnit(pen, metric, options);
   std::vector<PenRecord> records;
-  records.reserve(rows.size());
-  for (const ProjectionRows::Row& row : rows) {
+  records.reserve(sharing.size());
+  for (const RunRecord* record : sharing) {
     PenRecord r;
-    r.key = projections.key(row).toDouble();
-    r.metric = IsTrue(projections.metric(row));
-    // Every projection row takes part in the sums: an empty prediction is an error.
-    r.predictedDMI = InUnit(Required(ValueOf(projections.predictedDMI(row)), "pTotalDMI"), r.metric, pen.metric, pen);
-    r.predictedCost = Required(ValueOf(projections.predictedCost(row)), "pFeedCost");
+    r.key = record->key;
+    r.metric = IsTrue(projections.metric(*record->row));
+    // Every record that shares takes part in the sums: an empty prediction is an error.
+    r.predictedDMI =
+        InUnit(Required(ValueOf(projections.predictedDMI(*record->row)), "pTotalDMI"), r.metric, pen.metric, pen);
+    r.predictedCost = Required(ValueOf(projections.predictedCost(*record->row)), "pFeedCost");
     records.push_back(r);
   }
   SumPen(database, penID, metric, records, "<P>", hooks, pen);
   for (const PenRecord& r : records)
-    WriteAllocation(database, "Projection", "ProjectionRecord", r.key, r.metric,
+    WriteAllocation(database, "Projection", "ProjectionRecord", r.key, r.metric, Share::Taken,
                     ShareOf(r.predictedDMI, pen.predictedDMI), ShareOf(r.predictedCost, pen.predictedCost), pen,
                     options, run.positions, run.kept ? &*run.kept : nullptr);
+  for (const RunRecord* record : others)
+    WriteAllocation(database, "Projection", "ProjectionRecord", record->key, IsTrue(projections.metric(*record->row)),
+                    Share::None, 0, 0, pen, options, run.positions, run.kept ? &*run.kept : nullptr);
+  // The result views count each animal once, by the record that takes its share.
+  if (run.markResult) {
+    for (const RunRecord* record : sharing) run.markResult->run(db::Params{record->period, 1, record->key});
+    for (const RunRecord* record : others) run.markResult->run(db::Params{record->period, 0, record->key});
+  }
   return true;
 }
 
@@ -630,7 +711,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
       // A period the list names twice is read again for its second write.
       const bool again = !written.insert(r.key).second;
       const std::optional<RecordFields>& fields = periodRows[i].fields;
-      WriteAllocation(database, "Period", "PeriodRecord", r.key, r.metric, share, costShare, pen, options,
+      WriteAllocation(database, "Period", "PeriodRecord", r.key, r.metric, Share::Taken, share, costShare, pen, options,
                       run.positions, run.kept ? &*run.kept : nullptr, fields && !again ? &*fields : nullptr);
     } else if (!warned) {
       double id = 0;
@@ -644,6 +725,36 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
   return true;
 }
 
+// The first Projection record of the last calculation, as it marked it; 0 (every record) in a
+// database no calculation of this version marked.
+double FirstRecordOfRun(db::Database& database) {
+  if (!database.tableExists(kRunTable)) return 0;
+  db::RecordSet mark = database.openRecordSet(std::string("SELECT Max(FirstRecord) FROM ") + kRunTable);
+  const rt::Variant first = mark.field(0);
+  return first.isNumber() ? first.toDouble() : 0;
+}
+
+// ResultTemp, as the database's query made it, learns the window's unit, in which the result
+// views show a group of animals of both units; in gain projection its rows learn which record
+// of each animal is counted (Share) and which of the animal's projections each is (Period). A
+// ResultTemp without those fields (a query of the user's own) is left as it is.
+void PrepareResultTemp(db::Database& database, const AllocationOptions& options, AllocationRun& run) {
+  if (options.gainProjection) run.firstOfRun = FirstRecordOfRun(database);
+  if (!database.tableExists("ResultTemp")) return;
+  bool windowUnit = false, share = false, period = false;
+  for (const std::string& field : database.fieldNames("ResultTemp")) {
+    windowUnit = windowUnit || SameFieldName(field, "WindowMetric");
+    share = share || SameFieldName(field, "Share");
+    period = period || SameFieldName(field, "Period");
+  }
+  if (windowUnit) database.execute("UPDATE ResultTemp SET WindowMetric = ?", {options.metricWindow ? 1 : 0});
+  if (!options.gainProjection || !share || !period) return;
+  database.execute("UPDATE ResultTemp SET Share = 0, Period = Null");
+  // Marked row by row: found by its key.
+  database.execute("CREATE INDEX ResultTempByRecord ON ResultTemp (RecordID)");
+  run.markResult = database.prepare("UPDATE ResultTemp SET Period = ?, Share = ? WHERE RecordID = ?");
+}
+
 int Allocate(db::Database& database, const AllocationOptions& options, const AllocationHooks& hooks) {
   for (const std::string& table : database.tableNames()) {
     if (table != "ResultTemp") continue;
@@ -654,6 +765,8 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
   const std::string notice = LeftQueriesNotice(database.path(), RefreshTemplateQueries(database));
   if (!notice.empty()) hooks.appendLog(notice);
   CheckANDExecuteDB(database, options.gainProjection ? "CreateProjectionResultTemp" : "CreatePerformanceResultTemp");
+  AllocationRun run;
+  PrepareResultTemp(database, options, run);
 
   std::vector<int32_t> pens;
   {
@@ -668,7 +781,6 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
   // The run's totals by unit: the summary adds them in the unit of its last pen.
   double fedKg = 0, predictedKg = 0, fedLb = 0, predictedLb = 0;
   std::string lastUnit;
-  AllocationRun run;
   if (options.adjustEconomics) run.kept.emplace(database);
   for (size_t k = 0; k < pens.size(); ++k) {
     StopIfCancelled(hooks.cancelPressed);
@@ -715,6 +827,14 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 }
 
 }  // namespace
+
+void MarkProjectionRun(db::Database& database) {
+  database.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kRunTable + " (FirstRecord INTEGER)");
+  database.execute(std::string("DELETE FROM ") + kRunTable);
+  // The database gives every record it adds a key above those it gave before.
+  database.execute(std::string("INSERT INTO ") + kRunTable +
+                   " (FirstRecord) SELECT Nz(Max(ProjectionRecord), 0) + 1 FROM Projection");
+}
 
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {

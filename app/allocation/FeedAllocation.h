@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 
 namespace ruvx {
@@ -20,7 +21,8 @@ struct AllocationOptions {
   bool adjustEconomics = true;   // Check17 ticked
   bool computeFeedFed = true;    // Check31 ticked: the feed-fed queries before the first pen
   double feedInterestRate = 0;   // InputCell(26), % per year
-  double kilogramsPerPound = 0.4536;  // ModelSettings(15): the run's summary adds kg and lb pens
+  double kilogramsPerPound = 0.4536;  // ModelSettings(15): kg and lb diets, records and pens added
+  bool metricWindow = true;           // the window's units: a result group of both units is shown in them
 };
 
 struct AllocationHooks {
@@ -42,7 +44,8 @@ struct AllocationHooks {
 // second run gives the figures of the first; a pen whose diets record no feed fed keeps the
 // economics the calculation wrote, and the log names it. A failure (database missing, a
 // missing SelectPen or DietFedCostSummary, named in the description, an empty predicted
-// value, records that need more memory than is free, ...) raises rt::Error, with the source
+// value, a diet whose fed feed or unit is not a number, which names its pen, records that need
+// more memory than is free, ...) raises rt::Error, with the source
 // "UpdateDataResult" where the failure named none. The pens allocated before the failure stay
 // allocated; the failing pen is left as it was. A record the allocation writes that its table
 // passes over is such a failure. A cancel, of a statement or between two pens, raises
@@ -51,6 +54,12 @@ struct AllocationHooks {
 // allocation's transaction (out of memory or disk, an I/O error), whose description then says
 // so. The log keeps what was appended.
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks);
+
+// Marks the start of a gain projection that adds Projection records: the allocations after it
+// share each pen's feed among the animals of that calculation, each by its last record (the one
+// that covers its feeding); its other records and those kept from earlier calculations take no
+// share. Makes the table ProjectionRun when the database lacks it.
+void MarkProjectionRun(db::Database& database);
 
 // What the user is told of an allocation taken back whole, after the words of what ended it.
 inline std::string AllocationEndedText(const rt::Error& ending) {

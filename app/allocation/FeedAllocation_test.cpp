@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <tuple>
 
 #include "app/allocation/EarlierTemplate.h"
@@ -11,6 +12,7 @@
 #include "app/shell/TestStatusUser.h"
 #include "platform/db/TestEngineScript.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -123,12 +125,12 @@ TEST(FeedAllocation, TheSummaryConvertsEachPenToTheUnitOfTheLastPen) {
     TestDatabase base;
     {
       db::Database d = base.open();
-      // Pen 12 is fed 100 kg and predicts 40 kg; pen 14, 1000 lb and 500 lb. SelectPen lists
+      // Pen 12 is fed 100 kg and predicts 40 kg; pen 14 (its diet in lb), 1000 lb and 500 lb. SelectPen lists
       // pens by PenID: the pen in pounds is listed last or first.
       const int kgPen = c.poundsLast ? 12 : 14, lbPen = c.poundsLast ? 14 : 12;
       for (int pen : {12, 14}) d.execute("INSERT INTO Pen (PenID) VALUES (?)", {pen});
       d.execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost) VALUES ((SELECT PenRecord FROM Pen WHERE PenID = ?), 40000, 100, 50)", {kgPen});
-      d.execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost) VALUES ((SELECT PenRecord FROM Pen WHERE PenID = ?), 40000, 1000, 50)", {lbPen});
+      d.execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost, Metric) VALUES ((SELECT PenRecord FROM Pen WHERE PenID = ?), 40000, 1000, 50, 0)", {lbPen});
       d.execute("INSERT INTO Animal (AnimalID, PenID, Metric) VALUES ('1', ?, 1)", {kgPen});
       d.execute("INSERT INTO Animal (AnimalID, PenID, Metric) VALUES ('2', ?, 0)", {lbPen});
       d.execute("INSERT INTO Projection (AnimalRecord, Metric, pTotalDMI, pFeedCost) VALUES (1, 1, 40, 20)");
@@ -235,6 +237,164 @@ TEST(FeedAllocation, EconomicsFollowTheAllocatedCost) {
   EXPECT_NEAR(lot.value("SELECT TotalCost FROM Projection"), 900 + 10 + (interest - 0.5), 1e-9);
   EXPECT_NEAR(lot.value("SELECT NetReturn FROM Projection"), 20 - 10 - (interest - 0.5), 1e-9);
   EXPECT_DOUBLE_EQ(lot.value("SELECT BrkEven FROM Projection"), 30);
+}
+
+// The break-evens keep the calculation's basis, per 100 kg, in a record in pounds too: the
+// adjustment takes its weights in kg (300 and 500 kg here, 661.38 and 1102.29 lb).
+TEST(FeedAllocation, BreakEvensStayPerHundredKilograms) {
+  ui::QtTestApp();
+  for (int metric : {1, 0}) {
+    SCOPED_TRACE(metric ? "metric record" : "English record");
+    Feedlot lot(100, 60);
+    lot.projection(1, 30, 50);
+    const double lb = metric ? 1 : 0.4536;
+    lot.base.open().execute(
+        "UPDATE Projection SET Metric = ?, DOF = 100, IntFeed = 0.6, TotalCost = 1000, NetReturn = 5, StartBW = ?, "
+        "EndBW = ?, PurchaseCost = 600, grosssale = 1005, BrkEven = 40, SaleBrkEven = 200, PurchaseBrkEven = 201.67",
+        {metric, 300 / lb, 500 / lb});
+    lot.run(Projection(true));
+    const double total = 1000 + 10 + (60 * 100 * 0.09 / 730 - 0.6);
+    EXPECT_NEAR(lot.value("SELECT SaleBrkEven FROM Projection"), total * 100 / 500, 1e-9);
+    EXPECT_NEAR(lot.value("SELECT PurchaseBrkEven FROM Projection"), (1005 - (total - 600)) * 100 / 300, 1e-9);
+    // The cost per gain is per unit of the record's own gain.
+    EXPECT_NEAR(lot.value("SELECT TotalCostperGain FROM Projection"), (total - 600) / (200 / lb), 1e-9);
+    // Nothing fed recorded any more: the calculation's economics come back, on the same basis.
+    lot.base.open().execute("UPDATE Diet SET FeedFed = Null, FeedFedCost = Null");
+    lot.run(Projection(true));
+    EXPECT_NEAR(lot.value("SELECT SaleBrkEven FROM Projection"), 200, 1e-9);
+    EXPECT_NEAR(lot.value("SELECT PurchaseBrkEven FROM Projection"), (1005 - 400) * 100 / 300.0, 1e-9);
+  }
+}
+
+// A pen's fed feed is added diet by diet, each converted by its own unit: whatever the units of
+// its diets and records, the kg the pen's records are allocated are the kg its diets record.
+TEST(FeedAllocation, APensFedFeedIsAddedInOneUnit) {
+  ui::QtTestApp();
+  const double lb = 0.4536;
+  const std::pair<const char*, std::array<int, 2>> units[] = {{"kg", {1, 1}}, {"lb", {0, 0}}, {"kg and lb", {1, 0}}};
+  for (bool projection : {true, false})
+    for (const auto& [dietsName, diets] : units)
+      for (const auto& [recordsName, records] : units) {
+        SCOPED_TRACE(std::string(projection ? "gain projection" : "feed requirement") + ", diets in " + dietsName +
+                     ", records in " + recordsName);
+        Feedlot lot(1000, 100);
+        db::Database d = lot.base.open();
+        d.execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost) VALUES (1, 40050, 800, 60)");
+        d.execute("UPDATE Diet SET Metric = IIf(DietRecord = 1, ?, ?)", {diets[0], diets[1]});
+        for (int animal : {1, 2}) {
+          const int metric = records[animal - 1];
+          d.execute("UPDATE Animal SET Metric = ? WHERE AnimalRecord = ?", {metric, animal});
+          // 300 and 500 kg predicted, in the record's unit.
+          const double predicted = (animal == 1 ? 300 : 500) / (metric ? 1 : lb);
+          d.execute(projection ? "INSERT INTO Projection (AnimalRecord, PenID, Metric, pTotalDMI, pFeedCost) "
+                                 "VALUES (?, 12, ?, ?, 50)"
+                               : "INSERT INTO Period (AnimalRecord, PerDate, Metric, pTotalDMI, pFeedCost) "
+                                 "VALUES (?, 40100, ?, ?, 50)",
+                    {animal, metric, predicted});
+        }
+        d.close();
+        AllocationOptions options = projection ? Projection() : AllocationOptions{};
+        options.adjustEconomics = false;
+        options.computeFeedFed = false;
+        lot.run(options);
+        const double fedKg = 1000 * (diets[0] ? 1 : lb) + 800 * (diets[1] ? 1 : lb);
+        const char* table = projection ? "Projection" : "Period";
+        EXPECT_NEAR(lot.value(std::string("SELECT Sum(cTotalDMI * IIf(Metric = 1, 1, 0.4536)) FROM ") + table), fedKg,
+                    0.01);
+        EXPECT_NEAR(lot.value(std::string("SELECT cTotalDMI * IIf(Metric = 1, 1, 0.4536) FROM ") + table +
+                              " WHERE AnimalRecord = 1"),
+                    fedKg * 3 / 8, 0.01);
+        EXPECT_NEAR(lot.value(std::string("SELECT Sum(cFeedCost) FROM ") + table), 160, 1e-9);
+        const std::string fed = rt::Format(records[0] ? fedKg : fedKg / lb, "0.000") + (records[0] ? " kg" : " Lb");
+        EXPECT_NE(lot.log.find("    Total <F>ed   : " + fed + "\r\n"), std::string::npos) << lot.log;
+      }
+}
+
+// Feed fed that cannot be added to the rest refuses the pen, naming it; the pen stays as it was.
+TEST(FeedAllocation, AFedFeedThatIsNoNumberRefusesThePen) {
+  ui::QtTestApp();
+  Feedlot lot(1000, 100);
+  lot.projection(1, 30, 60);
+  lot.base.open().execute("INSERT INTO Diet (PenRecord, iDate, FeedFed, FeedFedCost) VALUES (1, 40050, 'lots', 60)");
+  try {
+    lot.run(Projection());
+    ADD_FAILURE() << "not refused";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.description(),
+              "The feed fed to pen 12 cannot be added up: diet 2 holds no number as its feed fed or its unit (FeedFed "
+              "lots, Metric 1); the pen is not allocated");
+    EXPECT_EQ(e.source(), "UpdateDataResult");
+  }
+  EXPECT_TRUE(lot.base.value("SELECT cTotalDMI FROM Projection").isEmpty());
+}
+
+// Gain projection: each animal of the last calculation takes its share once, by its last record
+// (the projection of its last period covers its feeding); its earlier periods' records keep
+// their predictions and economics and say they take no share, and records kept from an
+// earlier calculation keep what they hold. ResultTemp learns which record counts.
+TEST(FeedAllocation, EachAnimalOfTheLastCalculationSharesOnce) {
+  ui::QtTestApp();
+  Feedlot lot(100, 80);
+  auto add = [&lot](int animal, double intake, double cost) {
+    lot.projection(animal, intake, cost);
+    lot.base.open().execute(
+        "UPDATE Projection SET DOF = 100, IntFeed = 1, TotalCost = 900, NetReturn = -50, StartBW = 300, "
+        "EndBW = 500, PurchaseCost = 600, grosssale = 850, BrkEven = 0 "
+        "WHERE ProjectionRecord = (SELECT Max(ProjectionRecord) FROM Projection)");
+  };
+  // An earlier calculation, allocated.
+  add(1, 60, 40);
+  add(2, 60, 40);
+  lot.run(Projection(true));
+  const std::vector<rt::Variant> kept = [&lot] {
+    std::vector<rt::Variant> figures;
+    db::Database d = lot.base.open();
+    for (auto rs = d.openRecordSet("SELECT * FROM Projection WHERE ProjectionRecord <= 2"); !rs.eof(); rs.moveNext())
+      for (int i = 0; i < rs.fieldCount(); ++i) figures.push_back(rs.field(i));
+    return figures;
+  }();
+  // The last calculation, period by period: animal 1 twice, animal 2 once.
+  {
+    db::Database d = lot.base.open();
+    MarkProjectionRun(d);
+  }
+  add(1, 50, 30);  // 3: animal 1's first period
+  add(1, 30, 60);  // 4: its last
+  add(2, 10, 10);  // 5
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run ? "allocated again" : "allocated once");
+    lot.run(Projection(true));
+    auto field = [&lot](const char* name, int key) {
+      return lot.base.value(std::string("SELECT ") + name + " FROM Projection WHERE ProjectionRecord = ?", {key});
+    };
+    EXPECT_DOUBLE_EQ(field("cTotalDMI", 4).toDouble(), 75);
+    EXPECT_DOUBLE_EQ(field("cTotalDMI", 5).toDouble(), 25);
+    EXPECT_DOUBLE_EQ(field("cFeedCost", 4).toDouble(), 68.57);  // 60 of 70 $ predicted, of 80 fed
+    EXPECT_DOUBLE_EQ(field("pPercentDMI", 3).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(field("pPercentFeedCost", 3).toDouble(), 0);
+    EXPECT_TRUE(field("cTotalDMI", 3).isEmpty());
+    EXPECT_TRUE(field("cFeedCost", 3).isEmpty());
+    // Its own prediction's economics: no net return raised for feed it was not given.
+    EXPECT_DOUBLE_EQ(field("NetReturn", 3).toDouble(), -50);
+    EXPECT_DOUBLE_EQ(field("TotalCost", 3).toDouble(), 900);
+    EXPECT_DOUBLE_EQ(field("IntFeed", 3).toDouble(), 1);
+    EXPECT_NEAR(field("NetReturn", 5).toDouble(), -50 - (1.43 + (11.43 * 100 * 0.09 / 730 - 1)), 1e-9);
+    std::vector<rt::Variant> now;
+    {
+      db::Database d = lot.base.open();
+      for (auto rs = d.openRecordSet("SELECT * FROM Projection WHERE ProjectionRecord <= 2"); !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i) now.push_back(rs.field(i));
+    }
+    EXPECT_EQ(now, kept);
+    std::vector<std::string> marks;
+    {
+      db::Database d = lot.base.open();
+      for (auto rs = d.openRecordSet("SELECT RecordID, Period, Share FROM ResultTemp ORDER BY RecordID"); !rs.eof();
+           rs.moveNext())
+        marks.push_back(rs.field(0).toText() + ":" + rs.field(1).toText() + ":" + rs.field(2).toText());
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"1::0", "2::0", "3:1:0", "4:2:1", "5:1:1"}));
+  }
 }
 
 TEST(FeedAllocation, EconomicsKeepBreakEvenAndPerGainWithoutSignChangeOrGain) {

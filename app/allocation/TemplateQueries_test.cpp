@@ -127,9 +127,10 @@ TEST(TemplateQueries, EditedQueriesSurviveAndTheLogNamesThemOnce) {
   EXPECT_EQ(LeftQueriesNotice(d.path(), TemplateRefresh{}), "");
 }
 
-// An earlier database holds the ResultTemp of its last allocation: the views of that mode take
-// the present text at once and read the earlier table; what needs a ResultTemp of the present
-// shape (the statements that make it, the other mode's views) waits until the table is gone.
+// An earlier database holds the ResultTemp of its last allocation: what needs a ResultTemp of
+// the present shape (the statements that make it, and the result views, which read its units
+// and marks) waits until the table is gone, and the earlier views go on reading the earlier
+// table meanwhile.
 TEST(TemplateQueries, WhatNeedsThePresentResultTempWaitsUntilTheTableIsGone) {
   TestDatabase templ, earlier;
   db::Database d = earlier.open();
@@ -141,15 +142,18 @@ TEST(TemplateQueries, WhatNeedsThePresentResultTempWaitsUntilTheTableIsGone) {
   d.executeQuery("CreateProjectionResultTemp");
   RefreshTemplateQueries(d, templ.path(), kEarlierQueries);
   for (const std::string& name : changed) {
-    const bool waits = name.find("ResultTemp") != std::string::npos || name.find("Performance") != std::string::npos;
+    const bool waits = name.find("ResultTemp") != std::string::npos || name.rfind("Result", 0) == 0;
     EXPECT_EQ(d.queryText(name) == t.queryText(name), !waits) << name;
   }
-  d.execute("UPDATE Projection SET cTotalDMI = 850");
-  EXPECT_EQ(d.openQuery("ResultProjection_Individual").field("cTotalDMI").toDouble(), 850);
+  EXPECT_EQ(d.openQuery("ResultProjection_Individual").field("pTotalDMI").toDouble(), 900);
   d.execute("Drop Table ResultTemp");
   const TemplateRefresh refresh = RefreshTemplateQueries(d, templ.path(), kEarlierQueries);
   EXPECT_TRUE(refresh.left.empty());  // waiting is not the user's own text
   for (const std::string& name : t.queryNames()) EXPECT_EQ(d.queryText(name), t.queryText(name)) << name;
+  // The present views read the figures of the records themselves.
+  d.executeQuery("CreateProjectionResultTemp");
+  d.execute("UPDATE Projection SET cTotalDMI = 850");
+  EXPECT_EQ(d.openQuery("ResultProjection_Individual").field("cTotalDMI").toDouble(), 850);
 }
 
 TEST(TemplateQueries, AnUnreadableTemplateOrListChangesNothing) {

@@ -29,6 +29,9 @@ double Positive(const db::RecordSet& records, const char* name, bool& ok) {
   return number;
 }
 
+// A record's unit flag: metric when it holds a number other than 0.
+bool IsMetric(const rt::Variant& value) { return value.isNumber() && value.toDouble() != 0; }
+
 // The sequential-file form of the items of one data line.
 std::string DataLine(double predicted, double observed) {
   return rt::NumberText(predicted) + ",\"\"," + rt::NumberText(observed) + ",\"\",\"\",\"\",\"\"";
@@ -38,9 +41,9 @@ std::string DataLine(double predicted, double observed) {
 
 std::string EvaluationQuery(EvaluationQuantity quantity) {
   switch (quantity) {
-    case EvaluationQuantity::DailyDMI: return "SELECT pDMI, oDMI FROM Period";
-    case EvaluationQuantity::TotalDMI: return "SELECT pTotalDMI, oDMI FROM Period";
-    case EvaluationQuantity::ADG: return "SELECT pADG, oADG FROM Period";
+    case EvaluationQuantity::DailyDMI: return "SELECT pDMI, oDMI, Metric FROM Period";
+    case EvaluationQuantity::TotalDMI: return "SELECT pTotalDMI, oDMI, DOF, Metric FROM Period";
+    case EvaluationQuantity::ADG: return "SELECT pADG, oADG, Metric FROM Period";
     default: return "SELECT pDMI, pADG, oDMI, oADG FROM Period";
   }
 }
@@ -48,14 +51,26 @@ std::string EvaluationQuery(EvaluationQuantity quantity) {
 std::optional<std::pair<double, double>> EvaluationPair(const db::RecordSet& records, const EvaluationChoice& choice) {
   bool ok = true;
   auto shrunkADG = [&](double oADG) { return choice.observedADGIsShrunk ? oADG : oADG * choice.fullToShrunkFactor; };
+  // A weight, or a weight a day, of the record (kg or lb as its Metric says; empty is lb) in the
+  // window's unit. The ratios of feed and gain are the same in either unit.
+  auto inWindowUnit = [&](double value) {
+    const bool metric = IsMetric(records.field("Metric"));
+    if (metric == choice.metricWindow) return value;
+    const double kgPerLb = choice.kilogramsPerPound > 0 ? choice.kilogramsPerPound : 0.4536;
+    return metric ? value / kgPerLb : value * kgPerLb;
+  };
   std::pair<double, double> pair;
   switch (choice.quantity) {
     case EvaluationQuantity::DailyDMI:
       pair = {Positive(records, "pDMI", ok), Positive(records, "oDMI", ok)};
       break;
-    case EvaluationQuantity::TotalDMI:
-      pair = {Positive(records, "pTotalDMI", ok), Positive(records, "oDMI", ok)};
+    case EvaluationQuantity::TotalDMI: {
+      // The period's predicted total against what it observed over the same days.
+      const double predicted = Positive(records, "pTotalDMI", ok);
+      const double observedDaily = Positive(records, "oDMI", ok);
+      pair = {predicted, observedDaily * Positive(records, "DOF", ok)};
       break;
+    }
     case EvaluationQuantity::ADG: {
       const double pADG = Positive(records, "pADG", ok);
       pair = {pADG, shrunkADG(Positive(records, "oADG", ok))};
@@ -70,11 +85,21 @@ std::optional<std::pair<double, double>> EvaluationPair(const db::RecordSet& rec
       if (!ok) return std::nullopt;
       if (choice.quantity == EvaluationQuantity::FC) pair = {pDMI / pADG, oDMI / oADG};
       else pair = {pADG / pDMI, oADG / oDMI};
-      break;
+      return pair;
     }
   }
   if (!ok) return std::nullopt;
-  return pair;
+  return std::pair{inWindowUnit(pair.first), inWindowUnit(pair.second)};
+}
+
+std::string EvaluationUnit(const EvaluationChoice& choice) {
+  const std::string weight = choice.metricWindow ? "kg" : "lb";
+  switch (choice.quantity) {
+    case EvaluationQuantity::TotalDMI: return weight;
+    case EvaluationQuantity::DailyDMI:
+    case EvaluationQuantity::ADG: return weight + "/d";
+    default: return weight + "/" + weight;
+  }
 }
 
 std::string EvaluationFileName(const std::string& dataFolder, int number) {
@@ -167,8 +192,10 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
   bool written = false;
   {
     std::string text;
-    if (choice.program == EvaluationProgram::Quandor) text = "1,0,35\r\n" + std::to_string(recordCount) + "\r\n";
-    else text = "2,0,0\r\nN=" + rt::Str(recordCount) + "\r\nData:\r\n";
+    // Every pair is in one unit, the window's; the first line ends with it, as a text.
+    const std::string unit = ",\"" + EvaluationUnit(choice) + "\"";
+    if (choice.program == EvaluationProgram::Quandor) text = "1,0,35" + unit + "\r\n" + std::to_string(recordCount) + "\r\n";
+    else text = "2,0,0" + unit + "\r\nN=" + rt::Str(recordCount) + "\r\nData:\r\n";
     for (const auto& [predicted, observed] : pairs) text += DataLine(predicted, observed) + "\r\n";
     try {
       rt::WriteFileSafely(dataFile, text);

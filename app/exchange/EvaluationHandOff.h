@@ -28,13 +28,21 @@ struct EvaluationChoice {
   bool alwaysPredictedADG = true;      // FC and FE only: pADG on both sides
   double fullToShrunkFactor = 0;       // observed ADG to a shrunk-weight basis
   bool observedADGIsShrunk = false;    // the observed ADG is shrunk already
+  // The window's units, in which every pair is handed on whatever its record's units.
+  bool metricWindow = true;
+  double kilogramsPerPound = 0.4536;
 };
 
-// The query of a quantity.
+// The query of a quantity: the fields of the pair, with the record's unit (Metric) and, for the
+// total intake, its days.
 std::string EvaluationQuery(EvaluationQuantity quantity);
-// The (predicted, observed) pair of the record set's current row, or none when a field the
-// choice needs is empty, 0 or negative.
+// The (predicted, observed) pair of the record set's current row in the window's units, or none
+// when a field the choice needs is empty, 0 or negative. Both values are of one kind: the total
+// intake's observed value is the observed daily intake times the period's days on feed.
 std::optional<std::pair<double, double>> EvaluationPair(const db::RecordSet& records, const EvaluationChoice& choice);
+// The unit of the pairs of a choice, as the data file's header says it: "kg/d", "kg", "kg/kg",
+// or their pound forms in an English window.
+std::string EvaluationUnit(const EvaluationChoice& choice);
 
 // "<data folder>/RUVX" + the number with at least four digits + ".DAT".
 std::string EvaluationFileName(const std::string& dataFolder, int number);

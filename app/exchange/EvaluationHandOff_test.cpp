@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <sstream>
 
 #include "app/exchange/EvaluationHandOff.h"
@@ -110,7 +111,7 @@ TEST(EvaluationHandOff, DataFileAndStartedProgramForQuandor) {
   EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Model Evaluation software will evaluate  4 data points"}));
   const std::string file = EvaluationFileName(DataFolder(), 0);
   EXPECT_EQ(ReadAll(file),
-            "1,0,35\r\n6\r\n"
+            "1,0,35,\"kg/d\"\r\n6\r\n"
             "1.2,\"\",1.44,\"\",\"\",\"\",\"\"\r\n"
             "1.5,\"\",1.2,\"\",\"\",\"\",\"\"\r\n"
             "1.25,\"\",0.96,\"\",\"\",\"\",\"\"\r\n"
@@ -123,9 +124,73 @@ TEST(EvaluationHandOff, DataFileAndStartedProgramForQuandor) {
   choice.quantity = EvaluationQuantity::FC;
   RunModelEvaluation(fixture.path(), choice);
   const std::string second = EvaluationFileName(DataFolder(), 1);
-  EXPECT_EQ(ReadAll(second).substr(0, 46), "2,0,0\r\nN= 6\r\nData:\r\n6.66666666666667,\"\",6.25,\"");
+  EXPECT_EQ(ReadAll(second).rfind("2,0,0,\"kg/kg\"\r\nN= 6\r\nData:\r\n6.66666666666667,\"\",6.25,\"", 0), 0u);
   EXPECT_EQ(starter.started.count, 2);
   EXPECT_EQ(starter.started.arguments[0].toStdString(), "/F" + second);
+}
+
+// Records of both units: every pair in the window's unit, which the header says; a total intake
+// is paired with the observed daily intake over the period's days.
+TEST(EvaluationHandOff, PairsOfOneKindInTheWindowsUnit) {
+  ui::QtTestApp();
+  TestHome home;
+  QDir().mkpath(home.dataFolder());
+  TestDatabase fixture;
+  {
+    db::Database database = fixture.open();
+    // pDMI, oDMI, pTotalDMI, DOF, pADG, oADG, Metric: two metric periods and two in pounds.
+    const double periods[4][7] = {{8, 7.5, 480, 60, 1.2, 1.5, 1},
+                                  {9, 9.5, 630, 70, 1.5, 1.25, 1},
+                                  {20, 22, 1200, 60, 3, 3.5, 0},
+                                  {18, 17.6, 900, 50, 2.5, 2.2, 0}};
+    for (const auto& p : periods)
+      database.execute("INSERT INTO Period (pDMI, oDMI, pTotalDMI, DOF, pADG, oADG, Metric) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       {p[0], p[1], p[2], p[3], p[4], p[5], p[6]});
+  }
+  SetEvaluationProgramPath("/somewhere/quandor");
+  ScriptedStarter starter;
+  const double lb = 0.4536;
+  const struct {
+    EvaluationQuantity quantity;
+    bool metricWindow;
+    const char* header;
+    std::vector<std::pair<double, double>> pairs;
+  } cases[] = {
+      {EvaluationQuantity::TotalDMI, true, "1,0,35,\"kg\"",
+       {{480, 450}, {630, 665}, {1200 * lb, 22 * 60 * lb}, {900 * lb, 17.6 * 50 * lb}}},
+      {EvaluationQuantity::TotalDMI, false, "1,0,35,\"lb\"",
+       {{480 / lb, 450 / lb}, {630 / lb, 665 / lb}, {1200, 1320}, {900, 880}}},
+      {EvaluationQuantity::DailyDMI, true, "1,0,35,\"kg/d\"", {{8, 7.5}, {9, 9.5}, {20 * lb, 22 * lb}, {18 * lb, 17.6 * lb}}},
+      {EvaluationQuantity::ADG, false, "1,0,35,\"lb/d\"", {{1.2 / lb, 1.5 / lb}, {1.5 / lb, 1.25 / lb}, {3, 3.5}, {2.5, 2.2}}},
+      {EvaluationQuantity::FC, false, "1,0,35,\"lb/lb\"", {{8 / 1.2, 7.5 / 1.2}, {6, 9.5 / 1.5}, {20.0 / 3, 22.0 / 3}, {7.2, 17.6 / 2.5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    EvaluationChoice choice;
+    choice.quantity = c.quantity;
+    choice.metricWindow = c.metricWindow;
+    choice.kilogramsPerPound = lb;
+    choice.observedADGIsShrunk = true;
+    choice.saveFiles = false;
+    ui::PromptScript prompts;
+    RunModelEvaluation(fixture.path(), choice);
+    EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Model Evaluation software will evaluate  4 data points"}));
+    std::istringstream file(ReadAll(EvaluationFileName(DataFolder(), 0)));
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, std::string(c.header) + "\r");
+    std::getline(file, line);
+    EXPECT_EQ(line, "4\r");
+    for (const auto& [predicted, observed] : c.pairs) {
+      ASSERT_TRUE(std::getline(file, line));
+      double p = 0, o = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "%lf,\"\",%lf,", &p, &o), 2) << line;
+      EXPECT_NEAR(p, predicted, 1e-9) << line;
+      EXPECT_NEAR(o, observed, 1e-9) << line;
+    }
+    EXPECT_FALSE(std::getline(file, line));
+  }
+  SetEvaluationProgramPath("");
 }
 
 TEST(EvaluationHandOff, TooFewRecordsOrPairsAndProgramLookUp) {
@@ -164,7 +229,7 @@ TEST(EvaluationHandOff, TooFewRecordsOrPairsAndProgramLookUp) {
     RunModelEvaluation(fixture.path(), {});
     EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Not enough data points to perform model evaluation"}));
     const std::string text = ReadAll(EvaluationFileName(DataFolder(), 0));
-    EXPECT_EQ(text.substr(0, 11), "1,0,35\r\n10\r");
+    EXPECT_EQ(text.rfind("1,0,35,\"kg/d\"\r\n10\r\n", 0), 0u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(starter.started.count, 0);
   }

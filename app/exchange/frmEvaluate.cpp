@@ -95,13 +95,16 @@ frmEvaluate& frmEvaluate::Shared() {
 
 bool frmEvaluate::IsLoaded() { return !SharedPointer().isNull(); }
 
-frmEvaluate* frmEvaluate::Open(const std::string& databasePath, double fullToShrunkFactor) {
+frmEvaluate* frmEvaluate::Open(const std::string& databasePath, double fullToShrunkFactor, bool metricUnits,
+                               double kilogramsPerPound) {
   std::string path = databasePath;
   std::string errText;
   if (!FileExistsOrFind(path, false, errText)) return nullptr;
   frmEvaluate& window = Shared();
   window.Label3->setText(QString::fromStdString(path));
   FullToShrunkFactor = fullToShrunkFactor;
+  window.metricUnits_ = metricUnits;
+  window.kilogramsPerPound_ = kilogramsPerPound;
   if (frmRUVX* main = frmRUVX::Instance()) main->showMinimized();
   window.show();
   window.raise();
@@ -130,6 +133,8 @@ EvaluationChoice frmEvaluate::Choice() const {
   choice.alwaysPredictedADG = Check1[6]->isChecked();
   choice.fullToShrunkFactor = FullToShrunkFactor;
   choice.observedADGIsShrunk = ObservedADGIsShrunk;
+  choice.metricWindow = metricUnits_;
+  choice.kilogramsPerPound = kilogramsPerPound_;
   return choice;
 }
 

@@ -21,9 +21,11 @@ class frmEvaluate : public QWidget {
   Q_OBJECT
  public:
   // The opener's entry: only when a file exists at `databasePath`; copies the window's
-  // full-to-shrunk factor into FullToShrunkFactor, minimises the main window and shows the
-  // shared instance. nullptr when there is no such file.
-  static frmEvaluate* Open(const std::string& databasePath, double fullToShrunkFactor);
+  // full-to-shrunk factor into FullToShrunkFactor and keeps the window's units (and its kg per
+  // lb), in which the pairs are handed on; minimises the main window and shows the shared
+  // instance. nullptr when there is no such file.
+  static frmEvaluate* Open(const std::string& databasePath, double fullToShrunkFactor, bool metricUnits = true,
+                           double kilogramsPerPound = 0.4536);
   static frmEvaluate& Shared();
   static bool IsLoaded();
 
@@ -46,6 +48,8 @@ class frmEvaluate : public QWidget {
  private:
   frmEvaluate();
   bool busy_ = false;
+  bool metricUnits_ = true;
+  double kilogramsPerPound_ = 0.4536;
 };
 
 }  // namespace ruvx

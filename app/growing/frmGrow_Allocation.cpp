@@ -46,6 +46,7 @@ void frmGrow::UpdateDataResult() {
   options.adjustEconomics = Ticked(Check17);
   options.computeFeedFed = Ticked(Check31);
   options.kilogramsPerPound = ModelSettings(15);
+  options.metricWindow = OwnFlags().MetricUnits;
   AllocationHooks hooks;
   hooks.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
   hooks.showProgress = [] {

@@ -378,7 +378,7 @@ void frmGrow::closeEvent(QCloseEvent* event) {
 
 // The evaluation window opens only on a database that exists where the box says.
 void frmGrow::OpenModelEvaluation() {
-  frmEvaluate::Open(InputCell(40)->text().toStdString(), ModelSettings(13));
+  frmEvaluate::Open(InputCell(40)->text().toStdString(), ModelSettings(13), OwnFlags().MetricUnits, ModelSettings(15));
 }
 
 void frmGrow::OpenImportExport() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/allocation/FeedAllocation.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/EnvironmentFile.h"
 #include "app/growing/EnvironmentSeries.h"
@@ -266,6 +267,8 @@ void DatabaseSimulation::Prepare() {
 }
 
 void DatabaseSimulation::WalkPens() {
+  // The allocation tells the Projection records this run adds from those kept of earlier runs.
+  if (in_.Option1 == 0) Step([&] { MarkProjectionRun(Db()); });
   Step([&] { pens_ = ReadStored("SelectPen"); });
   Step([&] {
     // The table the projection modes add to must be there before the first pen.

@@ -142,6 +142,10 @@ void DatabaseSimulation::CalculateFeedRequirement(long animal) {
       continue;
     }
     Step([&] { meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM); });
+    // Day 0 is the animal's state at the start: the intake the model gives it (its mean-weight
+    // mode does) is eaten on no day of the period. The economics then count days 1 to the last,
+    // as the period's predicted total intake and feed cost do.
+    Step([&] { dataOut_(growth::OutRow::DMI, 0) = 0; });
     FinishRun(lastDay, lastDay, observedHCW, [&] { return DesiredDaysOnFeed(lastDay); });
     WritePeriod(period, growthConstant);
   }

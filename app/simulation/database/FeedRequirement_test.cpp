@@ -351,7 +351,7 @@ TEST(FeedRequirement, APeriodWithoutAPositiveIntakeIsAskedAbout) {
     long written;  // periods with an intake
   } cases[] = {
       {"no intake, ignored", 0, {Answer::Ignore}, "0.00", true, 2},
-      {"a negative intake, retried and ignored", -0.02, {Answer::Retry, Answer::Ignore}, "-6.78", true, 2},
+      {"a negative intake, retried and ignored", -0.02, {Answer::Retry, Answer::Ignore}, "-6.79", true, 2},
       {"no intake, aborted", 0, {Answer::Abort}, "0.00", false, 1},
   };
   for (const auto& c : cases) {

@@ -59,6 +59,7 @@ struct TestGrowthModel {
 
     const double afsbw = InVar(InVarIndex::AFSBW);
     const double fixed = InVar(InVarIndex::FixedDMI);
+    const bool meanWeight = Settings(Setting::MeanBWModel) && n > 0;
     double sbw = Out(OutRow::SBW, 0), totalDMI = 0, totalCost = 0, totalFFM = 0;
     for (long d = 0; d <= n; ++d) {
       const double share = In(InRow::RDMI, d) / 100;
@@ -78,15 +79,18 @@ struct TestGrowthModel {
       Out(OutRow::EWG, d) = 0.9 * gain;
       Out(OutRow::EBF, d) = ebf;
       Out(OutRow::YG, d) = 0.127 * ebf - 0.604;
+      // The mean-weight mode gives day 0 an intake but, like the program's model, leaves it out
+      // of its totals.
+      if (d == 0 && meanWeight) continue;
       totalDMI += dmi;
       totalFFM += 0.4 * dmi;
       totalCost += dmi * In(InRow::DietCost, d);
     }
     OutVar(OutVarIndex::ADG) = n > 0 ? (sbw - Out(OutRow::SBW, 0)) / n : 0;
-    OutVar(OutVarIndex::MeanDMI) = totalDMI / (n + 1);
+    OutVar(OutVarIndex::MeanDMI) = totalDMI / (meanWeight ? n : n + 1);
     OutVar(OutVarIndex::TotalDMI) = totalDMI;
     OutVar(OutVarIndex::TotalFeedCost) = totalCost;
-    OutVar(OutVarIndex::MeanFFM) = totalFFM / (n + 1);
+    OutVar(OutVarIndex::MeanFFM) = totalFFM / (meanWeight ? n : n + 1);
   }
 };
 
