@@ -300,7 +300,8 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
     rt::Raise(kWorkbookError, "RUVX",
               "The workbook has none of the sheets Animal, Period, Feed, Diet, Owner and Pen: nothing was imported.");
   // The rows of a failed import stay: what was stored is committed when the error is reported.
-  db::Transaction transaction(database, db::Transaction::Unwind::Commit);
+  db::Transaction transaction(database, db::Transaction::Unwind::Commit, "the imported rows",
+                              [&counts] { counts.fill(0); });
   for (int t = 0; t < kImportTableCount; ++t) {
     const ImportTable& table = ImportTables()[t];
     if (callbacks.beforeTable) callbacks.beforeTable();
