@@ -13,6 +13,7 @@
 
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/DatabaseKeys.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
@@ -719,9 +720,11 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {
     db::Database database = db::Database::Open(databasePath);
+    // A pen number held by two pens would share the pen's feed among its copies.
+    CheckKeysNameOneRow(database);
     // One transaction, so that the stored figures change together. A failure in a pen keeps
     // the pens allocated before it, as a rerun starts again from the calculation's economics.
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Transaction::Unwind::RollBack, "the allocated feed and costs");
     int pens = 0;
     try {
       try {
@@ -734,12 +737,7 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
       if (db::IsCancelled(e)) throw;
       // So is one whose failure made the engine end the transaction, and the user is told so.
       if (transaction.ended()) rt::Raise(e.number(), e.source(), AllocationEndedText(e));
-      try {
-        transaction.commit();
-      } catch (const rt::Error&) {
-        // The failure that stopped the run is the one to report.
-      }
-      throw;
+      transaction.commitAfter(e);
     }
     transaction.commit();
     return pens;

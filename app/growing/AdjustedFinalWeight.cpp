@@ -2,9 +2,11 @@
 #include "app/growing/AdjustedFinalWeight.h"
 
 #include <functional>
+#include <optional>
 
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/DatabaseKeys.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
@@ -140,14 +142,29 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
     if (db::IsCancelled(e)) throw;
   }
 
+  // A key held by two rows is refused before anything is written; the check's other failures are
+  // skipped like any step's.
+  std::optional<rt::Error> heldTwice;
+  step([&heldTwice](db::Database& d) {
+    try {
+      CheckKeysNameOneRow(d);
+    } catch (const rt::Error& e) {
+      if (e.number() != kKeyHeldTwice) throw;
+      heldTwice = e;
+    }
+  });
+  if (heldTwice) throw *heldTwice;
+
+  // One transaction: a computation that is stopped half-way leaves the weights as they were.
+  step([&transaction](db::Database& d) {
+    transaction.emplace(d, db::Transaction::Unwind::RollBack, kAFSBWStored);
+  });
   // A database made from an earlier template would run its own texts of the queries; a text
-  // the user wrote stays, and the log says so once.
+  // the user wrote stays, and the log says so once. The new texts are stored with the weights.
   step([&options](db::Database& d) {
     const std::string notice = LeftQueriesNotice(d.path(), RefreshTemplateQueries(d));
     if (!notice.empty() && options.appendLog) options.appendLog(notice);
   });
-  // One transaction: a computation that is stopped half-way leaves the weights as they were.
-  step([&transaction](db::Database& d) { transaction.emplace(d); });
   query("DeletepADG");
   if (options.method != AFSBWMethod::EBFAndHCW) query("DeleteEBFandCF");
   // Ordered: values already present take precedence, so only the zeros are cleared.
@@ -237,10 +254,10 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
         statement(kAFSBWFromEBFEnglish);
         break;
       case AFSBWMethod::None:
-        // What ran so far stays, as it would have without the transaction.
-        step([&transaction](db::Database&) {
-          if (transaction) transaction->commit();
-        });
+        // What ran so far stays, as it would have without the transaction; a commit that fails
+        // is told, never passed over.
+        StopIfCancelled(options.cancelPressed);
+        if (transaction) transaction->commit();
         transaction.reset();
         ui::MsgBox(kNoAFSBWMethodMessage, ui::Buttons::OK, ui::Icon::Critical);
         return false;
@@ -256,9 +273,9 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
                 {factor});
     });
   if (keptApart) step([](db::Database& d) { d.executeScratch("DROP TABLE temp.KeptAFSBW"); });
-  step([&transaction](db::Database&) {
-    if (transaction) transaction->commit();
-  });
+  // The one step that is not passed over: weights computed and not stored are told.
+  StopIfCancelled(options.cancelPressed);
+  if (transaction) transaction->commit();
   return true;
 }
 
