@@ -14,6 +14,7 @@
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/DatabaseKeys.h"
+#include "app/growing/PeriodWeighing.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
@@ -615,7 +616,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
       periodFields = period.fieldCount();
       metricField = period.fieldIndex("Metric");
     }
-    if (!period.eof() && metricField >= 0) r.metric = IsTrue(period.field(metricField));
+    if (!period.eof() && metricField >= 0) r.metric = PeriodIsMetric(period.field(metricField));
     for (; !period.eof() && own.found < 2; period.moveNext()) ++own.found;
     if (r.predictedDMI) r.predictedDMI = InUnit(*r.predictedDMI, r.metric, pen.metric, pen);
   }
