@@ -169,7 +169,8 @@ TEST(FeedlotLayouts, EachGivesItsFiguresOrItsWords) {
 // Another program reads the database while the AFSBW computation stores its weights: the commit
 // waits as every write does, then fails in words that say what was not stored, and the weights
 // stay as they were. Once the other program lets go, the computation stores every weight. The
-// computation refuses a pen number held twice as the run does, before anything is written.
+// allocation's commit is told alike. Both refuse a pen number held twice as the run does, before
+// anything is written.
 TEST(FeedlotLayouts, TheAdjustedFinalWeightsAreStoredOrTheUserIsTold) {
   struct ShortWait {
     int kept = db::SetLockWaitMilliseconds(50);
@@ -193,6 +194,19 @@ TEST(FeedlotLayouts, TheAdjustedFinalWeightsAreStoredOrTheUserIsTold) {
   EXPECT_EQ(r.value("SELECT Count(*) FROM Animal WHERE cAFSBW IS NOT NULL").toDouble(), 0);
   EXPECT_TRUE(ComputeAFSBWInDatabase(options));
   EXPECT_EQ(r.value("SELECT Count(*) FROM Animal WHERE cAFSBW IS NOT NULL").toDouble(), 32);
+  // The allocation's commit is told alike.
+  ASSERT_TRUE(r.run());
+  {
+    db::ReadingProgram reader(r.path());
+    try {
+      AllocateFeed(r.path(), AllocationOptions(), {[](const std::string&) {}, {}, {}, {}});
+      ADD_FAILURE() << "the allocation said nothing";
+    } catch (const rt::Error& e) {
+      EXPECT_TRUE(db::IsNotStored(e));
+      EXPECT_EQ(e.description().substr(0, 52), "The allocated feed and costs could not be stored: an");
+    }
+  }
+  EXPECT_EQ(r.value("SELECT Count(*) FROM Projection WHERE cTotalDMI IS NOT NULL").toDouble(), 0);
 
   r.execute("INSERT INTO Pen (PenRecord, PenID, PenName, OwnerRecord) VALUES (9, 102, 'Copy', 1)");
   r.execute("UPDATE Animal SET cAFSBW = NULL");
