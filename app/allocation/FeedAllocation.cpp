@@ -15,6 +15,8 @@
 
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/DatabaseKeys.h"
+#include "app/growing/PeriodWeighing.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
@@ -695,7 +697,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
       periodFields = period.fieldCount();
       metricField = period.fieldIndex("Metric");
     }
-    if (!period.eof() && metricField >= 0) r.metric = IsTrue(period.field(metricField));
+    if (!period.eof() && metricField >= 0) r.metric = PeriodIsMetric(period.field(metricField));
     for (; !period.eof() && own.found < 2; period.moveNext()) ++own.found;
     if (r.predictedDMI) r.predictedDMI = InUnit(*r.predictedDMI, r.metric, pen.metric, pen);
   }
@@ -839,9 +841,11 @@ void MarkProjectionRun(db::Database& database) {
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {
     db::Database database = db::Database::Open(databasePath);
+    // A pen number held by two pens would share the pen's feed among its copies.
+    CheckKeysNameOneRow(database);
     // One transaction, so that the stored figures change together. A failure in a pen keeps
     // the pens allocated before it, as a rerun starts again from the calculation's economics.
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Transaction::Unwind::RollBack, "the allocated feed and costs");
     int pens = 0;
     try {
       try {
@@ -854,12 +858,7 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
       if (db::IsCancelled(e)) throw;
       // So is one whose failure made the engine end the transaction, and the user is told so.
       if (transaction.ended()) rt::Raise(e.number(), e.source(), AllocationEndedText(e));
-      try {
-        transaction.commit();
-      } catch (const rt::Error&) {
-        // The failure that stopped the run is the one to report.
-      }
-      throw;
+      transaction.commitAfter(e);
     }
     transaction.commit();
     return pens;

@@ -610,7 +610,8 @@ void ImportWorkbook(const Workbook& book, db::Database& database, bool allTables
     plans[t] = PlanSheet(book, database, t);
   }
   // All the rows or none: a refusal anywhere leaves the database as it was.
-  db::Transaction transaction(database);
+  db::Transaction transaction(database, db::Transaction::Unwind::RollBack, "the imported rows",
+                              [&counts] { counts.fill(0); });
   Links links(database, plans);
   for (int i = 0; i < kImportTableCount; ++i) {
     const int t = kStoreOrder[i];

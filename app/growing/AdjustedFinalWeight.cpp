@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/DatabaseKeys.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
@@ -248,14 +250,29 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
     if (db::IsCancelled(e)) throw;
   }
 
+  // A key held by two rows is refused before anything is written; the check's other failures are
+  // skipped like any step's.
+  std::optional<rt::Error> heldTwice;
+  step([&heldTwice](db::Database& d) {
+    try {
+      CheckKeysNameOneRow(d);
+    } catch (const rt::Error& e) {
+      if (e.number() != kKeyHeldTwice) throw;
+      heldTwice = e;
+    }
+  });
+  if (heldTwice) throw *heldTwice;
+
+  // One transaction: a computation that is stopped half-way leaves the weights as they were.
+  step([&transaction](db::Database& d) {
+    transaction.emplace(d, db::Transaction::Unwind::RollBack, kAFSBWStored);
+  });
   // A database made from an earlier template would run its own texts of the queries; a text
-  // the user wrote stays, and the log says so once.
+  // the user wrote stays, and the log says so once. The new texts are stored with the weights.
   step([&options](db::Database& d) {
     const std::string notice = LeftQueriesNotice(d.path(), RefreshTemplateQueries(d));
     if (!notice.empty() && options.appendLog) options.appendLog(notice);
   });
-  // One transaction: a computation that is stopped half-way leaves the weights as they were.
-  step([&transaction](db::Database& d) { transaction.emplace(d); });
   query("DeletepADG");
   // The fat is the carcass's input only with "EBF && HCW" on its own: in the ordered computation
   // the carcass gives it afresh, as a fat the program wrote before (from a weight by hip height
@@ -326,10 +343,10 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
         statement(kAFSBWFromEBFEnglish);
         break;
       case AFSBWMethod::None:
-        // What ran so far stays, as it would have without the transaction.
-        step([&transaction](db::Database&) {
-          if (transaction) transaction->commit();
-        });
+        // What ran so far stays, as it would have without the transaction; a commit that fails
+        // is told, never passed over.
+        StopIfCancelled(options.cancelPressed);
+        if (transaction) transaction->commit();
         transaction.reset();
         ui::MsgBox(kNoAFSBWMethodMessage, ui::Buttons::OK, ui::Icon::Critical);
         return false;
@@ -339,9 +356,9 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
 
   double factor = ToDouble(options.factorText);
   if (factor > 0) step([factor](db::Database& d) { d.execute("UPDATE Animal SET cAFSBW = cAFSBW * ?", {factor}); });
-  step([&transaction](db::Database&) {
-    if (transaction) transaction->commit();
-  });
+  // The one step that is not passed over: weights computed and not stored are told.
+  StopIfCancelled(options.cancelPressed);
+  if (transaction) transaction->commit();
   return true;
 }
 

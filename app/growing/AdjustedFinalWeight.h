@@ -87,6 +87,8 @@ struct AFSBWOptions {
 };
 
 inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to compute AFSBW";
+// What the computation stores, as a commit that fails names it.
+inline constexpr char kAFSBWStored[] = "the adjusted final weights (cAFSBW) of this computation";
 // The computation is one transaction: a cancel, of a statement or between two, undoes all of it,
 // and so does the engine when it ends the transaction with a failing statement.
 inline std::string AFSBWEndedText(const rt::Error& ending) {
@@ -102,7 +104,11 @@ inline std::string AFSBWEndedText(const rt::Error& ending) {
 // statement the user cancelled, or a Cancel between two steps, ends the computation with
 // nothing of it kept, raising db::kCanceled to the caller. So does a step whose failure made the
 // engine end the computation's transaction (out of memory or disk, an I/O error): nothing more
-// runs, and the failure is raised with AFSBWEndedText as its description.
+// runs, and the failure is raised with AFSBWEndedText as its description. A database in which a
+// key the program looks rows up by names more than one row is refused before anything is written
+// (CheckKeysNameOneRow). The commit is the one step never passed over: one that fails (another
+// program held the database longer than every write waits) raises db::kNotStored, and the
+// weights stay as they were.
 //
 // Every computation gives every weight (and frame score) afresh: nothing an earlier one left,
 // by whatever method, stands for an animal, and the factor multiplies each weight once.

@@ -33,6 +33,7 @@
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
@@ -143,9 +144,15 @@ void frmGrow::BindResultGrid(const QString& path) {
     // A database made from an earlier template gets the template's queries before the grid
     // reads one; one that cannot be written keeps its own, and so does a query the user wrote.
     db::Database database = db::Database::Open(path.toStdString());
+    db::Transaction transaction(database, db::Transaction::Unwind::RollBack,
+                                "the template's texts of the database's stored queries");
     const std::string notice = LeftQueriesNotice(database.path(), RefreshTemplateQueries(database));
+    transaction.commit();
     if (!notice.empty()) CalculationLog().Append(QString::fromStdString(notice));
-  } catch (const rt::Error&) {
+  } catch (const rt::Error& e) {
+    // Texts that could not be stored are told; the grid reads the database's own meanwhile.
+    if (db::IsNotStored(e))
+      ui::MsgBox(QString::fromStdString(e.description()), ui::Buttons::OK, ui::Icon::Exclamation);
   }
   RefreshResultGrid();
   DataResult->viewport()->update();
@@ -354,7 +361,8 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
     // copy of the program has open is left as it is.
     status.SetProgress(0.3);
     status.SetProgress(0.6);
-    CompactDatabaseFile(path, false, true);
+    // A compaction that fails leaves the database as it was, and says so.
+    CompactDatabaseFile(path, true, true);
     status.SetProgress(1);
     frmStatus::Unload();
   }

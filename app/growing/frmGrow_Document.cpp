@@ -13,6 +13,7 @@
 #include <new>
 #include <variant>
 
+#include "app/growing/DatabaseKeys.h"
 #include "app/growing/DocumentFile.h"
 #include "app/growing/EnvironmentFile.h"
 #include "app/growing/UnitConv.h"
@@ -26,6 +27,7 @@
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
@@ -451,12 +453,13 @@ void frmGrow::LoadDocument() {
   std::string errText;
   if (FileExistsOrFind(database, false, errText)) {
     // A failing refresh ends only itself: the document is loaded. A database that was refused
-    // for what it holds, or whose statement the user cancelled, is named, so that the user
-    // knows why no results show.
+    // for what it holds (a pen number held twice among it), whose statement the user cancelled,
+    // or whose allocation could not be stored, is named, so that the user knows why no results
+    // show.
     try {
       RefreshDocumentResults();
     } catch (const rt::Error& e) {
-      if (db::IsRefused(e) || db::IsCancelled(e))
+      if (db::IsRefused(e) || db::IsCancelled(e) || db::IsNotStored(e) || e.number() == kKeyHeldTwice)
         ui::MsgBox("The results of the allocation database '" + QString::fromStdString(database) +
                        "' were not refreshed.\n\n" + QString::fromStdString(e.description()),
                    ui::Buttons::OK, ui::Icon::Critical);

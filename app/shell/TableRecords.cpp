@@ -166,7 +166,7 @@ void TableRecords::UpdateBatch(const CancelCheck& cancelPressed) {
   if (!database_) rt::Raise(db::kItemNotFound, db::kErrorSource, "No current record.");
   db::Database& database = *database_;
   // All the edits or none: a Cancel rolls back what was written before it.
-  db::Transaction transaction(database);
+  db::Transaction transaction(database, db::Transaction::Unwind::RollBack, "the edits of " + table_);
   // A record another program deleted meanwhile, or one the table's own rules pass over, would
   // take an edit with it without a word.
   auto once = [this](int64_t changed) {

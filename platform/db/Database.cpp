@@ -215,6 +215,8 @@ StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(
 
 int SetLockWaitMilliseconds(int milliseconds) { return std::exchange(gLockWait, milliseconds); }
 
+int LockWaitMilliseconds() { return gLockWait; }
+
 bool GuardAgainstTheFile(sqlite3* handle) {
   // A database file comes from anywhere: what it holds may not reach beyond it, run code
   // (an extension, a tokenizer given by address, a function of its schema that is not

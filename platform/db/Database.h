@@ -132,6 +132,7 @@ StatementWatch* SetStatementWatch(StatementWatch* watch);
 // this one would commit, say) before it fails as busy: 5 seconds unless set otherwise, for the
 // connections opened after. Returns the wait it replaces.
 int SetLockWaitMilliseconds(int milliseconds);
+int LockWaitMilliseconds();
 
 // Tells a connection of the engine what every connection of the layer is told of the file it
 // opens: no extension or code of the file runs (its triggers and foreign key actions among them),

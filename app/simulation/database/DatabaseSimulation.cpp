@@ -8,6 +8,7 @@
 
 #include "app/allocation/FeedAllocation.h"
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/DatabaseKeys.h"
 #include "app/growing/EnvironmentFile.h"
 #include "app/growing/EnvironmentSeries.h"
 #include "app/growing/UnitConv.h"
@@ -37,6 +38,16 @@ constexpr char kPenTakenBack[] =
     " The records the run had not stored yet (those of the pen in hand) were taken back with it; the pens stored "
     "before keep theirs.";
 constexpr char kDietCostsTakenBack[] = "The database engine took back with it what this group of diet costs had written.";
+constexpr char kToldHeading[] = "Some records were not calculated as the options ask:\r\n";
+// The fields of a Period record that a calculation and its allocation write, from the initial
+// body fat on; the observed fields before them are the user's.
+constexpr const char* kPeriodResultFields[] = {
+    "iEBF", "fEBF", "PredYG", "pDMI", "pFFM", "pTotalDMI", "pADG", "StartBW", "EndBW", "SRu Body ADG",
+    "SRu Carcass ADG", "SRu pDMI", "SRu Body feed efficiency", "SRu Carcass feed efficiency", "SRu StartBW",
+    "SRu EndBW", "b", "pFeedEff", "pKR", "SRu KR", "k", "pFeedCost", "DOF", "PurchaseCost", "VetMedProcCost",
+    "OtherCost", "FreightSaleCost", "YardageCost", "IntAnimal", "IntFeed", "TotalCost", "CarcassDisc", "YGDisc",
+    "grosssale", "NetReturn", "FeedCostperGain", "TotalCostperGain", "BrkEven", "SaleBrkEven", "PurchaseBrkEven",
+    "pPercentDMI", "cTotalDMI", "pPercentFeedCost", "cFeedCost"};
 constexpr char kNAnimalsQuery[] =
     "SELECT MAX(Animals) AS NAnimals FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?";
 
@@ -220,6 +231,7 @@ void DatabaseSimulation::PrepareEnvironment() {
 }
 
 void DatabaseSimulation::Prepare() {
+  RefuseKeysHeldTwice();
   // The animals the computation gives no weight (or fat figure) for, and why, stand in the run's
   // log; the run then passes over those without a weight with its notice.
   AFSBWOptions afsbw = in_.AdjustedFinalWeight;
@@ -244,7 +256,8 @@ void DatabaseSimulation::Prepare() {
   auto group = [this](const std::function<void()>& statements) {
     std::optional<db::Transaction> transaction;
     if (database_ && database_->isOpen()) {
-      PrepareStep("Beginning the diet costs", [&] { transaction.emplace(Db()); });
+      PrepareStep("Beginning the diet costs",
+                  [&] { transaction.emplace(Db(), db::Transaction::Unwind::RollBack, "the diet costs"); });
       PrepareStep("Dropping the table TEMP left before", [&] {
         if (Db().tableExists("TEMP")) Db().execute("Drop Table TEMP");
       });
@@ -266,6 +279,80 @@ void DatabaseSimulation::Prepare() {
   deleteProjectionsPending_ = in_.Check15[2] == 1;
 }
 
+void DatabaseSimulation::RefuseKeysHeldTwice() {
+  std::optional<rt::Error> heldTwice;
+  try {
+    db::Database database = db::Database::Open(in_.Cell(40), db::Database::Mode::ReadOnly);
+    CheckKeysNameOneRow(database);
+  } catch (const rt::Error& e) {
+    // A database that cannot be opened or read is told by the steps that need it.
+    if (e.number() == kKeyHeldTwice) heldTwice = e;
+  }
+  if (heldTwice) Refuse(heldTwice->description());
+}
+
+void DatabaseSimulation::PassOverAnimalsWithoutAPen() {
+  struct Stray {
+    double record = 0;
+    std::string id;
+    rt::Variant pen;
+  };
+  std::vector<Stray> strays;
+  Step([&] {
+    strays.clear();
+    for (db::RecordSet rs = Db().openRecordSet(
+             "SELECT AnimalRecord, AnimalID, PenID FROM Animal WHERE PenID IS NULL OR PenID NOT IN "
+             "(SELECT PenID FROM Pen WHERE PenID IS NOT NULL) ORDER BY AnimalRecord");
+         !rs.eof(); rs.moveNext())
+      strays.push_back({rs.field(0).toDouble(), rs.field(1).toText(), rs.field(2)});
+  });
+  if (strays.empty()) return;
+  // What an earlier run computed for them belongs to a pen they are no longer in: it is taken out
+  // of the figures this mode writes, so that no pen's feed and no result counts it.
+  const bool periods = in_.Option1 != 0;
+  std::vector<std::string> cleared;
+  if (periods) {
+    Step([&] {
+      cleared.clear();
+      for (const std::string& field : Db().fieldNames("Period"))
+        for (const char* result : kPeriodResultFields)
+          if (SameFieldName(field, result)) cleared.push_back("[" + field + "] = NULL");
+    });
+  }
+  std::string statement;
+  if (!periods)
+    statement = "DELETE FROM Projection WHERE AnimalRecord = ?";
+  else if (!cleared.empty()) {
+    statement = "UPDATE Period SET ";
+    for (size_t i = 0; i < cleared.size(); ++i) statement += (i ? ", " : "") + cleared[i];
+    statement += " WHERE AnimalRecord = ?";
+  }
+  const bool clearedAll = statement.empty() || Step([&] {
+    db::Transaction transaction(Db(), db::Transaction::Unwind::RollBack,
+                                "the clearing of the earlier figures of the animals without a pen");
+    for (const Stray& stray : strays) Db().execute(statement, {stray.record});
+    transaction.commit();
+  });
+  const std::string earlier = clearedAll ? "any figures an earlier calculation gave it were cleared"
+                                         : "the figures an earlier calculation gave it could not be cleared";
+  for (const Stray& stray : strays) {
+    const std::string pen = stray.pen.isEmpty()
+                                ? std::string("names no pen")
+                                : "names pen " + stray.pen.toText() + ", which the Pen table does not hold";
+    RunLog += "Animal: " + rt::Str(stray.record) + "\r\n. Not calculated: it " + pen + "; " + earlier + "\r\n";
+    Tell("The animal " + stray.id + " (record " + rt::NumberText(stray.record) + ") " + pen +
+         ": it was not calculated, and " + earlier + ".");
+  }
+}
+
+bool DatabaseSimulation::PenHasDiets() {
+  db::RecordSet count = Db().openRecordSet(
+      "SELECT Count(*) FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ? AND "
+      "Diet.iDate IS NOT NULL",
+      {currentPenID_});
+  return count.field(0).toDouble() > 0;
+}
+
 void DatabaseSimulation::WalkPens() {
   // The allocation tells the Projection records this run adds from those kept of earlier runs.
   if (in_.Option1 == 0) Step([&] { MarkProjectionRun(Db()); });
@@ -274,15 +361,24 @@ void DatabaseSimulation::WalkPens() {
     // The table the projection modes add to must be there before the first pen.
     Db().fieldNames("Projection");
   });
+  PassOverAnimalsWithoutAPen();
   for (long pen = 0; pen < pens_.count(); ++pen) {
     EndIfCancelled();
-    Step([&] {
-      if (!penTransaction_) penTransaction_.emplace(Db(), db::Transaction::Unwind::Commit);
-    });
     double penID = 0;
     Step([&] {
       penID = NumberOf(pens_.value(pen, "PenID"));
       currentPenID_ = rt::CLng(penID);
+    });
+    Step([&] {
+      // A pen whose commit failed and was ignored leaves its records to the next pen's commit.
+      if (penTransaction_) {
+        penTransaction_->setStores("the records calculated for pens " + unstoredFromPen_ + " to " +
+                                   rt::NumberText(penID));
+        return;
+      }
+      penTransaction_.emplace(Db(), db::Transaction::Unwind::Commit,
+                              "the records calculated for pen " + rt::NumberText(penID));
+      unstoredFromPen_ = rt::NumberText(penID);
     });
     penCountRead_ = false;
     Step([&] {
@@ -293,8 +389,17 @@ void DatabaseSimulation::WalkPens() {
     penAnimalCount_ = static_cast<double>(animals_.count());
     if (window_.SetProgress) window_.SetProgress(0);
     if (window_.ShowProgressText) window_.ShowProgressText("Pen:" + rt::Str(penID));
+    // A pen without a diet has nothing to feed its animals: named once, not asked about for each.
+    bool diets = true;
+    if (animals_.count() > 0) Step([&] { diets = PenHasDiets(); });
+    if (!diets) {
+      const std::string held = std::to_string(animals_.count()) + (animals_.count() == 1 ? " animal" : " animals");
+      RunLog += "Pen: " + rt::Str(penID) + "\r\n. Not calculated: it holds " + held + " but no diet\r\n";
+      Tell("Pen " + rt::NumberText(penID) + " holds " + held + " but no diet: " +
+           (animals_.count() == 1 ? "its animal was" : "its animals were") + " not calculated.");
+    }
 
-    for (long animal = 0; animal < animals_.count(); ++animal) {
+    for (long animal = 0; diets && animal < animals_.count(); ++animal) {
       EndIfCancelled();
       // An animal without an adjusted final weight is passed over; the pen's others go on.
       if (!ReadAnimalInputs(animal)) continue;
@@ -333,6 +438,7 @@ void DatabaseSimulation::Finish() {
   // The last pen is stored: a Cancel now ends the run before its allocation.
   EndIfCancelled();
   TellWhatWasNotDone();
+  if (!toldLines_.empty()) Notice(ToldText(), ui::Icon::Information);
   if (!RunLog.empty() && window_.ShowRunLog) Step([&] { window_.ShowRunLog(RunLog); });
   if (window_.ClearNeedsCalculation) window_.ClearNeedsCalculation();
   if (window_.UpdateDataResult) Step([&] { window_.UpdateDataResult(); });
@@ -372,6 +478,14 @@ void DatabaseSimulation::TellWhatWasNotDone() {
   if (deleteProjectionsPending_) nothing += " The projections of the previous calculation are kept.";
   RunLog += nothing + "\r\n";
   Notice(unreached.empty() ? nothing : unreached + "\r\n\r\n" + nothing, ui::Icon::Exclamation);
+}
+
+std::string DatabaseSimulation::ToldText() const {
+  std::string text = kToldHeading;
+  for (const std::string& line : toldLines_) text += "\r\n" + line;
+  if (toldUntold_)
+    text += "\r\nAnd " + std::to_string(toldUntold_) + " more of these; the calculation's log names them all.";
+  return text;
 }
 
 void DatabaseSimulation::CleanUp() {

@@ -21,6 +21,7 @@
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/EnvironmentFile.h"
+#include "app/growing/PeriodWeighing.h"
 #include "app/shell/Economics.h"
 #include "app/simulation/CalculationStep.h"
 #include "app/simulation/EnvironmentUse.h"
@@ -151,7 +152,17 @@ class DatabaseSimulation {
   bool CheckOptions();
   void PrepareEnvironment();
   void Prepare();
+  // Before anything is written (the AFSBW computation first): a database in which a key the run
+  // looks rows up by names more than one row (a pen number held by two pens) is refused in words.
+  void RefuseKeysHeldTwice();
+  // Animals whose pen is gone (no PenID, or one the Pen table does not hold) are named once, and
+  // what an earlier run computed for them in this mode is cleared: no pen's feed counts it.
+  void PassOverAnimalsWithoutAPen();
+  // True when the pen in hand has a diet with a start date.
+  bool PenHasDiets();
   void WalkPens();
+  // The notice that ends a run that told lines (Tell).
+  std::string ToldText() const;
   void Close();
   void Finish();
   void CleanUp();
@@ -255,19 +266,22 @@ class DatabaseSimulation {
   // every time the box is read.
   double BoxNumber(const std::string& box);
   // False when a run of the model failed: the period has no results of its own.
-  bool ConvergeIntake(int32_t lastDay);
-  // The closest run of a search so far, kept to stand for a search that fails.
-  struct ClosestRun {
-    double gap = -1;  // |observed - predicted ADG|; below 0: none kept yet
-    rt::DoubleArray outVar, dataOut, relativeDMI;
-  };
-  void KeepIfClosest(ClosestRun& closest, int32_t lastDay);
-  void RestoreRun(const ClosestRun& closest, int32_t lastDay);
+  bool ConvergeIntake(int32_t lastDay, long period);
+  // The period's run by mean body weight, from the diets' own relative intake; false when the
+  // model did not run.
+  bool RunByMeanBodyWeight(int32_t lastDay, const rt::DoubleArray& dietsRelativeDMI);
+  // The weighing of each of the animal's periods (PeriodWeighing) and the date of each weight,
+  // read once; those that cannot be read are asked about once for the animal, naming the animal,
+  // the periods and the fields, and are marked unreadable. False after Ignore.
+  bool ReadAnimalWeighings(std::vector<PeriodWeighing>& weighings, std::vector<double>& dates);
   int32_t DesiredDaysOnFeed(int32_t lastDay);
   // A feed requirement is an intake above 0: error 5, naming the animal and its period, when the
   // run predicts none.
   void CheckIntake(long period);
-  void WritePeriod(long period, double growthConstant);
+  // `metric`: the record's units, as its weighing was read.
+  void WritePeriod(long period, double growthConstant, bool metric);
+  // A line of the notice that ends the run: what it computed otherwise than asked, or passed over.
+  void Tell(const std::string& line);
   void WriteProjection(int32_t recordDay, const QueryRows& identity, long identityRow);
 
   // The record a run writes (RunRecord.cpp): its fields by name, in the order they are written,
@@ -324,6 +338,7 @@ class DatabaseSimulation {
   // The pen in hand; what it stored stays when the run ends early. Declared after the database,
   // so that it ends first.
   std::optional<db::Transaction> penTransaction_;
+  std::string unstoredFromPen_;  // the first pen whose records it holds
   std::map<int, double> cellNumbers_;
   std::map<const std::string*, double> textNumbers_, boxNumbers_;
   QueryRows pens_, animals_, periods_, diets_;
@@ -342,6 +357,8 @@ class DatabaseSimulation {
   long recordsWritten_ = 0;
   std::vector<std::string> noEndPoint_;  // the animals without a record for want of an end point
   bool desiredDaysUnreadable_ = false;
+  std::vector<std::string> toldLines_;  // the notice at the end of the run
+  long toldUntold_ = 0;                 // its lines beyond the most it names
   double beginDegree_ = 0, endDegree_ = 0;
 
   // The animal's inputs that are not the simulation context's.
@@ -359,7 +376,9 @@ class DatabaseSimulation {
   long currentDiet_ = 0;  // the diet row in force on the run's last day
   int32_t growthDays_ = 0;
   double fixedDMI_ = 0, observedADG_ = 0;
+  bool observedGain_ = false;  // the period observed a gain (a weight, a carcass or a recorded gain)
   bool meanBodyWeight_ = false, observedWeights_ = false;
+  bool periodByMeanBodyWeight_ = false;  // the period's last run was made by mean body weight
   rt::DoubleArray inVar_{0, 15}, outVar_{0, 7}, dataIn_, dataOut_, bwMatrix_;
   rt::Array<bool> settings_{0, 10};
   std::string msg_;

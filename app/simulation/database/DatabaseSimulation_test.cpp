@@ -364,6 +364,33 @@ TEST(DatabaseRun, AFailedCommitIsAskedAbout) {
   }
 }
 
+// Another program reads the file while the run prepares it: the adjusted final weights and the
+// diet costs wait for it as every write does, then the user is told, each time, what was not
+// stored; the run goes on with the weights the database held (here none: every animal is passed
+// over, as the notice says).
+TEST(DatabaseRun, WritesAnotherProgramHoldsAreToldAsNotStored) {
+  struct ShortWait {
+    int kept = db::SetLockWaitMilliseconds(50);
+    ~ShortWait() { db::SetLockWaitMilliseconds(kept); }
+  } shortWait;
+  DatabaseRunHarness h;
+  std::optional<db::ReadingProgram> reader(std::in_place, h.feedlot.path());
+  h.window.UpdateDataResult = [&reader] { reader.reset(); };
+  ASSERT_TRUE(h.Run());
+  const std::string held =
+      " could not be stored: another program held the database for longer than the 50 milliseconds every write "
+      "waits for it (database is locked). Nothing of it is stored.";
+  const std::vector<QString> told = {
+      QString::fromStdString("Error number: 3046\rThe adjusted final weights (cAFSBW) of this computation" + held),
+      QString::fromStdString("Error number: 3046\rThe diet costs" + held),
+      QString::fromStdString("Error number: 3046\rThe diet costs" + held)};
+  const std::vector<QString> asked = h.prompts.messages();
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(std::vector<QString>(asked.begin(), asked.begin() + 3), told);
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Animal WHERE cAFSBW IS NOT NULL"), 0);
+  EXPECT_EQ(h.count("SELECT Count(*) FROM Feed WHERE DMFed IS NOT NULL"), 0);
+}
+
 // A record the run adds that its table passes over (a rule of the file's own) is a failed step
 // in words, not a silent success.
 TEST(DatabaseRun, ARecordTheTablePassesOverIsAFailedStep) {

@@ -4,6 +4,7 @@
 // relative intake, so its gain is linear in the intake and the runs of a search can be counted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,10 +22,15 @@ using ui::Answer;
 const std::string kSwitched =
     "Animal:  1\r\n. Could not converge DMI to a given ADG: switched to cubic spline automatically\r\n";
 const std::string kFailed =
-    "Animal:  1\r\n. Could not converge DMI to a given ADG: convergence failed; the run whose ADG came closest to the "
-    "observed ADG is kept (ADG ";
-// The line of a failed search that kept a run of gain `adg` against N-1's observed 1.5 kg/d.
-std::string Kept(const char* adg) { return kFailed + adg + " kg/d, observed 1.5000 kg/d)\r\n"; }
+    "Animal:  1\r\n. Could not converge DMI to a given ADG: convergence failed; Period of Mar/01/2024 is computed by "
+    "mean body weight (observed ADG 1.5000 kg/d)\r\n";
+// The notice of a search that gave up after a run of gain `adg` against N-1's observed 1.5 kg/d.
+QString Told(const char* adg) {
+  return QString("Some records were not calculated as the options ask:\r\n\r\nAnimal N-1, Period of Mar/01/2024: "
+                 "the search for the intake did not reach the observed gain of 1.5000 kg/d (its last run gained %1 "
+                 "kg/d); its figures are computed by mean body weight.")
+      .arg(adg);
+}
 
 // N-1 alone in feed-requirement mode with one weighing: 378 kg shrunk on day 60, an observed
 // gain of 1.5 kg/d from 288 kg; its diets at 100 %.
@@ -47,25 +53,25 @@ TEST(FeedRequirement, RunsOfTheSearch) {
     double gain;  // the stand-in's gain at 100 %
     long runs;
     std::string log;
-    double adg, rdmi;  // the run written: its gain and relative intake
+    const char* lastGain;  // of a search that gave up, which is told; none when it converged
+    double rdmi;  // the relative intake of the run written
   } cases[] = {
       // The first run, at the diets' intake, is within the tolerance.
-      {"tolerance wider than the gap", "1", "100", 0, 1.25, 1, "", 1.25, 100},
-      {"gap equal to the tolerance", "0.25", "100", 0, 1.25, 1, "", 1.25, 100},
+      {"tolerance wider than the gap", "1", "100", 0, 1.25, 1, "", nullptr, 100},
+      {"gap equal to the tolerance", "0.25", "100", 0, 1.25, 1, "", nullptr, 100},
       // One proportional step meets the line exactly: 120 %.
-      {"one step", "0.01", "100", 0, 1.25, 2, "", 1.5, 120},
+      {"one step", "0.01", "100", 0, 1.25, 2, "", nullptr, 120},
       // Never converged: the steps repeat the same gain until the library fails on the equal
-      // gains, once with Lagrange and once with the cubic spline that replaces it. The run
-      // closest to the observed gain is written, not the last.
-      {"negative tolerance", "-1", "100", 0, 1.25, 6, kSwitched + Kept("1.5000"), 1.5, 120},
-      {"cubic spline chosen", "-1", "100", 3, 1.25, 3, Kept("1.5000"), 1.5, 120},
+      // gains, once with Lagrange and once with the cubic spline that replaces it. The period is
+      // then run by mean body weight at the diets' own intake, on the observed gain.
+      {"negative tolerance", "-1", "100", 0, 1.25, 7, kSwitched + kFailed, "1.5000", 100},
+      {"cubic spline chosen", "-1", "100", 3, 1.25, 4, kFailed, "1.5000", 100},
       // A limit of 0: one run of the chosen method (at 120 %), one of the cubic spline (its
-      // restart at 100 %, the last run).
-      {"limit 0", "-1", "0", 0, 1.25, 3, kSwitched + Kept("1.5000"), 1.5, 120},
-      // Two runs as far from the gain: the first is kept.
-      {"negative limit", "-1", "-1", 0, 1.25, 2, kSwitched + Kept("1.2500"), 1.25, 100},
+      // restart at 100 %), then the run by mean body weight.
+      {"limit 0", "-1", "0", 0, 1.25, 4, kSwitched + kFailed, "1.2500", 100},
+      {"negative limit", "-1", "-1", 0, 1.25, 3, kSwitched + kFailed, "1.2500", 100},
       // No gain at all: the proportional step divides by 0, twice.
-      {"no gain", "0.01", "100", 0, 0, 2, kSwitched + Kept("0.0000"), 0, 100},
+      {"no gain", "0.01", "100", 0, 0, 3, kSwitched + kFailed, "0.0000", 100},
   };
   for (const auto& c : cases) {
     DatabaseRunHarness h;
@@ -74,16 +80,30 @@ TEST(FeedRequirement, RunsOfTheSearch) {
     h.in.Text2 = c.text2;
     h.in.Option3 = c.option3;
     h.model.GainAtFullIntake = c.gain;
+    h.model.MeanBodyWeightMode = true;
     std::vector<int> shown;
     h.window.ShowSearchPicture = [&shown](int image) { shown.push_back(image); };
     ASSERT_TRUE(h.Run()) << c.name;
     EXPECT_EQ(h.modelRuns, c.runs) << c.name;
     EXPECT_EQ(h.runLog, c.log) << c.name;
-    EXPECT_TRUE(h.prompts.messages().empty()) << c.name;
+    EXPECT_EQ(h.prompts.messages(), c.lastGain ? std::vector<QString>{Told(c.lastGain)} : std::vector<QString>{})
+        << c.name;
     // The picture of a running search, then the window's own again after the period.
     EXPECT_EQ(shown, (std::vector<int>{2, 1})) << c.name;
-    EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 1").toDouble(), c.adg, 1e-12) << c.name;
+    // The period's gain is the observed one, or within the tolerance of it, and its figures hold
+    // together.
+    const auto row = [&h](const char* field) {
+      return h.value(std::string("SELECT ") + field + " FROM Period WHERE PeriodRecord = 1").toDouble();
+    };
+    EXPECT_NEAR(row("pADG"), 1.5, std::max(0.0, std::stod(c.text1)) + 1e-12) << c.name;
+    EXPECT_NEAR(row("EndBW"), row("StartBW") + row("pADG") * row("DOF"), 1e-9) << c.name;
     EXPECT_EQ(SimulationContext.DailyRelativeDMI(60), c.rdmi) << c.name;
+    if (c.lastGain) {
+      // By mean body weight: maintenance of 1 % of the weight and 4 kg a kg of gain, every day.
+      EXPECT_TRUE(h.model.Calls.back().Settings(Setting::MeanBWModel)) << c.name;
+      EXPECT_NEAR(row("pFFM"), 0.01 * (288 + 378) / 2, 1e-9) << c.name;
+      EXPECT_NEAR(row("pDMI") - row("pFFM"), 6, 1e-9) << c.name;
+    }
   }
   // The runs at the intakes the steps chose.
   DatabaseRunHarness h;
@@ -97,7 +117,8 @@ TEST(FeedRequirement, RunsOfTheSearch) {
 
 TEST(FeedRequirement, TheBoundOfASearch) {
   // A model whose gain drifts a little from run to run never repeats a gain, so no step fails:
-  // each method runs into the limit L, and a period costs 2 L + 3 runs.
+  // each method runs into the limit L, and a period costs 2 L + 3 runs of the search and the run
+  // by mean body weight.
   for (const char* limit : {"3", "10", "100"}) {
     DatabaseRunHarness h;
     OnePeriod(h);
@@ -105,9 +126,47 @@ TEST(FeedRequirement, TheBoundOfASearch) {
     h.in.Text2 = limit;
     h.in.Option3 = 4;  // the straight line through the last two runs
     h.model.BeforeRun = [&h](long call) { h.model.GainAtFullIntake = 1.25 + 1e-4 * call; };
+    h.model.MeanBodyWeightMode = true;
     ASSERT_TRUE(h.Run());
-    EXPECT_EQ(h.modelRuns, 2 * std::stol(limit) + 3) << limit;
-    EXPECT_EQ(h.runLog.substr(0, kSwitched.size() + kFailed.size()), kSwitched + kFailed) << limit;
+    EXPECT_EQ(h.modelRuns, 2 * std::stol(limit) + 4) << limit;
+    EXPECT_EQ(h.runLog, kSwitched + kFailed) << limit;
+  }
+}
+
+// An observed loss, or no gain, is what no intake of the search gives: the period is computed by
+// mean body weight without a search, told in the log and in the notice at the end. Its end weight
+// is its start weight and its gain over its days, and its intake covers at least maintenance.
+TEST(FeedRequirement, ALossIsComputedByMeanBodyWeight) {
+  const struct {
+    const char* perBW;
+    double gain;
+    const char* words;
+  } cases[] = {{"276", -0.2, "-0.2000 kg/d is a loss"}, {"288", 0, "0.0000 kg/d is none"}};
+  for (const auto& c : cases) {
+    DatabaseRunHarness h;
+    OnePeriod(h).execute(std::string("UPDATE Period SET PerBW = ") + c.perBW);
+    h.model.MeanBodyWeightMode = true;
+    h.in.Text1 = "0.01";
+    ASSERT_TRUE(h.Run()) << c.perBW;
+    ASSERT_EQ(h.model.Calls.size(), 2u) << c.perBW;
+    EXPECT_FALSE(h.model.Calls[0].Settings(Setting::MeanBWModel)) << c.perBW;
+    EXPECT_TRUE(h.model.Calls[1].Settings(Setting::MeanBWModel)) << c.perBW;
+    EXPECT_EQ(h.model.Calls[1].RDMI, std::vector<double>(61, 100)) << c.perBW;
+    const std::string why = std::string("the observed gain of ") + c.words + ", which no intake of the search can give";
+    EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Mar/01/2024: " + why + "; computed by mean body weight\r\n")
+        << c.perBW;
+    EXPECT_EQ(h.prompts.messages(),
+              std::vector<QString>{QString::fromStdString(
+                  "Some records were not calculated as the options ask:\r\n\r\nAnimal N-1, Period of Mar/01/2024: " +
+                  why + "; its figures are computed by mean body weight.")})
+        << c.perBW;
+    const auto row = [&h](const char* field) {
+      return h.value(std::string("SELECT ") + field + " FROM Period WHERE PeriodRecord = 1").toDouble();
+    };
+    EXPECT_NEAR(row("pADG"), c.gain, 1e-12) << c.perBW;
+    EXPECT_NEAR(row("EndBW"), std::stod(c.perBW), 1e-9) << c.perBW;
+    EXPECT_NEAR(row("EndBW"), row("StartBW") + row("pADG") * row("DOF"), 1e-9) << c.perBW;
+    EXPECT_GE(row("pDMI"), row("pFFM")) << c.perBW;
   }
 }
 
@@ -384,6 +443,55 @@ TEST(FeedRequirement, TwoWeighingsOnOneDateKeepTheirOwnGain) {
   EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 2").toDouble(), 156.0 / 120, 0.01);
   EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 9").toDouble(), 132.0 / 120, 0.01);
   EXPECT_NEAR(h.value("SELECT EndBW FROM Period WHERE PeriodRecord = 9").toDouble(), 420, 0.01 * 120);
+}
+
+// Points of the spline through the weighings that share a day stand as one, at their mean, and
+// the notice at the end of the run names the animal and the day; the growth constant stays
+// fitted to the weighings as recorded. Weighings that leave one point make no curve: they do not
+// drive the runs, and the user is told.
+TEST(FeedRequirement, WeighingsOfOneDayStandAsOnePointOfTheSpline) {
+  {
+    DatabaseRunHarness h;
+    h.KeepOnly(1);
+    h.execute("INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) "
+              "VALUES (9, 1, 45412, 420, 1, 1)");
+    h.in.Option1 = 1;
+    h.in.Check19 = 1;
+    ASSERT_TRUE(h.Run());
+    ASSERT_EQ(h.model.Calls.size(), 4u);
+    for (const auto& call : h.model.Calls) {
+      EXPECT_TRUE(call.Settings(Setting::ObservedBW));
+      const rt::DoubleArray& m = call.BWMatrix;
+      ASSERT_EQ(m.ubound(2), 3);
+      const double points[][2] = {{1, 288}, {60, 372}, {120, 432}, {180, 500}};
+      for (long j = 0; j <= 3; ++j) {
+        EXPECT_EQ(m(1, j), points[j][0]) << j;
+        EXPECT_DOUBLE_EQ(m(2, j), points[j][1]) << j;
+      }
+    }
+    EXPECT_EQ(h.prompts.messages(),
+              std::vector<QString>{"Some records were not calculated as the options ask:\r\n\r\nAnimal N-1: the "
+                                   "weighings of Apr/30/2024 (444.0 kg and 420.0 kg shrunk) stand as one point of the "
+                                   "growth curve, at their mean 432.0 kg."});
+    // Fitted to 444, 420 and 500 kg on days 120, 120 and 180: two on one day.
+    EXPECT_EQ(h.value("SELECT k FROM Period WHERE PeriodRecord = 1").toDouble(), -1E+99);
+  }
+  DatabaseRunHarness h;
+  h.KeepOnly(1);
+  h.execute("DELETE FROM Period");
+  h.execute("INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES "
+            "(1, 1, 45293, 290, 1, 1), (2, 1, 45293, 292, 1, 1)");
+  h.in.Option1 = 1;
+  h.in.Check19 = 1;
+  ASSERT_TRUE(h.Run());
+  ASSERT_EQ(h.model.Calls.size(), 2u);
+  for (const auto& call : h.model.Calls) EXPECT_FALSE(call.Settings(Setting::ObservedBW));
+  EXPECT_EQ(h.prompts.messages(),
+            std::vector<QString>{"Some records were not calculated as the options ask:\r\n\r\nAnimal N-1: the "
+                                 "start's weight and the weighing of Jan/02/2024 (288.0 kg, 290.0 kg and 292.0 kg "
+                                 "shrunk) stand as one point of the growth curve, at their mean 290.0 kg.\r\nAnimal "
+                                 "N-1: its weighings leave one point of the growth curve, which then does not drive "
+                                 "its runs."});
 }
 
 // The gross sale of each period: on the period's own carcass weight when it has one, else on the

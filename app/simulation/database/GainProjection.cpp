@@ -2,6 +2,7 @@
 // weighing period (each from the animal's start date), and one Projection record per run at
 // the end point the window names (or, period by period, on the period's date).
 #include "app/growing/DatabaseHelpers.h"
+#include "app/growing/PeriodWeighing.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
@@ -217,7 +218,7 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
       // The period's own observed intake, in the period's own units.
       const rt::Variant observed = PeriodValue(period, "oDMI");
       if (observed.isEmpty()) return;
-      fixedDMI_ = YesNoOrNo(PeriodValue(period, "Period.Metric"))
+      fixedDMI_ = PeriodIsMetric(PeriodValue(period, "Period.Metric"))
                       ? observed.toDouble()
                       : UnitConv(observed, kPoundsToKilograms, in_.ModelSettings);
     });

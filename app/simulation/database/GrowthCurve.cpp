@@ -1,23 +1,13 @@
 #include "app/simulation/database/GrowthCurve.h"
 
-#include "app/growing/UnitConv.h"
+#include <cmath>
+
 #include "platform/runtime/Arith.h"
 
 namespace ruvx {
 
-void GrowthCurveAnalysis(double InitialSBW, double StartDate, const QueryRows& periods,
-                         const rt::DoubleArray& modelSettings, rt::DoubleArray& BWMatrix, bool& HasWeights,
-                         double& GrowthConstant, std::vector<long>* withoutWeight) {
-  // A row without a weight would stand as a point of 0 kg and bend the curve through it.
-  const int date = periods.column("PerDate"), weight = periods.column("PerBW");
-  std::vector<long> weighings;
-  for (long row = 0; row < periods.count(); ++row) {
-    const rt::Variant& w = periods.at(row, weight);
-    if (!w.isEmpty() && w.toDouble() > 0)
-      weighings.push_back(row);
-    else if (withoutWeight)
-      withoutWeight->push_back(row);
-  }
+void GrowthCurveAnalysis(double InitialSBW, const std::vector<CurvePoint>& weighings, rt::DoubleArray& BWMatrix,
+                         bool& HasWeights, double& GrowthConstant) {
   const long n = static_cast<long>(weighings.size());
   if (n < 2) {
     GrowthConstant = kNoGrowthCurve;
@@ -28,15 +18,8 @@ void GrowthCurveAnalysis(double InitialSBW, double StartDate, const QueryRows& p
   BWMatrix(1, 0) = 1;  // the initial point counts as day 1
   BWMatrix(2, 0) = InitialSBW;
   for (long i = 1; i <= n; ++i) {
-    const long row = weighings[static_cast<size_t>(i - 1)];
-    BWMatrix(1, i) = NumberOf(periods.at(row, date)) - StartDate;
-    // Each weighing in its own units and shrink.
-    const bool metric = YesNoOf(periods.value(row, "Period.Metric"));
-    const bool shrunk = YesNoOf(periods.value(row, "IspBWShrunk"));
-    const rt::Variant& w = periods.at(row, weight);
-    double kg = metric ? NumberOf(w) : UnitConv(w, kPoundsToKilograms, modelSettings);
-    if (!shrunk) kg = kg * modelSettings(13);
-    BWMatrix(2, i) = kg;
+    BWMatrix(1, i) = weighings[static_cast<size_t>(i - 1)].day;
+    BWMatrix(2, i) = weighings[static_cast<size_t>(i - 1)].kg;
   }
   HasWeights = true;
 
@@ -52,6 +35,37 @@ void GrowthCurveAnalysis(double InitialSBW, double StartDate, const QueryRows& p
     GrowthConstant = -rt::Log(r) / dt1;
   else
     GrowthConstant = rt::Div(2 * (dt2 - r * dt1), dt2 * dt2 + r * dt1 * dt1);
+}
+
+std::vector<JoinedDay> JoinPointsOfOneDay(rt::DoubleArray& BWMatrix, double startDate) {
+  const long last = BWMatrix.ubound(2);
+  struct Group {
+    double date = 0, daySum = 0;
+    std::vector<double> kg;
+  };
+  std::vector<Group> groups;
+  for (long j = 0; j <= last; ++j) {
+    const double date = std::floor(startDate + BWMatrix(1, j));
+    Group* group = nullptr;
+    for (Group& g : groups)
+      if (g.date == date) group = &g;
+    if (!group) group = &groups.emplace_back(Group{date, 0, {}});
+    group->daySum += BWMatrix(1, j);
+    group->kg.push_back(BWMatrix(2, j));
+  }
+  std::vector<JoinedDay> joined;
+  if (static_cast<long>(groups.size()) == last + 1) return joined;
+  BWMatrix.redim(0, 2, 0, static_cast<long>(groups.size()) - 1);
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const Group& g = groups[i];
+    double sum = 0;
+    for (double kg : g.kg) sum += kg;
+    const double count = static_cast<double>(g.kg.size());
+    BWMatrix(1, static_cast<long>(i)) = g.daySum / count;
+    BWMatrix(2, static_cast<long>(i)) = sum / count;
+    if (g.kg.size() > 1) joined.push_back({g.date, g.kg, sum / count});
+  }
+  return joined;
 }
 
 }  // namespace ruvx

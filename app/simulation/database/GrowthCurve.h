@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "app/simulation/database/QueryRows.h"
 #include "platform/runtime/Array.h"
 
 namespace ruvx {
@@ -13,18 +12,34 @@ namespace ruvx {
 inline constexpr double kNoGrowthCurve = 1E-99;
 inline constexpr double kGrowthCurveNotFitted = -1E+99;
 
-// `periods`: the animal's period rows (PerDate, PerBW, Period.Metric, IspBWShrunk). Each row
-// with a weight (PerBW above 0) is a weighing, read in its own units and shrink: a mixed
-// animal's kg and lb weighings all become kg of shrunk weight. A row without a weight is no
-// weighing; its index is added to `withoutWeight` when given. With two weighings or more,
-// BWMatrix is sized (0 To 2, 0 To n) for the n weighings and gets the initial point (day 1,
-// InitialSBW) in column 0 and each weighing in the next column, in the rows' order: row 1 the
-// days from StartDate, row 2 the shrunk weight in kg; HasWeights is then true. With fewer,
+// A weighing of the curve: its day after the animal's start (fractions kept) and its shrunk
+// weight in kg, each weighing read in its own units and shrink (PeriodWeighing).
+struct CurvePoint {
+  double day = 0;
+  double kg = 0;
+};
+
+// With two weighings or more, BWMatrix is sized (0 To 2, 0 To n) for the n weighings and gets
+// the initial point (day 1, InitialSBW) in column 0 and each weighing in the next column, in the
+// given order: row 1 the day, row 2 the shrunk weight in kg; HasWeights is then true. With fewer,
 // BWMatrix is left as it was. k is fitted to the last three columns: -ln(r) / dt for equal
 // spacing and a ratio r of the later mean gain to the earlier one above 0, else
-// 2 (dt2 - r dt1) / (dt2^2 + r dt1^2). A weighing's empty date or empty flag raises to the caller.
-void GrowthCurveAnalysis(double InitialSBW, double StartDate, const QueryRows& periods,
-                         const rt::DoubleArray& modelSettings, rt::DoubleArray& BWMatrix, bool& HasWeights,
-                         double& GrowthConstant, std::vector<long>* withoutWeight = nullptr);
+// 2 (dt2 - r dt1) / (dt2^2 + r dt1^2); -1E+99 when two of them share a day or the earlier two
+// share a weight.
+void GrowthCurveAnalysis(double InitialSBW, const std::vector<CurvePoint>& weighings, rt::DoubleArray& BWMatrix,
+                         bool& HasWeights, double& GrowthConstant);
+
+// Points of a matrix that fall on one calendar day (two weighings on one date, or a weighing on
+// the day after the start, where the initial point stands) give the model's spline a gap of no
+// day, through which it gives no weight at all. They become one point: on their mean day, at
+// their mean weight, in the place of the first. `startDate` is the date of day 0. Returns what
+// was joined, in the matrix's order; none when no points share a day, and BWMatrix is left as
+// it was.
+struct JoinedDay {
+  double date = 0;          // the calendar day (a whole date serial)
+  std::vector<double> kg;   // the weights joined
+  double meanKg = 0;
+};
+std::vector<JoinedDay> JoinPointsOfOneDay(rt::DoubleArray& BWMatrix, double startDate);
 
 }  // namespace ruvx

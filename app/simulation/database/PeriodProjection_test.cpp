@@ -210,33 +210,45 @@ TEST(PeriodProjection, TwoWeighingsOnOneDateKeepTheirOwnIntake) {
   EXPECT_EQ(fixed, (std::multiset<double>{0, 8, 20 * 0.4536, 9.5}));
 }
 
-// A pen without diets: each period is asked about once. Abort ends the run; Ignore passes the
-// period over with a line in the log, and nothing of another run is written for it.
-TEST(PeriodProjection, PeriodWithoutDietsAsksAboutTheError) {
+// A pen without diets has nothing to feed: it is named once in words, in the notice that ends
+// the run and in the log, whatever the mode, and nothing is run or written for its animals.
+TEST(PeriodProjection, APenWithoutDietsIsNamedOnce) {
+  for (int option1 : {0, 1}) {
+    DatabaseRunHarness h;
+    PeriodByPeriod(h).execute("DELETE FROM Diet WHERE PenRecord = 1");
+    h.in.Option1 = option1;
+    ASSERT_TRUE(h.Run()) << option1;
+    EXPECT_EQ(h.prompts.messages(),
+              std::vector<QString>{"Some records were not calculated as the options ask:\r\n\r\nPen 10 holds 1 "
+                                   "animal but no diet: its animal was not calculated."})
+        << option1;
+    EXPECT_TRUE(h.model.Calls.empty()) << option1;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0) << option1;
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 0) << option1;
+    EXPECT_EQ(h.runLog, "Pen:  10\r\n. Not calculated: it holds 1 animal but no diet\r\n") << option1;
+  }
+}
+
+// A period before the pen's first diet has no diet of its own: it is asked about once. Abort
+// ends the run; Ignore passes the period over with a line in the log, and the others run.
+TEST(PeriodProjection, APeriodBeforeThePensDietsIsAskedAbout) {
   const QString noRow = "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current "
                         "record.\r\n   Source: Database";
   {
     DatabaseRunHarness h;
-    PeriodByPeriod(h).execute("DELETE FROM Diet WHERE PenRecord = 1");
+    PeriodByPeriod(h).execute("UPDATE Diet SET iDate = iDate + 100 WHERE PenRecord = 1");
     h.prompts.answer(ui::Answer::Abort);
     EXPECT_FALSE(h.Run());
     EXPECT_EQ(h.prompts.messages(), std::vector<QString>{noRow});
     EXPECT_TRUE(h.model.Calls.empty());
   }
   DatabaseRunHarness h;
-  PeriodByPeriod(h).execute("DELETE FROM Diet WHERE PenRecord = 1");
-  h.in.Text3 = "500";  // every run would reach its end point
-  for (int i = 0; i < 3; ++i) h.prompts.answer(ui::Answer::Ignore);
+  PeriodByPeriod(h).execute("UPDATE Diet SET iDate = iDate + 100 WHERE PenRecord = 1");
+  h.prompts.answer(ui::Answer::Ignore);
   ASSERT_TRUE(h.Run());
-  std::vector<QString> told(3, noRow);
-  told.push_back("The calculation wrote no records.");
-  EXPECT_EQ(h.prompts.messages(), told);
-  EXPECT_TRUE(h.model.Calls.empty());
-  EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0);
-  EXPECT_EQ(h.runLog, "Animal:  1\r\n. Period of Mar/01/2024 not calculated: there is no diet\r\n"
-                      "Animal:  1\r\n. Period of Apr/30/2024 not calculated: there is no diet\r\n"
-                      "Animal:  1\r\n. Period of Jun/29/2024 not calculated: there is no diet\r\n"
-                      "The calculation wrote no records.\r\n");
+  EXPECT_EQ(h.prompts.messages(), std::vector<QString>{noRow});
+  EXPECT_EQ(h.model.Calls.size(), 2u);
+  EXPECT_EQ(h.runLog.find("Animal:  1\r\n. Period of Mar/01/2024 not calculated: there is no diet\r\n"), 0u);
 }
 
 // An arrival weight recorded as the first weighing. Recorded on the growth days it has no day

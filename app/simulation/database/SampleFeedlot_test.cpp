@@ -22,19 +22,10 @@
 #include "app/shell/frmDatabase.h"
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
-#include "app/simulation/database/TestFeedlot.h"
+#include "app/simulation/database/TestSample.h"
 
 namespace ruvx {
 namespace {
-
-constexpr char kSample[] = RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb";
-
-// A copy of the shipped sample, so that a run does not change it.
-std::string CopyOfSample(const QTemporaryDir& folder) {
-  const std::string path = folder.filePath("SampleFeedlot.mdb").toStdString();
-  std::filesystem::copy_file(kSample, path);
-  return path;
-}
 
 TEST(SampleFeedlot, ShippedFileHoldsTheSampleRows) {
   db::Database sample = db::Database::Open(kSample, db::Database::Mode::ReadOnly);
@@ -84,40 +75,6 @@ TEST(SampleFeedlot, WholeFeedingWithTheGrowthModelGivesFeedlotFigures) {
   EXPECT_LT(SimulationContext.DailyCW(day), 420);
   EXPECT_NEAR(SimulationContext.DailyCWP(day), 63, 1e-9);
 }
-
-// A run of the program's own growth model on a copy of the sample, in the window's design with
-// adjusted final weights from the carcass traits. Questions take their default answers unless
-// the test queues others.
-struct SampleRun {
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app;
-  QTemporaryDir folder;
-  DatabaseRunInputs in = DesignInputs(CopyOfSample(folder));
-  ui::PromptScript prompts;
-  std::string log;
-
-  SampleRun() { in.AdjustedFinalWeight.method = AFSBWMethod::CarcassTraits; }
-  const std::string& path() const { return in.Cells.at(40); }
-  db::Database open() const { return db::Database::Open(path()); }
-  void execute(const std::string& sql) const { open().execute(sql); }
-  bool run() {
-    DatabaseRunWindow window;
-    DatabaseSimulation simulation(in, window, SimulationContext);
-    const bool done = simulation.Run();
-    log = simulation.RunLog;
-    return done;
-  }
-  // Every field of every row the statement gives.
-  std::vector<std::vector<rt::Variant>> rows(const std::string& sql) const {
-    std::vector<std::vector<rt::Variant>> all;
-    for (db::RecordSet rs = open().openRecordSet(sql); !rs.eof(); rs.moveNext()) {
-      all.emplace_back();
-      for (int i = 0; i < rs.fieldCount(); ++i) all.back().push_back(rs.field(i));
-    }
-    return all;
-  }
-};
 
 // Many feedlots record the arrival weight as the first weighing. Such a weighing is passed over
 // with a line in the log and the run asks nothing. In feed requirement it stays the first point
@@ -236,32 +193,27 @@ TEST(SampleFeedlot, UsersQueriesWithATwoDigitYearRunAsTheTemplatesDo) {
   }
 }
 
-// An animal moved into a pen without diets: each of its periods is asked about once, and after
-// Ignore keeps what it held; the log names the animal and the periods. No other animal's
-// figures change.
+// An animal moved into a pen without diets: the pen is named once in words, and the animal's
+// periods keep what they held; no other animal's figures change.
 TEST(SampleFeedlot, AnAnimalWithoutDietsGetsNoFiguresOfAnotherRun) {
   SampleRun plain, moved;
   moved.execute("INSERT INTO Pen (PenRecord, PenID, PenName, OwnerRecord) VALUES (4, 301, 'North', 1)");
   moved.execute("UPDATE Animal SET PenID = 301 WHERE AnimalRecord = 5");
-  // The later script answers both runs; the run without the move asks nothing.
-  for (int i = 0; i < 3; ++i) moved.prompts.answer(ui::Answer::Ignore);
   for (SampleRun* r : {&plain, &moved}) {
     r->in.Option1 = 1;
     ASSERT_TRUE(r->run());
   }
-  const QString noRow = "There was an error in the calculation\r\n   Code:  3021\r\n   Description: No current "
-                        "record.\r\n   Source: Database";
-  EXPECT_EQ(moved.prompts.messages(), std::vector<QString>(3, noRow));
+  // The later script answers both runs; the run without the move asks nothing.
+  EXPECT_EQ(moved.prompts.messages(),
+            std::vector<QString>{"Some records were not calculated as the options ask:\r\n\r\nPen 301 holds 1 animal "
+                                 "but no diet: its animal was not calculated."});
   const char* others = "SELECT * FROM Period WHERE AnimalRecord <> 5 ORDER BY PeriodRecord";
   EXPECT_EQ(moved.rows(others), plain.rows(others));
   // Animal 5's periods as the sample ships them: no result field written.
   SampleRun shipped;
   const char* fifth = "SELECT * FROM Period WHERE AnimalRecord = 5 ORDER BY PeriodRecord";
   EXPECT_EQ(moved.rows(fifth), shipped.rows(fifth));
-  for (const char* date : {"Mar/22/2024", "May/10/2024", "Jul/19/2024"})
-    EXPECT_NE(moved.log.find(std::string("Animal:  5\r\n. Period of ") + date + " not calculated: there is no diet\r\n"),
-              std::string::npos)
-        << date;
+  EXPECT_NE(moved.log.find("Pen:  301\r\n. Not calculated: it holds 1 animal but no diet\r\n"), std::string::npos);
 }
 
 // A lb animal moved into a kg pen: the pen's intakes are added in kg, each period's share is its
@@ -358,6 +310,15 @@ TEST(SampleFeedlot, FeedRequirementOfWeighingsInEitherUnitIsPositive) {
       ASSERT_TRUE(r->run());
       AllocateFeed(r->path(), allocation, {[](const std::string&) {}, {}, {}, {}});
     }
+    // The script made last answers every run. With the spline through the weighings, the curve
+    // of the weights sets the gain of the period of a recorded gain alone: no intake reaches that
+    // gain, which is computed by mean body weight, and the user is told.
+    std::vector<QString> told;
+    if (option2 == 1 && check19 == 1)
+      told.push_back("Some records were not calculated as the options ask:\r\n\r\nAnimal 20105, Period of "
+                     "Apr/18/2024: the search for the intake did not reach the observed gain of 1.2628 kg/d (its last "
+                     "run gained 1.5611 kg/d); its figures are computed by mean body weight.");
+    EXPECT_EQ(runs.back()->prompts.messages(), told) << option2 << check19;
     const auto intakes = sample.rows(kIntakes);
     ASSERT_EQ(intakes.size(), 3u);
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -365,7 +326,6 @@ TEST(SampleFeedlot, FeedRequirementOfWeighingsInEitherUnitIsPositive) {
       SCOPED_TRACE(name + (option2 ? ", by converging ADG" : ", by mean body weight") +
                    (check19 ? ", cubic spline" : ""));
       const SampleRun& r = *runs[i];
-      EXPECT_TRUE(r.prompts.messages().empty());
       EXPECT_GE(r.rows("SELECT Count(*) FROM Period WHERE pTotalDMI IS NOT NULL").at(0).at(0).toDouble(), 96);
       EXPECT_EQ(r.rows("SELECT Count(*) FROM Period WHERE pTotalDMI IS NOT NULL AND NOT (pDMI > 0 AND pTotalDMI > 0 "
                        "AND cTotalDMI > 0 AND pFeedCost > 0 AND cFeedCost > 0 AND TotalCost > 0)")

@@ -134,7 +134,7 @@ Outcome RunCase(const Case& c) {
 
 const Case kCases[] = {
     {"WholeFeeding", [](DatabaseRunInputs&) {}},
-    // A pen listed twice (two pen records share its number): the pen's animals are run twice.
+    // A pen number held by two pen records: refused in words before anything is written.
     {"PeriodByPeriodTwinPen", [](DatabaseRunInputs& in) { in.Check8 = 0; },
      [](db::Database& d) { d.execute("INSERT INTO Pen (PenID, PenName, OwnerRecord) VALUES (102, 'Twin', 1)"); }},
     {"FeedRequirementTwinPen",
@@ -198,8 +198,9 @@ const Case kCases[] = {
        in.Text1 = "0.001";
        in.Check33 = 1;
      }},
-    // Searches that give up (the log's lines; each keeps its closest run), and weighings the run
-    // passes over (which the allocation passes over too, having no results).
+    // Searches that give up (the log's lines; each such period is computed by mean body weight,
+    // and the notice at the end names it), and weighings the run passes over (which the
+    // allocation passes over too, having no results).
     {"FeedRequirementFewSteps",
      [](DatabaseRunInputs& in) {
        in.Option1 = 1;

@@ -29,6 +29,10 @@ struct TestGrowthModel {
   double GainAtFullIntake = 1.2;  // kg/d at a relative intake of 100 %
   double IntakeShare = 0.02;      // DMI per kg of shrunk weight at 100 %
   std::string Warning;            // appended to MSG on every call when not empty
+  // When set, a run in the model's mean-body-weight mode for a feed requirement (MeanBWModel with
+  // no MeanSBW) gains the observed ADG every day and eats, each day, 1 % of its weight for
+  // maintenance and 4 kg a kg of gain above 0. Otherwise every run gains as above.
+  bool MeanBodyWeightMode = false;
   // Called before each run with the run's number (1 first); may raise to test the error trap.
   std::function<void(long call)> BeforeRun;
   std::vector<Call> Calls;
@@ -60,19 +64,24 @@ struct TestGrowthModel {
     const double afsbw = InVar(InVarIndex::AFSBW);
     const double fixed = InVar(InVarIndex::FixedDMI);
     const bool meanWeight = Settings(Setting::MeanBWModel) && n > 0;
+    const bool meanBodyWeight =
+        MeanBodyWeightMode && Settings(Setting::MeanBWModel) && !(InVar(InVarIndex::MeanSBW) > 0);
+    const double observed = InVar(InVarIndex::ObservedADG);
     double sbw = Out(OutRow::SBW, 0), totalDMI = 0, totalCost = 0, totalFFM = 0;
     for (long d = 0; d <= n; ++d) {
       const double share = In(InRow::RDMI, d) / 100;
-      const double gain = d == 0 ? 0 : GainAtFullIntake * share;
+      const double gain = d == 0 ? 0 : meanBodyWeight ? observed : GainAtFullIntake * share;
       sbw += gain;
-      const double dmi = fixed != 0 ? fixed : IntakeShare * sbw * share;
+      const double dmi = meanBodyWeight ? 0.01 * sbw + 4 * (observed > 0 ? observed : 0)
+                                        : fixed != 0 ? fixed : IntakeShare * sbw * share;
       const double ebf = afsbw > 0 ? 28 * sbw / afsbw : 0;
       Out(OutRow::SBW, d) = sbw;
       Out(OutRow::EqSBW, d) = sbw;
       Out(OutRow::BFAF, d) = 1;
       Out(OutRow::EqCW, d) = 0.6 * sbw;
       Out(OutRow::DMI, d) = dmi;
-      Out(OutRow::FFM, d) = 0.4 * dmi;
+      const double ffm = meanBodyWeight ? 0.01 * sbw : 0.4 * dmi;
+      Out(OutRow::FFM, d) = ffm;
       Out(OutRow::SWG, d) = gain;
       Out(OutRow::CWP, d) = 60 + 0.01 * d;
       Out(OutRow::CW, d) = (60 + 0.01 * d) * sbw / 100;
@@ -83,7 +92,7 @@ struct TestGrowthModel {
       // of its totals.
       if (d == 0 && meanWeight) continue;
       totalDMI += dmi;
-      totalFFM += 0.4 * dmi;
+      totalFFM += ffm;
       totalCost += dmi * In(InRow::DietCost, d);
     }
     OutVar(OutVarIndex::ADG) = n > 0 ? (sbw - Out(OutRow::SBW, 0)) / n : 0;
