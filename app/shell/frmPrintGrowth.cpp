@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
 namespace ruvx {
@@ -98,7 +99,7 @@ void frmPrintGrowth::ShowFor(const QWidget* owner) {
   const QSize size = owner ? QSize(ui::PixelsToTwipsX(owner->width()), ui::PixelsToTwipsY(owner->height())) : QSize();
   move(ui::TwipsToPixelsX((screen.width() - size.width()) / 2), ui::TwipsToPixelsY((screen.height() - size.height()) / 2));
   ui::KeepOnScreen(*this);
-  exec();
+  ui::AskModal(*this);
 }
 
 bool frmPrintGrowth::ChosenDays(int& startDay, int& finishDay) const {
