@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -347,14 +348,20 @@ void frmRUVX::FillWindowList() {
 
 // ---- Help ----
 
-void frmRUVX::mHelpHelp_Click() {}
+// Both show a page in the web browser; where none can, they say so and where the help file is.
+void frmRUVX::mHelpHelp_Click() {
+  const QString help = HelpFilePath();
+  if (!QFileInfo(help).isFile()) {
+    ui::MsgBox(QString(kNoHelpFile).arg(help), ui::Buttons::OK, ui::Icon::Exclamation);
+    return;
+  }
+  if (!OpenInWebBrowser(help)) ui::MsgBox(QString(kNoBrowserForHelp).arg(help), ui::Buttons::OK, ui::Icon::Exclamation);
+}
 
 void frmRUVX::mnuweb_Click() {
-  try {
-    SystemFolders().OpenLocation(WebSiteAddress().toStdString(), 1);
-  } catch (...) {
-    // A failing call is passed over.
-  }
+  const QString address = WebSiteAddress();
+  if (!OpenInWebBrowser(address))
+    ui::MsgBox(QString(kNoBrowserForWebSite).arg(HelpFilePath(), address), ui::Buttons::OK, ui::Icon::Exclamation);
 }
 
 void frmRUVX::mnuUSDA_Click() {
