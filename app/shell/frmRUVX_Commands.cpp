@@ -31,6 +31,7 @@
 #include "app/shell/frmInterpolation.h"
 #include "app/shell/frmMEandNE.h"
 #include "app/shell/frmUSDA.h"
+#include "platform/ui/CommandErrors.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Prompt.h"
 #include "sysfolder/SystemFolder.h"
@@ -65,8 +66,9 @@ void Separator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectN
 
 void frmRUVX::CreateMenus() {
   QMenuBar* bar = menuBar();
+  // Each item is the top of its command: an error that reaches it is told, and the program goes on.
   auto on = [this](QAction* action, void (frmRUVX::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    connect(action, &QAction::triggered, this, [this, handler] { ui::RunCommand([&] { (this->*handler)(); }); });
   };
 
   mFile = Submenu(this, nullptr, "mFile", "&File");
@@ -90,7 +92,7 @@ void frmRUVX::CreateMenus() {
     item->setObjectName("mnuRecentFileName");
     item->setData(QString());
     item->setVisible(k == 0);
-    connect(item, &QAction::triggered, this, [this, k] { mnuRecentFileName_Click(k); });
+    connect(item, &QAction::triggered, this, [this, k] { ui::RunCommand([&] { mnuRecentFileName_Click(k); }); });
     mnuRecentFileName[static_cast<size_t>(k)] = item;
   }
   Separator(mFile, "mFileLine3");
