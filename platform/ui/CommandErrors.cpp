@@ -17,6 +17,11 @@ std::set<QString>& ShownNow() {
   return shown;
 }
 
+// A close whose handler failed before it decided leaves the window open: the windows stay.
+void KeepWindowOpen(QEvent& event) {
+  if (event.type() == QEvent::Close) event.ignore();
+}
+
 }  // namespace
 
 QString CommandErrorText(const std::exception& error) {
@@ -66,8 +71,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
+    KeepWindowOpen(*event);
     ReportCommandError(error);
   } catch (...) {
+    KeepWindowOpen(*event);
     ReportCommandError(rt::Error(rt::kInternalError));
   }
   return true;

@@ -23,10 +23,11 @@ namespace {
 
 void RaiseDivisionByZero() { rt::Raise(rt::kDivisionByZero); }
 
-// A widget whose key handler raises, as a window's own key handling may.
+// A window whose key handler and close handler raise, as a window's own handling may.
 class RaisingKeys : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent*) override { RaiseDivisionByZero(); }
+  void closeEvent(QCloseEvent*) override { RaiseDivisionByZero(); }
 };
 
 void Click(QPushButton& button) {
@@ -82,6 +83,7 @@ TEST(CommandErrors, AnErrorFromAnyHandlerIsToldAndTheProgramGoesOn) {
          QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
          QCoreApplication::sendEvent(&keys, &press);
        }},
+      {"closing a window", [&] { EXPECT_FALSE(keys.close()); }},
       {"a menu item", [&] {
          menu.popup(QPoint(0, 0));
          menu.setActiveAction(&item);
@@ -113,6 +115,7 @@ TEST(CommandErrors, AnErrorFromAnyHandlerIsToldAndTheProgramGoesOn) {
     }
   }
   EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(keys.isVisible());  // a close that failed leaves the window open
   EXPECT_TRUE(button.isVisible());
   EXPECT_FALSE(button.isDown());
   ::close(sockets[0]);
