@@ -5,10 +5,12 @@
 #include "app/shell/frmRUVX.h"
 #include "app/shell/frmStatus.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/CommandErrors.h"
 #include "platform/ui/Prompt.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // Its last handler tells an error that reached the event loop and lets the program go on.
+  ui::Application app(argc, argv);
   QApplication::setApplicationName("RUVX");
   ui::InstallLibraryMessageSink();
   // A database statement that runs long can be cancelled from the status window.
@@ -19,8 +21,7 @@ int main(int argc, char* argv[]) {
     if (!main.StartUp(ruvx::CommandLineOf(QApplication::arguments()))) return 0;
   } catch (const rt::Error& e) {
     // The start-up has no handler of its own: a failing step ends the program with its error.
-    ui::MsgBox(QString("Run-time error '%1':\n\n%2").arg(e.number()).arg(QString::fromStdString(e.description())),
-               ui::Buttons::OK, ui::Icon::Critical);
+    ui::MsgBox(ui::CommandErrorText(e), ui::Buttons::OK, ui::Icon::Critical);
     return 1;
   }
   return QApplication::exec();

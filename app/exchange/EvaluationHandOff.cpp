@@ -190,6 +190,7 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
   const std::string folder = DataFolder();
   const std::string dataFile = EvaluationFileName(folder, EvaluationFileNumber(folder, choice.saveFiles));
   bool written = false;
+  std::string whyNot;
   {
     std::string text;
     // Every pair is in one unit, the window's; the first line ends with it, as a text.
@@ -200,13 +201,15 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
     try {
       rt::WriteFileSafely(dataFile, text);
       written = true;
-    } catch (const rt::Error&) {
+    } catch (const rt::Error& e) {
+      whyNot = e.description();
     }
   }
   // The outside program would find no data, or wrong data: say so and hand nothing over.
   if (!written) {
     ui::MsgBox(QString::fromStdString("The evaluation data file '" + dataFile +
-                                      "' could not be written: nothing was handed to the evaluation program."),
+                                      "' could not be written: nothing was handed to the evaluation program.\n\n" +
+                                      whyNot),
                ui::Buttons::OK, ui::Icon::Critical);
     return;
   }

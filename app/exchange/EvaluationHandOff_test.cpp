@@ -17,6 +17,7 @@
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -262,7 +263,8 @@ TEST(EvaluationHandOff, UnwrittenFileOrUnstartedProgramIsReported) {
     RunModelEvaluation(fixture.path(), choice);
     EXPECT_EQ(prompts.messages(), (std::vector<QString>{QString::fromStdString(
                                       "The evaluation data file '" + EvaluationFileName(DataFolder(), 0) +
-                                      "' could not be written: nothing was handed to the evaluation program.")}));
+                                      "' could not be written: nothing was handed to the evaluation program.\n\n" +
+                                      rt::NotAFile(EvaluationFileName(DataFolder(), 0)))}));
     EXPECT_EQ(starter.started.count, 0);
   }
   SetEvaluationProgramPath("");

@@ -27,7 +27,8 @@ std::string SettingsFilePath() {
 
 void SetSettingsFolder(const std::string& folder) { SettingsFolderChoice() = folder; }
 
-SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings, std::vector<int>& badLines) {
+SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings,
+                                  std::vector<RefusedSettingLine>& refused) {
   std::string found = path;
   std::string errText;
   if (!FileExistsOrFind(found, false, errText)) return SettingsFileRead::Missing;
@@ -35,7 +36,7 @@ SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& sett
   if (!file.open(QIODevice::ReadOnly)) return SettingsFileRead::Missing;
   // Only the first lines are read, so a huge file costs no more than a short one.
   const QByteArray text = file.read(kSettingsFileReadLimit);
-  ParseSettingsText(std::string_view(text.constData(), static_cast<size_t>(text.size())), settings, badLines);
+  ParseSettingsText(std::string_view(text.constData(), static_cast<size_t>(text.size())), settings, refused);
   return SettingsFileRead::Read;
 }
 
@@ -47,11 +48,6 @@ bool WriteSettingsFile(const std::string& path, const rt::DoubleArray& settings,
     return false;
   }
   return true;
-}
-
-SettingsCell SettingsCellOf(int index) {
-  if (index < 10) return {index / 2 + 1, index % 2 + 1};
-  return {index - 4, 1};
 }
 
 }  // namespace ruvx

@@ -23,17 +23,53 @@ std::string SettingsFilePath();
 // "" returns to the program's folder.
 void SetSettingsFolder(const std::string& folder);
 
-// Reads the file into `settings`, line n (from 0) into index n; indices with no line keep their
-// values, and lines after the 19th are not read. Each line is read as the window reads a number
-// (ToDouble: a point, or the system's own decimal sign; blanks around it do not matter): a line
-// that is empty or not a finite number ("abc", "1e999", "nan", a NUL byte) reads as 0, and its
-// number, counted from 1, is added to `badLines`, so that the caller can name it while every
-// other line keeps its value. A file that does not exist changes nothing.
+// What a setting's meaning allows: a number above `low` (from it, with `lowIncluded`) and below
+// `high` (up to it, with `highIncluded`). Multipliers of the diet's energy and of intake lie above
+// 0 and at most 2 (twice the diet's figure); efficiencies and the factors from full to shrunk and
+// from shrunk to empty body weight above 0 and at most 1; the standard reference weight above 0
+// and at most 1000 kg; each unit factor close to its definition (0.45359237 kg a pound, 2.54 cm
+// an inch, 1.609344 km a mile); the price interval above 0 and at most 1 $/kg, so that the profit
+// table steps in amounts below the prices of cattle.
+struct SettingRange {
+  double low;
+  bool lowIncluded;
+  double high;
+  bool highIncluded;
+  bool holds(double value) const;
+};
+SettingRange RangeOf(int index);
+
+// The value of setting `index` in the settings file delivered with the program: what a setting
+// takes where the file read refuses its line.
+double DeliveredSetting(int index);
+
+// The setting's name as the settings grid shows it: its row's caption, with "(ON Value)" or
+// "(OFF Value)" for the rows of two values.
+std::string SettingName(int index);
+
+// Reads `text` as the value of setting `index`, as the window reads a number (ToDouble: a point,
+// or the system's own decimal sign; blanks around it do not matter). "" with the number in
+// `value`; otherwise the words that refuse it: text that is no finite number (letters, an empty
+// text, "1e999", "nan"), or a number outside RangeOf(index). A refused text never reads as 0.
+std::string SettingRefusal(int index, std::string_view text, double& value);
+
+// A line of the settings file that cannot be used, counted from 1, with the words refusing it
+// (SettingRefusal's, or that the file holds no line for it).
+struct RefusedSettingLine {
+  int line;
+  std::string words;
+};
+
+// Reads the file into `settings`, line n (from 0) into index n; lines after the 19th are not
+// read. A line refused (SettingRefusal) or missing leaves its setting the value delivered with
+// the program (DeliveredSetting) and is added to `refused`, so that the caller can say so while
+// every other line keeps its value. A file that does not exist changes nothing.
 enum class SettingsFileRead { Read, Missing };
-SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings, std::vector<int>& badLines);
+SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& settings,
+                                  std::vector<RefusedSettingLine>& refused);
 // The file's text as ReadSettingsFile reads it. Only the first kSettingsFileReadLimit bytes of a
 // file are read.
-void ParseSettingsText(std::string_view text, rt::DoubleArray& settings, std::vector<int>& badLines);
+void ParseSettingsText(std::string_view text, rt::DoubleArray& settings, std::vector<RefusedSettingLine>& refused);
 inline constexpr int kSettingsFileReadLimit = 64 * 1024;
 
 // The file's text: indices 0 to 18, one a line ending in CR LF, each value as " .4536 " (a

@@ -25,10 +25,22 @@ class SettingsFile : public ::testing::Test {
     return f.fileName().toStdString();
   }
   static SettingsFileRead Read(const std::string& path, rt::DoubleArray& s) {
-    std::vector<int> badLines;
-    const SettingsFileRead read = ReadSettingsFile(path, s, badLines);
-    EXPECT_TRUE(badLines.empty()) << badLines.front();
+    std::vector<RefusedSettingLine> refused;
+    const SettingsFileRead read = ReadSettingsFile(path, s, refused);
+    EXPECT_TRUE(refused.empty()) << refused.front().line << ": " << refused.front().words;
     return read;
+  }
+  // The delivered values, one a line, with `around` on both sides of each.
+  static QByteArray DeliveredText(const QByteArray& around = " ") {
+    QByteArray content;
+    for (int k = 0; k < kModelSettingsCount; ++k)
+      content += around + QByteArray::number(DeliveredSetting(k), 'g', 15) + around + "\r\n";
+    return content;
+  }
+  static std::vector<int> LinesOf(const std::vector<RefusedSettingLine>& refused) {
+    std::vector<int> lines;
+    for (const RefusedSettingLine& r : refused) lines.push_back(r.line);
+    return lines;
   }
   QByteArray Read(const std::string& path) {
     QFile f(QString::fromStdString(path));
@@ -38,52 +50,96 @@ class SettingsFile : public ::testing::Test {
 };
 
 TEST_F(SettingsFile, NineteenLinesWithBlanksFillEveryIndex) {
-  QByteArray content;
-  for (int k = 0; k < 19; ++k) content += "  " + QByteArray::number(k + 0.5) + "  \r\n";
   rt::DoubleArray s = NewModelSettings();
-  ASSERT_EQ(Read(Write(content), s), SettingsFileRead::Read);
-  for (int k = 0; k < 19; ++k) EXPECT_EQ(s(k), k + 0.5) << k;
+  ASSERT_EQ(Read(Write(DeliveredText("  ")), s), SettingsFileRead::Read);
+  for (int k = 0; k < 19; ++k) EXPECT_EQ(s(k), DeliveredSetting(k)) << k;
 }
 
-TEST_F(SettingsFile, AShortFileLeavesTheRest) {
+// The lines a short file lacks leave their settings the delivered values, and each is named: a
+// setting of 0 would skew or stop every simulation.
+TEST_F(SettingsFile, AShortFileGivesTheRestTheDeliveredValuesAndNamesThem) {
   rt::DoubleArray s = NewModelSettings();
-  s(12) = 7;
-  ASSERT_EQ(Read(Write(" .4536 \r\n1\n2\r 3\r\n 4\r\n 5\r\n 6\r\n 7\r\n 8\r\n 9"), s), SettingsFileRead::Read);
-  EXPECT_EQ(s(0), 0.4536);
-  EXPECT_EQ(s(1), 1);
-  EXPECT_EQ(s(2), 2);
-  EXPECT_EQ(s(9), 9);  // the last line needs no line end
-  EXPECT_EQ(s(10), 0);
-  EXPECT_EQ(s(12), 7);  // no line: the value stays
+  std::vector<RefusedSettingLine> refused;
+  ASSERT_EQ(ReadSettingsFile(Write(" 1.1 \r\n.9\n1.2\r 1.3\r\n .95\r\n 1\r\n 1.05\r\n 1\r\n 1.1\r\n 1.01"), s, refused),
+            SettingsFileRead::Read);
+  EXPECT_EQ(s(0), 1.1);
+  EXPECT_EQ(s(1), 0.9);
+  EXPECT_EQ(s(2), 1.2);
+  EXPECT_EQ(s(9), 1.01);  // the last line needs no line end
+  EXPECT_EQ(s(10), 478);
+  EXPECT_EQ(s(15), 0.4536);
+  EXPECT_EQ(LinesOf(refused), (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(refused.front().words, "the file has no such line");
 }
 
-TEST_F(SettingsFile, ALineThatIsNotAFiniteNumberReadsAsZeroAndIsNamedTheOthersKeepTheirValues) {
+// A line that is no finite number, or one outside its setting's range, is refused and named;
+// its setting takes the delivered value, never a 0, and every other line keeps its value.
+TEST_F(SettingsFile, ARefusedLineTakesTheDeliveredValueAndIsNamedTheOthersKeepTheirValues) {
   const struct {
     QByteArray line;
-    const char* what;
-  } cases[] = {{"abc", "letters"}, {"1e999", "overflow"}, {"nan", "nan"}, {"inf", "inf"}, {QByteArray("1\0", 2), "NUL"},
-               {"", "empty line"}, {"  ", "blanks"}, {"1.5.2", "two points"}, {"0x10", "hexadecimal"}};
+    const char* words;
+  } cases[] = {{"abc", "\"abc\" is not a number"},
+               {"1e999", "\"1e999\" is not a number"},
+               {"nan", "\"nan\" is not a number"},
+               {"inf", "\"inf\" is not a number"},
+               {QByteArray("1\0", 2), "is not a number"},
+               {"", "\"\" is not a number"},
+               {"  ", "\"\" is not a number"},
+               {"1.5.2", "\"1.5.2\" is not a number"},
+               {"0x10", "\"0x10\" is not a number"},
+               {" 0 ", "\"0\" is outside the range its meaning allows: above 0 and at most 2"},
+               {"-1", "\"-1\" is outside the range its meaning allows: above 0 and at most 2"},
+               {"1e300", "\"1e300\" is outside the range its meaning allows: above 0 and at most 2"},
+               {"2.5", "\"2.5\" is outside the range its meaning allows: above 0 and at most 2"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.toStdString());
+    QList<QByteArray> lines = DeliveredText().split('\n');
+    lines[3] = c.line + "\r";
+    lines[5] = c.line + "\r";
+    lines[6] = " 1.5 \r";
     rt::DoubleArray s = NewModelSettings();
-    s(3) = 5;
-    s(4) = 6;
-    s(7) = 8;
-    std::vector<int> badLines;
-    const QByteArray content = " 1\r\n 2\r\n 3\r\n" + c.line + "\r\n 5\r\n" + c.line + "\r\n 7 \r\n";
-    EXPECT_EQ(ReadSettingsFile(Write(content), s, badLines), SettingsFileRead::Read) << c.what;
-    EXPECT_EQ(badLines, (std::vector<int>{4, 6})) << c.what;
-    EXPECT_EQ(s(0), 1) << c.what;
-    EXPECT_EQ(s(3), 0) << c.what;
-    EXPECT_EQ(s(4), 5) << c.what;
-    EXPECT_EQ(s(5), 0) << c.what;
-    EXPECT_EQ(s(6), 7) << c.what;
-    EXPECT_EQ(s(7), 8) << c.what;  // no line: the value stays
+    std::vector<RefusedSettingLine> refused;
+    EXPECT_EQ(ReadSettingsFile(Write(lines.join('\n')), s, refused), SettingsFileRead::Read);
+    EXPECT_EQ(LinesOf(refused), (std::vector<int>{4, 6}));
+    for (const RefusedSettingLine& r : refused) EXPECT_NE(r.words.find(c.words), std::string::npos) << r.words;
+    EXPECT_EQ(s(3), 1);
+    EXPECT_EQ(s(5), 1);
+    EXPECT_EQ(s(6), 1.5);
+    EXPECT_EQ(s(0), 1.12);
   }
   // A bad line past the nineteenth is never read.
-  QByteArray content;
-  for (int k = 0; k < 19; ++k) content += "1\r\n";
   rt::DoubleArray s = NewModelSettings();
-  EXPECT_EQ(Read(Write(content + "abc\r\n"), s), SettingsFileRead::Read);
+  EXPECT_EQ(Read(Write(DeliveredText() + "abc\r\n"), s), SettingsFileRead::Read);
+}
+
+// Each setting's range, at its edges: what its meaning allows and no more.
+TEST_F(SettingsFile, EachSettingKeepsToTheRangeItsMeaningAllows) {
+  const struct {
+    int index;
+    const char* allowed;
+    const char* refused;
+  } edges[] = {
+      {0, "2", "2.0001"},        {0, "0.0001", "0"},       {9, "0.5", "-0.5"},    {10, "1000", "1000.5"},
+      {10, "100", "0"},          {11, "1", "1.01"},        {12, "0.01", "0"},     {13, "1", "1.2"},
+      {14, "0.5", "0"},          {15, "0.45359237", "1"},  {15, "0.46", "0.4"},   {16, "2.54", "1"},
+      {17, "1.609344", "1.7"},   {18, "0.05", "0"},        {18, "1", "1.5"},
+  };
+  for (const auto& e : edges) {
+    SCOPED_TRACE(std::to_string(e.index) + ": " + e.allowed + " / " + e.refused);
+    double value = -7;
+    EXPECT_EQ(SettingRefusal(e.index, e.allowed, value), "");
+    EXPECT_EQ(value, std::stod(e.allowed));
+    value = -7;
+    EXPECT_NE(SettingRefusal(e.index, e.refused, value), "");
+    EXPECT_EQ(value, -7);
+  }
+  double value = 0;
+  EXPECT_EQ(SettingRefusal(15, "0", value),
+            "\"0\" is outside the range its meaning allows: from 0.45 to 0.46");
+  EXPECT_EQ(SettingRefusal(10, "2000", value),
+            "\"2000\" is outside the range its meaning allows: above 0 and at most 1000");
+  EXPECT_EQ(SettingName(15), "Unit: pounds (lb) to kilograms (kg)");
+  EXPECT_EQ(SettingName(3), "When using IONOPHORE & calculating ADG, Diet NEm multiplier (OFF Value)");
 }
 
 // A file written where the decimal sign is a comma (" ,4536 ") reads there as it was written:
@@ -93,14 +149,14 @@ TEST_F(SettingsFile, TheSystemsOwnDecimalSignIsRead) {
   if (qEnvironmentVariableIsSet(kChild)) {
     ASSERT_EQ(QLocale::system().decimalPoint(), ",");
     rt::DoubleArray s = NewModelSettings();
-    std::vector<int> badLines;
-    ParseSettingsText(" ,4536 \r\n 1,12 \r\n-,5 \r\n 2.54 \r\n 478 \r\n", s, badLines);
-    EXPECT_TRUE(badLines.empty());
+    std::vector<RefusedSettingLine> refused;
+    ParseSettingsText(" ,4536 \r\n 1,12 \r\n,5 \r\n 1.04 \r\n", s, refused);
     EXPECT_EQ(s(0), 0.4536);
     EXPECT_EQ(s(1), 1.12);
-    EXPECT_EQ(s(2), -0.5);
-    EXPECT_EQ(s(3), 2.54);  // what this program writes reads the same everywhere
-    EXPECT_EQ(s(4), 478);
+    EXPECT_EQ(s(2), 0.5);
+    EXPECT_EQ(s(3), 1.04);  // what this program writes reads the same everywhere
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.front().line, 5);  // the lines it lacks, none of those it has
     return;
   }
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -118,12 +174,12 @@ TEST_F(SettingsFile, TheSystemsOwnDecimalSignIsRead) {
 }
 
 TEST_F(SettingsFile, LinesAfterTheNineteenthAreNotRead) {
-  QByteArray content;
-  for (int k = 0; k < 25; ++k) content += QByteArray::number(k) + "\r\n";
+  QByteArray content = DeliveredText();
+  for (int k = 19; k < 25; ++k) content += QByteArray::number(k) + "\r\n";
   rt::DoubleArray s = NewModelSettings();
   ASSERT_EQ(Read(Write(content), s), SettingsFileRead::Read);
   EXPECT_EQ(s.ubound(), 18);
-  EXPECT_EQ(s(18), 18);
+  EXPECT_EQ(s(18), 0.05);
 }
 
 TEST_F(SettingsFile, AMissingFileChangesNothing) {
@@ -144,14 +200,15 @@ TEST_F(SettingsFile, ValuesAreWrittenInTheGeneralFormWithoutALeadingZero) {
 
 TEST_F(SettingsFile, SavingWritesExactlyNineteenLinesThatReadBack) {
   rt::DoubleArray s = NewModelSettings();
-  for (int k = 0; k < 19; ++k) s(k) = k * 0.25 - 1;
+  for (int k = 0; k < 19; ++k) s(k) = DeliveredSetting(k);
+  for (int k = 0; k < 10; ++k) s(k) = k * 0.125 + 0.25;
   const std::string path = dir_.filePath("Settings.DAT").toStdString();
   Write("old contents\r\n");
   std::string err;
   ASSERT_TRUE(WriteSettingsFile(path, s, err)) << err;
   const QByteArray text = Read(path);
   EXPECT_EQ(text.count("\r\n"), 19);
-  EXPECT_TRUE(text.startsWith("-1 \r\n-.75 \r\n-.5 \r\n-.25 \r\n 0 \r\n .25 \r\n"));
+  EXPECT_TRUE(text.startsWith(" .25 \r\n .375 \r\n .5 \r\n .625 \r\n .75 \r\n .875 \r\n 1 \r\n"));
   rt::DoubleArray back = NewModelSettings();
   ASSERT_EQ(Read(path, back), SettingsFileRead::Read);
   for (int k = 0; k < 19; ++k) EXPECT_EQ(back(k), s(k)) << k;
@@ -179,10 +236,8 @@ TEST_F(SettingsFile, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   std::string err;
   ASSERT_TRUE(WriteSettingsFile(path, b, err));
   test::RunKillLoop(path, 30, 20000, [&](int run) {
-    rt::DoubleArray now = NewModelSettings();
-    ASSERT_EQ(Read(path, now), SettingsFileRead::Read) << "run " << run;
-    EXPECT_TRUE(SettingsFileText(now) == SettingsFileText(a) || SettingsFileText(now) == SettingsFileText(b))
-        << "run " << run;
+    const std::string now = Read(path).toStdString();
+    EXPECT_TRUE(now == SettingsFileText(a) || now == SettingsFileText(b)) << "run " << run;
     EXPECT_LE(test::LeftoversBeside(path), 1) << "run " << run << ": only the file of the save just killed";
   });
   ASSERT_TRUE(WriteSettingsFile(path, a, err));
@@ -205,7 +260,11 @@ TEST_F(SettingsFile, TheDeliveredFileHoldsEveryConstant) {
   EXPECT_EQ(s(15), 0.4536);
   EXPECT_EQ(s(16), 2.54);
   EXPECT_EQ(s(17), 1.609344);
-  for (int k = 0; k < 19; ++k) EXPECT_GT(s(k), 0) << k;
+  // The program falls back to the file's values, and each keeps to its range.
+  for (int k = 0; k < 19; ++k) {
+    EXPECT_EQ(s(k), DeliveredSetting(k)) << k;
+    EXPECT_TRUE(RangeOf(k).holds(s(k))) << k;
+  }
   EXPECT_EQ(SettingsFileText(s), Read(std::string(RUVX_SOURCE_DIR) + "/data/Settings.DAT").toStdString());
 }
 

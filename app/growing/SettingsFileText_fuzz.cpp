@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::DoubleArray settings(0, ruvx::kModelSettingsCount - 1);
-  std::vector<int> badLines;
-  ruvx::ParseSettingsText(std::string_view(reinterpret_cast<const char*>(data), size), settings, badLines);
+  std::vector<ruvx::RefusedSettingLine> refused;
+  ruvx::ParseSettingsText(std::string_view(reinterpret_cast<const char*>(data), size), settings, refused);
   for (int k = 0; k < ruvx::kModelSettingsCount; ++k) rt::Format(settings(k), "0.0000");
   ruvx::SettingsFileText(settings);
   return 0;

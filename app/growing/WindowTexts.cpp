@@ -1,5 +1,6 @@
 #include "app/growing/WindowTexts.h"
 
+#include "app/growing/ModelSettings.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/Error.h"
 
@@ -15,29 +16,28 @@ QString NotANumberMessage(const QString& name, const QString& tabs, const QStrin
   return name + " on the " + tabs + " tab holds \"" + text + "\", which is not a number.";
 }
 
-QString SettingsLinesNotNumbers(const std::vector<int>& lines) {
-  QString list;
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (k > 0) list += k + 1 == lines.size() ? " and " : ", ";
-    list += QString::number(lines[k]);
-  }
-  const bool one = lines.size() == 1;
-  return QString("RUVX Settings file: ") + (one ? "line " : "lines ") + list +
-         (one ? " is not a number and is read as 0" : " are not numbers and are read as 0") +
-         ". The model may not work properly";
+QString SettingsLinesRefused(const std::vector<std::pair<int, std::string>>& lines) {
+  QString text = "RUVX Settings file: these lines cannot be used; their settings take the values delivered with the "
+                 "program:";
+  for (const auto& [line, words] : lines)
+    text += "\n   line " + QString::number(line) + ", " + SettingRefused(line - 1, words) + "; " +
+            QString::fromStdString(SettingsValueText(DeliveredSetting(line - 1))).trimmed() + " is used";
+  return text;
 }
 
-QString SettingsCellName(int row, int col) {
-  QString name = row >= 1 && row <= static_cast<int>(kSettingsRowCaptions.size())
-                     ? QString(kSettingsRowCaptions[static_cast<size_t>(row - 1)])
-                     : "Row " + QString::number(row);
-  if (row <= 5) name += QString(" (") + kSettingsGridTitles[static_cast<size_t>(col)] + ")";
-  return name;
+QString SettingRefused(int index, const std::string& words) {
+  return "\"" + QString::fromStdString(SettingName(index)) + "\": " + QString::fromStdString(words);
 }
 
-QString SettingsNotSaved(const std::vector<QString>& cells) {
-  QString text = "The settings file was not saved: these settings do not hold a number:";
-  for (const QString& cell : cells) text += "\n   " + cell;
+QString SettingsNotApplied(const std::vector<QString>& refused) {
+  QString text = "These settings were not applied and keep the values they had:";
+  for (const QString& cell : refused) text += "\n   " + cell;
+  return text;
+}
+
+QString SettingsNotSaved(const std::vector<QString>& refused) {
+  QString text = "The settings file was not saved: these settings cannot be used and keep the values they had:";
+  for (const QString& cell : refused) text += "\n   " + cell;
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ruvx {
@@ -31,15 +32,20 @@ inline QString FrameScoreRefusedTip(const std::string& refusal) {
 // Heads the lines of the animals AFSBW Compute gave no weight or fat figure, one a line.
 inline constexpr char kAFSBWLeftEmpty[] = "The AFSBW computation left these figures empty:";
 inline constexpr char kSettingsMissing[] = "RUVX Settings file was not found. The model will not work properly";
-// Names the lines of the settings file that read as no number, and so as 0: "RUVX Settings
-// file: line 3 is not a number and is read as 0. The model may not work properly", or "lines
-// 3 and 7 are not numbers and are read as 0" for more than one.
-QString SettingsLinesNotNumbers(const std::vector<int>& lines);
-// A cell of the settings grid by its row caption, with its column title in rows 1 to 5.
-QString SettingsCellName(int row, int col);
-// "Save settings" refused: "The settings file was not saved: these settings do not hold a
-// number:" and one cell name a line.
-QString SettingsNotSaved(const std::vector<QString>& cells);
+// The settings file's lines that cannot be used, each with its setting's name and what it
+// holds, and the value delivered with the program that the setting takes instead: "RUVX Settings
+// file: these lines cannot be used; their settings take the values delivered with the
+// program:" and a line each, "   line 16, \"Unit: pounds (lb) to kilograms (kg)\": \"0\" is
+// outside the range its meaning allows: from 0.45 to 0.46; .4536 is used".
+QString SettingsLinesRefused(const std::vector<std::pair<int, std::string>>& lines);
+// One refused cell of the settings grid: "\"<setting's name>\": " and the refusing words.
+QString SettingRefused(int index, const std::string& words);
+// "Apply settings" refused cells: "These settings were not applied and keep the values they
+// had:" and one refused cell a line.
+QString SettingsNotApplied(const std::vector<QString>& refused);
+// "Save settings" refused cells: "The settings file was not saved: these settings cannot be
+// used and keep the values they had:" and one refused cell a line.
+QString SettingsNotSaved(const std::vector<QString>& refused);
 inline constexpr char kSettingsEditQuestion[] =
     "Changing the contents of the Settings may change the performance of the RUVX model. Do you want to proceed?";
 inline constexpr char kSettingsNotWritten[] = "The settings file could not be written: ";

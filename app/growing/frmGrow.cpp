@@ -27,6 +27,7 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/CommandErrors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -69,17 +70,19 @@ void frmGrow::ConnectHandlers() {
 
   // toggled, not stateChanged: an untick made inside a click's own handler is never published
   // as a state change, and the next tick would then pass without its question.
-  connect(Check26, &QCheckBox::toggled, this, [this] { EnableSettingsEditing(); });
-  connect(Command19, &QToolButton::clicked, this, [this] { ApplySettings(); });
-  connect(Command18, &QToolButton::clicked, this, [this] { SaveSettingsFile(); });
+  // The settings and the unit switches divide and multiply by the settings: each is the top of
+  // its command, where an error is told and the window stays (ui::RunCommand).
+  connect(Check26, &QCheckBox::toggled, this, [this] { ui::RunCommand([this] { EnableSettingsEditing(); }); });
+  connect(Command19, &QToolButton::clicked, this, [this] { ui::RunCommand([this] { ApplySettings(); }); });
+  connect(Command18, &QToolButton::clicked, this, [this] { ui::RunCommand([this] { SaveSettingsFile(); }); });
 
   for (int i = 0; i < 2; ++i) {
     connect(Unit[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) SwitchUnits(i);
+      if (on) ui::RunCommand([this, i] { SwitchUnits(i); });
     });
     Unit[i]->installEventFilter(this);
     connect(Option5[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) SwitchEnvironmentUnits(i);
+      if (on) ui::RunCommand([this, i] { SwitchEnvironmentUnits(i); });
     });
   }
   ConnectOptionHandlers();

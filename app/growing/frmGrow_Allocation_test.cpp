@@ -54,6 +54,8 @@ class AllocationWindow : public GrowWindowTest {
   std::string CreateFeedlot(bool projection) {
     ui::PromptScript script;
     const QString path = home_.file("Lot.mdb");
+    // A database the window has open is never made anew: the window lets go of the last one.
+    window_->InputCell(40)->clear();
     script.choose(path);
     window_->CreateAllocationDatabase();
     db::Database d = db::Database::Open(path.toStdString());

@@ -28,6 +28,7 @@
 #include "app/shell/Helpers.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/ProtectedFiles.h"
 #include "app/shell/frmDatabase.h"
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
@@ -216,6 +217,8 @@ void frmGrow::CreateAllocationDatabase() {
     return;
   }
   const std::string target = chosen.toStdString();
+  // A database a window has open, this one's included, is refused in words before the question.
+  if (RefuseToWrite(target, this)) return;
   std::error_code ec;
   if (fs::exists(fs::u8path(target), ec) &&
       ui::MsgBox("Do you want to overwrite the file '" + chosen + "' ?", ui::Buttons::YesNo) != ui::Answer::Yes)

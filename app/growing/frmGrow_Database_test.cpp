@@ -88,14 +88,22 @@ TEST_F(DatabaseTab, CreateCopiesTheTemplateAndBindsTheResultGrid) {
 }
 
 TEST_F(DatabaseTab, CreateRefusesTemplateNamesAsksBeforeOverwritingAndEmptiesOnCancel) {
+  const QString other = Create("Other.mdb");
   const QString path = Create();
   ui::PromptScript script;
   script.choose(home_.file("MyDefault.MDB"));
   window_->CreateAllocationDatabase();
-  script.choose(path).answer(ui::Answer::No);
+  // The window's own database is refused before the question; another file is asked about.
+  script.choose(path);
   window_->CreateAllocationDatabase();
-  EXPECT_EQ(script.messages(), (std::vector<QString>{"Default database cannot be re-created",
-                                                     "Do you want to overwrite the file '" + path + "' ?"}));
+  script.choose(other).answer(ui::Answer::No);
+  window_->CreateAllocationDatabase();
+  EXPECT_EQ(script.messages(),
+            (std::vector<QString>{"Default database cannot be re-created",
+                                  "'" + path +
+                                      "' is a database that a window of the program has open and cannot be written "
+                                      "over. Choose another file.",
+                                  "Do you want to overwrite the file '" + other + "' ?"}));
   EXPECT_EQ(script.asked()[0].file.title, "Create Individual Management Database");
   EXPECT_EQ(script.asked()[0].file.filter, "All Files (*.*)|*.*|Access Files (*.MDB)|*.MDB");
   EXPECT_EQ(script.asked()[0].file.filterIndex, 2);
@@ -575,9 +583,13 @@ TEST_F(DatabaseTab, ANewOrReCreatedDatabaseIsWholeWhateverTheReplacedFilesWriter
     for (const bool newDatabase : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (newDatabase ? ", New database" : ", Re-create"));
       test::TestChild writer;
+      // The window lets go of the database it made before: one a window has open is never made
+      // anew.
+      window_->InputCell(40)->clear();
       StartHeldWriterOnANewLot(path, c.script, writer);
       if (HasFatalFailure()) return;
       auto recreate = [&] {
+        window_->InputCell(40)->clear();
         ui::PromptScript script;
         script.choose(QString::fromStdString(path)).answer(ui::Answer::Yes);
         if (newDatabase) window_->CreateAllocationDatabase();

@@ -13,6 +13,7 @@
 #include "app/shell/Helpers.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/ProtectedFiles.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
@@ -86,7 +87,9 @@ static QString EnvironmentFolder(const QString& named) {
 void frmGrow::NewEnvironmentFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Open, "Create Environment Data File", kDatFilter,
                                   EnvironmentFolder(InputCell(21)->text()));
-  if (path.isEmpty() || !OverwriteConfirmed(path)) return;
+  // The file named here is the one the next save offers: a name no write may replace is
+  // refused now, in words, before the question.
+  if (path.isEmpty() || RefuseToWrite(path.toStdString(), this) || !OverwriteConfirmed(path)) return;
   InputCell(21)->setText(path);
   SetEnvironmentGridCells(EnvironmentCells{});
 }
@@ -108,7 +111,7 @@ void frmGrow::OpenEnvironmentFile() {
 void frmGrow::SaveEnvironmentFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Save, "Save Environment Data File", kDatFilter,
                                   EnvironmentFolder(InputCell(21)->text()));
-  if (path.isEmpty() || !OverwriteConfirmed(path)) return;
+  if (path.isEmpty() || RefuseToWrite(path.toStdString(), this) || !OverwriteConfirmed(path)) return;
   InputCell(21)->setText(path);
   try {
     WriteEnvironmentFile(path.toStdString(), Option5[0]->isChecked(), EnvironmentGridCells());

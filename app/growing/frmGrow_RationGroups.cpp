@@ -167,7 +167,11 @@ void frmGrow::QORDAList_DblClick() {
   info.SetText(text);
   info.SetTitle("Info");
   // A window already shown (the group summary's) stays modeless and comes to the front.
-  if (!info.isVisible()) info.setWindowModality(Qt::ApplicationModal);
+  if (!info.isVisible()) {
+    info.setWindowModality(Qt::ApplicationModal);
+    // It waits for the user like a question: above every window of the program kept on top.
+    ui::KeepAboveWindowsOnTop(info);
+  }
   info.show();
   info.raise();
   info.activateWindow();

@@ -1,7 +1,9 @@
 // The "Settings" tab: the grid Fg3 of the nineteen model constants, read from the settings
 // file at the window's load, taken into use by "Apply settings" and written back by "Save
-// settings". Editing the grid changes nothing until one of the two is clicked. The grid always
-// shows the values in use, and the file is written only from a grid of numbers.
+// settings". Editing the grid changes nothing until one of the two is clicked. Each setting keeps
+// to the range its meaning allows (RangeOf): a value outside it, or a text that is no number, is
+// refused in words naming the setting, and the setting keeps the value it had. The grid always
+// shows the values in use, and the file is written only from a grid of values in range.
 #include <QCheckBox>
 #include <vector>
 
@@ -32,13 +34,13 @@ void frmGrow::SetSettings() {
     Fg3->SetColAlignment(c, Qt::AlignCenter);
   }
 
-  std::vector<int> badLines;
-  if (ReadSettingsFile(SettingsFilePath(), ModelSettings, badLines) == SettingsFileRead::Missing) {
+  std::vector<RefusedSettingLine> refused;
+  if (ReadSettingsFile(SettingsFilePath(), ModelSettings, refused) == SettingsFileRead::Missing) {
     ui::MsgBox(kSettingsMissing, ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
-  // The grid shows every value in use, a bad line's 0 included, so that "Save settings" writes
-  // nothing the user has not seen.
+  // The grid shows every value in use, a refused line's delivered value included, so that "Save
+  // settings" writes nothing the user has not seen.
   ShownSettings.clear();
   for (int k = 0; k < kModelSettingsCount; ++k) {
     const SettingsCell cell = SettingsCellOf(k);
@@ -46,35 +48,60 @@ void frmGrow::SetSettings() {
     Fg3->SetTextMatrix(cell.row, cell.col, shown);
     ShownSettings[k] = ShownValue{shown, ModelSettings(k)};
   }
-  if (!badLines.empty()) ui::MsgBox(SettingsLinesNotNumbers(badLines), ui::Buttons::OK, ui::Icon::Critical);
+  if (!refused.empty()) {
+    std::vector<std::pair<int, std::string>> lines;
+    for (const RefusedSettingLine& line : refused) lines.emplace_back(line.line, line.words);
+    ui::MsgBox(SettingsLinesRefused(lines), ui::Buttons::OK, ui::Icon::Critical);
+  }
 }
 
-void frmGrow::ApplySettings() {
+namespace {
+
+// Takes the grid's settings into use, each that reads as a number within its range. A refused
+// cell leaves its setting the value it had and shows that value again; the words refusing each,
+// naming its setting, are given back.
+std::vector<QString> TakeGridSettings(frmGrow& w) {
   ui::WaitCursor wait;
+  std::vector<QString> refused;
   for (int k = 0; k < kModelSettingsCount; ++k) {
     const SettingsCell cell = SettingsCellOf(k);
-    const QString text = Fg3->TextMatrix(cell.row, cell.col);
+    const QString text = w.Fg3->TextMatrix(cell.row, cell.col);
     // A value the user has not retyped stays as the file gave it, so that saving the settings
     // does not cut every other value to the grid's four decimals.
-    const auto shown = ShownSettings.find(k);
-    ModelSettings(k) = shown != ShownSettings.end() && shown->second.shown == text ? shown->second.value
-                                                                                   : ToDouble(text.toStdString());
+    const auto shown = w.ShownSettings.find(k);
+    if (shown != w.ShownSettings.end() && shown->second.shown == text) {
+      w.ModelSettings(k) = shown->second.value;
+      continue;
+    }
+    double value = 0;
+    const std::string words = SettingRefusal(k, text.toStdString(), value);
+    if (words.empty()) {
+      w.ModelSettings(k) = value;
+      frmGrow::ShownValue taken;
+      taken.shown = text;
+      taken.value = value;
+      w.ShownSettings[k] = taken;
+    } else {
+      refused.push_back(SettingRefused(k, words));
+      if (shown != w.ShownSettings.end()) w.Fg3->SetTextMatrix(cell.row, cell.col, shown->second.shown);
+    }
   }
+  return refused;
+}
+
+}  // namespace
+
+void frmGrow::ApplySettings() {
+  const std::vector<QString> refused = TakeGridSettings(*this);
+  if (!refused.empty()) ui::MsgBox(SettingsNotApplied(refused), ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmGrow::SaveSettingsFile() {
-  ApplySettings();
-  // A cell that shows no number would be written as 0, a value the user never saw: the file is
-  // left as it is until every setting shows one.
-  std::vector<QString> notNumbers;
-  for (int k = 0; k < kModelSettingsCount; ++k) {
-    const SettingsCell cell = SettingsCellOf(k);
-    double value = 0;
-    if (!ReadNumber(Fg3->TextMatrix(cell.row, cell.col).toStdString(), value))
-      notNumbers.push_back(SettingsCellName(cell.row, cell.col));
-  }
-  if (!notNumbers.empty()) {
-    ui::MsgBox(SettingsNotSaved(notNumbers), ui::Buttons::OK, ui::Icon::Critical);
+  // A refused cell would be written as a value the user never saw, or as one outside its range:
+  // the file is left as it is until every setting is one in range.
+  const std::vector<QString> refused = TakeGridSettings(*this);
+  if (!refused.empty()) {
+    ui::MsgBox(SettingsNotSaved(refused), ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
   std::string errText;

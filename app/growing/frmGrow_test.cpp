@@ -202,14 +202,23 @@ TEST_F(GrowWindow, SettingsAreReadIntoTheGridWithFourDecimals) {
   EXPECT_EQ(w->Fg3->TextMatrix(15, 0), "");
 }
 
-TEST_F(GrowWindow, AShortSettingsFileShowsZerosForTheRest) {
-  WriteSettings("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
-  frmGrow* w = Open();
-  EXPECT_EQ(w->ModelSettings(9), 10);
-  EXPECT_EQ(w->ModelSettings(10), 0);
-  EXPECT_EQ(w->Fg3->TextMatrix(5, 2), "10.0000");
-  EXPECT_EQ(w->Fg3->TextMatrix(6, 1), "0.0000");
-  EXPECT_EQ(w->Fg3->TextMatrix(14, 1), "0.0000");
+TEST_F(GrowWindow, AShortSettingsFileGivesTheRestTheDeliveredValuesAndSaysSo) {
+  WriteSettings("1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n.9\r\n400\r\n.7\r\n.25\r\n.95\r\n.9\r\n.4536\r\n2.54\r\n");
+  ui::PromptScript script;
+  frmGrow* w = new frmGrow(main_);
+  EXPECT_EQ(script.messages(),
+            std::vector<QString>{"RUVX Settings file: these lines cannot be used; their settings take the values "
+                                 "delivered with the program:\n"
+                                 "   line 18, \"Unit: miles (mi) to kilometers (km)\": the file has no such line; "
+                                 "1.609344 is used\n"
+                                 "   line 19, \"Price interval for profit analysis ($/kg)\": the file has no such line; "
+                                 ".05 is used"});
+  EXPECT_EQ(w->ModelSettings(9), 0.9);
+  EXPECT_EQ(w->ModelSettings(10), 400);
+  EXPECT_EQ(w->ModelSettings(17), 1.609344);
+  EXPECT_EQ(w->Fg3->TextMatrix(5, 2), "0.9000");
+  EXPECT_EQ(w->Fg3->TextMatrix(13, 1), "1.6093");
+  EXPECT_EQ(w->Fg3->TextMatrix(14, 1), "0.0500");
 }
 
 TEST_F(GrowWindow, AMissingSettingsFileIsReportedAndTheWindowOpensWithZeros) {
@@ -225,34 +234,40 @@ TEST_F(GrowWindow, AMissingSettingsFileIsReportedAndTheWindowOpensWithZeros) {
   EXPECT_EQ(w->Fg3->TextMatrix(1, 1), "");
 }
 
-TEST_F(GrowWindow, ASettingsFileWithBadLinesKeepsTheOthersNamesThemAndSavesWhatItShows) {
-  // The shipped file with line 3 spoiled by letters and line 12 by a number beyond a double.
+TEST_F(GrowWindow, ASettingsFileWithRefusedLinesKeepsTheOthersNamesThemAndSavesWhatItShows) {
+  // The shipped file with line 3 spoiled by letters, line 12 by a number beyond a double and
+  // line 16, the kilograms a pound, by a 0 that the unit switch would divide by.
   QList<QByteArray> lines = QByteArray(ruvx::kDefaultSettingsText).split('\n');
   lines[2] = " abc \r";
   lines[11] = " 1e999 \r";
+  lines[15] = " 0 \r";
   WriteSettings(lines.join('\n'));
   ui::PromptScript script;
   frmGrow* w = new frmGrow(main_);
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.last().message.text,
-            "RUVX Settings file: lines 3 and 12 are not numbers and are read as 0. The model may not work properly");
+            "RUVX Settings file: these lines cannot be used; their settings take the values delivered with the "
+            "program:\n"
+            "   line 3, \"When using IONOPHORE & calculating ADG, Diet NEm multiplier (ON Value)\": \"abc\" is not a "
+            "number; 1.12 is used\n"
+            "   line 12, \"Efficiency for fat deposition in gain\": \"1e999\" is not a number; .75 is used\n"
+            "   line 16, \"Unit: pounds (lb) to kilograms (kg)\": \"0\" is outside the range its meaning allows: "
+            "from 0.45 to 0.46; .4536 is used");
   EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
   EXPECT_EQ(w->ModelSettings(0), 1.12);
-  EXPECT_EQ(w->ModelSettings(2), 0);
-  EXPECT_EQ(w->ModelSettings(11), 0);
+  EXPECT_EQ(w->ModelSettings(2), 1.12);
+  EXPECT_EQ(w->ModelSettings(11), 0.75);
   EXPECT_EQ(w->ModelSettings(15), 0.4536);
-  EXPECT_EQ(w->Fg3->TextMatrix(2, 1), "0.0000");  // the bad lines show the 0 in use
-  EXPECT_EQ(w->Fg3->TextMatrix(7, 1), "0.0000");
+  EXPECT_EQ(w->Fg3->TextMatrix(2, 1), "1.1200");  // the refused lines show the values in use
+  EXPECT_EQ(w->Fg3->TextMatrix(7, 1), "0.7500");
   EXPECT_EQ(w->Fg3->TextMatrix(11, 1), "0.4536");
 
-  // Save writes the grid as shown: every good line as it was, the bad ones as the 0 shown.
+  // Save writes the grid as shown: the delivered file again.
   w->Command18->click();
   EXPECT_EQ(script.messages().size(), 1u);
   QFile f(settingsPath());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  lines[2] = " 0 \r";
-  lines[11] = " 0 \r";
-  EXPECT_EQ(f.readAll(), lines.join('\n'));
+  EXPECT_EQ(f.readAll(), QByteArray(ruvx::kDefaultSettingsText));
 }
 
 TEST_F(GrowWindow, SaveSettingsWritesNothingWhileACellShowsNoNumber) {
@@ -266,9 +281,9 @@ TEST_F(GrowWindow, SaveSettingsWritesNothingWhileACellShowsNoNumber) {
     w->Command18->click();
     ASSERT_EQ(static_cast<int>(script.messages().size()), before + 1) << missing;
     const QString said = script.last().message.text;
-    EXPECT_TRUE(said.startsWith(QString("The settings file was not saved: these settings do not hold a number:\n   "
-                                        "When using IONOPHORE, Diet NEm multiplier (") +
-                                (missing ? "ON" : "OFF") + " Value)"))
+    EXPECT_TRUE(said.startsWith(QString("The settings file was not saved: these settings cannot be used and keep the "
+                                        "values they had:\n   \"When using IONOPHORE, Diet NEm multiplier (") +
+                                (missing ? "ON Value)\": \"\" is not a number" : "OFF Value)\": \"one\" is not a number")))
         << said.toStdString();
     EXPECT_EQ(said.count('\n'), missing ? 19 : 1) << missing;
     if (missing) {
@@ -287,10 +302,16 @@ TEST_F(GrowWindow, ApplyTakesTheGridAndSaveWritesNineteenLines) {
   w->Fg3->SetTextMatrix(1, 2, "0.9");
   w->Fg3->SetTextMatrix(20, 1, "999");  // rows past the table are not settings
   EXPECT_EQ(w->ModelSettings(1), 1);  // editing alone changes nothing
-  w->Command19->click();
-  EXPECT_EQ(w->ModelSettings(15), 0);
+  {
+    ui::PromptScript script;
+    w->Command19->click();
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>{"These settings were not applied and keep the values they had:\n"
+                                   "   \"Unit: pounds (lb) to kilograms (kg)\": \"abc\" is not a number"});
+  }
+  EXPECT_EQ(w->ModelSettings(15), 0.4536);  // text is refused, never read as 0
   EXPECT_EQ(w->ModelSettings(1), 0.9);
-  EXPECT_EQ(w->Fg3->TextMatrix(11, 1), "abc");
+  EXPECT_EQ(w->Fg3->TextMatrix(11, 1), "0.4536");  // the grid shows the value in use again
 
   w->Fg3->SetTextMatrix(11, 1, "0.45");
   ui::PromptScript script;

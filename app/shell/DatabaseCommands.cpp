@@ -7,6 +7,7 @@
 #include "app/growing/TemplateDatabase.h"
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
+#include "app/shell/ProtectedFiles.h"
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
 #include "platform/db/FileUse.h"
@@ -82,6 +83,9 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
     return;
   }
   const std::string target = chosen.toStdString();
+  // A database a window has open (or the template by a path the name does not show) is refused
+  // in words before the question; the copy checks the same again.
+  if (RefuseToWrite(target)) return;
   std::error_code ec;
   if (fs::exists(fs::u8path(target), ec)) {
     const QString question = "All data will be lost!\nDo you want to overwrite the file '" + chosen + "' ?";

@@ -172,15 +172,18 @@ TEST_F(DatabaseCommands, RecreateFailures) {
     EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
   }
-  {  // a target this program holds open is left as it was
+  {  // a target this program holds open is refused before the overwrite question, and left as it was
     db::Database held = db::Database::Create(target);
     held.execute("CREATE TABLE Mine (x INTEGER)");
     const QByteArray before = Bytes(target);
     ui::PromptScript script;
     script.choose(QString::fromStdString(target)).answer(ui::Answer::Yes);
     ruvx::RecreateDatabaseCommand(program_, steps_);
-    EXPECT_EQ(script.messages().back(), QString::fromStdString("The file '" + target + "' is already in use."));
-    EXPECT_EQ(script.last().message.icon, ui::Icon::None);
+    EXPECT_EQ(script.messages(), std::vector<QString>{QString::fromStdString(
+                                     "'" + target +
+                                     "' is a database that a window of the program has open and cannot be written "
+                                     "over. Choose another file.")});
+    EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
     EXPECT_EQ(Bytes(target), before);
     EXPECT_TRUE(cleared_.empty());
   }

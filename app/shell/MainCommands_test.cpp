@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -501,19 +502,55 @@ TEST_F(MainCommands, ToolsCommands) {
 }
 
 TEST_F(MainCommands, HelpCommands) {
+  // A search path of the test's own: a browser is there only when the test puts one there.
+  QTemporaryDir bin;
+  const QByteArray path = qgetenv("PATH"), browserSetting = qgetenv("BROWSER");
+  qputenv("PATH", bin.path().toUtf8());
+  qunsetenv("BROWSER");
   std::vector<std::string> opened;
   auto previous = fendrix::SystemFolder::SetOpener([&](const std::string& location, int32_t state) {
     opened.push_back(location + " " + std::to_string(state));
     return 42;
   });
-  w_.mnuweb->trigger();
-  ruvx::UserSettings()->setValue("Program/WebSite", "https://pens.example.net/help");
-  w_.mnuweb->trigger();
-  fendrix::SystemFolder::SetOpener([](const std::string&, int32_t) -> int32_t { throw std::runtime_error("x"); });
-  w_.mnuweb->trigger();  // a failing call is passed over
-  fendrix::SystemFolder::SetOpener(previous);
-  EXPECT_EQ(opened, (std::vector<std::string>{std::string(ruvx::kDefaultWebSite) + " 1",
+  const QString help = ruvx::HelpFilePath();
+  ASSERT_TRUE(QFileInfo(help).isFile()) << help.toStdString();
+  {
+    // Without a browser both say so, and where the help file is.
+    ui::PromptScript script;
+    w_.mHelpHelp->trigger();
+    w_.mnuweb->trigger();
+    EXPECT_EQ(script.messages(),
+              (std::vector<QString>{"No web browser could be started to show the help.\n\nThe help is in the file\n" + help,
+                                    "No web browser could be started to show the web site " +
+                                        QString(ruvx::kDefaultWebSite) + ".\n\nThe help is in the file\n" + help}));
+    EXPECT_TRUE(opened.empty());
+  }
+  QFile browser(bin.filePath("x-www-browser"));
+  ASSERT_TRUE(browser.open(QIODevice::WriteOnly));
+  browser.close();
+  browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  {
+    ui::PromptScript script;
+    w_.mHelpHelp->trigger();
+    w_.mnuweb->trigger();
+    ruvx::UserSettings()->setValue("Program/WebSite", "https://pens.example.net/help");
+    w_.mnuweb->trigger();
+    EXPECT_TRUE(script.messages().empty());
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{help.toStdString() + " 1", std::string(ruvx::kDefaultWebSite) + " 1",
                                               "https://pens.example.net/help 1"}));
+  {
+    // An opener that fails is said in the same words.
+    fendrix::SystemFolder::SetOpener([](const std::string&, int32_t) -> int32_t { throw std::runtime_error("x"); });
+    ui::PromptScript script;
+    w_.mnuweb->trigger();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_TRUE(script.messages()[0].startsWith("No web browser could be started to show the web site "
+                                                "https://pens.example.net/help."));
+  }
+  fendrix::SystemFolder::SetOpener(previous);
+  qputenv("PATH", path);
+  if (!browserSetting.isNull()) qputenv("BROWSER", browserSetting);
 
   w_.mnuUSDA->trigger();
   EXPECT_TRUE(ruvx::frmUSDA::Shared().isVisible());
@@ -522,9 +559,6 @@ TEST_F(MainCommands, HelpCommands) {
   w_.mnuHelpAbout->trigger();
   EXPECT_TRUE(ruvx::frmAbout::Shared().isVisible());
   ruvx::frmAbout::Shared().cmdOK->click();
-  ui::PromptScript script;
-  w_.mHelpHelp->trigger();
-  EXPECT_TRUE(script.asked().empty());
 }
 
 TEST_F(MainCommands, ArrangeTilesAndCascades) {

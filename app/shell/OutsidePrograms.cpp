@@ -1,12 +1,15 @@
 #include "app/shell/OutsidePrograms.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <mutex>
 
+#include "app/shell/ProgramState.h"
 #include "platform/ui/Prompt.h"
+#include "sysfolder/SystemFolder.h"
 
 namespace ruvx {
 
@@ -65,6 +68,32 @@ bool ShowInTextEditor(const std::string& path) {
 
 QString SystemInformationProgram() {
   return FirstOnPath({"kinfocenter", "hardinfo2", "hardinfo", "gnome-system-monitor"});
+}
+
+QString WebBrowserProgram() {
+  // $BROWSER lists commands separated by colons; a command's first word is its program.
+  for (const QString& command : qEnvironmentVariable("BROWSER").split(':', Qt::SkipEmptyParts)) {
+    const QString program = command.trimmed().section(' ', 0, 0);
+    if (program.isEmpty()) continue;
+    const QString found = QStandardPaths::findExecutable(program);
+    if (!found.isEmpty()) return found;
+  }
+  return FirstOnPath({"x-www-browser", "firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome",
+                      "google-chrome-stable", "microsoft-edge", "brave-browser", "epiphany-browser", "epiphany",
+                      "konqueror", "falkon", "qutebrowser", "midori", "vivaldi", "opera", "librewolf", "seamonkey",
+                      "palemoon", "netsurf-gtk", "dillo", "surf", "luakit"});
+}
+
+QString HelpFilePath() { return QCoreApplication::applicationDirPath() + "/Help.html"; }
+
+bool OpenInWebBrowser(const QString& location) {
+  if (WebBrowserProgram().isEmpty()) return false;
+  try {
+    // The shell's answers: above 32 is success.
+    return SystemFolders().OpenLocation(location.toStdString(), 1) > 32;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace ruvx

@@ -31,4 +31,24 @@ bool ShowInTextEditor(const std::string& path);
 // The desktop's system-information program, or "" when this desktop has none.
 QString SystemInformationProgram();
 
+// The web browser that would show a page: the first program of $BROWSER found on the search
+// path, else the first of the usual browsers (x-www-browser first); "" when the machine has none.
+QString WebBrowserProgram();
+
+// The help file beside the program, which Help > Help shows.
+QString HelpFilePath();
+
+// Shows `location` (a web address or a file) in the web browser through the desktop's opener
+// (SystemFolder.OpenLocation, window state 1). False when there is no browser, or the opener
+// failed.
+bool OpenInWebBrowser(const QString& location);
+
+// The words of Help > Help and Help > Web site when no browser can show them, saying where the
+// help file is ("%1": the help file; "%2": the web site's address).
+inline constexpr char kNoBrowserForHelp[] =
+    "No web browser could be started to show the help.\n\nThe help is in the file\n%1";
+inline constexpr char kNoBrowserForWebSite[] =
+    "No web browser could be started to show the web site %2.\n\nThe help is in the file\n%1";
+inline constexpr char kNoHelpFile[] = "The help file\n%1\nwas not found.";
+
 }  // namespace ruvx

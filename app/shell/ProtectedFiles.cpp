@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QThread>
 #include <sys/stat.h>
 
 #include "app/exchange/frmEvaluate.h"
@@ -13,7 +14,8 @@
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/frmGrow.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Prompt.h"
+#include "platform/runtime/SafeFile.h"
+#include "platform/ui/WriteRefusal.h"
 
 namespace ruvx {
 
@@ -40,7 +42,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool DatabaseOpenInAWindow(const std::string& path) {
   if (db::IsOpenInThisProgram(path)) return true;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  // The windows are asked on their own thread only.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+      QThread::currentThread() != QCoreApplication::instance()->thread())
+    return false;
   for (QWidget* widget : QApplication::allWidgets())
     if (const auto* document = qobject_cast<const frmGrow*>(widget))
       if (SameFile(path, document->InputCell(frmGrow::kDatabaseBox)->text().toStdString())) return true;
@@ -60,10 +65,16 @@ QString WriteRefusal(const std::string& path) {
 }
 
 bool RefuseToWrite(const std::string& path, QWidget* owner) {
-  const QString refusal = WriteRefusal(path);
-  if (refusal.isEmpty()) return false;
-  ui::MsgBox(owner, refusal, ui::Buttons::OK, ui::Icon::Critical);
-  return true;
+  return ui::RefuseToWrite(QString::fromStdString(path), owner);
 }
+
+namespace {
+// Installed when the library is loaded, before any window can write: the program and its tests
+// alike.
+const bool kRuleInstalled = [] {
+  rt::SetWriteRefusalRule([](const std::string& path) { return WriteRefusal(path).toStdString(); });
+  return true;
+}();
+}  // namespace
 
 }  // namespace ruvx

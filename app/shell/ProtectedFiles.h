@@ -17,11 +17,14 @@ namespace ruvx {
 // Any path to the same file counts.
 bool DatabaseOpenInAWindow(const std::string& path);
 
-// The words that refuse writing over `path`; empty when a command may write it.
+// The words that refuse writing over `path`; empty when a command may write it. The rule of
+// every write of a file: installed as rt::SetWriteRefusalRule when the program's library is
+// loaded, so that every rt::SafeFile asks it, whichever command writes.
 QString WriteRefusal(const std::string& path);
 
-// Tells WriteRefusal in a box asked by `owner` (none: the active window); true when `path`
-// may not be written. Called before the overwrite question, in place of it.
+// Tells the rule's words (rt::WriteRefusalOf, links followed) in a box asked by `owner` (none:
+// the active window); true when `path` may not be written. Called before the overwrite
+// question, in place of it (ui::RefuseToWrite).
 bool RefuseToWrite(const std::string& path, QWidget* owner = nullptr);
 
 }  // namespace ruvx

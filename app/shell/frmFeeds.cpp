@@ -79,7 +79,7 @@ void frmFeeds::showEvent(QShowEvent* event) {
   ui::CentreOnScreen(*this);
 }
 
-bool frmFeeds::ShowModal() { return exec() == QDialog::Accepted; }
+bool frmFeeds::ShowModal() { return ui::AskModal(*this) == QDialog::Accepted; }
 
 double frmFeeds::SumDM() {
   double total = 0, weighted = 0;

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "app/shell/frmInfo.h"
+#include "platform/ui/Prompt.h"
 
 namespace ruvx {
 
@@ -58,7 +59,7 @@ void ShowImplantStrategies() {
   window->SetText(text.replace("\r\n", "\n"));
   window->SetSizeTwips(7500, 6500);
   window->SetTitle("Info");
-  window->exec();
+  ui::AskModal(*window);
 }
 
 }  // namespace ruvx

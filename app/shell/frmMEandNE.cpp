@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "app/shell/EnergyConversion.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
 namespace ruvx {
@@ -93,7 +94,7 @@ frmMEandNE::frmMEandNE(QWidget* parent) : QDialog(parent) {
 
 void frmMEandNE::ShowModal(QWidget* parent) {
   frmMEandNE window(parent);
-  window.exec();
+  ui::AskModal(window);
 }
 
 void frmMEandNE::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
 namespace ruvx {
@@ -104,7 +105,7 @@ void frmPrintGrowth::ShowFor(const QWidget* owner) {
   const QSize size = owner ? QSize(ui::PixelsToTwipsX(owner->width()), ui::PixelsToTwipsY(owner->height())) : QSize();
   move(ui::TwipsToPixelsX((screen.width() - size.width()) / 2), ui::TwipsToPixelsY((screen.height() - size.height()) / 2));
   ui::KeepOnScreen(*this);
-  exec();
+  ui::AskModal(*this);
 }
 
 bool frmPrintGrowth::ChosenDays(int& startDay, int& finishDay) const {

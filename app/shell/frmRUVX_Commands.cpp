@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include "app/shell/frmInterpolation.h"
 #include "app/shell/frmMEandNE.h"
 #include "app/shell/frmUSDA.h"
+#include "platform/ui/CommandErrors.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Prompt.h"
 #include "sysfolder/SystemFolder.h"
@@ -64,8 +66,9 @@ void Separator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectN
 
 void frmRUVX::CreateMenus() {
   QMenuBar* bar = menuBar();
+  // Each item is the top of its command: an error that reaches it is told, and the program goes on.
   auto on = [this](QAction* action, void (frmRUVX::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    connect(action, &QAction::triggered, this, [this, handler] { ui::RunCommand([&] { (this->*handler)(); }); });
   };
 
   mFile = Submenu(this, nullptr, "mFile", "&File");
@@ -89,7 +92,7 @@ void frmRUVX::CreateMenus() {
     item->setObjectName("mnuRecentFileName");
     item->setData(QString());
     item->setVisible(k == 0);
-    connect(item, &QAction::triggered, this, [this, k] { mnuRecentFileName_Click(k); });
+    connect(item, &QAction::triggered, this, [this, k] { ui::RunCommand([&] { mnuRecentFileName_Click(k); }); });
     mnuRecentFileName[static_cast<size_t>(k)] = item;
   }
   Separator(mFile, "mFileLine3");
@@ -347,14 +350,20 @@ void frmRUVX::FillWindowList() {
 
 // ---- Help ----
 
-void frmRUVX::mHelpHelp_Click() {}
+// Both show a page in the web browser; where none can, they say so and where the help file is.
+void frmRUVX::mHelpHelp_Click() {
+  const QString help = HelpFilePath();
+  if (!QFileInfo(help).isFile()) {
+    ui::MsgBox(QString(kNoHelpFile).arg(help), ui::Buttons::OK, ui::Icon::Exclamation);
+    return;
+  }
+  if (!OpenInWebBrowser(help)) ui::MsgBox(QString(kNoBrowserForHelp).arg(help), ui::Buttons::OK, ui::Icon::Exclamation);
+}
 
 void frmRUVX::mnuweb_Click() {
-  try {
-    SystemFolders().OpenLocation(WebSiteAddress().toStdString(), 1);
-  } catch (...) {
-    // A failing call is passed over.
-  }
+  const QString address = WebSiteAddress();
+  if (!OpenInWebBrowser(address))
+    ui::MsgBox(QString(kNoBrowserForWebSite).arg(HelpFilePath(), address), ui::Buttons::OK, ui::Icon::Exclamation);
 }
 
 void frmRUVX::mnuUSDA_Click() {

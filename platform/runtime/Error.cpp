@@ -20,6 +20,7 @@ std::string StandardDescription(int number) {
       {9, "Subscript out of range"},
       {11, "Division by zero"},
       {13, "Type mismatch"},
+      {51, "Internal error"},
       {52, "Bad file name or number"},
       {53, "File not found"},
       {54, "Bad file mode"},

@@ -15,6 +15,7 @@ enum ErrorNumber : int {
   kSubscriptOutOfRange = 9,   // index outside the bounds, or an array with no elements
   kDivisionByZero = 11,       // a nonzero number divided by 0
   kTypeMismatch = 13,
+  kInternalError = 51,        // a failure the program did not raise itself (a library's exception)
   kBadFileName = 52,
   kFileNotFound = 53,
   kInputPastEnd = 62,

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <utility>
 #include <vector>
@@ -309,6 +310,46 @@ FileSeen SeeFileToReplace(const std::string& path, const char* source) {
   return seen;
 }
 
+namespace {
+std::mutex gRuleMutex;
+WriteRefusalRule& InstalledRule() {
+  static WriteRefusalRule rule;
+  return rule;
+}
+}  // namespace
+
+WriteRefusalRule SetWriteRefusalRule(WriteRefusalRule rule) {
+  std::lock_guard lock(gRuleMutex);
+  std::swap(InstalledRule(), rule);
+  return rule;
+}
+
+std::string WriteRefusalOf(const std::string& path) {
+  WriteRefusalRule rule;
+  {
+    std::lock_guard lock(gRuleMutex);
+    rule = InstalledRule();
+  }
+  if (!rule) return {};
+  std::string words = rule(path);
+  if (!words.empty()) return words;
+  // A link is written where it points: the file it names is asked about too. A link the write
+  // would refuse to follow is refused there, in its own words.
+  std::string named;
+  try {
+    named = FileNamedBy(path, kSource);
+  } catch (const Error&) {
+    return {};
+  }
+  return named == path ? std::string() : rule(named);
+}
+
+FileSeen CheckFileToWrite(const std::string& path, const char* source) {
+  const std::string refusal = WriteRefusalOf(path);
+  if (!refusal.empty()) Raise(kPathFileAccess, source, refusal);
+  return SeeFileToReplace(path, source);
+}
+
 int TakeOverFileAttributes(int fd, const FileSeen& seen, const char* source) {
   // What the name holds now, opened as a name only.
   const int named = ::open(seen.path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -444,7 +485,7 @@ int NewFileBeside(const std::string& target, std::string& name) {
 SafeFile::SafeFile(const std::string& path) : path_(path) {
   if (path.empty() || fs::path(path).filename().empty()) Raise(kBadFileName, kSource);
   // A link is followed, so that the file it names is replaced and the link stays.
-  seen_ = SeeFileToReplace(path, kSource);
+  seen_ = CheckFileToWrite(path, kSource);
   path_ = seen_.path;
   fd_ = NewFileBeside(path_, temporary_);
   if (fd_ < 0) {

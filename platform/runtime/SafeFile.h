@@ -4,7 +4,9 @@
 // target's name holds either the whole old file or the whole new one. Every file the program
 // writes goes this way.
 //
-// Before anything is written, the target is checked as every replaced file is (SeeFileToReplace):
+// Before anything is written, the target is checked as every written file is (CheckFileToWrite):
+// first against the files the program itself never lets a write replace (the template database,
+// a database a window has open: WriteRefusalOf), then as every replaced file (SeeFileToReplace):
 // a link is written where it points and stays a link, unless it is another user's in a shared
 // folder (FileNamedBy); a folder, a pipe or a device is refused, and so is another user's file in
 // a shared folder and a file whose permissions give the user no right to write it. A replaced
@@ -16,6 +18,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,12 +48,28 @@ struct FileSeen {
 // what was found, for TakeOverFileAttributes.
 FileSeen SeeFileToReplace(const std::string& path, const char* source);
 
+// The program's own rule of the files no write may replace: the words that refuse writing over
+// `path`, or "" where it may be written. The library knows no such file; the program installs its
+// rule (the template database, a database a window has open) once, before any window opens.
+using WriteRefusalRule = std::function<std::string(const std::string& path)>;
+// Installs `rule` (nullptr: none) and gives the one it replaces.
+WriteRefusalRule SetWriteRefusalRule(WriteRefusalRule rule);
+// The installed rule's words for `path` and for the file it names (its link followed, as the
+// write would follow it); "" where there is no rule or it refuses neither.
+std::string WriteRefusalOf(const std::string& path);
+
+// Every check of a write, in the one place every write of a file passes (SafeFile): the program's
+// rule (WriteRefusalOf raises 75 with its words), then SeeFileToReplace. A command that asks
+// before it replaces a file calls this first, so that a refused name is refused in words before
+// the question, and the write checks it again.
+FileSeen CheckFileToWrite(const std::string& path, const char* source);
+
 class SafeFile {
  public:
   // Makes the temporary file beside the file `path` names (NewFileBeside: the leftovers of
-  // killed saves of the same file go first), once the target passed SeeFileToReplace. A folder
+  // killed saves of the same file go first), once the target passed CheckFileToWrite. A folder
   // that cannot be written raises 75 (76 when it does not exist), and so does a target that
-  // SeeFileToReplace refuses; nothing is touched then.
+  // CheckFileToWrite refuses; nothing is touched then.
   explicit SafeFile(const std::string& path);
   // Removes the temporary file unless it was committed.
   ~SafeFile();

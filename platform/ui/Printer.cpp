@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/ui/Prompt.h"
+#include "platform/ui/WriteRefusal.h"
 
 namespace ui {
 
@@ -42,6 +44,27 @@ qreal& JobLineTop() {
 bool& IntoOfferedFile() {
   static bool offered = false;
   return offered;
+}
+
+// The file a job into a file (a PDF) is written to: a scratch file beside the file the printer
+// names, renamed over it when the job has ended whole, as every file the program writes. The
+// printer names the scratch file while the job runs; it names the user's file again after it.
+struct JobIntoFile {
+  QString target;
+  std::unique_ptr<rt::SafeFile> file;
+};
+JobIntoFile& FileOfJob() {
+  static JobIntoFile job;
+  return job;
+}
+
+// The printer names the user's file again, and what the job wrote goes unless it was committed.
+void DropFileOfJob() {
+  JobIntoFile& job = FileOfJob();
+  if (!job.file) return;
+  job.file.reset();
+  PrinterSlot()->setOutputFileName(job.target);
+  job.target.clear();
 }
 
 // True from a cancelled start of a job until EndPrintJob.
@@ -85,10 +108,11 @@ void RenewPrinter() {
   slot = std::move(fresh);
 }
 
-// Ends a job that failed: what it printed goes out as far as it can, the printer is renewed
-// and the printer error is raised.
+// Ends a job that failed: what it printed goes out as far as it can (into a file: nothing of it,
+// the file stays as it was), the printer is renewed and the printer error is raised.
 [[noreturn]] void Fail(const std::string& what) {
   OpenJob().reset();
+  DropFileOfJob();
   RenewPrinter();
   ForgetOfferedFile();
   rt::Raise(kPrinterError, kSource, "Printer error: " + what);
@@ -112,6 +136,9 @@ bool OfferPdfFile(QPrinter& printer) {
   QString path = FileDialog(request);
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
+  // A name no write may replace is refused in words before the question; the job then ends as
+  // a cancelled one.
+  if (RefuseToWrite(path)) return false;
   if (QFileInfo::exists(path) &&
       MsgBox(path + " already exists.\nDo you want to replace it?", Buttons::YesNo, Icon::Exclamation, kPdfTitle, 2) !=
           Answer::Yes)
@@ -120,6 +147,40 @@ bool OfferPdfFile(QPrinter& printer) {
   printer.setOutputFileName(path);
   IntoOfferedFile() = true;
   return true;
+}
+
+// A job into a file starts its scratch file beside it, which takes every check of a write
+// (rt::SafeFile). A name no write may replace is refused in words and the job ends as a cancelled
+// one, so that the later pages of a batch neither ask nor say it again; any other failure to make
+// the file is the printer's error, in the file's words.
+void StartFileOfJob(QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+  const QString target = printer.outputFileName();
+  if (RefuseToWrite(target)) {
+    ForgetOfferedFile();
+    RaiseCancelled();
+  }
+  JobIntoFile& job = FileOfJob();
+  try {
+    job.file = std::make_unique<rt::SafeFile>(target.toStdString());
+  } catch (const rt::Error& e) {
+    Fail(e.description());
+  }
+  job.target = target;
+  printer.setOutputFileName(QString::fromStdString(job.file->openedName()));
+}
+
+// The job has ended whole: its scratch file takes the user's file's name. A failure (a full
+// disk, a file put at the name meanwhile) is the printer's error; the file stays as it was.
+void CommitFileOfJob() {
+  JobIntoFile& job = FileOfJob();
+  if (!job.file) return;
+  try {
+    job.file->commit();
+  } catch (const rt::Error& e) {
+    Fail(e.description());
+  }
+  DropFileOfJob();
 }
 }  // namespace
 
@@ -136,6 +197,7 @@ void PrintText(const QString& text, const QFont& font, bool endJob, bool samePag
   } else {
     if (CancelledJob()) RaiseCancelled();
     if (NowhereToPrint(printer) && !OfferPdfFile(printer)) RaiseCancelled();
+    StartFileOfJob(printer);
     job = std::make_unique<QPainter>();
     if (!job->begin(&printer)) Fail("the printer could not start the job");
   }
@@ -195,6 +257,7 @@ void EndPrintJob() {
   const bool finished = job->end();
   job.reset();
   if (!finished) Fail("the job could not be finished");
+  CommitFileOfJob();
   ForgetOfferedFile();
 }
 

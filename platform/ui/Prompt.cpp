@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "platform/runtime/MessageSink.h"
 #include "platform/ui/Printer.h"
@@ -66,9 +67,11 @@ QWidget* ActiveOwner() {
 // The question's parent: the asking window's own window.
 QWidget* ParentOf(const QPointer<QWidget>& owner) { return owner ? owner->window() : nullptr; }
 
-// A question above a window kept on top must be kept on top too, or it may open under it.
+// A question is kept on top itself while a window of the program is (its asker or any other):
+// the window manager stacks a window kept on top above every window that is not, so a question
+// that is not would open under it, out of reach, while it takes all the input.
 void KeepAbove(QWidget& question, const QWidget* parent) {
-  if (parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+  if ((parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) || AWindowKeptOnTop(&question))
     question.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
@@ -160,7 +163,7 @@ class DialogPrompts : public PromptHandler {
   }
 
   bool printer(QPrinter& printer) override {
-    QWidget* parent = ActiveOwner();
+    QWidget* parent = ParentOf(ActiveOwner());
     QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
     KeepAbove(*dialog, parent);
     const bool ok = dialog->exec() == QDialog::Accepted && dialog;
@@ -203,6 +206,47 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 }
 
 void MarkPassingWindow(QWidget& window) { window.setProperty(kPassingWindow, true); }
+
+bool AWindowKeptOnTop(const QWidget* except) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  for (const QWidget* top : QApplication::topLevelWidgets())
+    if (top != except && top->isVisible() && !top->isMinimized() &&
+        top->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      return true;
+  return false;
+}
+
+namespace {
+// Gives a window that was kept on top for its question its own flag back once it is hidden,
+// after the hiding is done.
+class GiveBackFlagWhenHidden : public QObject {
+ public:
+  explicit GiveBackFlagWhenHidden(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      QPointer<QWidget> window = static_cast<QWidget*>(watched);
+      deleteLater();
+      QTimer::singleShot(0, window, [window] {
+        if (window && !window->isVisible()) window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+      });
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void KeepAboveWindowsOnTop(QWidget& question) {
+  if (question.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || !AWindowKeptOnTop(&question)) return;
+  const bool visible = question.isVisible();
+  question.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (visible) question.show();
+  new GiveBackFlagWhenHidden(question);
+}
+
+int AskModal(QDialog& question) {
+  KeepAboveWindowsOnTop(question);
+  return question.exec();
+}
 
 bool IsPassingWindow(const QWidget& window) { return window.property(kPassingWindow).toBool(); }
 

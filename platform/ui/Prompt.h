@@ -4,8 +4,10 @@
 //
 // A question opens above the window that asks it: a window may name itself as the owner of
 // its questions, and one that names none is owned by the active window. The question is that
-// window's child, and kept on top as the window is, so that a window kept above the others
-// (a quick summary, a notes editor) never hides the question it asked.
+// window's child, and kept on top while any window of the program is (the asker or another: a
+// quick summary, a notes editor, the status window), so that no window of the program hides a
+// question, whichever window asked it. The program's own windows that wait for an answer open
+// the same way (AskModal).
 #pragma once
 
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
 class QPrinter;
 
 namespace ui {
@@ -98,6 +101,16 @@ QString LastFolderUsed();
 // window, since the question, its child, would go with it while the user reads it.
 void MarkPassingWindow(QWidget& window);
 bool IsPassingWindow(const QWidget& window);
+
+// True while a window of the program other than `except` is shown, not minimised, and kept on
+// top.
+bool AWindowKeptOnTop(const QWidget* except = nullptr);
+// A window of the program that waits for an answer (a modal window of its own) is kept on top
+// while another window of the program is, until it is hidden again, when it goes back to what
+// it was; one already kept on top stays so.
+void KeepAboveWindowsOnTop(QWidget& question);
+// Runs `question` modal (exec), kept above every window of the program kept on top.
+int AskModal(QDialog& question);
 // The printer dialog for the program's printer; false when cancelled.
 bool PrinterDialog();
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -119,6 +122,56 @@ TEST(Prompts, AQuestionOpensAsTheChildOfTheWindowThatAsksItKeptOnTopAsItIs) {
   }
 }
 
+// A window of the program kept on top covers the questions other windows ask, unless they are kept
+// on top too: every road of a question (a message box, an input box, a file dialog, one of the
+// program's own windows waiting for an answer) is, while such a window is shown, and a window of
+// the program's own goes back to what it was once answered.
+TEST(Prompts, AQuestionOfAnyWindowIsKeptOnTopWhileAWindowOfTheProgramIs) {
+  ui::QtTestApp();
+  QWidget document;
+  document.show();
+  QDialog printSelection;  // one of the program's own, shown again and again
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"a message box of the document", [&] { ui::MsgBox(&document, "Do you want to quit this simulation?", ui::Buttons::YesNo); }},
+      {"an input box", [] { ui::InputBox("What is the DB Query?", "DB Query"); }},
+      {"a file dialog of the document",
+       [&] {
+         ui::FileRequest request;
+         request.kind = ui::FileRequest::Kind::Save;
+         request.title = "Save RUVX File";
+         request.owner = &document;
+         ui::FileDialog(request);
+       }},
+      {"a window of the program's own", [&] { ui::AskModal(printSelection); }},
+  };
+  for (const bool summaryShown : {true, false}) {
+    QWidget summary(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    if (summaryShown) summary.show();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (summaryShown ? ", a summary kept on top" : ", no window kept on top"));
+      document.activateWindow();
+      QCoreApplication::processEvents();
+      bool onTop = !summaryShown;
+      QTimer user;
+      QObject::connect(&user, &QTimer::timeout, [&] {
+        if (QWidget* question = QApplication::activeModalWidget()) {
+          onTop = question->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+          question->close();
+        }
+      });
+      user.start(10);
+      c.ask();
+      EXPECT_EQ(onTop, summaryShown);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(printSelection.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+  }
+}
+
 // A window that goes while its question waits takes the question with it; the asker gets the
 // question's cancelling answer.
 TEST(Prompts, AQuestionGoesWithTheWindowThatAskedIt) {
@@ -176,6 +229,39 @@ TEST(Printing, PlainTextGoesToThePrinterPageByPage) {
   } catch (const rt::Error& e) {
     EXPECT_EQ(e.number(), 482);
   }
+}
+
+// A job into a PDF file writes beside the file and takes its name only when the job has ended
+// whole: until then the old file stands as it was, a link stays a link, and no scratch file is
+// left beside it.
+TEST(Printing, APdfIsWrittenBesideItsFileAndRenamedIntoPlace) {
+  ui::QtTestApp();
+  QTemporaryDir dir;
+  const QString real = dir.filePath("Economics.pdf"), link = dir.filePath("Latest.pdf");
+  {
+    QFile old(real);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the printout of last week");
+  }
+  ASSERT_TRUE(QFile::link(real, link));
+  QPrinter& printer = ui::ProgramPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(link);
+  ui::PrintText("Economics\r\nFeed 1.25 $/hd/d", QFont("Courier New", 10), false);
+  ui::PrintText("Environment", QFont("Courier New", 10), false);
+  auto contents = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  EXPECT_EQ(contents(real), "the printout of last week");  // the job is still open
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+  ui::EndPrintJob();
+  EXPECT_TRUE(contents(real).startsWith("%PDF"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            (QStringList{"Economics.pdf", "Latest.pdf"}));
+  EXPECT_EQ(printer.outputFileName(), link);  // the printer names the user's file again
+  printer.setOutputFileName(QString());
 }
 
 TEST(Twips, FifteenTwipsAPixelAtNinetySixDotsPerInch) {

@@ -1,5 +1,6 @@
 // For test programs: the one QApplication that widget tests need, made on first use and
-// headless unless the caller chose a platform. Without a session's runtime folder
+// headless unless the caller chose a platform. It is the program's own (ui::Application), whose
+// last handler tells an error that reaches the event loop, so that tests see what a user sees. Without a session's runtime folder
 // (XDG_RUNTIME_DIR) Qt would make one in the temporary folder and leave it there: the test
 // program gets one of its own, removed when it ends.
 #pragma once
@@ -8,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <ostream>
+
+#include "platform/ui/CommandErrors.h"
 
 namespace ui {
 
@@ -23,7 +26,7 @@ inline QApplication& QtTestApp() {
     return true;
   }();
   (void)runtimeFolder;
-  static QApplication* app = new QApplication(argc, argv);  // lives until the process ends
+  static QApplication* app = new Application(argc, argv);  // lives until the process ends
   return *app;
 }
 
