@@ -284,8 +284,14 @@ void frmDatabase::cmdRefresh_Click() {
 }
 
 void frmDatabase::closeEvent(QCloseEvent* event) {
-  if (SettlePendingChanges()) event->accept();
-  else event->ignore();
+  if (!SettlePendingChanges()) {
+    event->ignore();
+    return;
+  }
+  // The window itself goes later, with the event loop; its hold on the database goes now, so
+  // that what the close leads to (the document's compaction) finds the file free.
+  database_.close();
+  event->accept();
 }
 
 bool frmDatabase::CloseViewers(QMdiArea* area, const QObject* opener) {
