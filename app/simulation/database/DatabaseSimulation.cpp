@@ -354,8 +354,6 @@ bool DatabaseSimulation::PenHasDiets() {
 }
 
 void DatabaseSimulation::WalkPens() {
-  // The allocation tells the Projection records this run adds from those kept of earlier runs.
-  if (in_.Option1 == 0) Step([&] { MarkProjectionRun(Db()); });
   Step([&] { pens_ = ReadStored("SelectPen"); });
   Step([&] {
     // The table the projection modes add to must be there before the first pen.
@@ -437,8 +435,10 @@ void DatabaseSimulation::Close() {
 void DatabaseSimulation::Finish() {
   // The last pen is stored: a Cancel now ends the run before its allocation.
   EndIfCancelled();
-  TellWhatWasNotDone();
-  if (!toldLines_.empty()) Notice(ToldText(), ui::Icon::Information);
+  // One notice ends the run: what it did not do, then what it passed over.
+  std::string notice = WhatWasNotDone();
+  if (!toldLines_.empty()) notice += (notice.empty() ? "" : "\r\n\r\n") + ToldText();
+  if (!notice.empty()) Notice(notice, recordsWritten_ > 0 ? ui::Icon::Information : ui::Icon::Exclamation);
   if (!RunLog.empty() && window_.ShowRunLog) Step([&] { window_.ShowRunLog(RunLog); });
   if (window_.ClearNeedsCalculation) window_.ClearNeedsCalculation();
   if (window_.UpdateDataResult) Step([&] { window_.UpdateDataResult(); });
@@ -460,9 +460,9 @@ std::string DatabaseSimulation::EndPointWords() const {
   return words;
 }
 
-void DatabaseSimulation::TellWhatWasNotDone() {
+std::string DatabaseSimulation::WhatWasNotDone() {
   // The animals without a record stand in the run's log, which the window shows at the end; a
-  // run that wrote nothing says so in a message as well, with why.
+  // run that wrote nothing says so in the run's last notice as well, with why.
   std::string unreached;
   if (!noEndPoint_.empty()) {
     const size_t n = noEndPoint_.size();
@@ -473,11 +473,11 @@ void DatabaseSimulation::TellWhatWasNotDone() {
     unreached += ".";
     RunLog += unreached + "\r\n";
   }
-  if (recordsWritten_ > 0) return;
+  if (recordsWritten_ > 0) return {};
   std::string nothing = "The calculation wrote no records.";
   if (deleteProjectionsPending_) nothing += " The projections of the previous calculation are kept.";
   RunLog += nothing + "\r\n";
-  Notice(unreached.empty() ? nothing : unreached + "\r\n\r\n" + nothing, ui::Icon::Exclamation);
+  return unreached.empty() ? nothing : unreached + "\r\n\r\n" + nothing;
 }
 
 std::string DatabaseSimulation::ToldText() const {

@@ -304,9 +304,9 @@ class DatabaseSimulation {
   // "Delete previous projection calculation": the earlier projections go with the run's first
   // record, in its pen's transaction, so that a run that has nothing to write keeps them.
   void DeletePreviousProjections();
-  // What the run did not do, told at its end: the animals that reached no end point, and a run
-  // that wrote no record.
-  void TellWhatWasNotDone();
+  // What the run did not do, for the notice at its end (empty when it wrote records): the
+  // animals that reached no end point, and a run that wrote no record.
+  std::string WhatWasNotDone();
   std::string EndPointWords() const;  // the end point the window names, in the words of the tab
   // The text of the last statement that wrote a record, kept while the fields it names stay.
   struct RecordStatement {
@@ -354,6 +354,7 @@ class DatabaseSimulation {
   bool flag1_ = false;
   bool nullAFSBWNoticeShown_ = false;
   bool deleteProjectionsPending_ = false;
+  bool projectionRunMarked_ = false;
   long recordsWritten_ = 0;
   std::vector<std::string> noEndPoint_;  // the animals without a record for want of an end point
   bool desiredDaysUnreadable_ = false;

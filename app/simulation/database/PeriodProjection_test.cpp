@@ -219,13 +219,16 @@ TEST(PeriodProjection, APenWithoutDietsIsNamedOnce) {
     h.in.Option1 = option1;
     ASSERT_TRUE(h.Run()) << option1;
     EXPECT_EQ(h.prompts.messages(),
-              std::vector<QString>{"Some records were not calculated as the options ask:\r\n\r\nPen 10 holds 1 "
-                                   "animal but no diet: its animal was not calculated."})
+              std::vector<QString>{"The calculation wrote no records.\r\n\r\nSome records were not calculated as "
+                                   "the options ask:\r\n\r\nPen 10 holds 1 animal but no diet: its animal was not "
+                                   "calculated."})
         << option1;
     EXPECT_TRUE(h.model.Calls.empty()) << option1;
     EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 0) << option1;
     EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE DOF IS NOT NULL"), 0) << option1;
-    EXPECT_EQ(h.runLog, "Pen:  10\r\n. Not calculated: it holds 1 animal but no diet\r\n") << option1;
+    EXPECT_EQ(h.runLog, "Pen:  10\r\n. Not calculated: it holds 1 animal but no diet\r\nThe calculation wrote no "
+                        "records.\r\n")
+        << option1;
   }
 }
 
@@ -246,7 +249,10 @@ TEST(PeriodProjection, APeriodBeforeThePensDietsIsAskedAbout) {
   PeriodByPeriod(h).execute("UPDATE Diet SET iDate = iDate + 100 WHERE PenRecord = 1");
   h.prompts.answer(ui::Answer::Ignore);
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.prompts.messages(), std::vector<QString>{noRow});
+  // The two periods run reach no low Choice within the diets the pen has left.
+  EXPECT_EQ(h.prompts.messages(),
+            (std::vector<QString>{noRow, "1 animal reached the end point \"low Choice\" on no day of its feeding and has "
+                                         "no record: N-1.\r\n\r\nThe calculation wrote no records."}));
   EXPECT_EQ(h.model.Calls.size(), 2u);
   EXPECT_EQ(h.runLog.find("Animal:  1\r\n. Period of Mar/01/2024 not calculated: there is no diet\r\n"), 0u);
 }

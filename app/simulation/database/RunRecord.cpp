@@ -2,6 +2,7 @@
 // statements that insert or update one record with them.
 #include <cstring>
 
+#include "app/allocation/FeedAllocation.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/UnitConv.h"
 #include "app/shell/ProgramState.h"
@@ -119,6 +120,13 @@ void DatabaseSimulation::DeletePreviousProjections() {
 
 void DatabaseSimulation::InsertRecord(const char* table, const Fields& fields) {
   DeletePreviousProjections();
+  // The allocation tells the Projection records this run adds from those kept of earlier runs.
+  // The mark goes with the first of them, in its pen's transaction: a run that stores nothing
+  // leaves the mark, and the shares, of the run before.
+  if (!projectionRunMarked_ && std::strcmp(table, "Projection") == 0) {
+    MarkProjectionRun(Db());
+    projectionRunMarked_ = true;
+  }
   if (!insert_.writes(table, fields)) {
     std::string names, marks;
     insert_.table = table;
