@@ -99,9 +99,10 @@ TEST(FeedRequirement, RunsOfTheSearch) {
     EXPECT_NEAR(row("EndBW"), row("StartBW") + row("pADG") * row("DOF"), 1e-9) << c.name;
     EXPECT_EQ(SimulationContext.DailyRelativeDMI(60), c.rdmi) << c.name;
     if (c.lastGain) {
-      // By mean body weight: maintenance of 1 % of the weight and 4 kg a kg of gain, every day.
+      // By mean body weight: maintenance of 1 % of the weight and 4 kg a kg of gain, every day
+      // but day 0, which the mode leaves out of its means (the 60 days from 289.5 to 378 kg).
       EXPECT_TRUE(h.model.Calls.back().Settings(Setting::MeanBWModel)) << c.name;
-      EXPECT_NEAR(row("pFFM"), 0.01 * (288 + 378) / 2, 1e-9) << c.name;
+      EXPECT_NEAR(row("pFFM"), 0.01 * (288 + 1.5 + 378) / 2, 1e-9) << c.name;
       EXPECT_NEAR(row("pDMI") - row("pFFM"), 6, 1e-9) << c.name;
     }
   }

@@ -287,8 +287,11 @@ TEST(FeedlotLayouts, AnAnimalTakenOutOfEveryPenIsNamedAndCountedNoMore) {
       ASSERT_TRUE(r.run());
       const char* table = option1 ? "Period" : "Projection";
       const double fed = r.value("SELECT Sum(FeedFed * IIf(Metric, 1, 0.4536)) FROM Diet").toDouble();
+      // In gain projection the records of this run share the feed; those kept of the run before
+      // keep the figures it gave them.
       const std::string allocated =
-          std::string("SELECT Sum(cTotalDMI * IIf(Metric, 1, 0.4536)) FROM ") + table;
+          std::string("SELECT Sum(cTotalDMI * IIf(Metric, 1, 0.4536)) FROM ") + table +
+          (option1 ? "" : " WHERE ProjectionRecord >= (SELECT FirstRecord FROM ProjectionRun)");
       EXPECT_NEAR(r.value(allocated).toDouble(), fed, 1);
       r.execute(std::string("UPDATE Animal SET PenID = ") + pen + " WHERE AnimalRecord = 6");
       ASSERT_TRUE(r.run());
