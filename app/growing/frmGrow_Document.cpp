@@ -1,6 +1,7 @@
 // The window's document commands: Save and "&As" write the window's inputs to a document file,
 // Load reads one back (also the pending document of a new window), field by field in file
 // order, so that whatever a failing or older file does not hold keeps the window's value.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -123,9 +124,13 @@ void SetOption(QRadioButton* option, bool value) {
   if (value) {
     option->setChecked(true);
   } else if (option->isChecked()) {
-    option->setAutoExclusive(false);
+    // An exclusive set keeps its selected member: it lets go of it for this one change.
+    QButtonGroup* group = option->group();
+    if (group) group->setExclusive(false);
+    else option->setAutoExclusive(false);
     option->setChecked(false);
-    option->setAutoExclusive(true);
+    if (group) group->setExclusive(true);
+    else option->setAutoExclusive(true);
   }
 }
 
