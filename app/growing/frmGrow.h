@@ -110,6 +110,8 @@ class frmGrow : public QWidget {
   void ShowBoxValue(int field, double value, const std::string& typed, bool typedMetric, bool quietly = false);
   // A period-grid cell as a number: its kept value, or the text read with ToDouble.
   double PeriodCellValue(int row, int column) const;
+  // Shows `value` in the ME (7) or diet-cost (8) cell of a period row rounded and keeps it whole.
+  void ShowPeriodCellValue(int row, int column, double value);
   void NoteUnitRightClick(int index, Qt::MouseButton button);
   void SwitchEnvironmentUnits(int index);
   // The window's calculation log, made on first use.
@@ -365,6 +367,18 @@ class frmGrow : public QWidget {
   void NewEnvironmentFile();
   void OpenEnvironmentFile();
   void SaveEnvironmentFile();
+  // Writes the grid to an environment file: with `intoNamedFile` to the one the box names,
+  // without a dialog (when it names one), else to the file chosen in the save dialog. A cell
+  // the file could not hold is named and nothing is written. True when the file was written.
+  bool SaveEnvironmentGrid(bool intoNamedFile);
+  // The grid's cells as an environment file last held them (read or saved), or as New or a
+  // document's load left them: a grid that differs holds edits that no file keeps.
+  EnvironmentCells EnvironmentAsRead{};
+  bool EnvironmentEdited() const;
+  // Before a document is saved, closed or replaced: edits of the grid that no file keeps are
+  // asked about (Yes saves them to the environment file). False when the user cancelled or the
+  // file was not written; true to go on.
+  bool KeepEnvironmentEdits(bool cancelOffered = true);
   void ViewEnvironmentFile();
   // The grid's values for a simulation, in metric units (see EnvironmentSeries.h).
   void ReadAllEnvironmentInfo(rt::DoubleArray& table) const;
@@ -386,8 +400,11 @@ class frmGrow : public QWidget {
   std::array<rt::Array<std::string>, 16> QORDAGroupFeeds;      // [group](field, feed)
   // The program's command line as the window reads it at its load; replaceable for tests.
   static std::function<std::string()> ProgramCommandLine;
-  // Reads the file; on success the window's set is replaced by the file's.
-  bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount);
+  // Reads the file; on success the window's set is replaced by the file's, else `fault` says
+  // what the file lacks.
+  bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, std::string& fault);
+  // No ration file: no name, an empty set and the list's "Not available".
+  void ClearRationGroups();
   // What the window's start and the loading of a document do with a ration-information file:
   // read it, then name it and list its groups, or show the failure message.
   bool LoadQORDAFile(const std::string& path);

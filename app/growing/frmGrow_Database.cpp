@@ -327,8 +327,10 @@ void frmGrow::CheckInputFilePath(int index) {
 }
 
 void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
-  const bool quit =
+  bool quit =
       ui::MsgBox("Do you want to quit this simulation?", ui::Buttons::YesNo, ui::Icon::None, "Exit?") == ui::Answer::Yes;
+  // The environment grid's edits that no file keeps go with the window unless the user says.
+  if (quit && !KeepEnvironmentEdits(!mainWindowClosing)) quit = false;
   const std::string path = InputCell(kDatabaseBox)->text().toStdString();
   if (quit && Check15[1]->checkState() == Qt::Checked && FileExists(path) && !IsTemplateDatabase(path)) {
     frmStatus& status = frmStatus::Shared();

@@ -515,10 +515,11 @@ TEST_F(GrowWindow, TheEnvironmentGridConvertsItsOwnColumns) {
   EXPECT_EQ(w->FG2->TextMatrix(1, 5), "31.069");
   EXPECT_EQ(w->FG2->TextMatrix(1, 6), "23.622");
   EXPECT_EQ(w->FG2->TextMatrix(1, 8), "80");
-  EXPECT_EQ(w->FG2->TextMatrix(2, 1), "0.0");
+  EXPECT_EQ(w->FG2->TextMatrix(2, 1), "");  // an empty cell stays empty
   EXPECT_TRUE(ruvx::MetricUnits);  // the window's own units do not change
   w->Option5[0]->setChecked(true);
   EXPECT_EQ(w->FG2->TextMatrix(1, 1), "10.0");
+  EXPECT_EQ(w->FG2->TextMatrix(2, 1), "");
   EXPECT_EQ(w->FG2->TextMatrix(1, 5), "50.001");  // 31.069 mph, as shown, back in km/h
   EXPECT_EQ(w->FG2->TextMatrix(0, 1), "Tc, oC");
 }
