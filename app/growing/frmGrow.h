@@ -12,10 +12,12 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/growing/AdjustedFinalWeight.h"
+#include "app/growing/DocumentFile.h"
 #include "app/growing/EnvironmentFile.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Variant.h"
@@ -148,10 +150,10 @@ class frmGrow : public QWidget {
   std::array<rt::Array<std::string>, 16> PeriodFeeds;
   std::string QORDAFileName;
   std::string DocumentPath;
-  // The files the loaded document names by a name found beside the document (records 5, 30, 32
-  // and 91): the path it was found at, which the window uses, and the name as the document gave
-  // it, which Save writes back while the window still names that path and the name still leads
-  // there from the document's folder, so that a document and its files can move together.
+  // The files the loaded document names (records 5, 30, 32 and 91): the path the name led to,
+  // which the window uses, and the name as the document gave it, its bytes as they were, which
+  // Save writes back while the window still names that path and the name still leads there from
+  // the document's folder, so that a document and its files can move together.
   struct GivenFileName {
     std::string found;
     std::string given;
@@ -270,8 +272,34 @@ class frmGrow : public QWidget {
   // `previousPath` (Save as: the name it had), else where the user's files were last.
   void SaveDocument(const std::string& previousPath = {});
   void SaveDocumentAs();
-  // The text Save writes for a record that names a file, given the path the window holds.
-  std::string FileNameToWrite(int record, const std::string& current) const;
+  // A value of the window that the document cannot hold: the words that name it and its box,
+  // and the control that shows it (none for the ration file's name).
+  struct RefusedValue {
+    QString message;
+    QWidget* control = nullptr;
+  };
+  // The window's records as the document keeps them, but for the names of files: its options,
+  // checks and boxes as the document's bytes. False, with `refused` (when given) for the first
+  // value the document cannot hold: a text with a character beyond its 8-bit ones, a double
+  // quote or a line break, or a periods box that does not read back as a count (" 3").
+  bool DocumentRecordsOfWindow(DocumentData& data, RefusedValue* refused) const;
+  // The bytes Save writes for a record that names a file (5, 30, 32, 91): the name as the
+  // document gave it while the window still names the file it led to and it leads there from
+  // the document's folder, else the path the window holds. False, with `refused` (when given),
+  // when the document cannot hold that path.
+  bool FileNameToWrite(int record, std::string& bytes, RefusedValue* refused) const;
+  // Shows why a Save wrote nothing, with the control of the value on its tab.
+  void RefuseDocumentValue(const RefusedValue& refused);
+  // The records of a new window, taken before its first load: what a document that lacks a
+  // record (an older version, a file that ends early) gives the window.
+  DocumentData NewWindowRecords;
+  // Check32, which no document holds, as a new window has it; a load sets it so.
+  Qt::CheckState NewWindowCheck32 = Qt::Unchecked;
+  // One record of a document applied to the window; `fromFile`: read from the document (a
+  // name of a file is then kept as given), not a new window's value.
+  void ApplyDocumentRecord(int record, const FieldValue& value, bool fromFile);
+  // The new window's value of every record not in `applied` (which receives them).
+  void ApplyNewWindowRecords(std::set<int>& applied);
   // Steps of a load that read the files the document names, and the result refresh of its
   // database; each hands over to the routine of the concern that owns the file.
   void ReadDocumentRationFile();
