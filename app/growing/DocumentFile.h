@@ -92,9 +92,10 @@ struct DocumentData {
 };
 
 // The document as text, written by `version` (records 2 to 4). Every record 5 to 150 is
-// written; one the data lacks is written empty, 0 or #FALSE#. A double quote in a text is
-// written as a single quote and a line break as a blank, since the format has no escape and
-// would not read such a text back.
+// written; one the data lacks is written empty, 0 or #FALSE#. The window refuses a text with a
+// double quote or a line break before it saves (DocumentBytesOfText); should one reach this
+// writer, the quote is written as a single quote and the line break as a blank, since the
+// format has no escape and would not read such a text back.
 std::string DocumentText(const DocumentData& data, const DocumentVersion& version);
 // Writes DocumentText to `path` through a temporary file that replaces the old one only when
 // the whole text is written, so a failed save leaves the old document intact. Raises 75 when

@@ -390,7 +390,8 @@ class frmGrow : public QWidget {
   EnvironmentCells EnvironmentGridCells() const;
   void SetEnvironmentGridCells(const EnvironmentCells& cells);
   // Reads a monthly environment file into FG2 (see ruvx::ReadEnvironmentFile); the caller
-  // selects Option5 from `metric` afterwards.
+  // selects Option5 from `metric` afterwards. A file that cannot be used leaves the grid as it
+  // was and says why in `errText`.
   bool ReadEnvironmentFile(const std::string& path, bool& metric, std::string& errText);
   void NewEnvironmentFile();
   void OpenEnvironmentFile();
