@@ -315,10 +315,17 @@ TEST_F(SampleDocument, ANameTheDocumentCannotHoldIsRefusedAtSave) {
 // document whose files are not beside it, or that names no ration file, leaves nothing of the
 // sample's files in the window, and its Save writes its own names back.
 TEST_F(SampleDocument, ALoadedDocumentKeepsNothingOfTheFilesOfTheOneBefore) {
-  QTemporaryDir other;
+  QTemporaryDir other, shortened;
   const QByteArray sample = Contents(kSamples + "/Sample.RVX");
   const QString alone = other.filePath("Alone.RVX"), unnamed = other.filePath("Unnamed.RVX");
-  for (const auto& [path, text] : {std::pair{alone, sample}, std::pair{unnamed, QByteArray(sample).replace("\"Sample.Lst\"", "\"\"")}}) {
+  // Beside the third, the ration file and an environment file of ten months.
+  const QString tenMonths = shortened.filePath("Sample.RVX");
+  QByteArray months = Contents(kSamples + "/Sample.Dat");
+  months.truncate(months.indexOf("\"5\",\"13\""));
+  for (const auto& [path, text] :
+       {std::pair{alone, sample}, std::pair{unnamed, QByteArray(sample).replace("\"Sample.Lst\"", "\"\"")},
+        std::pair{tenMonths, sample}, std::pair{shortened.filePath("Sample.Dat"), months},
+        std::pair{shortened.filePath("Sample.Lst"), Contents(kSamples + "/Sample.Lst")}}) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
@@ -331,6 +338,10 @@ TEST_F(SampleDocument, ALoadedDocumentKeepsNothingOfTheFilesOfTheOneBefore) {
   } cases[] = {
       {alone, {"The QORDA information file 'Sample.Lst' was not found.", environmentGone}, "Sample.Lst"},
       {unnamed, {environmentGone}, ""},
+      {tenMonths,
+       {"The monthly environment file '" + shortened.filePath("Sample.Dat") +
+        "' cannot be used: the file ends before line 12 (Nov); it needs twelve month lines. Nothing of it was used."},
+       shortened.filePath("Sample.Lst").toStdString()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document.toStdString());
@@ -349,6 +360,11 @@ TEST_F(SampleDocument, ALoadedDocumentKeepsNothingOfTheFilesOfTheOneBefore) {
     EXPECT_FALSE(w->Check32->isChecked());
     EXPECT_FALSE(w->NeedsCalculation);
     EXPECT_EQ(w->QORDAFileName, c.rationFile);
+    if (c.document == tenMonths) {
+      EXPECT_EQ(w->QORDAList->count(), 3);  // its own ration file, found beside it
+      EXPECT_EQ(w->FG2->TextMatrix(1, 1), "");
+      continue;
+    }
     ASSERT_EQ(w->QORDAList->count(), 1);
     EXPECT_EQ(w->QORDAList->item(0)->text(), "Not available");
     EXPECT_FALSE(w->QORDAList->isEnabled());
