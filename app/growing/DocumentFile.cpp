@@ -245,6 +245,47 @@ int32_t PeriodCountOf(const std::string& text) {
   return rt::CLng(value);
 }
 
+QString TextOfDocumentBytes(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+bool DocumentBytesOfText(const QString& text, std::string& bytes, std::string& fault) {
+  std::string out;
+  out.reserve(static_cast<size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                           ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                           : text.at(i).unicode();
+    if (c == '"') {
+      fault = "the document cannot keep a double quote in a text";
+      return false;
+    }
+    if (c == '\r' || c == '\n') {
+      fault = "the document cannot keep a line break in a text";
+      return false;
+    }
+    if (c > 0xFF) {
+      fault = "the document keeps 8-bit characters only, and '" + QString::fromUcs4(&c, 1).toStdString() +
+              "' is not one of them";
+      return false;
+    }
+    out.push_back(static_cast<char>(c));
+  }
+  bytes = std::move(out);
+  return true;
+}
+
+std::string PeriodCountFault(const std::string& text) {
+  int32_t count = 0;
+  try {
+    count = PeriodCountOf(text);
+  } catch (const rt::Error&) {
+    return "which the document cannot read back as a number of periods";
+  }
+  if (count < 0 || count > kMaxPeriod) return "which is not a number of periods from 0 to " + std::to_string(kMaxPeriod);
+  return {};
+}
+
 std::string DocumentText(const DocumentData& data, const DocumentVersion& version) {
   std::string out;
   Line(out, Quoted(kDocumentKind));

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "platform/runtime/Error.h"
 
 namespace ruvx {
@@ -90,9 +92,10 @@ struct DocumentData {
 };
 
 // The document as text, written by `version` (records 2 to 4). Every record 5 to 150 is
-// written; one the data lacks is written empty, 0 or #FALSE#. A double quote in a text is
-// written as a single quote and a line break as a blank, since the format has no escape and
-// would not read such a text back.
+// written; one the data lacks is written empty, 0 or #FALSE#. The window refuses a text with a
+// double quote or a line break before it saves (DocumentBytesOfText); should one reach this
+// writer, the quote is written as a single quote and the line break as a blank, since the
+// format has no escape and would not read such a text back.
 std::string DocumentText(const DocumentData& data, const DocumentVersion& version);
 // Writes DocumentText to `path` through a temporary file that replaces the old one only when
 // the whole text is written, so a failed save leaves the old document intact. Raises 75 when
@@ -118,5 +121,17 @@ DocumentReading ReadDocumentFile(const std::string& path);
 // The period count written in record 13's text: the whole number of "0" + text (empty counts as
 // 0); raises 13 when that is no number.
 int32_t PeriodCountOf(const std::string& text);
+
+// ---- texts between the window and the file ----
+// The document keeps its texts and file names as 8-bit characters, Latin-1, each between double
+// quotes on one line. The window holds them as text.
+QString TextOfDocumentBytes(const std::string& bytes);
+// `text` as the document's bytes. False when the document cannot hold it, with `fault` saying
+// why in words: a character that is not one of its 8-bit characters (never written as "?"), a
+// double quote or a line break, which the format has no way to write.
+bool DocumentBytesOfText(const QString& text, std::string& bytes, std::string& fault);
+// Why record 13's text cannot be written as the document's period count ("" when it can): one
+// that does not read back as a count, or more periods than a document holds.
+std::string PeriodCountFault(const std::string& text);
 
 }  // namespace ruvx

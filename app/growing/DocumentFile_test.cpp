@@ -120,6 +120,42 @@ TEST(DocumentFile, EveryFieldSurvivesARoundTrip) {
   }
 }
 
+// Texts go between the window and the file as the document's 8-bit characters: every byte a
+// text read from a file can hold comes back as it was, and a text the document cannot hold is
+// refused with the reason, never written with another character in its place.
+TEST(DocumentFile, TextsAreTheDocumentsEightBitCharactersOrRefused) {
+  std::string every;
+  for (int b = 1; b < 256; ++b)
+    if (b != '"' && b != '\r' && b != '\n') every.push_back(static_cast<char>(b));
+  std::string bytes, fault;
+  ASSERT_TRUE(ruvx::DocumentBytesOfText(ruvx::TextOfDocumentBytes(every), bytes, fault));
+  EXPECT_EQ(bytes, every);
+  ASSERT_TRUE(ruvx::DocumentBytesOfText(QString::fromUtf8("gw São"), bytes, fault));
+  EXPECT_EQ(bytes, "gw S\xe3o");
+
+  const struct {
+    const char* text;  // UTF-8
+    const char* fault;
+  } refused[] = {
+      {"gw Ферма", "the document keeps 8-bit characters only, and 'Ф' is not one of them"},
+      {"pen \xF0\x9F\x90\x84", "the document keeps 8-bit characters only, and '\xF0\x9F\x90\x84' is not one of them"},
+      {"Pen \"12\"", "the document cannot keep a double quote in a text"},
+      {"two\r\nlines", "the document cannot keep a line break in a text"},
+  };
+  for (const auto& r : refused) {
+    bytes = "kept";
+    EXPECT_FALSE(ruvx::DocumentBytesOfText(QString::fromUtf8(r.text), bytes, fault)) << r.text;
+    EXPECT_EQ(fault, r.fault);
+    EXPECT_EQ(bytes, "kept");
+  }
+
+  // The period count is written as a text that must read back as one.
+  for (const char* count : {"", "3", "15", "2.5"}) EXPECT_EQ(ruvx::PeriodCountFault(count), "") << count;
+  EXPECT_EQ(ruvx::PeriodCountFault(" 3"), "which the document cannot read back as a number of periods");
+  EXPECT_EQ(ruvx::PeriodCountFault("three"), "which the document cannot read back as a number of periods");
+  EXPECT_EQ(ruvx::PeriodCountFault("16"), "which is not a number of periods from 0 to 15");
+}
+
 TEST(DocumentFile, SmallDocumentHasItsExactText) {
   DocumentData d;
   d.setText(5, "");

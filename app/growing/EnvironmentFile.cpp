@@ -1,25 +1,125 @@
-// Reading and writing the monthly environment file.
+// Reading, checking and writing the monthly environment file.
 #include "app/growing/EnvironmentFile.h"
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/growing/SequentialItems.h"
+#include "app/growing/WindowTexts.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 
 namespace ruvx {
+
+namespace {
+
+// A file of the flag and 96 values takes about a kilobyte; one far larger is no such file, and
+// is not read into memory to find that out.
+constexpr std::uintmax_t kLargestFile = 64 * 1024;
+
+// The range of each value column, metric and English: temperatures in °C / °F, humidity in %,
+// hours of sunlight a day, wind in km/h / mph, mud and hair depth in cm / in, the hair-coat
+// code 1 to 4.
+struct Range {
+  double low, high;
+};
+constexpr std::array<Range, 8> kMetricRanges{{{-60, 60}, {-60, 60}, {0, 100}, {0, 24}, {0, 200}, {0, 100}, {0, 10}, {1, 4}}};
+constexpr std::array<Range, 8> kEnglishRanges{{{-76, 140}, {-76, 140}, {0, 100}, {0, 24}, {0, 125}, {0, 40}, {0, 4}, {1, 4}}};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The units flag as the sequential reader takes a flag: #TRUE#, #FALSE#, True, False or a
+// number, in any letter case.
+bool FlagOf(const std::string& item, bool& metric) {
+  const std::string upper = rt::UpperCase(item);
+  double number = 0;
+  if (upper == "#TRUE#" || upper == "TRUE") metric = true;
+  else if (upper == "#FALSE#" || upper == "FALSE") metric = false;
+  else if (rt::ParseNumber(item, number)) metric = number != 0;
+  else return false;
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+  return text;
+}
+
+// "line 5 (Apr)": the line a month stands on (empty lines before it are passed over).
+std::string MonthLine(int line, int month) {
+  return "line " + std::to_string(line) + " (" + kMonthNames.at(static_cast<size_t>(month)) + ")";
+}
+
+// The words that refuse the file.
+std::string Refused(const std::string& path, const std::string& reason) {
+  return "The monthly environment file '" + path + "' cannot be used: " + reason + ". Nothing of it was used.";
+}
+
+// Reads the file's lines into `cells` and `metric`; "" when it holds what it should, else the
+// reason.
+std::string ReadLines(const std::string& path, bool& metric, EnvironmentCells& cells) {
+  SequentialReader in(path);
+  if (in.OnlyBlanksLeft()) return "the file is empty";
+  const SequentialReader::LineItems flag = in.ReadLine();
+  if (flag.items.size() != 1 || flag.garbled || !FlagOf(flag.items[0], metric))
+    return "line 1 holds " + std::string(flag.items.empty() ? "nothing" : Quoted(Joined(flag.items))) +
+           " where the units flag stands alone (#TRUE# for metric values, #FALSE# for English ones)";
+  for (int m = 0; m < 12; ++m) {
+    if (in.OnlyBlanksLeft()) return "the file ends before " + MonthLine(in.Line(), m) + "; it needs twelve month lines";
+    const int line = in.Line();
+    const SequentialReader::LineItems month = in.ReadLine();
+    if (month.items.size() != 8)
+      return MonthLine(line, m) + " holds " + std::to_string(month.items.size()) +
+             (month.items.size() == 1 ? " value" : " values") + " instead of 8";
+    if (month.garbled) return MonthLine(line, m) + " holds a quoted value without its closing quote or with text after it";
+    for (int v = 0; v < 8; ++v) {
+      const std::string& text = month.items[static_cast<size_t>(v)];
+      const std::string fault = EnvironmentCellFault(v, text, metric);
+      if (!fault.empty())
+        return MonthLine(line, m) + ", " + EnvironmentGridTitle(v + 1, metric) + ": " + Quoted(text) + " " + fault;
+      cells[static_cast<size_t>(m)][static_cast<size_t>(v)] = text;
+    }
+  }
+  if (!in.OnlyBlanksLeft()) return "line " + std::to_string(in.Line()) + " holds more than the twelve months";
+  return {};
+}
+
+}  // namespace
+
+std::string EnvironmentCellFault(int column, const std::string& text, bool metric) {
+  if (text.find_first_not_of(" \t") == std::string::npos) return {};
+  double value = 0;
+  if (!rt::ParseNumber(text, value) || !std::isfinite(value)) return "is not a number";
+  const Range range = (metric ? kMetricRanges : kEnglishRanges).at(static_cast<size_t>(column));
+  if (value < range.low || value > range.high)
+    return "lies outside " + rt::NumberText(range.low) + " to " + rt::NumberText(range.high);
+  return {};
+}
 
 bool ReadEnvironmentFile(const std::string& path, bool& metric, std::string& errText, EnvironmentCells& cells) {
   std::error_code ec;
   // A document may name no file or one that is gone; it loads without a message.
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return true;
   try {
-    SequentialReader in(path);
-    metric = in.ReadFlag();
-    for (auto& month : cells)
-      for (auto& cell : month) cell = in.ReadText();
+    if (std::filesystem::file_size(path, ec) > kLargestFile) {
+      errText = Refused(path, "it is far larger than a monthly environment file");
+      return false;
+    }
+    bool readMetric = metric;
+    EnvironmentCells read = cells;
+    const std::string fault = ReadLines(path, readMetric, read);
+    if (!fault.empty()) {
+      errText = Refused(path, fault);
+      return false;
+    }
+    metric = readMetric;
+    cells = read;
     return true;
   } catch (const rt::Error& e) {
-    errText = e.description();
+    errText = Refused(path, e.description());
     return false;
   }
 }
@@ -38,6 +138,30 @@ void WriteEnvironmentFile(const std::string& path, bool metric, const Environmen
 std::string EnvironmentFileNotFound(const std::string& path) {
   if (path.empty()) return "No monthly environment file is named.";
   return "The monthly environment file '" + path + "' was not found.";
+}
+
+std::string EnvironmentGridFault(const EnvironmentCells& cells, bool metric) {
+  for (int m = 0; m < 12; ++m)
+    for (int v = 0; v < 8; ++v) {
+      const std::string& text = cells[static_cast<size_t>(m)][static_cast<size_t>(v)];
+      const std::string fault = EnvironmentCellFault(v, text, metric);
+      if (!fault.empty())
+        return std::string(kMonthNames[static_cast<size_t>(m)]) + ", " + EnvironmentGridTitle(v + 1, metric) + ": " +
+               Quoted(text) + " " + fault;
+    }
+  return {};
+}
+
+std::string EnvironmentGridNotSaved(const std::string& fault) {
+  return "The monthly environment file was not saved: " + fault + ".";
+}
+
+std::string EnvironmentEditsQuestion(const std::string& path) {
+  if (path.empty())
+    return "The monthly environment grid was changed and no environment file holds it. Do you want to save it to "
+           "an environment file?";
+  return "The monthly environment grid was changed and the environment file '" + path +
+         "' does not hold the changes. Do you want to save them to it?";
 }
 
 }  // namespace ruvx

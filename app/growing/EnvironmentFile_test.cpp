@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/growing/SequentialItems.h"
 #include "app/shell/TestKillLoop.h"
 #include "platform/runtime/Error.h"
 
@@ -22,7 +23,7 @@ std::string FileText(const std::string& path) {
   return s.str();
 }
 
-TEST(EnvironmentFile, MetricJanuaryOneToEightWritesTheDocumentedLayoutAndReadsBack) {
+TEST(EnvironmentFile, MetricJanuaryOneToEightWritesTheDocumentedLayout) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("a.Dat").toStdString();
   EnvironmentCells cells{};
@@ -30,11 +31,20 @@ TEST(EnvironmentFile, MetricJanuaryOneToEightWritesTheDocumentedLayoutAndReadsBa
   WriteEnvironmentFile(path, true, cells);
   EXPECT_EQ(FileText(path), FileText(Fixture("Metric.Dat")));
 
+  // A hair-coat code of 8 is none (the codes are 1 to 4): the file is refused and nothing of it
+  // is used. With code 3 it reads back as written.
   EnvironmentCells back{};
   back[5][5] = "stale";
   bool metric = false;
   std::string err;
-  ASSERT_TRUE(ReadEnvironmentFile(path, metric, err, back));
+  EXPECT_FALSE(ReadEnvironmentFile(path, metric, err, back));
+  EXPECT_EQ(err, "The monthly environment file '" + path +
+                     "' cannot be used: line 2 (Jan), Hair Coat code: \"8\" lies outside 1 to 4. Nothing of it was used.");
+  EXPECT_EQ(back[5][5], "stale");
+  EXPECT_FALSE(metric);
+  cells[0][7] = "3";
+  WriteEnvironmentFile(path, true, cells);
+  ASSERT_TRUE(ReadEnvironmentFile(path, metric, err, back)) << err;
   EXPECT_TRUE(metric);
   EXPECT_EQ(back, cells);
 }
@@ -56,34 +66,100 @@ TEST(EnvironmentFile, EnglishFlagAndTextsComeBackUnchanged) {
   EXPECT_EQ(back, cells);
 }
 
-TEST(EnvironmentFile, ItemsLaidOutOnOtherLinesReadTheSame) {
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("l.Dat").toStdString();
-  std::ofstream out(path, std::ios::binary);
-  out << "#TRUE#,\"1\"\n\"2\",\"3\"";
-  for (int k = 4; k <= 96; ++k) out << (k % 5 == 0 ? "\n" : ",") << '"' << k << '"';
-  out << "\n";
-  out.close();
-  EnvironmentCells cells{};
-  bool metric = false;
-  std::string err;
-  ASSERT_TRUE(ReadEnvironmentFile(path, metric, err, cells)) << err;
-  EXPECT_EQ(cells[0][0], "1");
-  EXPECT_EQ(cells[0][7], "8");
-  EXPECT_EQ(cells[11][7], "96");
+// Twelve month lines of the sample's values, in the layout and units a case asks for.
+std::string Months(const std::string& flag, const std::string& quote, const std::string& end,
+                   const std::string& gap = "") {
+  std::string text = flag + end;
+  for (int m = 1; m <= 12; ++m) {
+    const std::string values[8] = {std::to_string(m), "-2", "72", "9.5", "18", "3", "1.8", "2"};
+    for (int v = 0; v < 8; ++v) text += (v ? "," + gap : "") + quote + values[v] + quote;
+    text += end;
+  }
+  return text;
 }
 
-TEST(EnvironmentFile, NinetyFiveValuesFailPastTheEndAfterFillingAllButTheLastCell) {
+// A file is the units flag alone on line 1 and twelve lines of eight values, each empty or a
+// number in its range. Any other file is refused in words naming its line, and nothing of it
+// is used: the cells and the flag stay as they were.
+TEST(EnvironmentFile, AFileThatDoesNotHoldTwelveMonthsOfEightValuesIsNamedAndNotUsed) {
+  QTemporaryDir dir;
+  const std::string good = Months("#TRUE#", "\"", "\r\n");
+  std::string extra = good, missing = good, shortFile, range = good, text = good, english = good;
+  extra.replace(extra.find("\r\n", 8), 0, ",\"5\"");                 // January: a ninth value
+  missing.replace(missing.find(",\"2\"\r\n", 8), 4, "");               // January: the hair-coat code left out
+  for (size_t at = 0, lines = 0; lines < 11; ++lines) at = good.find("\r\n", at) + 2, shortFile = good.substr(0, at);
+  range.replace(range.find("\"72\""), 4, "\"172\"");                   // January: 172 % humidity
+  text.replace(text.find("\"9.5\""), 5, "\"a\"\"b,c\"");                // January: a text with a quote and a comma
+  english.replace(0, 6, "#FALSE#");
+  english.replace(english.find("\"18\""), 4, "\"150\"");               // 150 mph of wind
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string fault;  // after "line ", or "" when the file reads
+  };
+  const Case cases[] = {
+      {"quoted, CR LF", good, ""},
+      {"quoted, LF", Months("#TRUE#", "\"", "\n"), ""},
+      {"unquoted, spaced, no final line end", Months("#FALSE# ", "", "\n", "  ").substr(0, Months("#FALSE# ", "", "\n", "  ").size() - 1), ""},
+      {"empty lines after December", good + "\r\n\r\n", ""},
+      {"a value too many", extra, "2 (Jan) holds 9 values instead of 8"},
+      {"a value missing", missing, "2 (Jan) holds 7 values instead of 8"},
+      {"ten months", shortFile, "the file ends before line 12 (Nov); it needs twelve month lines"},
+      {"out of range", range, "2 (Jan), RH, %: \"172\" lies outside 0 to 100"},
+      {"a text cell", text, "2 (Jan), HRS, h: \"a\"b,c\" is not a number"},
+      {"out of its English range", english, "2 (Jan), Wind, mph: \"150\" lies outside 0 to 125"},
+      {"a thirteenth month", good + "\"1\"\r\n", "14 holds more than the twelve months"},
+      {"all on one line", "#TRUE#,\"1\",\"2\"\r\n", "1 holds \"#TRUE#,1,2\" where the units flag stands alone "
+                                                      "(#TRUE# for metric values, #FALSE# for English ones)"},
+      {"a flag that is none", "\"yes\"\r\n", "1 holds \"yes\" where the units flag stands alone (#TRUE# for "
+                                              "metric values, #FALSE# for English ones)"},
+      {"text after a closing quote", Months("#TRUE#", "\"", "\r\n").replace(9, 1, "\"\"\"x"), "2 (Jan) holds a quoted value "
+                                                                              "without its closing quote or with text after it"},
+      {"empty", "", "the file is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.filePath("Feedlot.Dat").toStdString();
+    std::ofstream(path, std::ios::binary) << c.text;
+    EnvironmentCells cells{};
+    cells[10][0] = "kept";
+    bool metric = false;
+    std::string err;
+    const bool read = ReadEnvironmentFile(path, metric, err, cells);
+    if (c.fault.empty()) {
+      EXPECT_TRUE(read) << err;
+      EXPECT_EQ(cells[10][0], "11");
+      EXPECT_EQ(cells[11][7], "2");
+      continue;
+    }
+    EXPECT_FALSE(read);
+    const std::string where = c.fault.rfind("the file", 0) == 0 ? c.fault : "line " + c.fault;
+    EXPECT_EQ(err, "The monthly environment file '" + path + "' cannot be used: " + where + ". Nothing of it was used.");
+    EXPECT_EQ(cells[10][0], "kept");
+    EXPECT_FALSE(metric);
+  }
+}
+
+// A cell's text is written so that it reads back as one item, quotes and commas included (an
+// environment file refuses such a text when it is opened, naming it whole).
+TEST(EnvironmentFile, ATextWithQuotesAndCommasReadsBackAsItWas) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("q.Dat").toStdString();
   EnvironmentCells cells{};
-  cells[11][7] = "kept";
-  bool metric = true;
-  std::string err;
-  EXPECT_FALSE(ReadEnvironmentFile(Fixture("Short.Dat"), metric, err, cells));
-  EXPECT_EQ(err, "Input past end of file");
-  EXPECT_FALSE(metric);  // the flag was read before the failure
-  EXPECT_EQ(cells[0][0], "50");
-  EXPECT_EQ(cells[11][6], "0.5");
-  EXPECT_EQ(cells[11][7], "kept");
+  cells[0][0] = "a\"b,c";
+  cells[0][1] = "\"";
+  cells[0][2] = "70";
+  WriteEnvironmentFile(path, true, cells);
+  EXPECT_EQ(FileText(path).substr(0, 26), "#TRUE#\r\n\"a\"\"b,c\",\"\"\"\",\"70\"");
+  SequentialReader in(path);
+  in.ReadLine();
+  const SequentialReader::LineItems january = in.ReadLine();
+  ASSERT_EQ(january.items.size(), 8u);
+  EXPECT_EQ(january.items[0], "a\"b,c");
+  EXPECT_EQ(january.items[1], "\"");
+  EXPECT_EQ(january.items[2], "70");
+  EXPECT_FALSE(january.garbled);
+  EXPECT_EQ(in.Line(), 3);
 }
 
 TEST(EnvironmentFile, MissingOrUnnamedFileReadsNothingAndSucceeds) {
@@ -97,17 +173,6 @@ TEST(EnvironmentFile, MissingOrUnnamedFileReadsNothingAndSucceeds) {
     EXPECT_EQ(cells[0][0], "x");
     EXPECT_TRUE(err.empty());
   }
-}
-
-TEST(EnvironmentFile, ABadFlagFailsWithTypeMismatch) {
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("b.Dat").toStdString();
-  std::ofstream(path) << "\"yes\"\n";
-  EnvironmentCells cells{};
-  bool metric = false;
-  std::string err;
-  EXPECT_FALSE(ReadEnvironmentFile(path, metric, err, cells));
-  EXPECT_EQ(err, "Type mismatch");
 }
 
 TEST(EnvironmentFile, AFileThatCannotBeCreatedRaises) {

@@ -2,8 +2,11 @@
 #include "app/growing/EnvironmentSeries.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "app/growing/UnitConv.h"
+#include "app/growing/WindowTexts.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
@@ -35,7 +38,12 @@ void ReadAllEnvironmentInfo(const EnvironmentCells& cells, bool metric, const rt
                             rt::DoubleArray& table) {
   for (int m = 1; m <= 12; ++m)
     for (int v = 1; v <= 8; ++v) {
-      const double x = ToDouble(cells[static_cast<size_t>(m - 1)][static_cast<size_t>(v - 1)]);
+      double x = 0;
+      // A value not given is no 0 (nor 0 °F): the month is marked, and a run that needs it stops.
+      if (!ReadNumber(cells[static_cast<size_t>(m - 1)][static_cast<size_t>(v - 1)], x)) {
+        table(m, v) = std::numeric_limits<double>::quiet_NaN();
+        continue;
+      }
       const int16_t kind = ToMetricKind(v);
       table(m, v) = metric || kind < 0 ? x : UnitConv(x, kind, settings);
     }
@@ -54,7 +62,14 @@ bool GetAllEnvironmentInfo(double startDate, int32_t days, rt::DoubleArray& tc, 
         continue;
       }
       const int m = rt::DateTime(static_cast<double>(first) + i).month();
-      for (int v = 1; v <= 8; ++v) (*series[static_cast<size_t>(v - 1)])(i) = table(m, v);
+      for (int v = 1; v <= 8; ++v) {
+        const double value = table(m, v);
+        if (!std::isfinite(value)) {
+          errText = std::string(kMonthNames[static_cast<size_t>(m - 1)]) + ": a value of the environment grid is missing";
+          return false;
+        }
+        (*series[static_cast<size_t>(v - 1)])(i) = value;
+      }
     }
     return true;
   } catch (const rt::Error& e) {
@@ -79,8 +94,9 @@ bool GetEnvironmentInfo(const rt::Variant& date, double& tc, double& tp, double&
     for (int v = 1; v <= 8; ++v) {
       const std::string& text = row[static_cast<size_t>(v - 1)];
       const int16_t kind = ToMetricKind(v);
-      *outputs[static_cast<size_t>(v - 1)] =
-          metric || kind < 0 ? StrictNumber(text) : UnitConv(rt::Variant(text), kind, settings);
+      // Read strictly in either units: an empty English cell is no 0 °F.
+      const double value = StrictNumber(text);
+      *outputs[static_cast<size_t>(v - 1)] = metric || kind < 0 ? value : UnitConv(value, kind, settings);
     }
     return true;
   } catch (const rt::Error& e) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/growing/ModelSettings.h"
 #include "platform/runtime/DateTime.h"
 
@@ -99,8 +101,9 @@ TEST(EnvironmentSeries, EnglishGridIsConvertedToMetric) {
   EXPECT_NEAR(table(3, 6), 5.08, 1e-9);
   EXPECT_NEAR(table(3, 7), 2.54, 1e-9);
   EXPECT_EQ(table(3, 8), 3);
-  EXPECT_NEAR(table(5, 1), -17.7777777, 1e-6);  // an empty Tc is 0 °F here
-  EXPECT_EQ(table(5, 3), 0);
+  // An empty cell is a value not given, in either units: no 0 °F, no 0 %.
+  EXPECT_TRUE(std::isnan(table(5, 1)));
+  EXPECT_TRUE(std::isnan(table(5, 3)));
 
   double v[8];
   std::string err;
@@ -110,11 +113,25 @@ TEST(EnvironmentSeries, EnglishGridIsConvertedToMetric) {
   EXPECT_NEAR(v[4], 16.09, 1e-9);
   EXPECT_EQ(v[7], 3);
 
-  // May: an empty Tc passes through UnitConv as 0; an empty RH is read strictly and fails.
+  // May: an empty Tc is read strictly in English units too, and fails before it becomes a figure.
+  v[0] = 99;
   EXPECT_FALSE(GetEnvironmentInfo(Date(2024, 5, 9), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], false, err,
                                   grid.cells, false, grid.settings));
-  EXPECT_EQ(v[0], 0);
+  EXPECT_EQ(v[0], 99);
   EXPECT_EQ(err, "Type mismatch");
+
+  // The database road: a run whose days reach May stops, one in March alone runs.
+  rt::DoubleArray series[8];
+  for (auto& a : series) a.redim(0, 40);
+  const double march = Date(2024, 3, 1), april = Date(2024, 4, 25);
+  auto fill = [&](double start) {
+    err.clear();
+    return GetAllEnvironmentInfo(start, 20, series[0], series[1], series[2], series[3], series[4], series[5],
+                                 series[6], series[7], table, false, err);
+  };
+  EXPECT_TRUE(fill(march));
+  EXPECT_FALSE(fill(april));
+  EXPECT_EQ(err, "May: a value of the environment grid is missing");
 }
 
 TEST(EnvironmentSeries, MetricGridIsTakenAsItStandsAndReadStrictly) {

@@ -1,8 +1,10 @@
 // The ration-information file (extension Lst) that the outside ration-formulation program QORDA
 // writes, and the option /F'<file>' by which the program is started with one. This program only
-// reads the file: group count, feed count, units flag, ten items per group (name, code, days,
-// animals, diet cost, relative DMI, ME, BCS, activity, hide code), the feed names, then for each
-// group and feed the % as dry matter and the cost.
+// reads the file, one record a line: the group count, the feed count and the units flag; a line
+// of ten items per group (name, code, days, animals, diet cost, relative DMI, ME, BCS, activity,
+// hide code); a line of the feed names; then a line per group of each feed's % as dry matter
+// and cost. A file is used whole or not at all: a record with values missing or left over, a
+// figure that is no number or lies outside its range, or lines beyond the last record refuse it.
 #pragma once
 
 #include <array>
@@ -40,10 +42,19 @@ struct RationGroupSet {
   std::array<rt::Array<std::string>, 16> GroupFeeds;
 };
 
-// Reads the file into `set`, replacing it only when every item was read. `groupCount` and
-// `feedCount` get G and F as soon as both are read. False after any error: a missing file, a
-// count that is not a number, a file that ends early, more than 15 groups.
+// Reads the file into `set`, replacing it only when the whole file holds what it should.
+// `groupCount` and `feedCount` get G and F as soon as both are read. False after any error, with
+// words in `fault` that name the line: a missing file, a count that is not a number, more than
+// 15 groups, a record with values missing or left over, a figure that is no number or out of its
+// range (BCS 1 to 9, hide code 1 to 3, % as DM 0 to 100, every other figure 0 or more), lines
+// left over.
+bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, RationGroupSet& set,
+                   std::string& fault);
 bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, RationGroupSet& set);
+
+// Says that the ration-information file a document names is not found: "The QORDA information
+// file '" + path + "' was not found."
+std::string RationFileNotFound(const std::string& path);
 
 // The file name carried by the option /F'<name>' (exact case), or "" when there is none or its
 // closing apostrophe is missing.
@@ -53,8 +64,16 @@ std::string GetQORDAFileNameFromCommand(const std::string& commandLine);
 // relative DMI, ME and diet cost, in the file's units.
 std::array<std::string, 8> RationGroupPeriodCells(const RationGroupSet& set, int32_t g);
 
+// The same eight values as numbers in the units of a window (`metricWindow`): ME and the diet
+// cost, per kg or per lb of dry matter as the file's units flag says, are converted into the
+// window's by the pound factor of `settings` (ModelSettings), kept whole.
+std::array<double, 8> RationGroupPeriodValues(const RationGroupSet& set, int32_t g, bool metricWindow,
+                                              const rt::DoubleArray& settings);
+
 // Copies the feeds of group g into one period's feeds (`periodFeeds`(field, slot)), slot k from
-// feed k, for every slot the period has. Slots beyond the file's feeds are emptied.
+// feed k, for every slot the period has. Slots beyond the file's feeds are emptied. A period
+// keeps its feed costs in $ per kg: the costs of an English file are converted as the diet
+// dialog converts a cost typed in $ per lb.
 void CopyRationGroupFeeds(const RationGroupSet& set, int32_t g, rt::Array<std::string>& periodFeeds);
 
 // The report of group g shown in the information window, one text per line.

@@ -46,7 +46,7 @@ std::string Write(const QTemporaryDir& dir, const std::string& text) {
 
 std::string Groups(int count) {
   std::string text = std::to_string(count) + ",1,#TRUE#\n";
-  for (int k = 1; k <= count; ++k) text += "\"G" + std::to_string(k) + "\",\"C\",1,2,3,4,5,6,7,8\n";
+  for (int k = 1; k <= count; ++k) text += "\"G" + std::to_string(k) + "\",\"C\",28,120,0.21,100,2.9,5,1.1,2\n";
   text += "\"Corn\"\n";
   for (int k = 1; k <= count; ++k) text += "\"100\",\"0.1\"\n";
   return text;
@@ -103,16 +103,21 @@ TEST(RationFile, FifteenGroupsAndZeroGroupsRead) {
   EXPECT_FALSE(set.Metric);
 }
 
-// A small file that states a huge feed count and holds that many empty items: what is kept, and
-// the peak of the memory taken while reading, grow with what the file holds, not with the sixteen
-// groups the feed table could have. (The reading time is measured in bench/FileReading_bench.)
+// A small file that states a huge feed count and holds that many unnamed feeds of 0 %: what is
+// kept, and the peak of the memory taken while reading, grow with what the file holds, not with
+// the sixteen groups the feed table could have. (The reading time is measured in
+// bench/FileReading_bench.)
 TEST(RationFile, AFileOfEmptyItemsTakesMemoryInProportionToItsSize) {
   QTemporaryDir dir;
   const int32_t feeds = 500000;
   for (int groups : {0, 1}) {
     std::string text = std::to_string(groups) + "," + std::to_string(feeds) + ",#TRUE#\n";
-    if (groups == 1) text += "\"G\",\"C\",1,2,3,4,5,6,7,8\n";
-    text += std::string(static_cast<size_t>(feeds) * (1 + 2 * groups), ',');
+    if (groups == 1) text += "\"G\",\"C\",1,2,3,4,5,6,1,2\n";
+    text += std::string(static_cast<size_t>(feeds) - 1, ',') + "\n";
+    for (int g = 0; g < groups; ++g) {
+      for (int32_t k = 0; k < 2 * feeds; ++k) text += k == 0 ? "0" : ",0";
+      text += "\n";
+    }
     RationGroupSet set;
     int32_t g = 0, f = 0;
     const std::string path = Write(dir, text);
@@ -130,7 +135,7 @@ TEST(RationFile, AFileOfEmptyItemsTakesMemoryInProportionToItsSize) {
   }
 }
 
-TEST(RationFile, AFigureThatIsNotANumberReadsAsZeroAndCountsRoundHalfToEven) {
+TEST(RationFile, CountsRoundHalfToEven) {
   QTemporaryDir dir;
   RationGroupSet set;
   int32_t g = 0, f = 0;
@@ -138,13 +143,59 @@ TEST(RationFile, AFigureThatIsNotANumberReadsAsZeroAndCountsRoundHalfToEven) {
   ASSERT_TRUE(ReadQORDAInfo(Write(dir, "0.5,1.5,#TRUE#\n\"Corn\",\"Hay\"\n"), g, f, set));
   EXPECT_EQ(g, 0);
   EXPECT_EQ(f, 2);
-  ASSERT_TRUE(ReadQORDAInfo(Write(dir, "1.5,0.5,#TRUE#\n\"A\",\"a\",many,,3,4,5,6,7,8\n\"B\",\"b\",1,1,1,1,1,1,1,1\n"),
+  ASSERT_TRUE(ReadQORDAInfo(Write(dir, "1.5,0.5,#TRUE#\n\"A\",\"a\",28,120,0.21,100,2.9,5,1.1,2\n"
+                                       "\"B\",\"b\",1,1,1,1,1,1,1,1\n"),
                             g, f, set));
   EXPECT_EQ(g, 2);
   EXPECT_EQ(f, 0);
-  EXPECT_EQ(set.GroupValues[kGroupDays](1), 0);
-  EXPECT_EQ(set.GroupValues[kGroupAnimals](1), 0);
-  EXPECT_EQ(set.GroupValues[kGroupDietCost](1), 3);
+  EXPECT_EQ(set.GroupValues[kGroupDays](1), 28);
+  EXPECT_EQ(set.GroupValues[kGroupDietCost](2), 1);
+}
+
+// A file whose records do not hold what they should is refused whole, in words that name the
+// line; the window's set stays as it was.
+TEST(RationFile, ARecordThatDoesNotHoldWhatItShouldIsNamed) {
+  QTemporaryDir dir;
+  const std::string head = "1,2,#TRUE#\n";
+  const std::string group = "\"A\",\"a\",28,120,0.21,100,2.9,5,1.1,2\n";
+  const std::string names = "\"Corn\",\"Hay\"\n";
+  const std::string figures = "\"70\",\"0.05\",\"30\",\"0.04\"\n";
+  struct Case {
+    std::string text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {head + group + names + figures, ""},
+      {"two,1,#TRUE#\n", "line 1: the group count \"two\" is not a count"},
+      {"1,2,#TRUE#,4\n", "line 1 holds 4 values instead of 3 (the group count, the feed count and the units flag)"},
+      {"1,2,metric\n", "line 1: \"metric\" is no units flag (#TRUE# for metric figures, #FALSE# for English ones)"},
+      {head + "\"A\",\"a\",28,120,0.21,100,2.9,5,1.1,2,9\n" + names + figures,
+       "line 2 holds 11 values instead of 10 (a group's name, code and its eight figures)"},
+      {head + "\"A\",\"a\",many,120,0.21,100,2.9,5,1.1,2\n" + names + figures,
+       "line 2: the days \"many\" is not a number"},
+      {head + "\"A\",\"a\",28,,0.21,100,2.9,5,1.1,2\n" + names + figures, "line 2: the animals \"\" is not a number"},
+      {head + "\"A\",\"a\",28,120,0.21,100,2.9,12,1.1,2\n" + names + figures,
+       "line 2: the BCS \"12\" lies outside 1 to 9"},
+      {head + "\"A\",\"a\",28,120,-0.21,100,2.9,5,1.1,2\n" + names + figures,
+       "line 2: the diet cost \"-0.21\" is below 0"},
+      {head + group + "\"Corn\"\n" + figures, "line 3 holds 1 value instead of 2 (the names of the feeds)"},
+      {head + group + names + "\"170\",\"0.05\",\"30\",\"0.04\"\n", "line 4: the % as DM \"170\" lies outside 0 to 100"},
+      {head + group + names + "\"70\",\"0.05\",\"30\"\n",
+       "line 4 holds 3 values instead of 4 (a group's % as DM and cost of each feed)"},
+      {head + group + names, "the file ends before line 4, which should hold a group's % as DM and cost of each feed"},
+      {head + group + names + figures + "\"70\"\n", "line 5 holds more than the file's groups and feeds"},
+      {head + group + names + figures + "\n\r\n  \n", ""},  // empty lines at the end are no values
+      {"", "the file is empty"},
+  };
+  for (const Case& c : cases) {
+    RationGroupSet set;
+    int32_t g = 0, f = 0;
+    ASSERT_TRUE(ReadQORDAInfo(Fixture("TwoGroups.Lst"), g, f, set));
+    std::string fault = "?";
+    EXPECT_EQ(ReadQORDAInfo(Write(dir, c.text), g, f, set, fault), std::string(c.fault).empty()) << c.text;
+    EXPECT_EQ(fault, c.fault) << c.text;
+    if (!std::string(c.fault).empty()) EXPECT_EQ(set.GroupNames(1), "Starter") << c.text;
+  }
 }
 
 TEST(RationFile, FileNameFromTheCommandLine) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -22,6 +23,7 @@
 #include "app/growing/DocumentFile.h"
 #include "app/growing/ModelSettings.h"
 #include "app/growing/PeriodGrid.h"
+#include "app/allocation/ResultViews.h"
 #include "app/growing/TestSamples.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/ProgramState.h"
@@ -31,6 +33,7 @@
 #include "app/shell/TestStatusUser.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/Format.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/PromptScript.h"
@@ -229,6 +232,222 @@ TEST_F(SampleDocument, SaveKeepsTheNamesOfTheFilesBesideIt) {
   EXPECT_EQ(moved.data.text(91), samples_.filePath("SampleFeedlot.mdb").toStdString());
 }
 
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll();
+}
+
+// A file is named by its bytes: in a folder whose name is not plain ASCII the files beside the
+// document are found, and Save, or Save As into the same folder, writes the names back as the
+// document held them.
+TEST_F(SampleDocument, ItsFilesAreFoundAndItsNamesKeptInAnyFolder) {
+  for (const char* folder : {"gw pens", "gw São", "gw Ферма"}) {
+    ruvx::TestSamples samples(QDir::tempPath() + "/" + QString::fromUtf8(folder) + "-XXXXXX");
+    ASSERT_TRUE(samples.ready());
+    for (bool saveAs : {false, true}) {
+      SCOPED_TRACE(std::string(folder) + (saveAs ? ", Save As" : ", Save"));
+      frmGrow* w;
+      {
+        ui::PromptScript script;
+        w = new frmGrow(main_, samples.document());
+        EXPECT_TRUE(script.messages().empty()) << script.messages()[0].toStdString();
+      }
+      EXPECT_EQ(QString::fromStdString(w->QORDAFileName), samples.filePath("Sample.Lst"));
+      EXPECT_EQ(w->QORDAList->count(), 3);
+      EXPECT_EQ(w->FG2->TextMatrix(1, 1), "-4");
+      EXPECT_EQ(w->InputCell(40)->text(), samples.filePath("SampleFeedlot.mdb"));
+      const QString target = saveAs ? samples.filePath("Copy.RVX") : samples.document();
+      {
+        ui::PromptScript script;
+        if (saveAs) script.choose(target);
+        (saveAs ? w->SaveAs : w->Save)->click();
+        EXPECT_EQ(script.messages(), std::vector<QString>{"File '" + target + "' has been saved successfully"});
+      }
+      EXPECT_EQ(Contents(target), Contents(kSamples + "/Sample.RVX"));
+    }
+  }
+}
+
+// Saved into another folder the names must be paths: one the document's 8-bit characters hold is
+// written so and found again; one they do not hold is refused in words, never written as "?".
+TEST_F(SampleDocument, ANameTheDocumentCannotHoldIsRefusedAtSave) {
+  for (const char* folder : {"gw São", "gw Ферма"}) {
+    SCOPED_TRACE(folder);
+    ruvx::TestSamples samples(QDir::tempPath() + "/" + QString::fromUtf8(folder) + "-XXXXXX");
+    ASSERT_TRUE(samples.ready());
+    frmGrow* w;
+    {
+      ui::PromptScript quiet;
+      w = new frmGrow(main_, samples.document());
+    }
+    const QString elsewhere = dir_.filePath("Pen 12.RVX");
+    QFile::remove(elsewhere);
+    ui::PromptScript script;
+    script.choose(elsewhere);
+    w->SaveAs->click();
+    const bool held = std::string(folder) == "gw São";
+    ASSERT_EQ(script.messages().size(), 1u);
+    if (!held) {
+      EXPECT_EQ(script.messages()[0], "The document was not saved: the name of the QORDA information file holds \"" +
+                                          samples.filePath("Sample.Lst") +
+                                          "\"; the document keeps 8-bit characters only, and 'Ф' is not one of them.");
+      EXPECT_FALSE(QFile::exists(elsewhere));
+      EXPECT_EQ(QString::fromStdString(w->DocumentPath), samples.document());
+      continue;
+    }
+    EXPECT_EQ(script.messages()[0], "File '" + elsewhere + "' has been saved successfully");
+    const ruvx::DocumentReading moved = ruvx::ReadDocumentFile(elsewhere.toStdString());
+    ASSERT_FALSE(moved.error);
+    EXPECT_EQ(moved.data.text(5), samples.filePath("Sample.Lst").toLatin1().toStdString());
+    frmGrow* v;
+    {
+      ui::PromptScript quiet;
+      v = new frmGrow(main_, elsewhere);
+      EXPECT_TRUE(quiet.messages().empty()) << quiet.messages()[0].toStdString();
+    }
+    EXPECT_EQ(v->QORDAList->count(), 3);
+    EXPECT_EQ(v->FG2->TextMatrix(1, 1), "-4");
+  }
+}
+
+// A document opens whole or says what it lacks: loaded into a window that holds the sample, a
+// document whose files are not beside it, or that names no ration file, leaves nothing of the
+// sample's files in the window, and its Save writes its own names back.
+TEST_F(SampleDocument, ALoadedDocumentKeepsNothingOfTheFilesOfTheOneBefore) {
+  QTemporaryDir other, shortened;
+  const QByteArray sample = Contents(kSamples + "/Sample.RVX");
+  const QString alone = other.filePath("Alone.RVX"), unnamed = other.filePath("Unnamed.RVX");
+  // Beside the third, the ration file and an environment file of ten months.
+  const QString tenMonths = shortened.filePath("Sample.RVX");
+  QByteArray months = Contents(kSamples + "/Sample.Dat");
+  months.truncate(months.indexOf("\"5\",\"13\""));
+  for (const auto& [path, text] :
+       {std::pair{alone, sample}, std::pair{unnamed, QByteArray(sample).replace("\"Sample.Lst\"", "\"\"")},
+        std::pair{tenMonths, sample}, std::pair{shortened.filePath("Sample.Dat"), months},
+        std::pair{shortened.filePath("Sample.Lst"), Contents(kSamples + "/Sample.Lst")}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  const QString environmentGone = "The monthly environment file 'Sample.Dat' was not found.";
+  const struct {
+    QString document;
+    std::vector<QString> said;
+    std::string rationFile;
+  } cases[] = {
+      {alone, {"The QORDA information file 'Sample.Lst' was not found.", environmentGone}, "Sample.Lst"},
+      {unnamed, {environmentGone}, ""},
+      {tenMonths,
+       {"The monthly environment file '" + shortened.filePath("Sample.Dat") +
+        "' cannot be used: the file ends before line 12 (Nov); it needs twelve month lines. Nothing of it was used."},
+       shortened.filePath("Sample.Lst").toStdString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document.toStdString());
+    frmGrow* w = OpenSample();
+    ASSERT_EQ(w->QORDAList->count(), 3);
+    ASSERT_EQ(ruvx::DataSourceOf(w->Adodc1->ConnectionString), samples_.filePath("SampleFeedlot.mdb").toStdString());
+    const QByteArray before = Contents(c.document);
+    w->Check32->setChecked(true);  // an option no document holds
+    w->NeedsCalculation = true;
+    ruvx::PendingFilePath = c.document.toStdString();
+    {
+      ui::PromptScript script;
+      w->Load->click();
+      EXPECT_EQ(script.messages(), c.said);
+    }
+    EXPECT_FALSE(w->Check32->isChecked());
+    EXPECT_FALSE(w->NeedsCalculation);
+    EXPECT_EQ(w->QORDAFileName, c.rationFile);
+    if (c.document == tenMonths) {
+      EXPECT_EQ(w->QORDAList->count(), 3);  // its own ration file, found beside it
+      EXPECT_EQ(w->FG2->TextMatrix(1, 1), "");
+      continue;
+    }
+    ASSERT_EQ(w->QORDAList->count(), 1);
+    EXPECT_EQ(w->QORDAList->item(0)->text(), "Not available");
+    EXPECT_FALSE(w->QORDAList->isEnabled());
+    EXPECT_FALSE(w->QORDAGroupNames.hasElements());
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(w->FG2->TextMatrix(m, 1), "") << m;  // no months of the sample's file
+    EXPECT_EQ(ruvx::DataSourceOf(w->Adodc1->ConnectionString), "");  // no results of the sample's database
+    EXPECT_EQ(w->Adodc1->RecordCount(), 0);
+    {
+      ui::PromptScript script;
+      w->Save->click();
+      EXPECT_EQ(script.messages(), std::vector<QString>{"File '" + c.document + "' has been saved successfully"});
+    }
+    EXPECT_EQ(Contents(c.document), before);
+  }
+}
+
+// Edits of the environment grid that no file keeps are asked about when the document is saved or
+// closed: Yes writes them into the environment file, No lets them go (and is not asked again),
+// Cancel keeps the document as it was.
+TEST_F(SampleDocument, EnvironmentGridEditsAreAskedAboutAtSaveAndClose) {
+  const QString environment = samples_.filePath("Sample.Dat");
+  const QByteArray asShipped = Contents(environment), document = Contents(samples_.document());
+  const QString question = "The monthly environment grid was changed and the environment file '" + environment +
+                           "' does not hold the changes. Do you want to save them to it?";
+  frmGrow* w = OpenSample();
+  w->FG2->SetTextMatrix(1, 1, "-25");
+  w->FG2->SetTextMatrix(1, 6, "30");
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Cancel);
+    w->Save->click();
+    ASSERT_EQ(script.messages(), std::vector<QString>{question});
+    EXPECT_EQ(script.last().message.buttons, ui::Buttons::YesNoCancel);
+  }
+  EXPECT_EQ(Contents(environment), asShipped);
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::No);
+    w->Save->click();
+    EXPECT_EQ(script.messages().size(), 2u);  // the question, then the document saved
+  }
+  EXPECT_EQ(Contents(environment), asShipped);
+  {
+    ui::PromptScript script;
+    w->Save->click();  // not asked again
+    EXPECT_EQ(script.messages().size(), 1u);
+  }
+  w->FG2->SetTextMatrix(2, 1, "-20");
+  {
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes).answer(ui::Answer::Yes);
+    w->SubWindow()->close();
+    ASSERT_EQ(script.messages().size(), 3u);
+    EXPECT_EQ(script.messages()[0], "Do you want to quit this simulation?");
+    EXPECT_EQ(script.messages()[1], question);
+    EXPECT_EQ(script.messages()[2], "File '" + environment + "' has been saved successfully");
+  }
+  // Reopened, the document shows the months as they were typed.
+  frmGrow* v = OpenSample();
+  EXPECT_EQ(v->FG2->TextMatrix(1, 1), "-25");
+  EXPECT_EQ(v->FG2->TextMatrix(1, 6), "30");
+  EXPECT_EQ(v->FG2->TextMatrix(2, 1), "-20");
+  EXPECT_EQ(Contents(samples_.document()), document);
+}
+
+// An empty temperature is a value not given: it stays empty through unit switches, and Calculate
+// refuses it in either units.
+TEST_F(SampleDocument, AnEmptyTemperatureIsRefusedAtCalculateInEitherUnits) {
+  for (bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "metric, there and back");
+    frmGrow* w = OpenSample();
+    if (english) w->Option5[1]->setChecked(true);
+    w->FG2->SetTextMatrix(11, 1, "");
+    w->FG2->SetTextMatrix(12, 1, "");
+    if (!english) {
+      w->Option5[1]->setChecked(true);
+      w->Option5[0]->setChecked(true);
+    }
+    EXPECT_EQ(w->FG2->TextMatrix(11, 1), "");
+    EXPECT_EQ(Calculate(*w), std::vector<QString>{"Environment information is not correct"});
+  }
+}
+
 TEST_F(SampleDocument, CalculateReachesSelectChoiceAndTheYieldGradeWithoutAQuestion) {
   frmGrow* w = OpenSample();
   EXPECT_TRUE(Calculate(*w).empty());
@@ -340,6 +559,25 @@ TEST_F(SampleDocument, EachWindowComputesWithItsOwnUnits) {
   b->Check5[2]->setChecked(false);
   ASSERT_TRUE(Calculate(*a).empty());
   EXPECT_EQ(MainSection(*a), alone);
+}
+
+// A price means what was typed: the same diet cost typed in $/lb and in $/kg costs the pen the
+// same feed and leaves the same net return, to the cent.
+TEST_F(SampleDocument, ADietCostTypedInEitherUnitsCostsTheSame) {
+  auto figures = [&](bool english) {
+    frmGrow* w = OpenSample();
+    if (english) w->Unit[1]->setChecked(true);
+    const QString cost = english ? "0.075" : QString::fromStdString(rt::NumberText(0.075 / w->ModelSettings(15)));
+    for (int p = 1; p <= 3; ++p) w->FG1->SetTextMatrix(p, 8, cost);
+    EXPECT_TRUE(Calculate(*w).empty());
+    std::vector<std::string> lines;
+    for (const QString& line : MainSection(*w))
+      if (line.startsWith("Feed cost, $/hd") || line.startsWith("Net return, $/hd")) lines.push_back(line.toStdString());
+    return lines;
+  };
+  const std::vector<std::string> metric = figures(false);
+  ASSERT_EQ(metric.size(), 2u);
+  EXPECT_EQ(figures(true), metric);
 }
 
 TEST_F(SampleDocument, SensitivityColumnsKeepTheSummaryWhole) {

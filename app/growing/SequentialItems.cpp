@@ -31,7 +31,14 @@ SequentialReader::SequentialReader(const std::string& path) {
 }
 
 std::string SequentialReader::NextItem(bool& quoted) {
+  bool lineEnded = false, garbled = false;
+  return NextItem(quoted, lineEnded, garbled);
+}
+
+std::string SequentialReader::NextItem(bool& quoted, bool& lineEnded, bool& garbled) {
   quoted = false;
+  lineEnded = false;
+  garbled = false;
   int c = in_.peek();
   while (IsBlank(c)) {
     in_.get();
@@ -42,15 +49,26 @@ std::string SequentialReader::NextItem(bool& quoted) {
   if (c == '"') {
     quoted = true;
     in_.get();
-    // A quoted item runs to the closing quote, commas and all; a missing one ends it at the file's
-    // end. Two quotes inside it are one quote of the text, as CSV writes it.
+    // A quoted item runs to the closing quote, commas and all; a quote written twice stands for
+    // one. A missing closing quote ends the item at the file's end.
+    bool closed = false;
     while ((c = in_.get()) != std::char_traits<char>::eof()) {
-      if (c == '"' && in_.peek() != '"') break;
-      if (c == '"') in_.get();
+      if (c == '"') {
+        if (in_.peek() != '"') {
+          closed = true;
+          break;
+        }
+        in_.get();
+      }
+      if (c == '\n' || (c == '\r' && in_.peek() != '\n')) ++line_;
       item.push_back(static_cast<char>(c));
     }
+    garbled = !closed;
     // Whatever stands between the closing quote and the delimiter is dropped.
-    while ((c = in_.peek()) != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') in_.get();
+    while ((c = in_.peek()) != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') {
+      if (!IsBlank(c)) garbled = true;
+      in_.get();
+    }
   } else {
     while ((c = in_.peek()) != std::char_traits<char>::eof() && c != ',' && c != '\r' && c != '\n') {
       item.push_back(static_cast<char>(c));
@@ -61,7 +79,54 @@ std::string SequentialReader::NextItem(bool& quoted) {
   // The delimiter: a comma, or one line end (CR LF, LF or CR).
   c = in_.get();
   if (c == '\r' && in_.peek() == '\n') in_.get();
+  if (c == '\r' || c == '\n') ++line_;
+  lineEnded = c != ',';
   return item;
+}
+
+SequentialReader::LineItems SequentialReader::ReadLine() {
+  LineItems line;
+  int c = in_.peek();
+  while (IsBlank(c)) {
+    in_.get();
+    c = in_.peek();
+  }
+  if (c == std::char_traits<char>::eof()) rt::Raise(rt::kInputPastEnd, kSource);
+  if (c == '\r' || c == '\n') {
+    in_.get();
+    if (c == '\r' && in_.peek() == '\n') in_.get();
+    ++line_;
+    return line;
+  }
+  bool lineEnded = false;
+  while (!lineEnded) {
+    bool quoted = false, garbled = false;
+    line.items.push_back(NextItem(quoted, lineEnded, garbled));
+    line.garbled = line.garbled || garbled;
+    // A comma that ends the line leaves one more, empty, item.
+    if (!lineEnded) {
+      const int next = in_.peek();
+      if (next == std::char_traits<char>::eof() || next == '\r' || next == '\n') {
+        line.items.emplace_back();
+        if (next != std::char_traits<char>::eof()) {
+          in_.get();
+          if (next == '\r' && in_.peek() == '\n') in_.get();
+          ++line_;
+        }
+        lineEnded = true;
+      }
+    }
+  }
+  return line;
+}
+
+bool SequentialReader::OnlyBlanksLeft() {
+  for (int c = in_.peek(); c != std::char_traits<char>::eof(); c = in_.peek()) {
+    if (!IsBlank(c) && c != '\r' && c != '\n') return false;
+    in_.get();
+    if (c == '\n' || (c == '\r' && in_.peek() != '\n')) ++line_;
+  }
+  return true;
 }
 
 std::string SequentialReader::ReadText() {
@@ -100,9 +165,12 @@ void SequentialWriter::WriteFlag(bool value) {
 
 void SequentialWriter::WriteText(const std::string& text) {
   if (lineStarted_) text_ += ',';
-  // A quote inside the text is doubled, as the reader takes it.
+  // A double quote of the text is written twice, so that the text reads back whole.
   text_ += '"';
-  for (char c : text) text_ += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : text) {
+    if (c == '"') text_ += '"';
+    text_ += c;
+  }
   text_ += '"';
   lineStarted_ = true;
 }

@@ -1,13 +1,14 @@
 // Sequential text files read and written item by item: a comma or a line end ends an item, a
-// text item may stand in double quotes (two quotes inside it standing for one), flags are written
-// #TRUE# and #FALSE#. The monthly
-// environment file and the ration-information file have this form. Reading past the last item
-// raises 62; an item that cannot be taken as the asked kind raises 13.
+// text item may stand in double quotes (a double quote inside it written twice), flags are
+// written #TRUE# and #FALSE#. The monthly environment file and the ration-information file have
+// this form. Reading past the last item raises 62; an item that cannot be taken as the asked kind
+// raises 13.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/SafeFile.h"
 
@@ -27,10 +28,28 @@ class SequentialReader {
   // The next item as a 32-bit whole number, rounded halves to even.
   int32_t ReadLong();
 
+  // The items of one line, for files whose records are lines: every item up to the next line
+  // end (or the file's end), which is passed over. An empty line gives no items. `garbled`
+  // tells of a quoted item that has text after its closing quote or no closing quote at all.
+  // Raises 62 at the file's end.
+  struct LineItems {
+    std::vector<std::string> items;
+    bool garbled = false;
+  };
+  LineItems ReadLine();
+  // The number of the line the next item starts on, counted from 1.
+  int Line() const { return line_; }
+  // True when nothing but blanks and line ends is left to read; otherwise the blanks and empty
+  // lines before the next item are passed over.
+  bool OnlyBlanksLeft();
+
  private:
-  // Raw item and whether it stood in quotes.
+  // Raw item and whether it stood in quotes; `lineEnded` tells whether a line end (or the
+  // file's end) closed it.
   std::string NextItem(bool& quoted);
+  std::string NextItem(bool& quoted, bool& lineEnded, bool& garbled);
   std::ifstream in_;
+  int line_ = 1;
 };
 
 // Writes beside `path` and replaces it only at Close, so that a failure or a kill at any moment

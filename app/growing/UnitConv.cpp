@@ -72,7 +72,10 @@ int16_t EnvironmentColumnKind(int column, bool toMetric) {
 }
 
 std::string ConvertEnvironmentText(const std::string& text, int16_t kind, const rt::DoubleArray& settings) {
-  return rt::Format(UnitConv(text, kind, settings), "0.0##");
+  // An empty cell is a value not given, and a text no value: neither becomes a figure.
+  double value = 0;
+  if (!rt::ParseNumber(text, value)) return text;
+  return rt::Format(UnitConv(value, kind, settings), "0.0##");
 }
 
 }  // namespace ruvx

@@ -43,7 +43,8 @@ const std::vector<FieldConversion>& InputFieldConversions();
 
 // The kind of a column (1 to 8) of the monthly environment grid; -1 for a column not converted.
 int16_t EnvironmentColumnKind(int column, bool toMetric);
-// A converted environment cell: its text converted as it stands, written "0.0##".
+// A converted environment cell: its text converted as it stands, written "0.0##"; a text that is
+// no number (an empty cell among them) stays as it is.
 std::string ConvertEnvironmentText(const std::string& text, int16_t kind, const rt::DoubleArray& settings);
 
 }  // namespace ruvx

@@ -76,7 +76,9 @@ TEST(UnitConv, EnvironmentColumnsConvertByTheirOwnKinds) {
     EXPECT_EQ(EnvironmentColumnKind(c, false), toEnglish[c]) << c;
   }
   const rt::DoubleArray s = Factors();
-  EXPECT_EQ(ConvertEnvironmentText("", 7, s), "0.0");
+  // A value not given, or a text, is no temperature: it stays as it is.
+  EXPECT_EQ(ConvertEnvironmentText("", 7, s), "");
+  EXPECT_EQ(ConvertEnvironmentText("warm", 7, s), "warm");
   EXPECT_EQ(ConvertEnvironmentText("10", 7, s), "50.0");
   EXPECT_EQ(ConvertEnvironmentText("1", 2, s), "0.394");
   EXPECT_EQ(ConvertEnvironmentText("12.5", 5, s), "20.117");

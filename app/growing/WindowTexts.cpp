@@ -130,4 +130,16 @@ const char* ResultGridTitle(int column, bool metric) { return Pick(kResultTitles
 const char* EnvironmentGridTitle(int column, bool metric) { return Pick(kEnvironmentTitles, 9, column, metric); }
 const char* PeriodGridTitle(int column, bool metric) { return Pick(kPeriodTitles, 9, column, metric); }
 
+QString DocumentValueRefused(const QString& what, const QString& text, const std::string& reason) {
+  const bool which = reason.rfind("which", 0) == 0;
+  return "The document was not saved: " + what + " holds \"" + text + "\"" + (which ? ", " : "; ") +
+         QString::fromStdString(reason) + ".";
+}
+
+QString DocumentBoxName(const QString& caption, const QString& tabs) {
+  return "\"" + caption + "\"" + (tabs.isEmpty() ? QString() : " on the " + tabs + " tab");
+}
+
+QString PeriodFeedsName(int period) { return "the ration ingredients of period " + QString::number(period); }
+
 }  // namespace ruvx

@@ -65,6 +65,17 @@ inline constexpr char kNotAvailable[] = "Not available";
 // period-grid cell adds its period), `tabs` the tabs it stands on.
 QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text);
 
+// Save refused for a value the document cannot hold: "The document was not saved: " + `what`
+// (the box by its caption and tabs, or the file name it is) + " holds \"" + text + "\"", then
+// the reason ("; the document keeps 8-bit characters only, and 'Ф' is not one of them").
+QString DocumentValueRefused(const QString& what, const QString& text, const std::string& reason);
+// The box of a document value in such a message, as Calculate names a box:
+// "\"Periods\" on the Group Management > Inputs tab".
+QString DocumentBoxName(const QString& caption, const QString& tabs);
+inline constexpr char kRationFileNameHeld[] = "the name of the QORDA information file";
+// The feeds of a period in such a message: "the ration ingredients of period 2".
+QString PeriodFeedsName(int period);
+
 // ---- captions by units: LabelCell index, metric caption, English caption ----
 struct UnitCaption {
   int label;

@@ -159,6 +159,14 @@ void frmGrow::Form_Load() {
   // Already selected, so nothing is converted.
   Unit[0]->setChecked(true);
 
+  // What a document that lacks a record gives the window: a new window's records and periods.
+  DocumentRecordsOfWindow(NewWindowRecords, nullptr);
+  for (long p = 1; p <= kPeriods; ++p)
+    NewWindowRecords.periods.push_back({static_cast<int32_t>(p), PeriodDays(p), PeriodME(p), PeriodDietCost(p),
+                                        PeriodAnimals(p), PeriodRDMI(p), PeriodBCS(p), PeriodActivity(p),
+                                        PeriodHideCode(p), {}});
+  NewWindowCheck32 = Check32->checkState();
+
   if (!PendingFilePath.empty()) {
     CommandRunning running(*this);
     subWindow_->show();

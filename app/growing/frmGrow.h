@@ -12,10 +12,12 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/growing/AdjustedFinalWeight.h"
+#include "app/growing/DocumentFile.h"
 #include "app/growing/EnvironmentFile.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Variant.h"
@@ -110,6 +112,8 @@ class frmGrow : public QWidget {
   void ShowBoxValue(int field, double value, const std::string& typed, bool typedMetric, bool quietly = false);
   // A period-grid cell as a number: its kept value, or the text read with ToDouble.
   double PeriodCellValue(int row, int column) const;
+  // Shows `value` in the ME (7) or diet-cost (8) cell of a period row rounded and keeps it whole.
+  void ShowPeriodCellValue(int row, int column, double value);
   void NoteUnitRightClick(int index, Qt::MouseButton button);
   void SwitchEnvironmentUnits(int index);
   // The window's calculation log, made on first use.
@@ -146,10 +150,10 @@ class frmGrow : public QWidget {
   std::array<rt::Array<std::string>, 16> PeriodFeeds;
   std::string QORDAFileName;
   std::string DocumentPath;
-  // The files the loaded document names by a name found beside the document (records 5, 30, 32
-  // and 91): the path it was found at, which the window uses, and the name as the document gave
-  // it, which Save writes back while the window still names that path and the name still leads
-  // there from the document's folder, so that a document and its files can move together.
+  // The files the loaded document names (records 5, 30, 32 and 91): the path the name led to,
+  // which the window uses, and the name as the document gave it, its bytes as they were, which
+  // Save writes back while the window still names that path and the name still leads there from
+  // the document's folder, so that a document and its files can move together.
   struct GivenFileName {
     std::string found;
     std::string given;
@@ -268,8 +272,34 @@ class frmGrow : public QWidget {
   // `previousPath` (Save as: the name it had), else where the user's files were last.
   void SaveDocument(const std::string& previousPath = {});
   void SaveDocumentAs();
-  // The text Save writes for a record that names a file, given the path the window holds.
-  std::string FileNameToWrite(int record, const std::string& current) const;
+  // A value of the window that the document cannot hold: the words that name it and its box,
+  // and the control that shows it (none for the ration file's name).
+  struct RefusedValue {
+    QString message;
+    QWidget* control = nullptr;
+  };
+  // The window's records as the document keeps them, but for the names of files: its options,
+  // checks and boxes as the document's bytes. False, with `refused` (when given) for the first
+  // value the document cannot hold: a text with a character beyond its 8-bit ones, a double
+  // quote or a line break, or a periods box that does not read back as a count (" 3").
+  bool DocumentRecordsOfWindow(DocumentData& data, RefusedValue* refused) const;
+  // The bytes Save writes for a record that names a file (5, 30, 32, 91): the name as the
+  // document gave it while the window still names the file it led to and it leads there from
+  // the document's folder, else the path the window holds. False, with `refused` (when given),
+  // when the document cannot hold that path.
+  bool FileNameToWrite(int record, std::string& bytes, RefusedValue* refused) const;
+  // Shows why a Save wrote nothing, with the control of the value on its tab.
+  void RefuseDocumentValue(const RefusedValue& refused);
+  // The records of a new window, taken before its first load: what a document that lacks a
+  // record (an older version, a file that ends early) gives the window.
+  DocumentData NewWindowRecords;
+  // Check32, which no document holds, as a new window has it; a load sets it so.
+  Qt::CheckState NewWindowCheck32 = Qt::Unchecked;
+  // One record of a document applied to the window; `fromFile`: read from the document (a
+  // name of a file is then kept as given), not a new window's value.
+  void ApplyDocumentRecord(int record, const FieldValue& value, bool fromFile);
+  // The new window's value of every record not in `applied` (which receives them).
+  void ApplyNewWindowRecords(std::set<int>& applied);
   // Steps of a load that read the files the document names, and the result refresh of its
   // database; each hands over to the routine of the concern that owns the file.
   void ReadDocumentRationFile();
@@ -360,11 +390,24 @@ class frmGrow : public QWidget {
   EnvironmentCells EnvironmentGridCells() const;
   void SetEnvironmentGridCells(const EnvironmentCells& cells);
   // Reads a monthly environment file into FG2 (see ruvx::ReadEnvironmentFile); the caller
-  // selects Option5 from `metric` afterwards.
+  // selects Option5 from `metric` afterwards. A file that cannot be used leaves the grid as it
+  // was and says why in `errText`.
   bool ReadEnvironmentFile(const std::string& path, bool& metric, std::string& errText);
   void NewEnvironmentFile();
   void OpenEnvironmentFile();
   void SaveEnvironmentFile();
+  // Writes the grid to an environment file: with `intoNamedFile` to the one the box names,
+  // without a dialog (when it names one), else to the file chosen in the save dialog. A cell
+  // the file could not hold is named and nothing is written. True when the file was written.
+  bool SaveEnvironmentGrid(bool intoNamedFile);
+  // The grid's cells as an environment file last held them (read or saved), or as New or a
+  // document's load left them: a grid that differs holds edits that no file keeps.
+  EnvironmentCells EnvironmentAsRead{};
+  bool EnvironmentEdited() const;
+  // Before a document is saved, closed or replaced: edits of the grid that no file keeps are
+  // asked about (Yes saves them to the environment file). False when the user cancelled or the
+  // file was not written; true to go on.
+  bool KeepEnvironmentEdits(bool cancelOffered = true);
   void ViewEnvironmentFile();
   // The grid's values for a simulation, in metric units (see EnvironmentSeries.h).
   void ReadAllEnvironmentInfo(rt::DoubleArray& table) const;
@@ -386,8 +429,11 @@ class frmGrow : public QWidget {
   std::array<rt::Array<std::string>, 16> QORDAGroupFeeds;      // [group](field, feed)
   // The program's command line as the window reads it at its load; replaceable for tests.
   static std::function<std::string()> ProgramCommandLine;
-  // Reads the file; on success the window's set is replaced by the file's.
-  bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount);
+  // Reads the file; on success the window's set is replaced by the file's, else `fault` says
+  // what the file lacks.
+  bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, std::string& fault);
+  // No ration file: no name, an empty set and the list's "Not available".
+  void ClearRationGroups();
   // What the window's start and the loading of a document do with a ration-information file:
   // read it, then name it and list its groups, or show the failure message.
   bool LoadQORDAFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -155,11 +156,9 @@ TEST_F(AllocationWindow, ComputeFillsTheAFSBWWithTheWindowsOptions) {
 
   // No method: the message, and the options tab shows the method frame.
   window_->SSTab4->setCurrentIndex(0);
-  for (QRadioButton* option : window_->Option10) {
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-  }
+  window_->Option10[0]->group()->setExclusive(false);
+  for (QRadioButton* option : window_->Option10) option->setChecked(false);
+  window_->Option10[0]->group()->setExclusive(true);
   window_->Command21->click();
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.messages()[0], "You have to select a method to compute AFSBW");

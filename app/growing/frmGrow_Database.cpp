@@ -339,6 +339,8 @@ void frmGrow::CheckInputFilePath(int index) {
 void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
   bool quit =
       ui::MsgBox("Do you want to quit this simulation?", ui::Buttons::YesNo, ui::Icon::None, "Exit?") == ui::Answer::Yes;
+  // The environment grid's edits that no file keeps go with the window unless the user says.
+  if (quit && !KeepEnvironmentEdits(!mainWindowClosing)) quit = false;
   // The table windows the window opened go with it, each asking about the changes it holds; one
   // the user keeps open keeps the window open. (The main window's close has closed them first.)
   if (quit && !mainWindowClosing && !frmDatabase::CloseViewers(main_.mdiArea, this)) quit = false;

@@ -501,7 +501,8 @@ TEST_F(DocumentWindow, OlderFilesAreConvertedWithANotice) {
                              "file.");
   }
 
-  // A version-less file: records of later versions are absent and keep the window's values.
+  // A version-less file: records of later versions are absent and take a new window's values,
+  // not what the window held before.
   ruvx::DocumentReading now = ruvx::ReadDocumentText(text.toStdString());
   ASSERT_FALSE(now.error);
   std::string old = "\"Growing\"\r\n";
@@ -521,19 +522,72 @@ TEST_F(DocumentWindow, OlderFilesAreConvertedWithANotice) {
   const QString versionless = dir_.filePath("Old.RVX");
   Write(versionless, QByteArray::fromStdString(old));
   frmGrow* v = Open();
-  v->Check34->setChecked(false);
-  v->InputCell(9)->setText("kept");
+  v->Check34->setChecked(true);
+  v->InputCell(9)->setText("Heifers, pen 3");
+  v->InputCell(10)->setText("131");
   ruvx::PendingFilePath = versionless.toStdString();
   ui::PromptScript script;
   v->Load->click();
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_TRUE(script.messages()[0].startsWith("This file is being converted from version 0.0.69 to current"));
-  EXPECT_EQ(v->InputCell(9)->text(), "kept");
+  EXPECT_EQ(v->InputCell(9)->text(), "");
+  EXPECT_EQ(v->InputCell(10)->text(), "");
   EXPECT_EQ(v->Check34->checkState(), Qt::Unchecked);
   EXPECT_EQ(v->InputCell(5)->text(), "5");
 }
 
 // ---- what a user has is never lost ----
+
+// A value the document cannot hold is named with its box at Save, and nothing is written or
+// asked: a periods box that would not read back, a character beyond the document's 8-bit ones,
+// a double quote (never turned into another character).
+TEST_F(DocumentWindow, AValueTheDocumentCannotHoldIsNamedWithItsBox) {
+  frmGrow* w = Open();
+  const QString path = dir_.filePath("Pen.RVX");
+  SaveAs(*w, path);
+  const QByteArray saved = Contents(path);
+  struct Case {
+    QLineEdit* box;
+    QString text;
+    QString said;
+  };
+  const Case cases[] = {
+      {w->InputCell(5), " 3",
+       "\"Periods\" on the Group Management > Inputs tab holds \" 3\", which the document cannot "
+       "read back as a number of periods."},
+      {w->InputCell(9), "Ферма 1",
+       "\"ID\" on the Group Management > Inputs tab holds \"Ферма 1\"; the document keeps 8-bit characters only, and "
+       "'Ф' is not one of them."},
+      {w->InputCell(9), "Pen \"12\"",
+       "\"ID\" on the Group Management > Inputs tab holds \"Pen \"12\"\"; the document cannot keep a double quote "
+       "in a text."},
+      {w->InputCell(9), "São 1", ""},  // among the 8-bit characters: saved
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const QString was = c.box->text();
+    c.box->setText(c.text);
+    ui::PromptScript script;
+    w->Save->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    if (c.said.isEmpty()) {
+      EXPECT_EQ(script.messages()[0], "File '" + path + "' has been saved successfully");
+      EXPECT_TRUE(Contents(path).contains("\"S\xe3o 1\""));
+    } else {
+      EXPECT_EQ(script.messages()[0], "The document was not saved: " + c.said);
+      EXPECT_EQ(script.last().message.icon, ui::Icon::Critical);
+      EXPECT_EQ(Contents(path), saved);
+    }
+    c.box->setText(was);
+  }
+  // The feeds of a period are named by the period.
+  w->PeriodFeeds[2](1, 1) = "Maïs \"doux\"";
+  ui::PromptScript script;
+  w->Save->click();
+  ASSERT_EQ(script.messages().size(), 1u);
+  EXPECT_EQ(script.messages()[0], "The document was not saved: the ration ingredients of period 2 holds \"Maïs "
+                                  "\"doux\"\"; the document cannot keep a double quote in a text.");
+}
 
 TEST_F(DocumentWindow, AFileThatIsNotADocumentLeavesNothingBehindForLoadOrSave) {
   const QString refused = "The file you are trying to load is not for Growing/Finishing Cattle.";

@@ -71,11 +71,15 @@ void frmGrow::SetEnvironmentGridCells(const EnvironmentCells& cells) {
 }
 
 bool frmGrow::ReadEnvironmentFile(const std::string& path, bool& metric, std::string& errText) {
+  // A file that does not hold what it should leaves the grid as it was.
   EnvironmentCells cells = EnvironmentGridCells();
-  const bool ok = ruvx::ReadEnvironmentFile(path, metric, errText, cells);
+  if (!ruvx::ReadEnvironmentFile(path, metric, errText, cells)) return false;
   SetEnvironmentGridCells(cells);
-  return ok;
+  EnvironmentAsRead = cells;
+  return true;
 }
+
+bool frmGrow::EnvironmentEdited() const { return EnvironmentGridCells() != EnvironmentAsRead; }
 
 // The folder of the file named in the box when that file exists, else the data folder.
 static QString EnvironmentFolder(const QString& named) {
@@ -92,35 +96,75 @@ void frmGrow::NewEnvironmentFile() {
   if (path.isEmpty() || RefuseToWrite(path.toStdString(), this) || !OverwriteConfirmed(path)) return;
   InputCell(21)->setText(path);
   SetEnvironmentGridCells(EnvironmentCells{});
+  EnvironmentAsRead = EnvironmentCells{};
 }
 
 void frmGrow::OpenEnvironmentFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Open, "Open Environment Data File", kDatFilter,
                                   QString::fromStdString(DataFolder()));
   if (path.isEmpty()) return;
-  InputCell(21)->setText(path);
-  IsLoading = true;
+  // The box names the file the grid holds: a file that is not there, or that does not hold what
+  // it should, leaves the box, the grid and its units as they were.
+  if (!FileExists(path)) {
+    ui::MsgBox(QString::fromStdString(EnvironmentFileNotFound(path.toStdString())), ui::Buttons::OK,
+               ui::Icon::Exclamation);
+    return;
+  }
   bool metric = false;
   std::string err;
-  if (!ReadEnvironmentFile(path.toStdString(), metric, err)) ui::MsgBox(QString::fromStdString(err));
+  if (!ReadEnvironmentFile(path.toStdString(), metric, err)) {
+    ui::MsgBox(QString::fromStdString(err), ui::Buttons::OK, ui::Icon::Exclamation);
+    return;
+  }
+  InputCell(21)->setText(path);
+  IsLoading = true;
   // Relabels the grid only: the values stay as read while IsLoading is set.
   Option5[metric ? 0 : 1]->setChecked(true);
   IsLoading = false;
 }
 
-void frmGrow::SaveEnvironmentFile() {
-  const QString path = FileDialog(ui::FileRequest::Kind::Save, "Save Environment Data File", kDatFilter,
-                                  EnvironmentFolder(InputCell(21)->text()));
-  if (path.isEmpty() || RefuseToWrite(path.toStdString(), this) || !OverwriteConfirmed(path)) return;
-  InputCell(21)->setText(path);
+void frmGrow::SaveEnvironmentFile() { SaveEnvironmentGrid(false); }
+
+bool frmGrow::SaveEnvironmentGrid(bool intoNamedFile) {
+  // A file the program writes is one it reads back: a cell that would be refused there is
+  // named now, and nothing is written.
+  const EnvironmentCells cells = EnvironmentGridCells();
+  const std::string fault = EnvironmentGridFault(cells, Option5[0]->isChecked());
+  if (!fault.empty()) {
+    ui::MsgBox(QString::fromStdString(EnvironmentGridNotSaved(fault)), ui::Buttons::OK, ui::Icon::Critical);
+    return false;
+  }
+  QString path = InputCell(21)->text();
+  if (!intoNamedFile || !QFileInfo(path).isAbsolute()) {
+    path = FileDialog(ui::FileRequest::Kind::Save, "Save Environment Data File", kDatFilter,
+                      EnvironmentFolder(InputCell(21)->text()));
+    if (path.isEmpty() || RefuseToWrite(path.toStdString(), this) || !OverwriteConfirmed(path)) return false;
+  }
   try {
-    WriteEnvironmentFile(path.toStdString(), Option5[0]->isChecked(), EnvironmentGridCells());
+    WriteEnvironmentFile(path.toStdString(), Option5[0]->isChecked(), cells);
   } catch (const rt::Error& e) {
+    // The box keeps naming the file it named: the one refused was not written.
     ui::MsgBox("The file '" + path + "' could not be saved: " + QString::fromStdString(e.description()),
                ui::Buttons::OK, ui::Icon::Critical);
-    return;
+    return false;
   }
+  InputCell(21)->setText(path);
+  EnvironmentAsRead = cells;
   ui::MsgBox("File '" + path + "' has been saved successfully", ui::Buttons::OK, ui::Icon::Information);
+  return true;
+}
+
+bool frmGrow::KeepEnvironmentEdits(bool cancelOffered) {
+  if (!EnvironmentEdited()) return true;
+  const std::string named = InputCell(21)->text().toStdString();
+  const ui::Answer answer = ui::MsgBox(QString::fromStdString(EnvironmentEditsQuestion(named)),
+                                       cancelOffered ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo,
+                                       ui::Icon::Question);
+  if (answer == ui::Answer::Yes) return SaveEnvironmentGrid(true);
+  if (answer != ui::Answer::No) return false;
+  // Left out of the file by the user's choice: not asked again until the grid changes again.
+  EnvironmentAsRead = EnvironmentGridCells();
+  return true;
 }
 
 void frmGrow::ViewEnvironmentFile() {

@@ -51,7 +51,7 @@ class EnvironmentTab : public ::testing::Test {
 
 TEST_F(EnvironmentTab, SaveThenOpenRestoresTextsAndUnits) {
   const QString path = dir_.filePath("env.Dat");
-  for (int v = 1; v <= 8; ++v) w_->FG2->SetTextMatrix(1, v, QString::number(v));
+  for (int v = 1; v <= 8; ++v) w_->FG2->SetTextMatrix(1, v, QString::number(v == 8 ? 3 : v));
   {
     ui::PromptScript script;
     script.choose(path).answer(ui::Answer::OK);
@@ -66,7 +66,7 @@ TEST_F(EnvironmentTab, SaveThenOpenRestoresTextsAndUnits) {
   EXPECT_EQ(w_->InputCell(21)->text(), path);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(f.readAll().startsWith("#TRUE#\r\n\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\"\r\n\"\",\"\""));
+  EXPECT_TRUE(f.readAll().startsWith("#TRUE#\r\n\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"3\"\r\n\"\",\"\""));
 
   // Into a window showing English: the file's flag selects Metric, the texts stay as read.
   w_->Option5[1]->setChecked(true);
@@ -78,30 +78,60 @@ TEST_F(EnvironmentTab, SaveThenOpenRestoresTextsAndUnits) {
   EXPECT_TRUE(w_->Option5[0]->isChecked());
   EXPECT_EQ(w_->FG2->TextMatrix(0, 1), "Tc, oC");
   EXPECT_EQ(w_->FG2->TextMatrix(1, 1), "1");
-  EXPECT_EQ(w_->FG2->TextMatrix(1, 8), "8");
+  EXPECT_EQ(w_->FG2->TextMatrix(1, 8), "3");
   EXPECT_FALSE(w_->IsLoading);
 }
 
-TEST_F(EnvironmentTab, OpeningAShortFileShowsTheErrorAndAMissingOneNothing) {
-  const std::string shortFile = std::string(RUVX_SOURCE_DIR) + "/app/growing/testdata/Short.Dat";
-  {
+// A file the tab writes is one it opens: a cell the file could not hold is named and nothing is
+// written, nor asked.
+TEST_F(EnvironmentTab, SaveNamesACellTheFileCouldNotHold) {
+  struct Case {
+    int month, column;
+    const char* text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {2, 4, "a\"b,c", "Feb, HRS, h: \"a\"b,c\" is not a number"},
+      {7, 8, "5", "Jul, Hair Coat code: \"5\" lies outside 1 to 4"},
+  };
+  for (const Case& c : cases) {
+    w_->FG2->SetTextMatrix(c.month, c.column, c.text);
     ui::PromptScript script;
-    script.choose(QString::fromStdString(shortFile)).answer(ui::Answer::OK);
+    w_->EnvSaveAs->click();
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.messages()[0], QString("The monthly environment file was not saved: ") + c.said + ".");
+    w_->FG2->SetTextMatrix(c.month, c.column, "");
+  }
+}
+
+// A file that does not hold what it should, or that is not there, is named and leaves the box,
+// the grid and its units as they were: no value of another file stays under its name.
+TEST_F(EnvironmentTab, OpeningAFileThatCannotBeUsedLeavesTheGridAsItWas) {
+  const QString before = dir_.filePath("before.Dat");
+  w_->InputCell(21)->setText(before);
+  w_->FG2->SetTextMatrix(3, 1, "9");
+  const std::string shortFile = std::string(RUVX_SOURCE_DIR) + "/app/growing/testdata/Short.Dat";
+  const QString typed = dir_.filePath("typed.Dat");
+  const struct {
+    QString path;
+    QString said;
+  } cases[] = {
+      {QString::fromStdString(shortFile), "The monthly environment file '" + QString::fromStdString(shortFile) +
+                                              "' cannot be used: line 13 (Dec) holds 7 values instead of 8. Nothing "
+                                              "of it was used."},
+      {typed, "The monthly environment file '" + typed + "' was not found."},
+  };
+  for (const auto& c : cases) {
+    ui::PromptScript script;
+    script.choose(c.path);
     w_->EnvOpen->click();
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_EQ(script.messages()[0], "Input past end of file");
-    EXPECT_TRUE(w_->Option5[1]->isChecked());  // the flag was read: English
-    EXPECT_EQ(w_->FG2->TextMatrix(12, 7), "0.5");
+    EXPECT_EQ(script.messages()[0], c.said);
+    EXPECT_EQ(w_->InputCell(21)->text(), before);
+    EXPECT_TRUE(w_->Option5[0]->isChecked());
+    EXPECT_EQ(w_->FG2->TextMatrix(3, 1), "9");
+    EXPECT_EQ(w_->FG2->TextMatrix(12, 7), "");
   }
-  w_->Option5[0]->setChecked(true);
-  w_->FG2->SetTextMatrix(3, 1, "9");
-  ui::PromptScript script;
-  script.choose(dir_.filePath("typed.Dat"));
-  w_->EnvOpen->click();
-  EXPECT_TRUE(script.messages().empty());
-  EXPECT_EQ(w_->InputCell(21)->text(), dir_.filePath("typed.Dat"));
-  EXPECT_TRUE(w_->Option5[1]->isChecked());  // the flag stayed false
-  EXPECT_EQ(w_->FG2->TextMatrix(3, 1), "9");
 }
 
 TEST_F(EnvironmentTab, NewOnAnExistingFileAskedYesEmptiesTheGridOnly) {
@@ -130,7 +160,9 @@ TEST_F(EnvironmentTab, NewOnAnExistingFileAskedYesEmptiesTheGridOnly) {
   EXPECT_EQ(f.readAll(), "kept");
 }
 
-TEST_F(EnvironmentTab, SaveIntoAFolderThatCannotBeWrittenReportsAndKeepsTheGrid) {
+TEST_F(EnvironmentTab, SaveIntoAFolderThatCannotBeWrittenReportsAndKeepsTheGridAndTheName) {
+  const QString before = dir_.filePath("before.Dat");
+  w_->InputCell(21)->setText(before);
   w_->FG2->SetTextMatrix(1, 1, "3");
   ui::PromptScript script;
   script.choose(dir_.filePath("no/such/x.Dat")).answer(ui::Answer::OK);
@@ -138,6 +170,8 @@ TEST_F(EnvironmentTab, SaveIntoAFolderThatCannotBeWrittenReportsAndKeepsTheGrid)
   ASSERT_EQ(script.messages().size(), 1u);
   EXPECT_EQ(script.asked()[1].message.icon, ui::Icon::Critical);
   EXPECT_EQ(w_->FG2->TextMatrix(1, 1), "3");
+  // The box names the file it named: the one refused was not written.
+  EXPECT_EQ(w_->InputCell(21)->text(), before);
 }
 
 TEST_F(EnvironmentTab, ViewStartsTheEditorOnlyForAnExistingFile) {

@@ -47,19 +47,19 @@ void frmGrow::SetAnimalDietGrid(bool fill) {
     FG1->SetTextMatrix(r, 4, PlainNumber(PeriodActivity(i)));
     FG1->SetTextMatrix(r, 5, PlainNumber(PeriodHideCode(i)));
     FG1->SetTextMatrix(r, 6, PlainNumber(PeriodRDMI(i)));
-    // ME and diet cost change with the units: shown to 3 and 2 decimals, kept whole.
-    const std::pair<int, double> rounded[] = {{7, RoundHalfEven(PeriodME(i), 3)},
-                                              {8, RoundHalfEven(PeriodDietCost(i), 2)}};
-    for (const auto& [c, shownValue] : rounded) {
-      const double value = c == 7 ? PeriodME(i) : PeriodDietCost(i);
-      const QString shown = PlainNumber(shownValue);
-      FG1->SetTextMatrix(r, c, shown);
-      if (shown == PlainNumber(value))
-        ConvertedPeriodCells.erase({r, c});
-      else
-        ConvertedPeriodCells[{r, c}] = ShownValue{shown, value};
-    }
+    ShowPeriodCellValue(r, 7, PeriodME(i));
+    ShowPeriodCellValue(r, 8, PeriodDietCost(i));
   }
+}
+
+void frmGrow::ShowPeriodCellValue(int row, int column, double value) {
+  // ME and diet cost change with the units: shown to 3 and 2 decimals, kept whole.
+  const QString shown = PlainNumber(RoundHalfEven(value, column == 7 ? 3 : 2));
+  FG1->SetTextMatrix(row, column, shown);
+  if (shown == PlainNumber(value))
+    ConvertedPeriodCells.erase({row, column});
+  else
+    ConvertedPeriodCells[{row, column}] = ShownValue{shown, value};
 }
 
 void frmGrow::GetAnimalDietInfo() {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGridLayout>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -168,6 +169,29 @@ void frmGrow::BuildLayout() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(SSTab1);
   layout->addLayout(buttons);
+
+  // Each option set is exclusive on its own. Left to the page it stands on, a set would share its
+  // exclusion with every option below that page (the two "Type" options with the end points and
+  // the interpolation methods), and a click on its selected member could clear it.
+  auto exclusive = [this](const auto& options) {
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* option : options) group->addButton(option);
+  };
+  exclusive(Unit);
+  exclusive(Option6);
+  exclusive(Option13);
+  exclusive(Option14);
+  exclusive(Option1);
+  exclusive(Option11);
+  exclusive(Option2);
+  exclusive(Option3);
+  exclusive(Option9);
+  exclusive(Option10);
+  exclusive(Option12);
+  exclusive(Option7);
+  exclusive(Option8);
+  exclusive(Option4);
+  exclusive(Option5);
 }
 
 QWidget* frmGrow::BuildGroupTab() {

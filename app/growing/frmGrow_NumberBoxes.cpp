@@ -30,7 +30,7 @@ constexpr int kDatabaseRunNumberFields[] = {3,  4,  6,  7,  8,  22, 24, 25, 26, 
 
 // Boxes named by a caption of their own, by field: the LabelCell beside or above them.
 const std::map<int, int>& OwnCaptions() {
-  static const std::map<int, int> captions{{1, 0},   {2, 1},   {5, 5},   {48, 50}, {22, 17},
+  static const std::map<int, int> captions{{0, 10},  {9, 2},   {1, 0},   {2, 1},   {5, 5},   {48, 50}, {22, 17},
                                            {23, 35}, {24, 24}, {25, 25}, {26, 26}, {27, 27},
                                            {28, 28}, {29, 29}, {31, 31}, {32, 32}, {33, 33}};
   return captions;

@@ -4,6 +4,8 @@
 // current period through the diet dialog.
 #include <QLabel>
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,22 +117,34 @@ void frmGrow::EditPeriodFeeds() {
   // are kept as they are.
   const long shown = std::min<long>(FeedSlots(PeriodFeeds), frmFeeds::kFeedRows);
   const auto& feeds = PeriodFeeds[static_cast<size_t>(p)];
+  // The costs as shown: a cost the user leaves as it was shown keeps its kept value, which the
+  // display in $/lb rounds.
+  std::vector<QString> shownCosts(static_cast<size_t>(shown) + 1);
   for (long s = 1; s <= shown; ++s) {
     const int row = static_cast<int>(s);
     SetCellText(dialog.FG2, row, frmFeeds::kNameColumn, QString::fromStdString(feeds(kFeedName, s)));
     SetCellText(dialog.FG2, row, frmFeeds::kShareColumn, QString::fromStdString(feeds(kFeedShare, s)));
-    SetCellText(dialog.FG2, row, frmFeeds::kCostColumn,
-                QString::fromStdString(FeedCostForDialog(feeds(kFeedCost, s), Flags.MetricUnits)));
+    shownCosts[static_cast<size_t>(s)] = QString::fromStdString(FeedCostForDialog(feeds(kFeedCost, s), Flags.MetricUnits));
+    SetCellText(dialog.FG2, row, frmFeeds::kCostColumn, shownCosts[static_cast<size_t>(s)]);
   }
   dialog.setWindowTitle(QString::fromStdString("Feeds for Period " + rt::Str(p)));
   if (!ShowFeedsDialog(dialog)) return;
 
+  // The period holds the rows confirmed: the named rows, and no feed in the rows the dialog
+  // showed after them (a cleared trailing row is gone). Slots the dialog could not show stay.
+  std::vector<std::array<std::string, 3>> confirmed;
   for (int r = 1; r <= frmFeeds::kFeedRows; ++r) {
     const std::string name = CellText(dialog.FG2, r, frmFeeds::kNameColumn).toStdString();
     if (name.empty()) break;
-    StoreFeed(PeriodFeeds, p, r, name, CellText(dialog.FG2, r, frmFeeds::kShareColumn).toStdString(),
-              FeedCostFromDialog(CellText(dialog.FG2, r, frmFeeds::kCostColumn).toStdString(), Flags.MetricUnits));
+    const QString cost = CellText(dialog.FG2, r, frmFeeds::kCostColumn);
+    const bool costAsShown = r <= shown && cost == shownCosts[static_cast<size_t>(r)];
+    confirmed.push_back({name, CellText(dialog.FG2, r, frmFeeds::kShareColumn).toStdString(),
+                         costAsShown ? PeriodFeeds[static_cast<size_t>(p)](kFeedCost, r)
+                                     : FeedCostFromDialog(cost.toStdString(), Flags.MetricUnits)});
   }
+  for (size_t k = 0; k < confirmed.size(); ++k)
+    StoreFeed(PeriodFeeds, p, static_cast<long>(k + 1), confirmed[k][0], confirmed[k][1], confirmed[k][2]);
+  for (long s = static_cast<long>(confirmed.size()) + 1; s <= shown; ++s) StoreFeed(PeriodFeeds, p, s, {}, {}, {});
 
   const QString computed = dialog.Label4->text();
   if (ToDouble(computed.toStdString()) != ToDouble(FG1->TextMatrix(p, kDietCostColumn).toStdString()) &&

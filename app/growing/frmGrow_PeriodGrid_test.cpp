@@ -10,9 +10,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <array>
+#include <functional>
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/ModelSettings.h"
+#include "app/growing/PeriodGrid.h"
 #include "app/growing/TestGrowWindow.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/CellEditor.h"
@@ -210,6 +213,55 @@ TEST_F(GrowPeriods, EnglishCostsAndAnEqualDietCostAskNothing) {
   EXPECT_EQ(shownCost, "1.0");
   EXPECT_EQ(window_->PeriodFeeds[2](3, 1), "2.205");
   EXPECT_TRUE(script.messages().empty());
+}
+
+// The period holds the rows the user confirmed: a cleared trailing row is gone, and a cost the
+// user did not change keeps its stored value in either unit (the dialog rounds $/lb to show it).
+TEST_F(GrowPeriods, ThePeriodHoldsTheConfirmedRowsAndTheCostsNotChanged) {
+  const char* grower[4][3] = {{"Corn silage", "40", "0.09"},
+                              {"Alfalfa hay", "15", "0.16"},
+                              {"Cracked corn", "40", "0.17"},
+                              {"Supplement", "5", "0.40"}};
+  struct Case {
+    const char* what;
+    bool metric;
+    std::function<void(frmFeeds&)> edit;
+    std::vector<std::array<const char*, 3>> held;
+  };
+  const Case cases[] = {
+      {"OK unchanged, English", false, [](frmFeeds&) {},
+       {{"Corn silage", "40", "0.09"}, {"Alfalfa hay", "15", "0.16"}, {"Cracked corn", "40", "0.17"},
+        {"Supplement", "5", "0.40"}}},
+      {"the supplement cleared, corn raised", true,
+       [](frmFeeds& d) {
+         for (int c : {frmFeeds::kNameColumn, frmFeeds::kShareColumn, frmFeeds::kCostColumn})
+           ruvx::SetCellText(d.FG2, 4, c, "");
+         ruvx::SetCellText(d.FG2, 3, frmFeeds::kShareColumn, "45");
+       },
+       {{"Corn silage", "40", "0.09"}, {"Alfalfa hay", "15", "0.16"}, {"Cracked corn", "45", "0.17"}, {"", "", ""}}},
+      {"one cost retyped in $/lb", false,
+       [](frmFeeds& d) { ruvx::SetCellText(d.FG2, 2, frmFeeds::kCostColumn, "0.08"); },
+       {{"Corn silage", "40", "0.09"}, {"Alfalfa hay", "15", "0.1764"}, {"Cracked corn", "40", "0.17"},
+        {"Supplement", "5", "0.40"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_->Flags.MetricUnits = c.metric;
+    for (long k = 1; k <= 4; ++k) ruvx::StoreFeed(window_->PeriodFeeds, 2, k, grower[k - 1][0], grower[k - 1][1], grower[k - 1][2]);
+    window_->FG1->SetCurrentCell(2, 1);
+    frmGrow::ShowFeedsDialog = [&](frmFeeds& d) {
+      c.edit(d);
+      d.OK_Click();
+      return d.result() == QDialog::Accepted;
+    };
+    ui::PromptScript script;
+    script.answer(ui::Answer::No);  // the diet cost is not replaced
+    window_->Command1->click();
+    for (long k = 1; k <= 4; ++k)
+      for (int item = 1; item <= 3; ++item)
+        EXPECT_EQ(window_->PeriodFeeds[2](item, k), c.held[static_cast<size_t>(k - 1)][static_cast<size_t>(item - 1)])
+            << k << "," << item;
+  }
 }
 
 TEST_F(GrowPeriods, CancelledDialogChangesNothing) {

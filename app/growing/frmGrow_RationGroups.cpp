@@ -13,14 +13,18 @@
 #include "app/shell/StartUp.h"
 #include "app/shell/frmInfo.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
 
 namespace {
-QString CouldNotLoad(const std::string& path) {
-  return "Could not load QORDA information from file '" + QString::fromStdString(path) + "'";
+// The refusal, with the words that say what the file lacks.
+QString CouldNotLoad(const std::string& path, const std::string& fault) {
+  QString text = "Could not load QORDA information from file '" + QString::fromStdString(path) + "'";
+  if (!fault.empty()) text += "\n\n" + QString::fromStdString(fault) + ". Nothing of it was used.";
+  return text;
 }
 }  // namespace
 
@@ -60,17 +64,26 @@ static void ListGroups(QListWidget& list, const rt::Array<std::string>& names, i
   for (int32_t g = 1; g <= groupCount; ++g) list.addItem(QString::fromStdString(names(g)));
 }
 
-bool frmGrow::ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount) {
+bool frmGrow::ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, std::string& fault) {
   RationGroupSet set;
-  if (!ruvx::ReadQORDAInfo(path, groupCount, feedCount, set)) return false;
+  if (!ruvx::ReadQORDAInfo(path, groupCount, feedCount, set, fault)) return false;
   AdoptRationGroups(*this, std::move(set));
   return true;
 }
 
+void frmGrow::ClearRationGroups() {
+  QORDAFileName.clear();
+  AdoptRationGroups(*this, RationGroupSet{});
+  QORDAList->clear();
+  QORDAList->addItem(kNotAvailable);
+  QORDAList->setEnabled(false);
+}
+
 bool frmGrow::LoadQORDAFile(const std::string& path) {
   int32_t groups = 0, feeds = 0;
-  if (!ReadQORDAInfo(path, groups, feeds)) {
-    ui::MsgBox(CouldNotLoad(path), ui::Buttons::OK, ui::Icon::Critical);
+  std::string fault;
+  if (!ReadQORDAInfo(path, groups, feeds, fault)) {
+    ui::MsgBox(CouldNotLoad(path, fault), ui::Buttons::OK, ui::Icon::Critical);
     return false;
   }
   QORDAFileName = path;
@@ -102,8 +115,9 @@ void frmGrow::OpenQORDAFile() {
 
     RationGroupSet set;
     int32_t groups = 0, feeds = 0;
-    if (!ruvx::ReadQORDAInfo(path, groups, feeds, set)) {
-      ui::MsgBox(CouldNotLoad(path), ui::Buttons::OK, ui::Icon::Critical);
+    std::string fault;
+    if (!ruvx::ReadQORDAInfo(path, groups, feeds, set, fault)) {
+      ui::MsgBox(CouldNotLoad(path, fault), ui::Buttons::OK, ui::Icon::Critical);
       return;
     }
     // An emptied list (a file of no groups) counts as a set shown, as its first entry is "".
@@ -141,8 +155,11 @@ void frmGrow::CopyQORDAGroupToPeriod() {
   if (r < 1 || r >= FG1->Rows() || r > 15) return;
   const int32_t g = QORDAList->row(selected) + 1;
   const RationGroupSet set = CurrentRationGroups(*this);
-  const std::array<std::string, 8> cells = RationGroupPeriodCells(set, g);
-  for (int c = 1; c <= 8; ++c) FG1->SetTextMatrix(r, c, QString::fromStdString(cells[static_cast<size_t>(c - 1)]));
+  // Figures per unit of mass come in the window's units, whatever the file's are.
+  const std::array<double, 8> values = RationGroupPeriodValues(set, g, Flags.MetricUnits, ModelSettings);
+  for (int c = 1; c <= 6; ++c)
+    FG1->SetTextMatrix(r, c, QString::fromStdString(rt::NumberText(values[static_cast<size_t>(c - 1)])));
+  for (int c = 7; c <= 8; ++c) ShowPeriodCellValue(r, c, values[static_cast<size_t>(c - 1)]);
   GetAnimalDietInfo();
   CopyRationGroupFeeds(set, g, PeriodFeeds[static_cast<size_t>(r)]);
 }

@@ -74,7 +74,8 @@ TEST_F(RationGroups, AnUnreadableFileOnTheCommandLineIsReportedAndNamed) {
   const std::string path = dir_.filePath("pen 1.Lst").toStdString();
   frmGrow* w = Open("/F'" + path + "'", &asked);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Could not load QORDA information from file '" + QString::fromStdString(path) + "'");
+  EXPECT_EQ(asked[0], "Could not load QORDA information from file '" + QString::fromStdString(path) +
+                         "'\n\nFile not found. Nothing of it was used.");
   EXPECT_EQ(w->QORDAList->item(0)->text(), "Not available");
   EXPECT_FALSE(w->QORDAList->isEnabled());
   EXPECT_EQ(w->QORDAFileName, path);
@@ -131,7 +132,10 @@ TEST_F(RationGroups, OpeningASecondFileAnsweredNoKeepsTheFirst) {
 
   script.choose(Fixture("Short.Lst"));
   w->Command11->click();
-  EXPECT_EQ(script.messages().back(), "Could not load QORDA information from file '" + Fixture("Short.Lst") + "'");
+  // The record that lacks values is named; nothing of the file is used.
+  EXPECT_EQ(script.messages().back(), "Could not load QORDA information from file '" + Fixture("Short.Lst") +
+                                          "'\n\nline 4 holds 2 values instead of 4 (a group's % as DM and cost of each "
+                                          "feed). Nothing of it was used.");
   EXPECT_EQ(w->QORDAList->count(), 2);
 
   script.choose(Fixture("OneGroupEnglish.Lst")).answer(ui::Answer::Yes);
@@ -169,6 +173,35 @@ TEST_F(RationGroups, CopyingTheSecondGroupIntoPeriodThree) {
   const QString title = w->FG1->TextMatrix(0, 1);
   w->Command12->click();
   EXPECT_EQ(w->FG1->TextMatrix(0, 1), title);
+}
+
+// Units follow the file: an English file's figures per lb come into a metric window per kg and a
+// metric file's into an English window per lb, kept whole; the period's feed costs are per kg.
+TEST_F(RationGroups, AGroupComesInTheWindowsUnits) {
+  frmGrow* w = Open("/F'" + Fixture("OneGroupEnglish.Lst").toStdString() + "'");
+  w->ModelSettings(15) = 0.4536;
+  w->QORDAList->setCurrentRow(0);
+  w->FG1->SetCurrentCell(2, 1);
+  ui::PromptScript script;
+  script.answer(ui::Answer::Yes);
+  w->Command12->click();
+  EXPECT_EQ(w->FG1->TextMatrix(2, 7), "2.866");  // ME, Mcal/kg
+  EXPECT_EQ(w->FG1->TextMatrix(2, 8), "0.2");    // $/kg DM, shown to the cent
+  EXPECT_DOUBLE_EQ(w->PeriodME(2), 1.3 / 0.4536);
+  EXPECT_DOUBLE_EQ(w->PeriodDietCost(2), 0.09 / 0.4536);
+  EXPECT_EQ(w->PeriodFeeds[2](3, 1), "0.11025");  // 0.05 $/lb as the diet dialog takes it
+  EXPECT_EQ(w->PeriodFeeds[2](3, 2), "0.0882");
+
+  w->Flags.MetricUnits = false;  // the window counts its values as English
+  script.choose(Fixture("TwoGroups.Lst")).answer(ui::Answer::Yes);
+  w->Command11->click();
+  w->QORDAList->setCurrentRow(1);
+  w->FG1->SetCurrentCell(3, 1);
+  script.answer(ui::Answer::Yes);
+  w->Command12->click();
+  EXPECT_EQ(w->FG1->TextMatrix(3, 7), "1.406");  // 3.1 Mcal/kg per lb
+  EXPECT_DOUBLE_EQ(w->PeriodDietCost(3), 0.18 * 0.4536);
+  EXPECT_EQ(w->PeriodFeeds[3](3, 1), "0.12");  // kept per kg
 }
 
 TEST_F(RationGroups, TheReportGoesToTheSharedInformationWindow) {

@@ -149,6 +149,9 @@ void frmGrow::SwitchEnvironmentUnits(int index) {
       if (kind < 0) continue;
       FG2->SetTextMatrix(r, c, QString::fromStdString(
                                    ConvertEnvironmentText(FG2->TextMatrix(r, c).toStdString(), kind, ModelSettings)));
+      // The cells as the file held them are converted alike, so that a switch alone is no edit.
+      std::string& asRead = EnvironmentAsRead[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
+      asRead = ConvertEnvironmentText(asRead, kind, ModelSettings);
     }
   }
 }

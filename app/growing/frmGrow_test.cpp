@@ -536,10 +536,11 @@ TEST_F(GrowWindow, TheEnvironmentGridConvertsItsOwnColumns) {
   EXPECT_EQ(w->FG2->TextMatrix(1, 5), "31.069");
   EXPECT_EQ(w->FG2->TextMatrix(1, 6), "23.622");
   EXPECT_EQ(w->FG2->TextMatrix(1, 8), "80");
-  EXPECT_EQ(w->FG2->TextMatrix(2, 1), "0.0");
+  EXPECT_EQ(w->FG2->TextMatrix(2, 1), "");  // an empty cell stays empty
   EXPECT_TRUE(ruvx::MetricUnits);  // the window's own units do not change
   w->Option5[0]->setChecked(true);
   EXPECT_EQ(w->FG2->TextMatrix(1, 1), "10.0");
+  EXPECT_EQ(w->FG2->TextMatrix(2, 1), "");
   EXPECT_EQ(w->FG2->TextMatrix(1, 5), "50.001");  // 31.069 mph, as shown, back in km/h
   EXPECT_EQ(w->FG2->TextMatrix(0, 1), "Tc, oC");
 }
@@ -584,6 +585,53 @@ TEST_F(GrowWindow, CarcassBasisRelabelsPrices) {
   w->Check6[0]->setChecked(true);
   EXPECT_EQ(w->LabelCell(32)->text(), "Overweight, $/cwt carcass");
   EXPECT_EQ(w->Check3->text(), "Compute carcass discounts ?");
+}
+
+// Each option set is its own exclusive set: a click on its selected member keeps it selected,
+// and selecting a member of one set leaves every other set's choice as it was.
+TEST_F(GrowWindow, EachOptionSetKeepsItsChoiceWhenItsSelectedMemberIsClicked) {
+  frmGrow* w = Open();
+  ui::PromptScript script;  // notices an option may give
+  const std::vector<std::pair<const char*, std::vector<QRadioButton*>>> sets = {
+      {"Unit", {w->Unit.begin(), w->Unit.end()}},          {"Option6", {w->Option6.begin(), w->Option6.end()}},
+      {"Option13", {w->Option13.begin(), w->Option13.end()}}, {"Option14", {w->Option14.begin(), w->Option14.end()}},
+      {"Option1", {w->Option1.begin(), w->Option1.end()}},    {"Option11", {w->Option11.begin(), w->Option11.end()}},
+      {"Option2", {w->Option2.begin(), w->Option2.end()}},    {"Option3", {w->Option3.begin(), w->Option3.end()}},
+      {"Option9", {w->Option9.begin(), w->Option9.end()}},    {"Option10", {w->Option10.begin(), w->Option10.end()}},
+      {"Option12", {w->Option12.begin(), w->Option12.end()}}, {"Option7", {w->Option7.begin(), w->Option7.end()}},
+      {"Option8", {w->Option8.begin(), w->Option8.end()}},    {"Option4", {w->Option4.begin(), w->Option4.end()}},
+      {"Option5", {w->Option5.begin(), w->Option5.end()}},
+  };
+  // Every set with a choice.
+  for (const auto& [name, options] : sets) options.front()->setChecked(true);
+  auto choices = [&] {
+    std::vector<int> chosen;
+    for (const auto& [name, options] : sets) {
+      int at = -1, count = 0;
+      for (size_t i = 0; i < options.size(); ++i)
+        if (options[i]->isChecked()) at = static_cast<int>(i), ++count;
+      chosen.push_back(count == 1 ? at : -1);
+    }
+    return chosen;
+  };
+  for (size_t k = 0; k < sets.size(); ++k) {
+    SCOPED_TRACE(sets[k].first);
+    const std::vector<QRadioButton*>& options = sets[k].second;
+    // The last member chosen, then clicked again while it is the choice.
+    QRadioButton* last = options.back();
+    // Where a click reaches it (an option of another set may have disabled its frame).
+    for (QWidget* p = last; p && p != w; p = p->parentWidget()) p->setEnabled(true);
+    const std::vector<int> before = choices();
+    last->click();
+    std::vector<int> expected = choices();
+    ASSERT_EQ(expected[k], static_cast<int>(options.size() - 1));
+    expected[k] = before[k];
+    EXPECT_EQ(expected, before);  // no other set lost or changed its choice
+    expected[k] = static_cast<int>(options.size() - 1);
+    last->click();
+    EXPECT_TRUE(last->isChecked());
+    EXPECT_EQ(choices(), expected);
+  }
 }
 
 TEST_F(GrowWindow, OptionsEnableTheControlsThatMatterUnderThem) {

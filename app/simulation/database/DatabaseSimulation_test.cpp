@@ -106,7 +106,8 @@ TEST(DatabaseRun, EnvironmentChoices) {
     h.in.Check13 = c.check13;
     h.in.Check28 = c.check28;
     h.in.Cells[21] = c.path;
-    for (int m = 0; m < 12; ++m) h.in.Environment[static_cast<size_t>(m)][0] = std::to_string(m + 1);
+    // Every value of a month given (one not given stops a run that needs it).
+    for (int m = 0; m < 12; ++m) h.in.Environment[static_cast<size_t>(m)] = {std::to_string(m + 1), "0", "60", "10", "10", "0", "1", "1"};
     h.open().execute("UPDATE Animal SET cAFSBW = 1, FinalBW = NULL WHERE AnimalRecord = 3");
     EXPECT_EQ(h.Run(), c.runs) << (c.message ? c.message : "");
     const std::vector<QString> messages = h.prompts.messages();

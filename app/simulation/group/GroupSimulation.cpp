@@ -252,10 +252,12 @@ void GroupSimulation::FillDailySeries() {
           ctx.DailyNEm(day) = Periods.NEm(p);
           ctx.DailyNEg(day) = Periods.NEg(p);
         } else {
-          ctx.DailyME(day) = RoundHalfEven(UnitConv(Periods.ME(p), kKilogramsToPounds, s), 3);
-          ctx.DailyDietCost(day) = RoundHalfEven(UnitConv(Periods.DietCost(p), kKilogramsToPounds, s), 2);
-          ctx.DailyNEm(day) = RoundHalfEven(UnitConv(Periods.NEm(p), kKilogramsToPounds, s), 3);
-          ctx.DailyNEg(day) = RoundHalfEven(UnitConv(Periods.NEg(p), kKilogramsToPounds, s), 3);
+          // Every digit typed is kept, as in metric units: a diet cost or an energy rounded here
+          // would make the same pen cost another sum in English units.
+          ctx.DailyME(day) = UnitConv(Periods.ME(p), kKilogramsToPounds, s);
+          ctx.DailyDietCost(day) = UnitConv(Periods.DietCost(p), kKilogramsToPounds, s);
+          ctx.DailyNEm(day) = UnitConv(Periods.NEm(p), kKilogramsToPounds, s);
+          ctx.DailyNEg(day) = UnitConv(Periods.NEg(p), kKilogramsToPounds, s);
         }
       });
       ++day;

@@ -445,8 +445,8 @@ TEST(GroupRun, EnglishInputsAreMadeMetricAndAnEmptyPeriodLeavesNoDay) {
   EXPECT_EQ(ctx.DailyPeriod(6), 3);
   EXPECT_EQ(ctx.DailyPeriod(9), 3);
   EXPECT_EQ(ctx.DailyPeriod(10), 3);
-  EXPECT_EQ(ctx.DailyME(0), 2.866);
-  EXPECT_EQ(ctx.DailyDietCost(9), 0.22);
+  EXPECT_DOUBLE_EQ(ctx.DailyME(0), 1.3 / 0.4536);
+  EXPECT_DOUBLE_EQ(ctx.DailyDietCost(9), 0.10 / 0.4536);
 }
 
 TEST(GroupRun, TheDayAfterTheLastPeriodRepeatsTheLastFedDay) {
