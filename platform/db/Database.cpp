@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -88,9 +88,10 @@ struct Refusal {
 }
 
 // The functions of the template's stored queries (Avg, Count, IIf, Max, Nz, Round, Sum, Trim),
-// of the dialect (DateAdd, DateDiff, LIKE with and without ESCAPE), and of the program's own
-// statements (Count(*), Max, group_concat, last_insert_rowid), each with the numbers of
-// arguments they are given there, one bit for each number.
+// of the dialect (DateAdd, DateDiff, LIKE with and without ESCAPE, its Round), and of the
+// program's own statements (Count(*), Max, group_concat, last_insert_rowid), each with the numbers
+// of arguments they are given there, one bit for each number. The engine's round stays for the
+// file's views.
 constexpr unsigned With(int arguments) { return 1u << arguments; }
 struct PermittedFunction {
   const char* name;
@@ -101,7 +102,22 @@ const PermittedFunction kPermittedFunctions[] = {
     {"iif", With(3)},          {"like", With(2) | With(3)},  {"max", With(1)},               {"min", With(1)},
     {"nz", With(1) | With(2)}, {"round", With(1) | With(2)}, {"sum", With(1)},               {"trim", With(1)},
     {"group_concat", With(1) | With(2)},                     {"last_insert_rowid", With(0)},
+    {kDialectRound, With(1) | With(2)},
 };
+
+// A permitted function called with another number of arguments, in words; "" when `calls` makes
+// none. The dialect's Round is named as the statement writes it.
+std::string OtherArgumentCounts(const std::map<std::string, std::set<int>>& calls) {
+  for (const auto& [name, counts] : calls) {
+    if (!IsPermittedFunction(name)) continue;
+    for (const int n : counts)
+      if (!IsPermittedFunction(name, n))
+        return "The function " + (rt::SameText(name, kDialectRound) ? std::string("round") : name) + " with " +
+               std::to_string(n) + (n == 1 ? " argument" : " arguments") +
+               " is not one of the functions this program's queries use";
+  }
+  return "";
+}
 // The most arguments a function call may have; the engine's own functions for ALTER TABLE take
 // up to nine.
 constexpr int kMostFunctionArguments = 16;
@@ -263,7 +279,6 @@ class Connection : private FunctionFailures {
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
     RegisterJetFunctions(handle_, this);
-    RefuseOtherArgumentCounts();
     // The engine tells of every row it changes, however the change comes about.
     observes_ = ChangesAreObserved();
     if (observes_) sqlite3_preupdate_hook(handle_, &Connection::PreUpdate, this);
@@ -466,34 +481,6 @@ class Connection : private FunctionFailures {
       rt::Raise(kTooFewParameters, kErrorSource, "Too few parameters. Expected " + std::to_string(missing) + ".");
   }
 
-  // A permitted function given another number of arguments than the program's queries give it
-  // is refused as soon as it is called, before it does any work: the engine does not tell the
-  // authorizer how many arguments a call has, so the layer's own function of that name and
-  // number takes the engine's place.
-  struct RefusedCall {
-    Connection* connection;
-    std::string text;
-  };
-  static void RefuseCall(sqlite3_context* context, int, sqlite3_value**) {
-    auto* call = static_cast<RefusedCall*>(sqlite3_user_data(context));
-    call->connection->refusal_ = {kNotPermitted, call->text};
-    sqlite3_result_error(context, call->text.c_str(), -1);
-  }
-  void RefuseOtherArgumentCounts() {
-    for (const PermittedFunction& f : kPermittedFunctions) {
-      for (int n = 0; n <= kMostFunctionArguments; ++n) {
-        if (IsPermittedFunction(f.name, n)) continue;
-        RefusedCall& call = refusedCalls_.emplace_back(
-            RefusedCall{this, "The function " + std::string(f.name) + " with " + std::to_string(n) +
-                                  (n == 1 ? " argument" : " arguments") +
-                                  " is not one of the functions this program's queries use"});
-        // Callable from a view or a trigger too, so that it is refused there in the same words.
-        sqlite3_create_function(handle_, f.name, n, SQLITE_UTF8 | SQLITE_INNOCUOUS, &call, &Connection::RefuseCall,
-                                nullptr, nullptr);
-      }
-    }
-  }
-
   // Every statement, and every trigger and view it brings in, is checked action by action as it
   // is prepared: stored queries, views and triggers come from the database file, which anyone
   // may have written, and DB Query from the keyboard. They may read and write the file's own
@@ -531,7 +518,19 @@ class Connection : private FunctionFailures {
       case SQLITE_PRAGMA:
         return IsReadingPragma(first, second) ? SQLITE_OK : refuse("The pragma " + one + " may only be read");
       case SQLITE_FUNCTION:
-        if (IsPermittedFunction(two)) return SQLITE_OK;
+        if (IsPermittedFunction(two)) {
+          // A view's calls by their number of arguments, which the engine does not tell; the
+          // statement's own were read before it was prepared.
+          if (inner) {
+            const auto calls = c->innerCalls_.find(rt::LowerCase(inner));
+            if (calls != c->innerCalls_.end()) {
+              const auto named = calls->second.find(rt::LowerCase(two));
+              if (named != calls->second.end())
+                if (std::string other = OtherArgumentCounts({*named}); !other.empty()) return refuse(std::move(other));
+            }
+          }
+          return SQLITE_OK;
+        }
         if (c->altering_ && std::any_of(std::begin(kAlteringFunctions), std::end(kAlteringFunctions),
                                         [&two](const char* f) { return rt::SameText(two, f); }))
           return SQLITE_OK;
@@ -539,7 +538,14 @@ class Connection : private FunctionFailures {
       case SQLITE_ALTER_TABLE:
         if (!IsOwnDatabase(first)) return refuse("Only the database file itself may be used");
         c->altering_ = true;
+        if (!inner) c->declaring_.makesSchema = true;
         c->collect(WriteKind::Alter, first, two);
+        return SQLITE_OK;
+      case SQLITE_CREATE_TABLE:
+      case SQLITE_CREATE_INDEX:
+        // Its expressions are measured with the schema's once it is made.
+        if (!IsOwnDatabase(database)) return refuse("Only the database file itself may be used");
+        if (!inner) c->declaring_.makesSchema = true;
         return SQLITE_OK;
       case SQLITE_TRANSACTION:
         // Only the program's own statements may; a stored query is refused when it runs.
@@ -705,10 +711,53 @@ class Connection : private FunctionFailures {
                  const std::string& queryName = kNoName) {
     startStatement();
     naming_ = &queryName;
+    // The numbers of arguments of the statement's calls, and of its views', which the engine does
+    // not tell the authorizer; and the expressions of a table or an index it makes, before the
+    // engine evaluates them for the rows there are.
+    if (std::string other = OtherArgumentCounts(FunctionCallsIn(sql)); !other.empty()) {
+      refusal_ = {kNotPermitted, std::move(other)};
+      *statement = nullptr;
+      return SQLITE_AUTH;
+    }
+    if (const std::string beyond = StatementExpressionsBeyondBounds(sql); !beyond.empty()) {
+      refusal_ = {kTooLarge, What(queryName) + " would make " + beyond + ", far beyond any feedlot database; it is refused"};
+      *statement = nullptr;
+      return SQLITE_AUTH;
+    }
+    if (schemaMeasured_) readInnerCalls();
     ResetMemoryPeaks();
     const int rc = sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), statement, tail);
     refuseLongProgram(rc);
     return rc;
+  }
+
+  // The file's schema passed its bounds (SchemaBeyondBounds): statements may have the engine read it.
+  void schemaMeasured() { schemaMeasured_ = true; }
+
+  // The calls of the file's views and triggers, read again when the schema changed since.
+  void readInnerCalls() {
+    const SchemaVersions versions = schemaVersions();
+    if (innerCallsRead_ && versions == innerCallsVersions_) return;
+    innerCalls_.clear();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_,
+                           "SELECT name, sql FROM sqlite_master WHERE type IN ('view', 'trigger') COLLATE NOCASE "
+                           "UNION ALL SELECT name, sql FROM sqlite_temp_master WHERE type IN ('view', 'trigger') "
+                           "COLLATE NOCASE",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      raise(sqlite3_errcode(handle_));
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+      if (name && text) innerCalls_[rt::LowerCase(name)] = FunctionCallsIn(text);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) RaiseEngine(handle_, rc);
+    innerCallsVersions_ = versions;
+    innerCallsRead_ = true;
   }
 
   // One step of a statement; the engine may prepare it again inside, after the tables changed.
@@ -1092,7 +1141,12 @@ class Connection : private FunctionFailures {
   const std::string* naming_ = &kNoName;  // the stored query the statement in hand is, if any
   bool stepping_ = false;    // a statement is being stepped
   bool reprepared_ = false;  // the engine prepared it again in this step
-  std::deque<RefusedCall> refusedCalls_;
+  // The calls each view and trigger of the file makes (FunctionCallsIn), by its name in lower case,
+  // as the schema of the versions below has them.
+  std::unordered_map<std::string, std::map<std::string, std::set<int>>> innerCalls_;
+  SchemaVersions innerCallsVersions_;
+  bool innerCallsRead_ = false;
+  bool schemaMeasured_ = false;  // the file's schema passed its bounds: statements may read it
   std::chrono::steady_clock::time_point stepStarted_ = std::chrono::steady_clock::now();
   bool watched_ = false;  // the watch heard of the step in hand
   std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made
@@ -1436,6 +1490,7 @@ Database Database::Open(const std::string& path, Mode mode) {
   if (const std::string beyond = FileSchemaBeyondBounds(path); !beyond.empty())
     rt::Raise(kTooLarge, kErrorSource,
               "The database holds " + beyond + ", far beyond any feedlot database; it is refused.");
+  connection->schemaMeasured();
   return database;
 }
 
@@ -1445,6 +1500,7 @@ Database Database::Create(const std::string& path) {
   CheckDatabaseToWrite(path);
   auto connection = std::make_shared<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
+  connection->schemaMeasured();  // a new file holds none
   return Database(connection);
 }
 

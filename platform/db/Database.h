@@ -105,6 +105,17 @@ inline constexpr int kMostSchemaObjects = 2000;           // tables, views, inde
 inline constexpr int64_t kMostSchemaBytes = 1024 * 1024;  // the text of their statements in all
 inline constexpr int kMostViewDepth = 32;                 // views reading views
 inline constexpr int kMostViewsRead = 1000;               // views one view (or a table's triggers) reads in all
+// What the file's own expressions may take in one step (SchemaBounds.h): a table's CHECK
+// constraints, DEFAULTs and generated columns and its indexes' expressions, which the engine
+// evaluates for a row without asking the program or calling the watch inside a function. None of
+// the template's tables has more than DEFAULTs of 0 and 1, and its indexes are on columns.
+inline constexpr int kMostSchemaValueBytes = 1024;             // what one of them makes of its own
+inline constexpr int kMostSchemaGrowth = 8;                    // times a value of the row
+// The bytes a table's expressions go through for one row, a search counting its text's length
+// times its pattern's: about a second on the longest values (a glob of a 59-byte pattern over a
+// text of 16 MB at its slowest, or twenty lengths of it), and a table of twenty expressions on
+// columns stays well within it.
+inline constexpr int64_t kMostSchemaWork = 1'000'000'000;
 // The instructions of the program the engine makes of one statement, where every view and common
 // table expression it reads stands copied as often as it is read. The engine runs the opening and
 // closing of the tables a program reads without calling the watch, and each takes the longer the
