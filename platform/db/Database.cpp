@@ -1614,7 +1614,10 @@ std::vector<std::string> Database::tableNames() {
 std::vector<std::string> Database::fieldNames(const std::string& table) {
   std::vector<std::string> names;
   if (tableExists(table))
-    for (RecordSet rs = openRecordSet("SELECT name FROM pragma_table_info(?) ORDER BY cid", {table}); !rs.eof(); rs.moveNext())
+    // Its generated columns among them, as "SELECT *" reads the table (a virtual table's hidden
+    // columns are not).
+    for (RecordSet rs = openRecordSet("SELECT name FROM pragma_table_xinfo(?) WHERE hidden <> 1 ORDER BY cid", {table});
+         !rs.eof(); rs.moveNext())
       names.push_back(rs.field(0).toText());
   if (names.empty()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
   return names;

@@ -334,7 +334,8 @@ class Database {
   bool tableExists(const std::string& name);
   // The tables of the data, in the order they were made; the layer's own tables are left out.
   std::vector<std::string> tableNames();
-  // A table's fields in their positions (0 first); no such table -> 3265.
+  // A table's fields in their positions (0 first), as "SELECT *" reads them, its generated columns
+  // among them; no such table -> 3265.
   std::vector<std::string> fieldNames(const std::string& table);
   // The Description property of a field: "" when it has none; no such field -> 3265.
   std::string fieldDescription(const std::string& table, const std::string& field);
