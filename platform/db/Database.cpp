@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/db/DatabaseFile.h"
+#include "platform/db/Engine.h"
 #include "platform/db/FileUse.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SchemaBounds.h"
@@ -51,35 +53,13 @@ struct Refusal {
   std::string text;
 };
 
-// The engine's failure `code` on `handle` as the layer's error. `refusal` is what the layer said
-// when it refused the statement (the engine fails a refused statement or function as a plain
-// error, or as an interrupted one). `system` is the system's error number behind a failure to
-// read, write or open the file, 0 when there is none.
+// The engine's failure `code` as the layer's error (RaiseEngineFailure), or `refusal` where the
+// layer refused the statement (the engine fails a refused statement or function as a plain error,
+// or as an interrupted one). `system` is the system's error number behind a failure to read,
+// write or open the file, 0 when there is none.
 [[noreturn]] void RaiseEngineText(int code, std::string text, const Refusal& refusal = {}, int system = 0) {
   if (!refusal.text.empty()) rt::Raise(refusal.number, kErrorSource, refusal.text);
-  switch (code & 0xff) {
-    case SQLITE_NOTADB:
-      rt::Raise(kUnrecognizedFormat, kErrorSource, text);
-    case SQLITE_AUTH:
-      rt::Raise(kNotPermitted, kErrorSource, text);
-    case SQLITE_INTERRUPT:
-      rt::Raise(kCanceled, kErrorSource, "The database statement was cancelled");
-    case SQLITE_TOOBIG:
-      rt::Raise(kTooLarge, kErrorSource,
-                "A text or value of the statement is larger than " + Megabytes(kMostValueBytes) +
-                    ", the most this program reads or makes");
-    case SQLITE_NOMEM:
-      rt::Raise(kTooLarge, kErrorSource,
-                "The statement needs more than the " + Megabytes(kEngineMemory) +
-                    " of memory this program gives the database engine");
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-      // A file the engine could not read, write or open: the system's reason as well.
-      if (system) text += " (" + std::string(std::strerror(system)) + ")";
-      rt::Raise(kEngineError, kErrorSource, text);
-    default:
-      rt::Raise(kEngineError, kErrorSource, text);
-  }
+  RaiseEngineFailure(code, std::move(text), system);
 }
 
 [[noreturn]] void RaiseEngine(sqlite3* handle, int code, const Refusal& refusal = {}) {
@@ -118,10 +98,6 @@ std::string OtherArgumentCounts(const std::map<std::string, std::set<int>>& call
   }
   return "";
 }
-// The most arguments a function call may have; the engine's own functions for ALTER TABLE take
-// up to nine.
-constexpr int kMostFunctionArguments = 16;
-
 const PermittedFunction* FindPermitted(const std::string& name) {
   for (const PermittedFunction& f : kPermittedFunctions)
     if (rt::SameText(name, f.name)) return &f;
@@ -138,7 +114,6 @@ const char* const kAlteringFunctions[] = {"printf", "substr", "length", "like", 
 bool IsEngineTable(const char* name) { return name && rt::LowerCase(std::string(name)).rfind("sqlite_", 0) == 0; }
 
 StatementWatch* gWatch = nullptr;
-int gLockWait = 5000;  // milliseconds
 
 const std::string kNoName;
 
@@ -155,11 +130,6 @@ void RefuseLongStatement(const std::string& sql) {
 std::string What(const std::string& queryName) {
   return queryName.empty() ? "The statement" : "The query " + queryName;
 }
-
-// The engine refuses a program while it prepares it once the program would need room for more
-// instructions than its limit, and makes that room by doubling it: at this limit a program of
-// kMostStatementInstructions is never refused, and a refused one has more.
-constexpr int kInstructionRoom = 2 * kMostStatementInstructions;
 
 // The engine fails a statement whose program passes its room for instructions as if it had run
 // out of memory. Which of the two it was, its memory tells: one that ran out took the engine's
@@ -228,29 +198,6 @@ bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& 
 }
 
 StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
-
-int SetLockWaitMilliseconds(int milliseconds) { return std::exchange(gLockWait, milliseconds); }
-
-bool GuardAgainstTheFile(sqlite3* handle) {
-  // A database file comes from anywhere: what it holds may not reach beyond it, run code
-  // (an extension, a tokenizer given by address, a function of its schema that is not
-  // harmless) or take memory without end.
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  // Nor does its own code run: none of its triggers fires, no foreign key of it acts (the
-  // template has neither, and the program's statements need none).
-  int triggers = 1, keys = 1;
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &keys);
-  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMostValueBytes);
-  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
-  sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, kMostFunctionArguments);
-  sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, kInstructionRoom);
-  sqlite3_busy_timeout(handle, gLockWait);
-  return triggers == 0 && keys == 0;
-}
 
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
 class Connection : private FunctionFailures {
@@ -1413,72 +1360,8 @@ rt::Variant RecordSet::field(const std::string& name) const {
 
 Database::~Database() = default;
 
-namespace {
-
-// The closing of a connection and the finalizing of a statement of the engine's own.
-struct CloseHandle {
-  void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
-// What of the schema of the file `path` passes the bounds, in words; "" when nothing does. It is
-// read as the rows of the schema table, on a connection of its own on which the engine prepares
-// none of it: with no room for even a short value, the engine's first reading of the schema
-// fails at its first row, and with the schema writable the connection goes on as if the schema
-// were empty instead of failing every statement.
-std::string FileSchemaBeyondBounds(const std::string& path) {
-  sqlite3* opened = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, CloseHandle> probe(opened);
-  if (rc != SQLITE_OK) RaiseEngine(probe.get(), rc);
-  sqlite3_db_config(probe.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(probe.get(), gLockWait);
-  sqlite3_limit(probe.get(), SQLITE_LIMIT_LENGTH, 1);
-  auto statementOf = [&probe](const char* sql) {
-    sqlite3_stmt* made = nullptr;
-    const int prepared = sqlite3_prepare_v2(probe.get(), sql, -1, &made, nullptr);
-    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(made);
-    if (prepared != SQLITE_OK) RaiseEngine(probe.get(), prepared);
-    return statement;
-  };
-  if (int stepped = sqlite3_step(statementOf("PRAGMA writable_schema = ON").get());
-      stepped != SQLITE_DONE && stepped != SQLITE_ROW)
-    RaiseEngine(probe.get(), stepped);
-  // Whatever the first reading of the schema says, it read no statement of it.
-  sqlite3_stmt* first = nullptr;
-  sqlite3_prepare_v2(probe.get(), "SELECT 1 FROM sqlite_master LIMIT 0", -1, &first, nullptr);
-  sqlite3_finalize(first);
-  sqlite3_limit(probe.get(), SQLITE_LIMIT_LENGTH, static_cast<int>(kMostSchemaBytes));
-  auto rows = statementOf("SELECT type, name, tbl_name, sql FROM sqlite_master");
-  std::vector<SchemaObject> objects;
-  int64_t bytes = 0;
-  auto text = [&rows](int column) {
-    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), column));
-    return std::string(value ? value : "", static_cast<size_t>(sqlite3_column_bytes(rows.get(), column)));
-  };
-  int stepped;
-  while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    if (objects.size() >= static_cast<size_t>(kMostSchemaObjects)) return MoreObjectsThanBound();
-    bytes += sqlite3_column_bytes(rows.get(), 3);
-    if (bytes > kMostSchemaBytes) return MoreTextThanBound();
-    objects.push_back({text(0), text(1), text(2), text(3)});
-  }
-  if ((stepped & 0xff) == SQLITE_TOOBIG) return MoreTextThanBound();
-  if (stepped != SQLITE_DONE) RaiseEngine(probe.get(), stepped);
-  return SchemaBeyondBounds(objects);
-}
-
-}  // namespace
-
 Database Database::Open(const std::string& path, Mode mode) {
-  std::error_code ec;
-  if (path.empty() || !fs::exists(path, ec))
-    rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + path + "'.");
-  // A pipe or a device is no database, and reading one could wait without end.
-  if (!fs::is_regular_file(path, ec))
-    rt::Raise(kUnrecognizedFormat, kErrorSource, "'" + path + "' is not a database file.");
+  CheckDatabaseToRead(path);
   if (mode == Mode::ReadWrite) CheckDatabaseToWrite(path);
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = std::make_shared<Connection>(path, flags);

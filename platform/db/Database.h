@@ -51,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/Engine.h"
 #include "platform/runtime/Variant.h"
 
 struct sqlite3;
@@ -138,17 +139,6 @@ class StatementWatch {
 };
 // The program's one watch (none: statements run to their end); returns the one it replaces.
 StatementWatch* SetStatementWatch(StatementWatch* watch);
-
-// How long a statement waits for another program that holds the file locked (reading it while
-// this one would commit, say) before it fails as busy: 5 seconds unless set otherwise, for the
-// connections opened after. Returns the wait it replaces.
-int SetLockWaitMilliseconds(int milliseconds);
-
-// Tells a connection of the engine what every connection of the layer is told of the file it
-// opens: no extension or code of the file runs (its triggers and foreign key actions among them),
-// no value or statement passes the bounds below, and a file another program holds locked is
-// waited for as SetLockWaitMilliseconds says. False when the library cannot be told so.
-bool GuardAgainstTheFile(sqlite3* handle);
 
 // The functions a statement may call: those of the template's stored queries and of the
 // program's own statements, by name and by the number of arguments they give them (Trim with
