@@ -718,7 +718,7 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {
-    db::Database database = db::Database::Open(databasePath);
+    db::Database database = db::Database::Open(databasePath, db::Database::Mode::Write);
     // One transaction, so that the stored figures change together. A failure in a pen keeps
     // the pens allocated before it, as a rerun starts again from the calculation's economics.
     db::Transaction transaction(database);

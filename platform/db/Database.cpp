@@ -23,6 +23,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/SchemaBounds.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
 
 namespace db {
@@ -1362,10 +1363,17 @@ Database::~Database() = default;
 
 Database Database::Open(const std::string& path, Mode mode) {
   CheckDatabaseToRead(path);
-  if (mode == Mode::ReadWrite) CheckDatabaseToWrite(path);
+  const bool writing = mode != Mode::ReadOnly;
+  if (writing) CheckDatabaseToWrite(path);
+  if (mode == Mode::Write) rt::RefuseReadOnly(rt::FileNamedBy(path, kErrorSource), kErrorSource);
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = std::make_shared<Connection>(path, flags);
-  if (mode == Mode::ReadWrite) CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
+  if (writing) CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
+  // The engine opens a file it may not write for reading alone, without a word.
+  if (mode == Mode::Write && sqlite3_db_readonly(connection->handle(), "main") == 1)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: '" + path + "' can only be read here (the system lets this program open it for "
+              "reading alone); it was left as it is");
   Database database(connection);
   // SQLite reads the header only at the first statement: check the format now. This reads
   // none of the schema, which is measured before the engine reads it.

@@ -284,7 +284,11 @@ class Statement {
 
 class Database {
  public:
-  enum class Mode { ReadWrite, ReadOnly };
+  // ReadWrite for a command that may write; Write for one that is there to write (the run, the
+  // allocation, AFSBW Compute), which a database it could only read would fail half-way: a file
+  // the user marked read-only (rt::RefuseReadOnly), or one the engine can open for reading alone,
+  // is refused where it is opened, in words naming it (75).
+  enum class Mode { ReadWrite, ReadOnly, Write };
 
   Database() = default;
   Database(Database&&) noexcept = default;
@@ -292,7 +296,8 @@ class Database {
   ~Database();
 
   // Opens an existing database file: missing -> 3024, not a database (nor a file) -> 3343, a
-  // schema beyond the bounds above -> 3035, measured before the engine reads any of it.
+  // schema beyond the bounds above -> 3035, measured before the engine reads any of it; a name or
+  // a companion the rules of DatabaseFile.h refuse -> 75.
   static Database Open(const std::string& path, Mode mode = Mode::ReadWrite);
   // Makes a new, empty database file: an existing file -> 3204.
   static Database Create(const std::string& path);

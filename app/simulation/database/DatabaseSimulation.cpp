@@ -220,11 +220,14 @@ void DatabaseSimulation::PrepareEnvironment() {
 }
 
 void DatabaseSimulation::Prepare() {
-  PrepareStep("The AFSBW computation", [&] { ComputeAFSBWInDatabase(in_.AdjustedFinalWeight); });
   if (window_.SetBusyPointer) window_.SetBusyPointer(true);
-  // Opened for reading and writing, never created: a missing file is an error, not a new file.
+  // Opened to be written, never created: a missing file is an error, not a new file. A database
+  // refused there, or one that can only be read, ends the run with those words alone, before
+  // anything is computed.
   PrepareStep("Opening the database",
-              [&] { database_ = db::Database::Open(in_.Cell(40), db::Database::Mode::ReadWrite); });
+              [&] { database_ = db::Database::Open(in_.Cell(40), db::Database::Mode::Write); });
+  if (!database_ || !database_->isOpen()) EndRun();
+  PrepareStep("The AFSBW computation", [&] { ComputeAFSBWInDatabase(in_.AdjustedFinalWeight); });
   auto query = [this](const std::string& name) {
     PrepareStep("The stored query " + name, [&] { CheckANDExecuteDB(Db(), name); });
   };
