@@ -14,6 +14,7 @@
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
 
@@ -78,28 +79,30 @@ bool frmGrow::ReadEnvironmentFile(const std::string& path, bool& metric, std::st
 
 // The folder of the file named in the box when that file exists, else the data folder.
 static QString EnvironmentFolder(const QString& named) {
-  std::string path = named.toStdString(), err;
-  if (FileExistsOrFind(path, false, err)) return QString::fromStdString(FolderOfPath(path));
-  return QString::fromStdString(DataFolder());
+  std::string path = ui::CarriedWhole(named) ? ui::FileNameBytes(named) : std::string(), err;
+  if (FileExistsOrFind(path, false, err)) return ui::FileNameText(FolderOfPath(path));
+  return ui::FileNameText(DataFolder());
 }
 
 void frmGrow::NewEnvironmentFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Open, "Create Environment Data File", kDatFilter,
                                   EnvironmentFolder(InputCell(21)->text()));
-  if (path.isEmpty() || !OverwriteConfirmed(path)) return;
+  if (path.isEmpty() || !ChosenFileBytes(path) || !OverwriteConfirmed(path)) return;
   InputCell(21)->setText(path);
   SetEnvironmentGridCells(EnvironmentCells{});
 }
 
 void frmGrow::OpenEnvironmentFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Open, "Open Environment Data File", kDatFilter,
-                                  QString::fromStdString(DataFolder()));
+                                  ui::FileNameText(DataFolder()));
   if (path.isEmpty()) return;
+  const std::optional<std::string> bytes = ChosenFileBytes(path);
+  if (!bytes) return;
   InputCell(21)->setText(path);
   IsLoading = true;
   bool metric = false;
   std::string err;
-  if (!ReadEnvironmentFile(path.toStdString(), metric, err)) ui::MsgBox(QString::fromStdString(err));
+  if (!ReadEnvironmentFile(*bytes, metric, err)) ui::MsgBox(QString::fromStdString(err));
   // Relabels the grid only: the values stay as read while IsLoading is set.
   Option5[metric ? 0 : 1]->setChecked(true);
   IsLoading = false;
@@ -108,10 +111,12 @@ void frmGrow::OpenEnvironmentFile() {
 void frmGrow::SaveEnvironmentFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Save, "Save Environment Data File", kDatFilter,
                                   EnvironmentFolder(InputCell(21)->text()));
-  if (path.isEmpty() || !OverwriteConfirmed(path)) return;
+  if (path.isEmpty()) return;
+  const std::optional<std::string> bytes = ChosenFileBytes(path);
+  if (!bytes || !OverwriteConfirmed(path)) return;
   InputCell(21)->setText(path);
   try {
-    WriteEnvironmentFile(path.toStdString(), Option5[0]->isChecked(), EnvironmentGridCells());
+    WriteEnvironmentFile(*bytes, Option5[0]->isChecked(), EnvironmentGridCells());
   } catch (const rt::Error& e) {
     ui::MsgBox("The file '" + path + "' could not be saved: " + QString::fromStdString(e.description()),
                ui::Buttons::OK, ui::Icon::Critical);
@@ -121,7 +126,9 @@ void frmGrow::SaveEnvironmentFile() {
 }
 
 void frmGrow::ViewEnvironmentFile() {
-  std::string path = InputCell(21)->text().toStdString(), err;
+  const std::optional<std::string> named = ChosenFileBytes(InputCell(21)->text());
+  if (!named) return;
+  std::string path = *named, err;
   if (FileExistsOrFind(path, false, err)) ShowInTextEditor(path);
 }
 
@@ -155,12 +162,14 @@ void frmGrow::Check13_Click() {
 
 void frmGrow::ChooseWeatherFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Open, "Open Weather Data File", kTxtFilter,
-                                  QString::fromStdString(DataFolder()));
-  if (FileExists(path)) InputCell(13)->setText(path);
+                                  ui::FileNameText(DataFolder()));
+  if (FileExists(path) && ChosenFileBytes(path)) InputCell(13)->setText(path);
 }
 
 void frmGrow::ViewWeatherFile() {
-  std::string path = InputCell(13)->text().toStdString(), err;
+  const std::optional<std::string> named = ChosenFileBytes(InputCell(13)->text());
+  if (!named) return;
+  std::string path = *named, err;
   if (FileExistsOrFind(path, false, err)) ShowInTextEditor(path);
 }
 

@@ -13,6 +13,7 @@
 #include "app/shell/StartUp.h"
 #include "app/shell/frmInfo.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
 
@@ -20,13 +21,11 @@ namespace ruvx {
 
 namespace {
 QString CouldNotLoad(const std::string& path) {
-  return "Could not load QORDA information from file '" + QString::fromStdString(path) + "'";
+  return "Could not load QORDA information from file '" + ui::FileNameText(path) + "'";
 }
 }  // namespace
 
-std::function<std::string()> frmGrow::ProgramCommandLine = [] {
-  return CommandLineOf(QCoreApplication::arguments());
-};
+std::function<std::string()> frmGrow::ProgramCommandLine = [] { return StartedCommandLine(); };
 
 void frmGrow::ConnectRationGroupCommands() {
   connect(Command11, &QToolButton::clicked, this, [this] { OpenQORDAFile(); });
@@ -95,10 +94,12 @@ void frmGrow::OpenQORDAFile() {
     request.title = "Open QORDA Information File";
     request.filter = "All Files (*.*)|*.*|QORDA Info(*.Lst)|*.Lst";
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DialogStartFolder(DocumentPath));
+    request.initialFolder = ui::FileNameText(DialogStartFolder(DocumentPath));
     const QString chosen = ui::FileDialog(request);
     if (chosen.isEmpty()) return;
-    const std::string path = chosen.toStdString();
+    const std::optional<std::string> named = ChosenFileBytes(chosen);
+    if (!named) return;
+    const std::string& path = *named;
 
     RationGroupSet set;
     int32_t groups = 0, feeds = 0;

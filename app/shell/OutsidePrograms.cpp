@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <mutex>
 
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
@@ -55,7 +56,13 @@ QString TextEditorProgram() {
 }
 
 bool ShowInTextEditor(const std::string& path) {
-  const QString file = QString::fromStdString(path);
+  // The editor is handed the name itself: one that cannot be carried whole is refused in words.
+  if (!ui::CarriedWhole(ui::FileNameText(path))) {
+    ui::MsgBox(QString::fromStdString(ui::NotCarriedWhole(ui::FileNameText(path))), ui::Buttons::OK,
+               ui::Icon::Exclamation);
+    return false;
+  }
+  const QString file = ui::FileNameText(path, ui::NameUse::Opened);
   if (path.empty() || !QFileInfo(file).isFile()) return false;
   if (StartProgram(TextEditorProgram(), {file})) return true;
   // Nothing else would tell the user why the command did nothing.

@@ -30,6 +30,7 @@
 #include "app/shell/frmInterpolation.h"
 #include "app/shell/frmMEandNE.h"
 #include "app/shell/frmUSDA.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Prompt.h"
 #include "sysfolder/SystemFolder.h"
@@ -178,7 +179,9 @@ void frmRUVX::mFileOpen_Click() {
     request.filter = "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX";
     request.filterIndex = 2;
     // No folder named: the dialog starts in the current document's folder.
-    PendingFilePath = ui::FileDialog(request).toStdString();
+    const std::optional<std::string> chosen = ChosenFileBytes(ui::FileDialog(request));
+    if (!chosen) return;
+    PendingFilePath = *chosen;
   }
   std::string errText;
   if (FileExistsOrFind(PendingFilePath, false, errText)) OpenPendingDocument();
@@ -281,8 +284,10 @@ void frmRUVX::mnuOpenTextFile_Click() {
   request.title = "Open Text File";
   request.filter = "All Files (*.*)|*.*|Text Files (*.TXT)|*.TXT";
   request.filterIndex = 2;
-  request.initialFolder = QString::fromStdString(DataFolder());
-  std::string path = ui::FileDialog(request).toStdString();
+  request.initialFolder = ui::FileNameText(DataFolder());
+  const std::optional<std::string> chosen = ChosenFileBytes(ui::FileDialog(request));
+  if (!chosen) return;
+  std::string path = *chosen;
   std::string errText;
   if (FileExistsOrFind(path, false, errText)) ShowInTextEditor(path);
 }
@@ -372,7 +377,8 @@ void frmRUVX::mnuHelpAbout_Click() {
 // ---- DropFile ----
 
 void frmRUVX::DropFile(QPlainTextEdit* box, const std::string& path) {
-  QFile file(QString::fromStdString(path));
+  if (!ui::CarriedWhole(ui::FileNameText(path))) return;  // no file this program can name
+  QFile file(ui::FileNameText(path, ui::NameUse::Opened));
   if (!file.open(QIODevice::ReadOnly)) return;  // nothing to append
   QString collected;
   while (!file.atEnd() && collected.size() <= kDropFileLimit) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/runtime/Error.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 
 namespace ui {
@@ -110,6 +111,11 @@ bool OfferPdfFile(QPrinter& printer) {
   // No folder named: the dialog starts where the user's files are.
   QString path = FileDialog(request);
   if (path.isEmpty()) return false;
+  // Qt writes the file by the name's bytes: a name the text cannot give back would be another file.
+  if (!CarriedWhole(path)) {
+    MsgBox(QString::fromStdString(NotCarriedWhole(path)), Buttons::OK, Icon::Critical, kPdfTitle);
+    return false;
+  }
   if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
   if (QFileInfo::exists(path) &&
       MsgBox(path + " already exists.\nDo you want to replace it?", Buttons::YesNo, Icon::Exclamation, kPdfTitle, 2) !=
