@@ -836,7 +836,7 @@ const std::vector<Attack>& AttacksOfTheFilesExpressions() {
                  .statements = AddedToTable("Projection", "Pad BLOB DEFAULT (zeroblob(4000000))"),
                  .reached = opened,
                  .said = "The database holds the table Projection, whose DEFAULT of the column Pad "
-                         "(zeroblob(4000000)) calls zeroblob, which makes values of up to 4000000 bytes of its own"});
+                         "(zeroblob(4000000)) makes values of up to 4000000 bytes of its own"});
     return a;
   }();
   return attacks;

@@ -663,10 +663,9 @@ class ExpressionMeasure {
   void goThrough(std::initializer_list<const Size*> values) {
     for (const Size* v : values) work_ += v->worst();
   }
-  // A value a function or an operator made: checked against the bounds of what it may make.
-  // `doing` says what made it: "calls hex", "joins texts".
-  Size made(Size s, const std::string& doing) {
-    if (const std::string beyond = BeyondValueBounds(s); !beyond.empty()) fail(doing + ", which " + beyond);
+  // A value a function or an operator made, which it goes through as it makes it. Where it is
+  // kept in the file, its size is checked with the expression's (ExpressionsBeyondBounds).
+  Size made(Size s) {
     goThrough({&s});
     return s;
   }
@@ -762,8 +761,8 @@ class ExpressionMeasure {
         skip(o.size());
         const Size right = expression(precedence + 1);
         goThrough({&left, &right});
-        if (o == "||") left = made(Plus(left, right), "joins texts");
-        else if (o == "->" || o == "->>") left = made(Plus(left, Made(kSmallValue)), "uses " + o);
+        if (o == "||") left = made(Plus(left, right));
+        else if (o == "->" || o == "->>") left = made(Plus(left, Made(kSmallValue)));
         else left = Made(kSmallValue);
       } else {
         break;
@@ -931,11 +930,11 @@ class ExpressionMeasure {
                const std::vector<std::pair<size_t, size_t>>& spans) {
     Size out;
     size_t next = 1;
+    // A width or a precision taken from the row may be any the engine makes.
     auto takeNumber = [&]() -> double {
       if (next >= spans.size()) return 0;
       const std::optional<double> n = WholeNumber(spans[next++]);
-      if (!n) fail("calls printf with a width or precision taken from the row");
-      return n ? std::fabs(*n) : 0;
+      return n ? std::fabs(*n) : static_cast<double>(kMostValueBytes);
     };
     for (size_t i = 0; i < format.size(); ++i) {
       if (format[i] != '%') {
@@ -1026,33 +1025,30 @@ class ExpressionMeasure {
          name == "upper" || name == "substr" || name == "substring" || name == "json" || name == "json_remove") &&
         n >= 1)
       return arg(0);
-    if (name == "hex" && n == 1) return made(Times(arg(0), 2), "calls hex");
-    if (name == "quote" && n == 1) return made(Times(arg(0), 2, 3), "calls quote");
-    if (name == "json_quote" && n == 1) return made(Times(arg(0), 6, 2), "calls json_quote");
-    if (name == "char") return made(Made(4.0 * static_cast<double>(n)), "calls char");
-    if (name == "strftime" && n >= 1) return made(Times(arg(0), 10, kSmallValue), "calls strftime");
-    if (name == "json_extract" && n >= 2) return made(Times(arg(0), static_cast<double>(n - 1), kSmallValue), "calls " + name);
+    if (name == "hex" && n == 1) return made(Times(arg(0), 2));
+    if (name == "quote" && n == 1) return made(Times(arg(0), 2, 3));
+    if (name == "json_quote" && n == 1) return made(Times(arg(0), 6, 2));
+    if (name == "char") return made(Made(4.0 * static_cast<double>(n)));
+    if (name == "strftime" && n >= 1) return made(Times(arg(0), 10, kSmallValue));
+    if (name == "json_extract" && n >= 2) return made(Times(arg(0), static_cast<double>(n - 1), kSmallValue));
     if (name == "json_array" || name == "json_object") {
       Size s = Made(2);
       for (const Size& argument : a) s = Plus(s, Times(argument, 6, 2));
-      return made(s, "calls " + name);
+      return made(s);
     }
     if ((name == "json_insert" || name == "json_replace" || name == "json_set") && n >= 1) {
       Size s = arg(0);
       for (size_t i = 2; i < n; i += 2) s = Plus(s, Times(a[i], 6, 2));
-      return made(s, "calls " + name);
+      return made(s);
     }
     if (name == "json_patch" && n == 2) {
       search(arg(0), arg(1), name);
-      return made(Plus(arg(0), arg(1)), "calls " + name);
+      return made(Plus(arg(0), arg(1)));
     }
     if ((name == "zeroblob" || name == "randomblob") && n == 1) {
+      // A length taken from the row may be any the engine makes.
       const std::optional<double> bytes = spans ? WholeNumber((*spans)[0]) : std::nullopt;
-      if (!bytes) {
-        fail("calls " + name + " for a length taken from the row");
-        return {};
-      }
-      return made(Made(std::max(*bytes, 0.0)), "calls " + name);
+      return made(Made(bytes ? std::max(*bytes, 0.0) : static_cast<double>(kMostValueBytes)));
     }
     if (name == "replace" && n == 3) {
       search(arg(0), arg(1), name);
@@ -1060,21 +1056,16 @@ class ExpressionMeasure {
       // the replacement.
       const std::string* pattern = spans ? LiteralText((*spans)[1]) : nullptr;
       const double shortest = pattern && !pattern->empty() ? static_cast<double>(pattern->size()) : 1;
-      if (arg(2).fromTheRow() && arg(0).fromTheRow()) {
-        fail("calls replace, which makes values of the row's length times the row's length");
-        return {};
-      }
+      // The row's text times the row's text may be any length the engine makes.
+      if (arg(2).fromTheRow() && arg(0).fromTheRow()) return made(Made(kMostValueBytes));
       const double factor = std::max(1.0, (arg(2).made + arg(2).growth() * kMostValueBytes) / shortest);
-      if (arg(2).fromTheRow()) return made(Times(arg(2), std::max(1.0, arg(0).made / shortest)), "calls replace");
-      return made(Times(arg(0), factor), "calls replace");
+      if (arg(2).fromTheRow()) return made(Times(arg(2), std::max(1.0, arg(0).made / shortest)));
+      return made(Times(arg(0), factor));
     }
     if ((name == "printf" || name == "format") && n >= 1) {
+      // A format taken from the row may make any length the engine makes.
       const std::string* format = spans ? LiteralText((*spans)[0]) : nullptr;
-      if (!format) {
-        fail("calls " + name + " with a format taken from the row");
-        return {};
-      }
-      return made(Printed(*format, a, *spans), "calls " + name);
+      return made(format ? Printed(*format, a, *spans) : Made(kMostValueBytes));
     }
     fail("calls the function " + name + (n == 1 ? " with 1 argument" : " with " + std::to_string(n) + " arguments") +
          ", which this program does not let a database's own expressions call");

@@ -21,10 +21,13 @@
 // same tokens, as the engine's parser reads an expression, and measured on the longest values a
 // row may hold (kMostValueBytes each), as the program's LIKE is bounded: a function that looks
 // for a pattern in a text (glob, instr, replace, trim with two arguments) takes its text's length
-// times its pattern's; a value one of them makes may hold at most kMostSchemaValueBytes of its
-// own (zeroblob(n), printf's widths, a DEFAULT's text) and at most kMostSchemaGrowth times a value
-// of the row (hex, quote, replace); and all of a table's together, searches included, go through
-// at most kMostSchemaWork bytes for one row. A function the measure does not know is refused.
+// times its pattern's; a value kept in the file for each row (a DEFAULT, a stored generated
+// column, an index's expression) may hold at most kMostSchemaValueBytes of its own (zeroblob(n),
+// printf's widths, a long text) and at most kMostSchemaGrowth times a value of the row (hex,
+// quote, replace); and all of a table's together, searches and the values they make on the way
+// included, go through at most kMostSchemaWork bytes for one row. A value made only to be read
+// (a generated column that is not stored) is bounded as every value a reader takes. A function the
+// measure does not know is refused.
 #pragma once
 
 #include <map>

@@ -234,7 +234,7 @@ TEST_F(SchemaBounds, ATablesOwnExpressionsBeyondOneStepAreRefusedWhenTheFileIsOp
       {"a CHECK with glob and a pattern printf makes",
        "CREATE TABLE Projection (Note TEXT, CHECK (glob('*' || printf('%.*c', 4000, 'a') || 'b', Note) = 0));",
        holds + "the table Projection, whose CHECK constraint (glob('*' || printf('%.*c', 4000, 'a') || 'b', Note) = 0) "
-               "calls printf, which makes values of up to 16000 bytes of its own (at most 1024)" + refused},
+               "calls glob on a text of up to 16 MB with a pattern of up to 16002 bytes in one step" + refused},
       {"a CHECK with instr and a long pattern",
        "CREATE TABLE Note (Line TEXT CHECK (instr(Line, '" + pattern + "b') = 0));",
        holds + "the table Note, whose CHECK constraint (" + cut("instr(Line, '" + pattern) + ") calls instr on a text of up to 16 MB with a pattern of up to 4001 bytes in one step" + refused},
@@ -243,13 +243,16 @@ TEST_F(SchemaBounds, ATablesOwnExpressionsBeyondOneStepAreRefusedWhenTheFileIsOp
        holds + "the table Animal, whose CHECK constraint (cAFSBW IS NULL OR glob(AnimalID, 'x') = 0) calls glob on a "
                "text of up to 1 byte with a pattern of up to 16 MB in one step" + refused},
       {"a generated column with instr of texts printf makes",
-       "CREATE TABLE Animal (iBW REAL, Found AS (instr(printf('%.*c', 16000000, 'a'), 'b')) VIRTUAL);",
-       holds + "the table Animal, whose generated column Found (instr(printf('%.*c', 16000000, 'a'), 'b')) calls "
-               "printf, which makes values of up to 16 MB of its own (at most 1024)" + refused},
+       "CREATE TABLE Animal (iBW REAL, Found AS (instr(printf('%.*c', 16000000, 'a'), printf('%.*c', 4000000, 'a') || "
+       "'b')) VIRTUAL);",
+       holds + "the table Animal, whose generated column Found (instr(printf('%.*c', 16000000, 'a'), printf('%.*c', "
+               "4000000, 'a') || 'b')) calls instr on a text of up to 16 MB with a pattern of up to 16000001 bytes in one "
+               "step" +
+           refused},
       {"a DEFAULT of 16 MB",
        "CREATE TABLE Projection (pADG REAL, Pad BLOB DEFAULT (zeroblob(16000000)));",
-       holds + "the table Projection, whose DEFAULT of the column Pad (zeroblob(16000000)) calls zeroblob, which "
-               "makes values of up to 16000000 bytes of its own (at most 1024)" + refused},
+       holds + "the table Projection, whose DEFAULT of the column Pad (zeroblob(16000000)) makes values of up to "
+               "16000000 bytes of its own (at most 1024)" + refused},
       {"a DEFAULT of a long text",
        "CREATE TABLE Projection (pADG REAL, Pad TEXT DEFAULT '" + std::string(2000, 'x') + "');",
        holds + "the table Projection, whose DEFAULT of the column Pad (" + cut("'" + std::string(2000, 'x')) +
@@ -258,22 +261,22 @@ TEST_F(SchemaBounds, ATablesOwnExpressionsBeyondOneStepAreRefusedWhenTheFileIsOp
        "CREATE TABLE Note (Line TEXT); CREATE INDEX NoteLonger ON Note (replace(Line, 'a', '" +
            std::string(20, 'b') + "'));",
        holds + "the index NoteLonger of the table Note, whose expression (replace(Line, 'a', '" + std::string(20, 'b') +
-           "')) calls replace, which makes values up to 20 times as long as a value of the row (at most 8)" + refused},
+           "')) makes values up to 20 times as long as a value of the row (at most 8)" + refused},
       {"a partial index whose WHERE has glob",
        "CREATE TABLE Note (Line TEXT); CREATE INDEX NoteSome ON Note (Line) WHERE Line GLOB '*" + pattern + "';",
        holds + "the index NoteSome of the table Note, whose WHERE (" + cut("Line GLOB '*" + pattern) + ") calls glob on a text of up to 16 MB with a pattern of up to 4001 bytes in one step" + refused},
       {"a stored column of hex of hex",
        "CREATE TABLE Note (Line TEXT, Shown AS (hex(hex(hex(hex(Line))))) STORED);",
-       holds + "the table Note, whose generated column Shown (hex(hex(hex(hex(Line))))) calls hex, which makes values "
-               "up to 16 times as long as a value of the row (at most 8)" + refused},
-      {"a width printf takes from the row",
-       "CREATE TABLE Note (Width INTEGER, Line TEXT DEFAULT 'x', CHECK (printf('%*d', Width, 1) <> ''));",
-       holds + "the table Note, whose CHECK constraint (printf('%*d', Width, 1) <> '') calls printf with a width or "
-               "precision taken from the row" + refused},
-      {"a blob as long as a column says",
-       "CREATE TABLE Note (Size INTEGER, Pad AS (zeroblob(Size)));",
-       holds + "the table Note, whose generated column Pad (zeroblob(Size)) calls zeroblob for a length taken from "
-               "the row" + refused},
+       holds + "the table Note, whose generated column Shown (hex(hex(hex(hex(Line))))) makes values up to 16 times "
+               "as long as a value of the row (at most 8)" + refused},
+      {"an index of a width printf takes from the row",
+       "CREATE TABLE Note (Width INTEGER, Line TEXT); CREATE INDEX NoteWide ON Note (printf('%*d', Width, 1));",
+       holds + "the index NoteWide of the table Note, whose expression (printf('%*d', Width, 1)) makes values of up to "
+               "16 MB of its own (at most 1024)" + refused},
+      {"a stored blob as long as a column says",
+       "CREATE TABLE Note (Size INTEGER, Pad AS (zeroblob(Size)) STORED);",
+       holds + "the table Note, whose generated column Pad (zeroblob(Size)) makes values of up to 16 MB of its own (at "
+               "most 1024)" + refused},
       {"trim of a text by another of the row",
        "CREATE TABLE Note (Line TEXT, Kept TEXT); CREATE INDEX NoteTrimmed ON Note (trim(Line, Kept));",
        holds + "the index NoteTrimmed of the table Note, whose expression (trim(Line, Kept)) calls trim on a text of "
@@ -336,13 +339,12 @@ TEST_F(SchemaBounds, AStatementMakingExpressionsBeyondOneStepIsRefusedBeforeItRu
        "The query ComputeDietCost1 would make the index PenFound of the table Pen, whose expression (" +
            (("instr(Name, '" + pattern).substr(0, 80)) + "...) calls instr on a text of up to 16 MB with a pattern of up to 4000 bytes in one "
                                   "step, far beyond any feedlot database; it is refused"},
-      {"", "ALTER TABLE Pen ADD COLUMN Pad AS (zeroblob(100000))",
-       "The statement would make the table Pen, whose generated column Pad (zeroblob(100000)) calls zeroblob, which "
-       "makes values of up to 100000 bytes of its own (at most 1024), far beyond any feedlot database; it is refused"},
+      {"", "ALTER TABLE Pen ADD COLUMN Pad AS (zeroblob(100000)) STORED",
+       "The statement would make the table Pen, whose generated column Pad (zeroblob(100000)) makes values of up to "
+       "100000 bytes of its own (at most 1024), far beyond any feedlot database; it is refused"},
       {"", "CREATE TABLE Copy (Name TEXT DEFAULT (printf('%.*c', 5000, 'x')))",
-       "The statement would make the table Copy, whose DEFAULT of the column Name (printf('%.*c', 5000, 'x')) calls "
-       "printf, which makes values of up to 20000 bytes of its own (at most 1024), far beyond any feedlot database; it "
-       "is refused"},
+       "The statement would make the table Copy, whose DEFAULT of the column Name (printf('%.*c', 5000, 'x')) makes "
+       "values of up to 20000 bytes of its own (at most 1024), far beyond any feedlot database; it is refused"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Failure([&] { d.execute(c.sql, {}, c.name); }), std::make_pair(int(db::kTooLarge), c.refusal)) << c.sql;
