@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
 
   ruvx::frmRUVX main;
   try {
-    if (!main.StartUp(ruvx::CommandLineOf(QApplication::arguments()))) return 0;
+    if (!main.StartUp(ruvx::CommandLineOf(argc, argv))) return 0;
   } catch (const rt::Error& e) {
     // The start-up has no handler of its own: a failing step ends the program with its error.
     ui::MsgBox(ui::CommandErrorText(e), ui::Buttons::OK, ui::Icon::Critical);

@@ -1,6 +1,7 @@
 // SystemFolder on a Linux desktop: special folders come from the XDG user directories, the
 // desktop's opener is xdg-open started with an argument vector (never a shell line).
 #include "platform/runtime/Text.h"
+#include "platform/ui/FileName.h"
 #include "sysfolder/SystemFolder.h"
 
 #include <QProcess>
@@ -41,12 +42,15 @@ std::string WithoutTrailingSlash(std::string path) {
 }
 
 std::string StandardFolder(QStandardPaths::StandardLocation location) {
+  // A folder whose name cannot be carried whole is no folder the program can name.
   QString path = QStandardPaths::writableLocation(location);
-  return WithoutTrailingSlash(Trimmed(path.toStdString()));
+  return ui::CarriedWhole(path) ? WithoutTrailingSlash(Trimmed(ui::FileNameBytes(path))) : std::string();
 }
 
 int32_t DesktopOpen(const std::string& location, int32_t /*windowState*/) {
-  QUrl url = QUrl::fromUserInput(QString::fromStdString(location), QString(), QUrl::AssumeLocalFile);
+  // A file named by bytes the text cannot give back would open another file: "file not found".
+  if (!ui::CarriedWhole(ui::FileNameText(location))) return 2;
+  QUrl url = QUrl::fromUserInput(ui::FileNameText(location, ui::NameUse::Opened), QString(), QUrl::AssumeLocalFile);
   if (!url.isValid()) return 2;
   // The same answers as the designed shell: above 32 is success, 2 "file not found".
   return QProcess::startDetached("xdg-open", {url.toString()}) ? 42 : 2;

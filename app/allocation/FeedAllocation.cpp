@@ -840,7 +840,7 @@ void MarkProjectionRun(db::Database& database) {
 
 int AllocateFeed(const std::string& databasePath, const AllocationOptions& options, const AllocationHooks& hooks) {
   try {
-    db::Database database = db::Database::Open(databasePath);
+    db::Database database = db::Database::Open(databasePath, db::Database::Mode::Write);
     // A pen number held by two pens would share the pen's feed among its copies.
     CheckKeysNameOneRow(database);
     // One transaction, so that the stored figures change together. A failure in a pen keeps

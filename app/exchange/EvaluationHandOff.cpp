@@ -13,6 +13,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -115,8 +116,8 @@ int EvaluationFileNumber(const std::string& dataFolder, bool saveFiles) {
 
 QStringList EvaluationArguments(const EvaluationChoice& choice, const std::string& dataFile,
                                 const std::string& dataFolder) {
-  const QString file = QString::fromStdString(dataFile);
-  const QString folder = QString::fromStdString(dataFolder) + "/";
+  const QString file = ui::FileNameText(dataFile);
+  const QString folder = ui::FileNameText(dataFolder) + "/";
   QStringList arguments;
   if (choice.program == EvaluationProgram::Quandor) arguments << "/F'" + file + "'" << "/L'" + folder + "'";
   else arguments << "/F" + file << "/L" + folder;
@@ -135,11 +136,13 @@ std::string EvaluationCommandLine(const std::string& programPath, const Evaluati
   return line;
 }
 
-std::string EvaluationProgramPath() { return UserSettings()->value("Quandor/Path").toString().toStdString(); }
-
-void SetEvaluationProgramPath(const std::string& path) {
-  UserSettings()->setValue("Quandor/Path", QString::fromStdString(path));
+std::string EvaluationProgramPath() {
+  // A name that cannot be carried whole names no program: as if none were set.
+  const QString named = UserSettings()->value("Quandor/Path").toString();
+  return ui::CarriedWhole(named) ? ui::FileNameBytes(named) : std::string();
 }
+
+void SetEvaluationProgramPath(const std::string& path) { UserSettings()->setValue("Quandor/Path", ui::FileNameText(path)); }
 
 void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice& choice) {
   std::string program = EvaluationProgramPath();
@@ -154,8 +157,9 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
       request.filter = "All Files (*.*)|*.*|EXE Files(*.EXE)|*.EXE";
       request.filterIndex = 2;
       request.initialFolder = kProgramFilesFolder;
-      program = ui::FileDialog(request).toStdString();
-      if (program.empty()) return;
+      const std::optional<std::string> chosen = ChosenFileBytes(ui::FileDialog(request));
+      if (!chosen || chosen->empty()) return;
+      program = *chosen;
     }
     SetEvaluationProgramPath(program);
   }
@@ -163,9 +167,15 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
   ui::WaitCursor wait;
   db::Database database;
   db::RecordSet records;
-  // Without the database or the query's fields nothing is written and nothing started.
+  // Without the database or the query's fields nothing is written and nothing started; a
+  // database refused where it is opened says why.
   try {
     database = db::Database::Open(databasePath);
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()), ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  try {
     records = database.openRecordSet(EvaluationQuery(choice.quantity));
   } catch (const rt::Error&) {
     return;
@@ -218,8 +228,14 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
     ui::MsgBox(kNotEnough, ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
+  // The program is handed the names themselves: one that cannot be carried whole is refused.
+  for (const std::string& name : {program, dataFile})
+    if (!ui::CarriedWhole(ui::FileNameText(name))) {
+      ui::MsgBox(QString::fromStdString(ui::NotCarriedWhole(ui::FileNameText(name))), ui::Buttons::OK, ui::Icon::Critical);
+      return;
+    }
   // Started first, so that the user is told it will evaluate only when it runs.
-  if (!StartProgram(QString::fromStdString(program), EvaluationArguments(choice, dataFile, folder))) {
+  if (!StartProgram(ui::FileNameText(program, ui::NameUse::Opened), EvaluationArguments(choice, dataFile, folder))) {
     ui::MsgBox(QString::fromStdString("The evaluation program '" + program + "' could not be started."), ui::Buttons::OK,
                ui::Icon::Critical);
     return;

@@ -14,6 +14,7 @@
 #include "app/shell/FileLocation.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmRUVX.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Twips.h"
 
 namespace ruvx {
@@ -101,7 +102,7 @@ frmEvaluate* frmEvaluate::Open(const std::string& databasePath, double fullToShr
   std::string errText;
   if (!FileExistsOrFind(path, false, errText)) return nullptr;
   frmEvaluate& window = Shared();
-  window.Label3->setText(QString::fromStdString(path));
+  window.Label3->setText(ui::FileNameText(path));
   FullToShrunkFactor = fullToShrunkFactor;
   window.metricUnits_ = metricUnits;
   window.kilogramsPerPound_ = kilogramsPerPound;
@@ -140,8 +141,10 @@ EvaluationChoice frmEvaluate::Choice() const {
 
 void frmEvaluate::RunModelEvaluation() {
   if (busy_) return;
+  const std::optional<std::string> path = ChosenFileBytes(Label3->text());
+  if (!path) return;
   busy_ = true;
-  ruvx::RunModelEvaluation(Label3->text().toStdString(), Choice());
+  ruvx::RunModelEvaluation(*path, Choice());
   busy_ = false;
 }
 

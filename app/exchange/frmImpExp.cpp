@@ -22,6 +22,7 @@
 #include "app/exchange/TextExport.h"
 #include "app/exchange/WorkbookExport.h"
 #include "app/exchange/WorkbookImport.h"
+#include "app/shell/FileLocation.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProtectedFiles.h"
@@ -29,6 +30,7 @@
 #include "app/shell/frmStatus.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
@@ -186,7 +188,7 @@ bool frmImpExp::IsLoaded() { return !SharedPointer().isNull(); }
 
 frmImpExp& frmImpExp::Open(const std::string& databasePath, bool projection) {
   frmImpExp& window = Shared();
-  window.Label2->setText(QString::fromStdString(databasePath));
+  window.Label2->setText(ui::FileNameText(databasePath));
   window.Check8->setChecked(projection);
   if (frmRUVX* main = frmRUVX::Instance()) main->showMinimized();
   window.show();
@@ -232,7 +234,9 @@ std::string frmImpExp::ChooseFile(ui::FileRequest::Kind kind, const QString& tit
   request.title = title;
   request.filter = filter;
   request.filterIndex = 2;
-  return ui::FileDialog(request).toStdString();
+  // A name that cannot be carried whole is refused in words, as if none was chosen.
+  const std::optional<std::string> chosen = ChosenFileBytes(ui::FileDialog(request));
+  return chosen ? *chosen : std::string();
 }
 
 void frmImpExp::ExportTemplate() {
@@ -245,12 +249,12 @@ void frmImpExp::ExportTemplate() {
 }
 
 void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, std::string& note, bool& done) {
-  db::Database database = db::Database::Open(Label2->text().toStdString());
+  db::Database database = db::Database::Open(ui::FileNameBytes(Label2->text()));
   path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Excel File",
                     "All Files (*.*)|*.*|Excel Files(*.XLSX)|*.XLSX");
   if (path.empty() || RefuseToWrite(path, this)) return;
   if (std::filesystem::exists(path)) {
-    const QString question = "File '" + QString::fromStdString(path) +
+    const QString question = "File '" + ui::FileNameText(path) +
                              "' already exists. Original RUVX tables will be overwritten.\r\n\r\nDo you want to proceed?";
     if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
   }
@@ -265,7 +269,7 @@ void frmImpExp::ExportWorkbookBranch(std::string& path, ExportCounts& counts, st
   LetEventsThrough();
   frmStatus::Unload();
   // The file route: the workbook is shown by whatever the desktop opens workbooks with.
-  if (Check1->isChecked()) StartProgram("xdg-open", {QString::fromStdString(path)});
+  if (Check1->isChecked()) StartProgram("xdg-open", {ui::FileNameText(path, ui::NameUse::Opened)});
   database.close();
   done = true;
 }
@@ -274,12 +278,12 @@ void frmImpExp::ExportTextBranch(std::string& path, ExportCounts& counts, std::s
   path = ChooseFile(ui::FileRequest::Kind::Save, "Export Individual Management Database to Text File", "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT");
   if (path.empty() || RefuseToWrite(path, this)) return;
   if (std::filesystem::exists(path)) {
-    const QString question = "File '" + QString::fromStdString(path) + "' already exists. Delete it?";
+    const QString question = "File '" + ui::FileNameText(path) + "' already exists. Delete it?";
     // The export takes the file's place only once it is whole, so the file is not deleted first:
     // a failed export leaves it as it was, a link keeps pointing at it.
     if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
   }
-  db::Database database = db::Database::Open(Label2->text().toStdString());
+  db::Database database = db::Database::Open(ui::FileNameBytes(Label2->text()));
   auto display = std::make_shared<StatusDisplay>();
   {
     CancellableOperation operation;
@@ -343,7 +347,7 @@ void frmImpExp::ImportDatabase() {
   try {
     ui::WaitCursor wait;
     Workbook book = Workbook::Read(path);
-    db::Database database = db::Database::Open(Label2->text().toStdString());
+    db::Database database = db::Database::Open(ui::FileNameBytes(Label2->text()));
     ImportCallbacks callbacks;
     callbacks.askTable = [](const std::string& table) {
       return ui::MsgBox(QString::fromStdString("Do you want to import '" + table + "' table?"), ui::Buttons::YesNo) ==

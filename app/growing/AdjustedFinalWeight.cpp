@@ -244,11 +244,9 @@ bool ComputeAFSBWInDatabase(const AFSBWOptions& options) {
     step([&options, name](db::Database& d) { RunUserInputQuery(d, name, options.fullToShrunkBW); });
   };
 
-  try {
-    database = db::Database::Open(options.databasePath);
-  } catch (const rt::Error& e) {
-    if (db::IsCancelled(e)) throw;
-  }
+  // A database refused where it is opened, or one that can only be read, ends the computation
+  // with those words.
+  database = db::Database::Open(options.databasePath, db::Database::Mode::Write);
 
   // A key held by two rows is refused before anything is written; the check's other failures are
   // skipped like any step's.

@@ -436,8 +436,11 @@ TEST_F(AFSBWInDatabase, NoMethodShowsTheMessageAndMissingQueriesAreSkipped) {
   EXPECT_DOUBLE_EQ(afsbw("2").toDouble(),
                    std::nearbyint(((1.316 * (700 * 0.4536) + 32.29) + (28 - ebf) * 14.26) / 0.891 / 0.4536 * 100) / 100);
   EXPECT_TRUE(script.messages().empty());
-  // No database at all: nothing fails to the caller.
-  EXPECT_TRUE(ComputeAFSBWInDatabase(Options("/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1")));
+  // No database at all: the computation stops there, saying so.
+  EXPECT_EQ(rt::DescriptionOf([&] {
+              ComputeAFSBWInDatabase(Options("/nowhere/none.mdb", AFSBWMethod::CarcassTraits, false, false, "1"));
+            }),
+            "Could not find file '/nowhere/none.mdb'.");
 }
 
 

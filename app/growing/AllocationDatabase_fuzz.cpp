@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   watch.heard = 0;
   const std::string& path = ruvx::fuzz::InputFile(data, size);
-  ruvx::AllocationDatabaseFault(path);
+  Attempt([&] { ruvx::AllocationDatabaseFault(path); });
   Attempt([&] {
     db::Database database = db::Database::Open(path);
     for (const std::string& table : database.tableNames()) Attempt([&] { database.fieldNames(table); });

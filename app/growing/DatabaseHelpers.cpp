@@ -181,6 +181,7 @@ std::string AllocationDatabaseFault(const std::string& path) {
       if (!database.tableExists(table)) return std::string("It has no table ") + table + ".";
     return "";
   } catch (const rt::Error& e) {
+    if (e.number() == rt::kPathFileAccess) throw;
     if (e.number() == db::kUnrecognizedFormat) return "It is not a database file.";
     std::string text = e.description();
     return text.empty() || text.back() == '.' ? text : text + ".";

@@ -13,7 +13,9 @@
 namespace ruvx {
 
 // Why the file `path` cannot be an allocation database, in a sentence; "" when it can: it opens
-// as a database and holds the tables of the feedlot's records.
+// as a database and holds the tables of the feedlot's records. A name or a file beside it that
+// the rules of every database file refuse (db::CheckCompanions) raises 75 in their own words: the
+// file may well be an allocation database.
 std::string AllocationDatabaseFault(const std::string& path);
 
 // Runs the stored query `name` (letter case not told apart) when the database holds one; true

@@ -9,6 +9,7 @@
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/FileName.h"
 
 namespace ruvx {
 
@@ -385,8 +386,12 @@ DocumentReading ReadDocumentText(const std::string& text) {
 }
 
 DocumentReading ReadDocumentFile(const std::string& path) {
-  QFile file(QString::fromLocal8Bit(path.c_str()));
   DocumentReading r;
+  if (!ui::CarriedWhole(ui::FileNameText(path))) {
+    r.error = rt::Error(rt::kPathFileAccess, ui::NotCarriedWhole(ui::FileNameText(path)), kSource);
+    return r;
+  }
+  QFile file(ui::FileNameText(path, ui::NameUse::Opened));
   if (path.empty() || !file.exists()) {
     r.error = rt::Error(rt::kFileNotFound, rt::StandardDescription(rt::kFileNotFound), kSource);
     return r;

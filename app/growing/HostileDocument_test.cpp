@@ -787,6 +787,61 @@ const std::vector<Attack>& AttacksOfTheFourthKind() {
   return attacks;
 }
 
+// The statements that add `clause` to the text that makes `table`, as a program that writes the
+// schema itself adds it: the rows the table holds are not checked against it.
+std::vector<std::string> AddedToTable(const std::string& table, const std::string& clause) {
+  std::string quoted = "'";
+  for (const char c : clause) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return {"PRAGMA writable_schema = ON", "UPDATE sqlite_master SET sql = substr(sql, 1, length(sql) - 1) || ', ' || " +
+                                            quoted + "' || ')' WHERE type = 'table' AND name = '" + table + "'"};
+}
+
+// A table's CHECK constraint, generated column or DEFAULT and an index's expression or WHERE that
+// the engine would evaluate for each row, where no watch is called within a call: glob, instr and
+// replace over 4 MB of text with a pattern of 4 KB, and a DEFAULT of 4 MB. Each file is refused
+// in words where it is opened, naming the table and the expression.
+const std::vector<Attack>& AttacksOfTheFilesExpressions() {
+  static const std::vector<Attack> attacks = [] {
+    const std::string text = "printf('%.*c', 4000000, 'a')", pattern = "printf('%.*c', 4000, 'a') || 'b'";
+    const std::vector<Step> opened = With({Step::Open, Step::Results}, true);
+    std::vector<Attack> a;
+    a.push_back({.name = "a CHECK on Projection calling glob",
+                 .statements = AddedToTable("Projection", "CHECK (glob('*' || " + pattern + ", " + text + ") = 0)"),
+                 .reached = opened,
+                 .said = "The database holds the table Projection, whose CHECK constraint (glob('*' || printf("});
+    std::vector<std::string> found = {"ALTER TABLE Animal ADD COLUMN Found AS (instr(" + text + ", " + pattern +
+                                      ")) VIRTUAL"};
+    a.push_back({.name = "a VIRTUAL column of Animal calling instr",
+                 .statements = found,
+                 .reached = opened,
+                 .said = "The database holds the table Animal, whose generated column Found (instr(printf("});
+    a.push_back({.name = "a CHECK naming cAFSBW calling replace",
+                 .statements = AddedToTable("Animal", "CHECK (cAFSBW IS NULL OR length(replace(" + text + ", " +
+                                                          pattern + ", 'c')) > 0)"),
+                 .reached = opened,
+                 .said = "The database holds the table Animal, whose CHECK constraint (cAFSBW IS NULL OR "
+                         "length(replace(printf("});
+    a.push_back({.name = "an expression index on Projection calling instr",
+                 .statements = {"CREATE INDEX ProjectionFound ON Projection (instr(" + text + ", " + pattern + "))"},
+                 .reached = opened,
+                 .said = "The database holds the index ProjectionFound of the table Projection, whose expression "
+                         "(instr(printf("});
+    a.push_back({.name = "a partial index on Projection calling glob",
+                 .statements = {"CREATE INDEX ProjectionSome ON Projection (AnimalRecord) WHERE glob('*' || " +
+                                pattern + ", " + text + ") = 0"},
+                 .reached = opened,
+                 .said = "The database holds the index ProjectionSome of the table Projection, whose WHERE (glob('*' "
+                         "|| printf("});
+    a.push_back({.name = "a DEFAULT of 4 MB in Projection",
+                 .statements = AddedToTable("Projection", "Pad BLOB DEFAULT (zeroblob(4000000))"),
+                 .reached = opened,
+                 .said = "The database holds the table Projection, whose DEFAULT of the column Pad "
+                         "(zeroblob(4000000)) makes values of up to 4000000 bytes of its own"});
+    return a;
+  }();
+  return attacks;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Attack>& info) {
   std::string name;
   bool upper = true;
@@ -872,8 +927,9 @@ TEST(HiddenStatusWindow, ADocumentWhoseDatabaseNeverAnswersOpensAfterTheWindowWa
 
 TEST_P(HostileDocument, EachStepEndsRefusedOrCancelledAndTheUsersRowsStayWhole) { Try(GetParam()); }
 
-// Views of the user's own that name other views only in words (a column, an alias, a comment)
-// are ordinary: each step runs on them as on the sample, saying and writing the same.
+// Views of the user's own that name other views only in words (a column, an alias, a comment),
+// and indexes, constraints and columns of the engine's own functions, are ordinary: each step
+// runs on them as on the sample, saying and writing the same.
 class OrdinaryViews : public HostileDocument {};
 
 TEST_P(OrdinaryViews, EachStepRunsAsOnTheSample) {
@@ -908,6 +964,21 @@ const std::vector<Attack>& ViewsNamingViewsInWords() {
       {.name = "two views aliasing columns by each other's names",
        .statements = {"CREATE VIEW PenIDs AS SELECT PenID AS PenNames FROM Pen",
                       "CREATE VIEW PenNames AS SELECT PenName AS PenIDs FROM Pen"}},
+      // Indexes, constraints and columns another program's tools make with the engine's own
+      // functions: each means in the program what it means there.
+      {.name = "an index on round of the weights",
+       .statements = {"CREATE INDEX AnimalRoundBW ON Animal (round(iBW))"}},
+      {.name = "indexes on max and trim and a column of min",
+       .statements = {"CREATE INDEX AnimalMax ON Animal (max(iBW, ifnull(cAFSBW, 0)))",
+                      "CREATE INDEX AnimalTrimmed ON Animal (trim(AnimalID, ' '))",
+                      "ALTER TABLE Animal ADD COLUMN Least AS (min(iBW, FinalBW))"}},
+      {.name = "a CHECK on Animal and a DEFAULT 0 in Projection",
+       .statements = [] {
+         std::vector<std::string> added = AddedToTable("Animal", "CHECK (iBW > 0)");
+         const std::vector<std::string> more = AddedToTable("Projection", "Pad REAL DEFAULT 0");
+         added.push_back(more[1]);
+         return added;
+       }()},
   };
   return views;
 }
@@ -921,6 +992,8 @@ INSTANTIATE_TEST_SUITE_P(AttacksOfTheThirdKind, HostileDocument, ::testing::Valu
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksOnTheSchemasReading, HostileDocument,
                          ::testing::ValuesIn(AttacksOnTheSchemasReading()), CaseName);
+INSTANTIATE_TEST_SUITE_P(AttacksOfTheFilesExpressions, HostileDocument,
+                         ::testing::ValuesIn(AttacksOfTheFilesExpressions()), CaseName);
 INSTANTIATE_TEST_SUITE_P(AttacksOfTheFourthKind, HostileDocument, ::testing::ValuesIn(AttacksOfTheFourthKind()),
                          CaseName);
 

@@ -6,6 +6,7 @@
 #include "app/shell/FileLocation.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/FileName.h"
 
 namespace ruvx {
 
@@ -20,8 +21,11 @@ rt::DoubleArray NewModelSettings() { return rt::DoubleArray(0, kModelSettingsCou
 
 std::string SettingsFilePath() {
   const std::string& chosen = SettingsFolderChoice();
-  const std::string folder =
-      chosen.empty() ? QCoreApplication::applicationDirPath().toStdString() : chosen;
+  // A program folder whose name cannot be carried whole holds no settings file the program can name.
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  const std::string folder = !chosen.empty()                       ? chosen
+                             : ui::CarriedWhole(programFolder) ? ui::FileNameBytes(programFolder)
+                                                               : std::string();
   return folder + "/" + kSettingsFileName;
 }
 
@@ -32,7 +36,8 @@ SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& sett
   std::string found = path;
   std::string errText;
   if (!FileExistsOrFind(found, false, errText)) return SettingsFileRead::Missing;
-  QFile file(QString::fromStdString(found));
+  if (!ui::CarriedWhole(ui::FileNameText(found))) return SettingsFileRead::Missing;
+  QFile file(ui::FileNameText(found, ui::NameUse::Opened));
   if (!file.open(QIODevice::ReadOnly)) return SettingsFileRead::Missing;
   // Only the first lines are read, so a huge file costs no more than a short one.
   const QByteArray text = file.read(kSettingsFileReadLimit);

@@ -5,15 +5,19 @@
 #include <sys/stat.h>
 
 #include "app/shell/UserSettings.h"
+#include "platform/ui/FileName.h"
 
 namespace ruvx {
 
 std::string TemplateDatabasePath() {
-  return (QCoreApplication::applicationDirPath() + "/" + kTemplateDatabaseName).toStdString();
+  // A program folder whose name cannot be carried whole holds no template the program can name:
+  // it is not found there, in words, where it is needed.
+  const QString path = QCoreApplication::applicationDirPath() + "/" + kTemplateDatabaseName;
+  return ui::CarriedWhole(path) ? ui::FileNameBytes(path) : std::string(kTemplateDatabaseName);
 }
 
 bool IsTemplateDatabase(const std::string& path, const std::string& templatePath) {
-  if (QString::fromStdString(path).toUpper().contains("DEFAULT.MDB")) return true;
+  if (ui::FileNameText(path).toUpper().contains("DEFAULT.MDB")) return true;
   struct stat named {}, templ {};
   return !path.empty() && ::stat(path.c_str(), &named) == 0 && ::stat(templatePath.c_str(), &templ) == 0 &&
          named.st_dev == templ.st_dev && named.st_ino == templ.st_ino;

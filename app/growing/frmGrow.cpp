@@ -28,6 +28,7 @@
 #include "app/shell/frmRUVX.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/CommandErrors.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -55,7 +56,8 @@ QString TodayText() {
 std::function<void()> frmGrow::ShowImplantStrategies = [] { ruvx::ShowImplantStrategies(); };
 
 frmGrow::frmGrow(frmRUVX& main, const QString& pendingPath) : QWidget(nullptr), main_(main) {
-  if (!pendingPath.isEmpty()) PendingFilePath = pendingPath.toStdString();
+  // A name that cannot be carried whole names no document: the window opens unnamed.
+  if (!pendingPath.isEmpty() && ui::CarriedWhole(pendingPath)) PendingFilePath = ui::FileNameBytes(pendingPath);
   BuildLayout();
   subWindow_ = main.mdiArea->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -171,7 +173,7 @@ void frmGrow::Form_Load() {
     CommandRunning running(*this);
     subWindow_->show();
     LetEventsThrough();
-    setWindowTitle(DocumentCaption(QString::fromStdString(PendingFilePath)));
+    setWindowTitle(DocumentCaption(ui::FileNameText(PendingFilePath)));
     Load->click();
     // A refused file leaves the window unnamed, as File > New makes it.
     if (DocumentPath.empty()) setWindowTitle(kUnsavedCaption);

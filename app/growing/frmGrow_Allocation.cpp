@@ -21,6 +21,7 @@
 #include "app/allocation/ResultViews.h"
 #include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/FileLocation.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/frmInfo.h"
@@ -29,6 +30,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
@@ -38,6 +40,8 @@ void frmGrow::ConnectAllocationCommands() {
 }
 
 void frmGrow::UpdateDataResult() {
+  const std::optional<std::string> database = ChosenFileBytes(InputCell(kDatabaseBox)->text());
+  if (!database) return;
   // At document open, at Results and at the end of a run: many short statements, pen by pen.
   CancellableOperation operation("Formatting...");
   AllocationOptions options;
@@ -58,13 +62,14 @@ void frmGrow::UpdateDataResult() {
   };
   hooks.setProgress = [](double fraction) { frmStatus::Shared().SetProgress(fraction); };
   hooks.cancelPressed = operation.Check();
-  if (AllocateFeed(InputCell(40)->text().toStdString(), options, hooks) == 0) return;
+  if (AllocateFeed(*database, options, hooks) == 0) return;
   if (main_.ShowBackgroundCalculation()) CalculationLog().show();
   BindResultView();
 }
 
 void frmGrow::BindResultView() {
-  Adodc1->ConnectionString = kResultGridConnection + InputCell(40)->text().toStdString();
+  const QString database = InputCell(kDatabaseBox)->text();
+  Adodc1->ConnectionString = kResultGridConnection + (ui::CarriedWhole(database) ? ui::FileNameBytes(database) : std::string());
   if (CheckValue(Check16[0]) == 0 && CheckValue(Check16[1]) == 0 && CheckValue(Check16[2]) == 0 && CheckValue(Check16[3]) == 0)
     Check16[0]->setChecked(true);
   ResultViewChoice choice;

@@ -37,6 +37,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -88,13 +89,14 @@ ui::FileRequest DatabaseDialog(const QString& title, ui::FileRequest::Kind kind,
   request.title = title;
   request.filter = kDatabaseFilter;
   request.filterIndex = 2;
-  request.initialFolder = QString::fromStdString(DialogStartFolder(documentPath));
+  request.initialFolder = ui::FileNameText(DialogStartFolder(documentPath));
   return request;
 }
 
 constexpr char kTemplateNotOpened[] = "Default database cannot be openned";
 
-bool IsTemplate(const QString& path) { return IsTemplateDatabase(path.toStdString()); }
+// A name that cannot be carried whole names no file of the program's, the template among them.
+bool IsTemplate(const QString& path) { return ui::CarriedWhole(path) && IsTemplateDatabase(ui::FileNameBytes(path)); }
 
 bool FileExists(std::string path) {
   std::string errText;
@@ -139,12 +141,12 @@ void frmGrow::EnableDatabaseControls(bool enabled) {
 }
 
 void frmGrow::BindResultGrid(const QString& path) {
-  Adodc1->ConnectionString = kResultGridConnection + path.toStdString();
+  Adodc1->ConnectionString = kResultGridConnection + (ui::CarriedWhole(path) ? ui::FileNameBytes(path) : std::string());
   if (Adodc1->RecordSource.empty()) Adodc1->RecordSource = kDefaultResultView;
   try {
     // A database made from an earlier template gets the template's queries before the grid
     // reads one; one that cannot be written keeps its own, and so does a query the user wrote.
-    db::Database database = db::Database::Open(path.toStdString());
+    db::Database database = db::Database::Open(ui::FileNameBytes(path));
     db::Transaction transaction(database, db::Transaction::Unwind::RollBack,
                                 "the template's texts of the database's stored queries");
     const std::string notice = LeftQueriesNotice(database.path(), RefreshTemplateQueries(database));
@@ -167,7 +169,7 @@ void frmGrow::RefreshResultGrid() {
     // The grid shows whatever the data control holds; the user learns why it holds nothing.
     if (db::IsRefused(e) || db::IsCancelled(e))
       ui::MsgBox("The result view " + QString::fromStdString(Adodc1->RecordSource) + " of the allocation database '" +
-                     QString::fromStdString(DataSourceOf(Adodc1->ConnectionString)) + "' was not shown.\n\n" +
+                     ui::FileNameText(DataSourceOf(Adodc1->ConnectionString)) + "' was not shown.\n\n" +
                      QString::fromStdString(e.description()),
                  ui::Buttons::OK, ui::Icon::Critical);
   }
@@ -177,21 +179,29 @@ void frmGrow::OpenDatabaseFile() {
   const QString chosen = ui::FileDialog(DatabaseDialog("Open Individual Management Database", ui::FileRequest::Kind::Open, DocumentPath));
   QLineEdit* box = InputCell(kDatabaseBox);
   if (chosen.isEmpty()) {
-    if (!FileExists(box->text().toStdString())) {
+    if (!ui::CarriedWhole(box->text()) || !FileExists(ui::FileNameBytes(box->text()))) {
       box->clear();
       EnableDatabaseControls(false);
     }
     return;
   }
+  const std::optional<std::string> path = ChosenFileBytes(chosen);
+  if (!path) return;
   if (IsTemplate(chosen)) {
     ui::MsgBox(kTemplateNotOpened, ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
   // A file that is no allocation database is refused now, not when a command first reads it;
-  // the box keeps the database it named.
-  if (const std::string fault = AllocationDatabaseFault(chosen.toStdString()); !fault.empty()) {
-    ui::MsgBox("'" + chosen + "' is not an allocation database.\n\n" + QString::fromStdString(fault),
-               ui::Buttons::OK, ui::Icon::Critical);
+  // the box keeps the database it named. One the rules of every database file refuse is refused
+  // in their words alone.
+  try {
+    if (const std::string fault = AllocationDatabaseFault(*path); !fault.empty()) {
+      ui::MsgBox("'" + chosen + "' is not an allocation database.\n\n" + QString::fromStdString(fault),
+                 ui::Buttons::OK, ui::Icon::Critical);
+      return;
+    }
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()), ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
   if (!box->text().isEmpty() && box->text() != chosen &&
@@ -212,11 +222,13 @@ void frmGrow::CreateAllocationDatabase() {
     EnableDatabaseControls(false);
     return;
   }
+  const std::optional<std::string> chosenBytes = ChosenFileBytes(chosen);
+  if (!chosenBytes) return;
   if (IsTemplate(chosen)) {
     ui::MsgBox("Default database cannot be re-created", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
-  const std::string target = chosen.toStdString();
+  const std::string& target = *chosenBytes;
   // A database a window has open, this one's included, is refused in words before the question.
   if (RefuseToWrite(target, this)) return;
   std::error_code ec;
@@ -247,7 +259,9 @@ void frmGrow::CreateAllocationDatabase() {
 }
 
 void frmGrow::OpenTableViewer(const QString& table) {
-  std::string path = InputCell(kDatabaseBox)->text().toStdString();
+  const std::optional<std::string> named = ChosenFileBytes(InputCell(kDatabaseBox)->text());
+  if (!named) return;
+  const std::string& path = *named;
   if (!FileExists(path)) {
     ui::MsgBox("Invalid file or file not found.", ui::Buttons::OK, ui::Icon::Critical);
     return;
@@ -256,14 +270,16 @@ void frmGrow::OpenTableViewer(const QString& table) {
   if (table == "Feed") source = "SELECT * FROM Feed ORDER BY DietRecord, FeedRecord";
   else if (table == "Marbling") source = "SELECT * FROM Marbling ORDER BY MrbRecord";
   else source = "SELECT * FROM " + table.toStdString() + " ORDER BY " + table.toStdString() + "Record";
-  const QString caption = QString::fromStdString(ShortenPath(path, 0));
+  const QString caption = ui::FileNameText(ShortenPath(path, 0));
   CommandRunning running(*this);
   LetEventsThrough();
   frmDatabase::Open(main_.mdiArea, "Table name: " + table, path, source, caption)->SetOpener(this);
 }
 
 void frmGrow::ShowDatabaseSummary() {
-  const std::string path = InputCell(kDatabaseBox)->text().toStdString();
+  const std::optional<std::string> named = ChosenFileBytes(InputCell(kDatabaseBox)->text());
+  if (!named) return;
+  const std::string& path = *named;
   if (!FileExists(path)) return;
   const char* tables[] = {"Animal", "Period", "Diet", "Feed", "Owner", "Pen"};
   double counts[6] = {0, 0, 0, 0, 0, 0};
@@ -284,7 +300,7 @@ void frmGrow::ShowDatabaseSummary() {
   const std::pair<const char*, double> lines[] = {{"Animals: ", counts[0]}, {"Periods: ", counts[1]},
                                                   {"Feeds: ", counts[3]},   {"Diets: ", counts[2]},
                                                   {"Owners: ", counts[4]},  {"Pens: ", counts[5]}};
-  QString text = "The following database contains:\n" + QString::fromStdString(path) + "\n\n";
+  QString text = "The following database contains:\n" + ui::FileNameText(path) + "\n\n";
   for (size_t i = 0; i < 6; ++i)
     text += (i ? "\n" : "") + QString(lines[i].first) + QString::fromStdString(rt::Str(lines[i].second));
   ui::MsgBox(text, ui::Buttons::OK, ui::Icon::Information);
@@ -298,7 +314,7 @@ void frmGrow::RunDatabaseQuery() {
   const QString statement = ui::InputBox("What is the DB Query?", "DB Query", "UPDATE ");
   ui::WaitCursor hourglass;
   try {
-    db::Database database = db::Database::Open(InputCell(kDatabaseBox)->text().toStdString());
+    db::Database database = db::Database::Open(ui::FileNameBytes(InputCell(kDatabaseBox)->text()));
     if (!statement.isEmpty()) database.execute(statement.toStdString());
   } catch (const rt::Error& e) {
     ui::MsgBox("Found an error !\n\nError #" + QString::fromStdString(rt::Str(e.number())) + "\n" +
@@ -307,7 +323,10 @@ void frmGrow::RunDatabaseQuery() {
   }
 }
 
-void frmGrow::CompactOpenDatabase() { CompactDatabaseFile(InputCell(kDatabaseBox)->text().toStdString(), true, false); }
+void frmGrow::CompactOpenDatabase() {
+  if (const std::optional<std::string> path = ChosenFileBytes(InputCell(kDatabaseBox)->text()))
+    CompactDatabaseFile(*path, true, false);
+}
 
 void frmGrow::CheckInputFilePath(int index) {
   if (index != kDatabaseBox && index != kEnvironmentBox) return;
@@ -316,7 +335,9 @@ void frmGrow::CheckInputFilePath(int index) {
     EnableDatabaseControls(false);
     return;
   }
-  std::string path = box->text().toStdString();
+  // A name that cannot be carried whole is refused when it is used.
+  if (!ui::CarriedWhole(box->text())) return;
+  std::string path = ui::FileNameBytes(box->text());
   std::string errText;
   const bool found = FileExistsOrFind(path, true, errText);
   // A typed path, or a document's, that names the template is refused as the browse button
@@ -327,11 +348,11 @@ void frmGrow::CheckInputFilePath(int index) {
     ui::MsgBox(kTemplateNotOpened, ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
-  if (found && QString::fromStdString(path) != box->text()) {
+  if (found && ui::FileNameText(path) != box->text()) {
     ui::MsgBox("The RUVX model could not find the file '" + box->text() + "'.\n\nThe most similar one was found at " +
-                   QString::fromStdString(path).trimmed(),
+                   ui::FileNameText(path).trimmed(),
                ui::Buttons::OK, ui::Icon::Information);
-    box->setText(QString::fromStdString(path));
+    box->setText(ui::FileNameText(path));
   }
   if (index == kDatabaseBox) EnableDatabaseControls(found);
 }
@@ -344,7 +365,8 @@ void frmGrow::ConfirmClose(bool& cancel, bool mainWindowClosing) {
   // The table windows the window opened go with it, each asking about the changes it holds; one
   // the user keeps open keeps the window open. (The main window's close has closed them first.)
   if (quit && !mainWindowClosing && !frmDatabase::CloseViewers(main_.mdiArea, this)) quit = false;
-  const std::string path = InputCell(kDatabaseBox)->text().toStdString();
+  const QString named = InputCell(kDatabaseBox)->text();
+  const std::string path = ui::CarriedWhole(named) ? ui::FileNameBytes(named) : std::string();
   if (quit && Check15[1]->checkState() == Qt::Checked && FileExists(path) && !IsTemplateDatabase(path)) {
     frmStatus& status = frmStatus::Shared();
     status.ShowIndicators();
@@ -391,11 +413,13 @@ void frmGrow::closeEvent(QCloseEvent* event) {
 
 // The evaluation window opens only on a database that exists where the box says.
 void frmGrow::OpenModelEvaluation() {
-  frmEvaluate::Open(InputCell(40)->text().toStdString(), ModelSettings(13), OwnFlags().MetricUnits, ModelSettings(15));
+  if (const std::optional<std::string> path = ChosenFileBytes(InputCell(kDatabaseBox)->text()))
+    frmEvaluate::Open(*path, ModelSettings(13), OwnFlags().MetricUnits, ModelSettings(15));
 }
 
 void frmGrow::OpenImportExport() {
-  frmImpExp::Open(InputCell(40)->text().toStdString(), Option1[0]->isChecked());
+  if (const std::optional<std::string> path = ChosenFileBytes(InputCell(kDatabaseBox)->text()))
+    frmImpExp::Open(*path, Option1[0]->isChecked());
 }
 
 }  // namespace ruvx

@@ -13,6 +13,7 @@
 
 #include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/FileLocation.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
@@ -86,6 +87,7 @@ void frmGrow::CalculateDatabase() {
   CommandRunning running(*this);
   // A box of letters would be read as 0 without a word.
   if (!DatabaseRunBoxesHoldNumbers()) return;
+  if (!NamesCarriedWhole({InputCell(kDatabaseBox)->text(), InputCell(21)->text()})) return;
   DatabaseRunInputs in = DatabaseRunSnapshot();
   // What the AFSBW computation refused is told where Compute tells it, and once the run ends.
   in.AdjustedFinalWeight.appendLog = [this](const std::string& text) {

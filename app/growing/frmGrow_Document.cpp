@@ -41,6 +41,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -58,7 +59,7 @@ QString FromBytes(const std::string& bytes) { return TextOfDocumentBytes(bytes);
 // that a document and the files it names can move together (the sample documents do).
 QString BesideDocument(const QString& path, const std::string& documentPath) {
   if (path.isEmpty() || !QFileInfo(path).isRelative()) return path;
-  const QFileInfo beside(QFileInfo(QString::fromStdString(documentPath)).dir(), path);
+  const QFileInfo beside(QFileInfo(ui::FileNameText(documentPath)).dir(), path);
   return beside.exists() ? beside.absoluteFilePath() : path;
 }
 
@@ -249,21 +250,23 @@ void frmGrow::SaveDocument(const std::string& previousPath) {
     request.title = "Save RUVX File";
     request.filter = kFilter;
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DialogStartFolder(previousPath));
+    request.initialFolder = ui::FileNameText(DialogStartFolder(previousPath));
     QString name = ui::FileDialog(request);
     if (name.isEmpty()) return;
     // A name typed without an extension gets the documents' own.
     if (QFileInfo(name).suffix().isEmpty()) name += ".RVX";
+    const std::optional<std::string> named = ChosenFileBytes(name);
+    if (!named) return;
     // Written over the template or an open database, the document would leave no database there.
-    if (RefuseToWrite(name.toStdString(), this)) return;
+    if (RefuseToWrite(*named, this)) return;
     if (QFile::exists(name) &&
         ui::MsgBox("The file '" + name + "' already exists!" + "\n" + "Do you want to overwrite it?", ui::Buttons::YesNo,
                    ui::Icon::Question, {}, 2) != ui::Answer::Yes)
       return;
-    DocumentPath = name.toStdString();
+    DocumentPath = *named;
     // The caption names the document under its new name, shortened when it is long.
     const QString shown = DocumentPath.size() > static_cast<size_t>(kCaptionPathLength)
-                              ? QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength))
+                              ? ui::FileNameText(ShortenPath(DocumentPath, kCaptionPathLength))
                               : name;
     setWindowTitle("RUVX - Growing/Finishing Cattle (" + shown + ")");
   }
@@ -314,7 +317,7 @@ void frmGrow::SaveDocument(const std::string& previousPath) {
     WriteDocumentFile(DocumentPath, d, OwnVersion());
   } catch (const rt::Error& e) {
     // Nothing was replaced: the old file, if any, is whole.
-    ui::MsgBox("The file '" + QString::fromStdString(DocumentPath) + "' could not be saved." + "\n\n" +
+    ui::MsgBox("The file '" + ui::FileNameText(DocumentPath) + "' could not be saved." + "\n\n" +
                    "   Code: " + QString::fromStdString(ErrorCode(e.number())) + "\n" +
                    "   Description: " + QString::fromStdString(e.description()),
                ui::Buttons::OK, ui::Icon::Critical);
@@ -322,7 +325,7 @@ void frmGrow::SaveDocument(const std::string& previousPath) {
     return;
   }
   Main().UpdateFileMenu(DocumentPath);
-  ui::MsgBox("File '" + QString::fromStdString(DocumentPath) + "' has been saved successfully", ui::Buttons::OK,
+  ui::MsgBox("File '" + ui::FileNameText(DocumentPath) + "' has been saved successfully", ui::Buttons::OK,
              ui::Icon::Information);
 }
 
@@ -380,13 +383,15 @@ void frmGrow::LoadDocument() {
     request.title = "Open RUVX File";
     request.filter = kFilter;
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DialogStartFolder(DocumentPath));
+    request.initialFolder = ui::FileNameText(DialogStartFolder(DocumentPath));
     const QString name = ui::FileDialog(request);
     if (name.isEmpty()) return;
     // The environment grid's edits belong to the document that goes: asked about before they
     // are replaced (not again when the save just asked).
     if (!KeepEnvironmentEdits()) return;
-    DocumentPath = name.toStdString();
+    const std::optional<std::string> named = ChosenFileBytes(name);
+    if (!named) return;
+    DocumentPath = *named;
   }
 
   std::optional<ui::WaitCursor> wait(std::in_place);
@@ -404,9 +409,9 @@ void frmGrow::LoadDocument() {
   // the reading fails part-way, so the caption names it.
   if (DocumentPath.size() > static_cast<size_t>(kCaptionPathLength))
     setWindowTitle(QString("Growing/Finishing Cattle (") +
-                   QString::fromStdString(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
+                   ui::FileNameText(ShortenPath(DocumentPath, kCaptionPathLength)) + ")");
   else
-    setWindowTitle(DocumentCaption(QString::fromStdString(DocumentPath)));
+    setWindowTitle(DocumentCaption(ui::FileNameText(DocumentPath)));
   ClearDocumentResults();
   IsLoading = true;
   ConvertedBoxes.clear();
@@ -471,7 +476,7 @@ void frmGrow::LoadDocument() {
   } catch (const rt::Error& e) {
     ApplyNewWindowRecords(applied);
     wait.reset();
-    ui::MsgBox("The file '" + QString::fromStdString(DocumentPath) + "' is not a RUVX file or is a wrong version." +
+    ui::MsgBox("The file '" + ui::FileNameText(DocumentPath) + "' is not a RUVX file or is a wrong version." +
                    "\n\n" + "   Code: " + QString::fromStdString(ErrorCode(e.number())) + "\n" +
                    "   Description: " + QString::fromStdString(e.description()) + "\n" +
                    "   Source: " + QString::fromStdString(e.source()),
@@ -481,7 +486,9 @@ void frmGrow::LoadDocument() {
   }
 
   Main().UpdateFileMenu(DocumentPath);
-  std::string database = InputCell(40)->text().toStdString();
+  // A name that cannot be carried whole is refused by the commands that use it.
+  const QString databaseName = InputCell(40)->text();
+  std::string database = ui::CarriedWhole(databaseName) ? ui::FileNameBytes(databaseName) : std::string();
   std::string errText;
   if (!FileExistsOrFind(database, false, errText)) {
     // The result grid shows no other document's database.
@@ -499,7 +506,7 @@ void frmGrow::LoadDocument() {
       RefreshDocumentResults();
     } catch (const rt::Error& e) {
       if (db::IsRefused(e) || db::IsCancelled(e) || db::IsNotStored(e) || e.number() == kKeyHeldTwice)
-        ui::MsgBox("The results of the allocation database '" + QString::fromStdString(database) +
+        ui::MsgBox("The results of the allocation database '" + ui::FileNameText(database) +
                        "' were not refreshed.\n\n" + QString::fromStdString(e.description()),
                    ui::Buttons::OK, ui::Icon::Critical);
     }
@@ -655,9 +662,11 @@ void frmGrow::ReadDocumentRationFile() {
 void frmGrow::ReadDocumentEnvironmentFile() {
   // The grid holds this document's months or none: a file that is unnamed, missing or refused
   // leaves it empty (a run then stops at Calculate), never with the months it held before.
-  const std::string path = InputCell(21)->text().toStdString();
   SetEnvironmentGridCells(EnvironmentCells{});
   EnvironmentAsRead = EnvironmentCells{};
+  const QString named = InputCell(21)->text();
+  if (!ui::CarriedWhole(named)) return;  // refused by the commands that use it
+  const std::string path = ui::FileNameBytes(named);
   std::string found = path, errText;
   if (path.empty()) {
     // An unnamed file leaves the flag false: English environment units.

@@ -15,6 +15,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/ProtectedFiles.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
 
@@ -83,9 +84,9 @@ bool frmGrow::EnvironmentEdited() const { return EnvironmentGridCells() != Envir
 
 // The folder of the file named in the box when that file exists, else the data folder.
 static QString EnvironmentFolder(const QString& named) {
-  std::string path = named.toStdString(), err;
-  if (FileExistsOrFind(path, false, err)) return QString::fromStdString(FolderOfPath(path));
-  return QString::fromStdString(DataFolder());
+  std::string path = ui::CarriedWhole(named) ? ui::FileNameBytes(named) : std::string(), err;
+  if (FileExistsOrFind(path, false, err)) return ui::FileNameText(FolderOfPath(path));
+  return ui::FileNameText(DataFolder());
 }
 
 void frmGrow::NewEnvironmentFile() {
@@ -93,7 +94,9 @@ void frmGrow::NewEnvironmentFile() {
                                   EnvironmentFolder(InputCell(21)->text()));
   // The file named here is the one the next save offers: a name no write may replace is
   // refused now, in words, before the question.
-  if (path.isEmpty() || RefuseToWrite(path.toStdString(), this) || !OverwriteConfirmed(path)) return;
+  if (path.isEmpty()) return;
+  const std::optional<std::string> bytes = ChosenFileBytes(path);
+  if (!bytes || RefuseToWrite(*bytes, this) || !OverwriteConfirmed(path)) return;
   InputCell(21)->setText(path);
   SetEnvironmentGridCells(EnvironmentCells{});
   EnvironmentAsRead = EnvironmentCells{};
@@ -101,18 +104,19 @@ void frmGrow::NewEnvironmentFile() {
 
 void frmGrow::OpenEnvironmentFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Open, "Open Environment Data File", kDatFilter,
-                                  QString::fromStdString(DataFolder()));
+                                  ui::FileNameText(DataFolder()));
   if (path.isEmpty()) return;
+  const std::optional<std::string> bytes = ChosenFileBytes(path);
+  if (!bytes) return;
   // The box names the file the grid holds: a file that is not there, or that does not hold what
   // it should, leaves the box, the grid and its units as they were.
-  if (!FileExists(path)) {
-    ui::MsgBox(QString::fromStdString(EnvironmentFileNotFound(path.toStdString())), ui::Buttons::OK,
-               ui::Icon::Exclamation);
+  if (!FileExists(*bytes)) {
+    ui::MsgBox(QString::fromStdString(EnvironmentFileNotFound(*bytes)), ui::Buttons::OK, ui::Icon::Exclamation);
     return;
   }
   bool metric = false;
   std::string err;
-  if (!ReadEnvironmentFile(path.toStdString(), metric, err)) {
+  if (!ReadEnvironmentFile(*bytes, metric, err)) {
     ui::MsgBox(QString::fromStdString(err), ui::Buttons::OK, ui::Icon::Exclamation);
     return;
   }
@@ -138,10 +142,13 @@ bool frmGrow::SaveEnvironmentGrid(bool intoNamedFile) {
   if (!intoNamedFile || !QFileInfo(path).isAbsolute()) {
     path = FileDialog(ui::FileRequest::Kind::Save, "Save Environment Data File", kDatFilter,
                       EnvironmentFolder(InputCell(21)->text()));
-    if (path.isEmpty() || RefuseToWrite(path.toStdString(), this) || !OverwriteConfirmed(path)) return false;
+    if (path.isEmpty()) return false;
   }
+  const std::optional<std::string> bytes = ChosenFileBytes(path);
+  if (!bytes) return false;
+  if (!intoNamedFile && (RefuseToWrite(*bytes, this) || !OverwriteConfirmed(path))) return false;
   try {
-    WriteEnvironmentFile(path.toStdString(), Option5[0]->isChecked(), cells);
+    WriteEnvironmentFile(*bytes, Option5[0]->isChecked(), cells);
   } catch (const rt::Error& e) {
     // The box keeps naming the file it named: the one refused was not written.
     ui::MsgBox("The file '" + path + "' could not be saved: " + QString::fromStdString(e.description()),
@@ -168,7 +175,9 @@ bool frmGrow::KeepEnvironmentEdits(bool cancelOffered) {
 }
 
 void frmGrow::ViewEnvironmentFile() {
-  std::string path = InputCell(21)->text().toStdString(), err;
+  const std::optional<std::string> named = ChosenFileBytes(InputCell(21)->text());
+  if (!named) return;
+  std::string path = *named, err;
   if (FileExistsOrFind(path, false, err)) ShowInTextEditor(path);
 }
 
@@ -202,12 +211,14 @@ void frmGrow::Check13_Click() {
 
 void frmGrow::ChooseWeatherFile() {
   const QString path = FileDialog(ui::FileRequest::Kind::Open, "Open Weather Data File", kTxtFilter,
-                                  QString::fromStdString(DataFolder()));
-  if (FileExists(path)) InputCell(13)->setText(path);
+                                  ui::FileNameText(DataFolder()));
+  if (FileExists(path) && ChosenFileBytes(path)) InputCell(13)->setText(path);
 }
 
 void frmGrow::ViewWeatherFile() {
-  std::string path = InputCell(13)->text().toStdString(), err;
+  const std::optional<std::string> named = ChosenFileBytes(InputCell(13)->text());
+  if (!named) return;
+  std::string path = *named, err;
   if (FileExistsOrFind(path, false, err)) ShowInTextEditor(path);
 }
 

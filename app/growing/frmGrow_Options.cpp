@@ -17,6 +17,7 @@
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/ControlValues.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/FileLocation.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
@@ -173,6 +174,7 @@ void frmGrow::Command20_Click() {
 }
 
 void frmGrow::Command21_Click() {
+  if (!NamesCarriedWhole({InputCell(kDatabaseBox)->text()})) return;
   AFSBWOptions options = AFSBWOptionsOfWindow();
   options.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };
   RefusedQueries refused;

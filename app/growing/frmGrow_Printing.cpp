@@ -216,7 +216,9 @@ void frmGrow::PrintCurrentTab() {
         break;
       case 1: {
         if (SSTab3->currentIndex() != 0) break;
-        std::string path = InputCell(40)->text().toStdString();
+        const std::optional<std::string> named = ChosenFileBytes(InputCell(kDatabaseBox)->text());
+        if (!named) return;
+        std::string path = *named;
         std::string errText;
         if (path.empty() || !FileExistsOrFind(path, false, errText)) return;
         ViewRecords records(DataResult->model());
@@ -233,7 +235,7 @@ void frmGrow::PrintCurrentTab() {
         const QString question = QString::fromStdString(IndividualPageQuestion(plan.Pages()));
         if (ui::MsgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
         hourglass.emplace();
-        PrintIndividualReport(records, plan, InputCell(40)->text().toStdString(), PrintStamp, out);
+        PrintIndividualReport(records, plan, *named, PrintStamp, out);
         break;
       }
       case 2:

@@ -14,6 +14,7 @@
 #include "app/shell/frmInfo.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
 
@@ -22,15 +23,13 @@ namespace ruvx {
 namespace {
 // The refusal, with the words that say what the file lacks.
 QString CouldNotLoad(const std::string& path, const std::string& fault) {
-  QString text = "Could not load QORDA information from file '" + QString::fromStdString(path) + "'";
+  QString text = "Could not load QORDA information from file '" + ui::FileNameText(path) + "'";
   if (!fault.empty()) text += "\n\n" + QString::fromStdString(fault) + ". Nothing of it was used.";
   return text;
 }
 }  // namespace
 
-std::function<std::string()> frmGrow::ProgramCommandLine = [] {
-  return CommandLineOf(QCoreApplication::arguments());
-};
+std::function<std::string()> frmGrow::ProgramCommandLine = [] { return StartedCommandLine(); };
 
 void frmGrow::ConnectRationGroupCommands() {
   connect(Command11, &QToolButton::clicked, this, [this] { OpenQORDAFile(); });
@@ -108,10 +107,12 @@ void frmGrow::OpenQORDAFile() {
     request.title = "Open QORDA Information File";
     request.filter = "All Files (*.*)|*.*|QORDA Info(*.Lst)|*.Lst";
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DialogStartFolder(DocumentPath));
+    request.initialFolder = ui::FileNameText(DialogStartFolder(DocumentPath));
     const QString chosen = ui::FileDialog(request);
     if (chosen.isEmpty()) return;
-    const std::string path = chosen.toStdString();
+    const std::optional<std::string> named = ChosenFileBytes(chosen);
+    if (!named) return;
+    const std::string& path = *named;
 
     RationGroupSet set;
     int32_t groups = 0, feeds = 0;

@@ -20,6 +20,7 @@
 #include "app/results/GrowthReport.h"
 #include "app/results/ProfitAnalysis.h"
 #include "app/results/ResultGrid.h"
+#include "app/shell/FileLocation.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
 #include "platform/ui/FlexGrid.h"
@@ -143,7 +144,7 @@ void frmGrow::ViewReport() {
   if (!file.open()) return;
   file.write(text.toUtf8());
   file.close();
-  ShowInTextEditor(file.fileName().toStdString());
+  if (const std::optional<std::string> named = ChosenFileBytes(file.fileName())) ShowInTextEditor(*named);
 }
 
 }  // namespace ruvx

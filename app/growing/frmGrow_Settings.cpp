@@ -12,6 +12,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
@@ -112,7 +113,7 @@ void frmGrow::SaveSettingsFile() {
   }
   // The settings stay in use in this window whether or not they reached the file.
   if (!written)
-    ui::MsgBox(QString(kSettingsNotWritten) + QString::fromStdString(SettingsFilePath()) + "\n" +
+    ui::MsgBox(QString(kSettingsNotWritten) + ui::FileNameText(SettingsFilePath()) + "\n" +
                    QString::fromStdString(errText),
                ui::Buttons::OK, ui::Icon::Critical);
 }

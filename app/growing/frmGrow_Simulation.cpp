@@ -50,6 +50,7 @@ void frmGrow::StartGroupSimulation() { RunGroupSimulation(); }
 void frmGrow::RunGroupSimulation() {
   // A box of letters would be read as 0 without a word.
   if (!GroupRunBoxesHoldNumbers()) return;
+  if (!NamesCarriedWhole({InputCell(21)->text()})) return;
   GroupRunInputs in;
   for (int field : kRunFields) in.Cells[field] = InputValueText(field);
   for (size_t i = 0; i < 5; ++i) in.Check5[i] = CheckValue(Check5[i]);

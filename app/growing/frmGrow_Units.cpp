@@ -23,6 +23,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/frmInfo.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Prompt.h"
 
@@ -54,6 +55,9 @@ double KeptConversion(double value, double converted) {
 
 std::string frmGrow::InputValueText(int field) const {
   const QString text = InputCell(field)->text();
+  // A box that names a file (the weather, environment and database files) gives the name's
+  // bytes; one that cannot be carried whole raises 75 in words.
+  if (field == 13 || field == 21 || field == kDatabaseBox) return ui::FileNameBytes(text);
   const auto kept = ConvertedBoxes.find(field);
   if (kept == ConvertedBoxes.end() || kept->second.shown != text) return text.toStdString();
   if (!kept->second.typed.empty() && kept->second.typedMetric == Flags.MetricUnits) return kept->second.typed;

@@ -15,6 +15,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -78,11 +79,13 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
   // No folder named: the dialog starts in the current document's folder.
   const QString chosen = ui::FileDialog(request);
   if (chosen.isEmpty()) return;
-  if (IsTemplateDatabase(chosen.toStdString(), programFolder + "/" + kTemplateFileName)) {
+  const std::optional<std::string> named = ChosenFileBytes(chosen);
+  if (!named) return;
+  const std::string& target = *named;
+  if (IsTemplateDatabase(target, programFolder + "/" + kTemplateFileName)) {
     ui::MsgBox("Default database cannot be re-created", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
-  const std::string target = chosen.toStdString();
   // A database a window has open (or the template by a path the name does not show) is refused
   // in words before the question; the copy checks the same again.
   if (RefuseToWrite(target)) return;
@@ -95,7 +98,7 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
     std::string templatePath = programFolder + "/" + kTemplateFileName;
     std::string errText;
     if (!FileExistsOrFind(templatePath, false, errText)) {
-      ui::MsgBox("The DEFAULT.MDB file was not found in '" + QString::fromStdString(programFolder) +
+      ui::MsgBox("The DEFAULT.MDB file was not found in '" + ui::FileNameText(programFolder) +
                      "'. The database re-creation will be aborted.",
                  ui::Buttons::OK, ui::Icon::Critical);
       return;
@@ -117,7 +120,7 @@ void CompactDatabaseCommand() {
     request.title = "Compact & Repair Database File";
     request.filter = "MS Access File (*.MDB)|*.MDB";
     request.filterIndex = 1;
-    std::string path = ui::FileDialog(request).toStdString();
+    std::string path = ui::FileNameBytes(ui::FileDialog(request));
     std::string errText;
     // A name that holds no file (a pipe, a folder) is refused in words by the compaction, not
     // passed over as a missing file.

@@ -4,11 +4,14 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "platform/ui/FileName.h"
+
 namespace ruvx {
 
 bool ReadFirstField(const std::string& path, std::string& field) {
   field.clear();
-  QFile file(QString::fromStdString(path));
+  if (!ui::CarriedWhole(ui::FileNameText(path))) return false;
+  QFile file(ui::FileNameText(path, ui::NameUse::Opened));
   if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return false;
   // The first field lies on the first line that holds more than blanks.
   QByteArray line;

@@ -14,6 +14,7 @@
 #include "platform/db/FileUse.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WaitCursor.h"
 #include "sysfolder/SystemFolder.h"
@@ -54,6 +55,21 @@ bool RunStep(const std::function<void()>& step, bool reportErrors) {
 }
 
 }  // namespace
+
+std::optional<std::string> ChosenFileBytes(const QString& name) {
+  try {
+    return ui::FileNameBytes(name);
+  } catch (const rt::Error& e) {
+    ui::MsgBox(QString::fromStdString(e.description()), ui::Buttons::OK, ui::Icon::Critical);
+    return std::nullopt;
+  }
+}
+
+bool NamesCarriedWhole(std::initializer_list<QString> names) {
+  for (const QString& name : names)
+    if (!name.isEmpty() && !ChosenFileBytes(name)) return false;
+  return true;
+}
 
 bool FileExistsOrFind(std::string& path, bool searchTree, std::string& errText) {
   if (path.empty()) return false;
@@ -134,7 +150,8 @@ std::string DialogStartFolder(const std::string& documentPath) {
     const fs::path folder = fs::u8path(documentPath).parent_path();
     if (!folder.empty() && fs::is_directory(folder, ignored)) return folder.string();
   }
-  const std::string last = ui::LastFolderUsed().toStdString();
+  const QString shown = ui::LastFolderUsed();
+  const std::string last = ui::CarriedWhole(shown) ? ui::FileNameBytes(shown) : std::string();
   if (!last.empty() && fs::is_directory(fs::u8path(last), ignored)) return last;
   return DataFolder();
 }

@@ -1,11 +1,22 @@
-// File utilities of the module layer: a file test that can find a moved file again under the
-// data folder, the folder file dialogs start in, and the compaction of a database file in place.
+// File utilities of the module layer: the bytes of a name the user chose, a file test that can
+// find a moved file again under the data folder, the folder file dialogs start in, and the
+// compaction of a database file in place.
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ruvx {
+
+// The bytes of the file name `name` that the user chose, typed or was shown (ui::FileNameBytes):
+// a name that cannot be carried whole is refused in words in a box, and nothing is given.
+std::optional<std::string> ChosenFileBytes(const QString& name);
+// True when each of `names` (an empty one stands for no file) can be carried whole; the first
+// that cannot is refused as ChosenFileBytes refuses it.
+bool NamesCarriedWhole(std::initializer_list<QString> names);
 
 // True when `path` names an existing file. A path read from a file may use "\": when only its
 // "/" form exists, `path` becomes that form. Otherwise, with `searchTree`, the folder tree

@@ -167,18 +167,18 @@ std::string ShortenPath(const std::string& path, int32_t maxLen) {
   return shortened.size() < p.size() ? S(shortened) : path;
 }
 
+// A name's bytes are taken apart at its separators alone, which no character of more bytes holds,
+// so that every byte of it is kept.
 std::string FolderOfPath(const std::string& path) {
-  const QString p = Q(path);
-  const int separator = LastSeparator(p);
-  if (separator < 0) return path + "/";
-  return S(p.left(separator + 1));
+  const size_t separator = path.find_last_of("/\\");
+  if (separator == std::string::npos) return path + "/";
+  return path.substr(0, separator + 1);
 }
 
 std::string FileNameOfPath(const std::string& path) {
-  const QString p = Q(path);
-  const int separator = LastSeparator(p);
-  if (separator < 0) return {};
-  return S(p.mid(separator + 1));
+  const size_t separator = path.find_last_of("/\\");
+  if (separator == std::string::npos) return {};
+  return path.substr(separator + 1);
 }
 
 }  // namespace ruvx

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/shell/ProgramState.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "sysfolder/SystemFolder.h"
 
@@ -58,7 +59,13 @@ QString TextEditorProgram() {
 }
 
 bool ShowInTextEditor(const std::string& path) {
-  const QString file = QString::fromStdString(path);
+  // The editor is handed the name itself: one that cannot be carried whole is refused in words.
+  if (!ui::CarriedWhole(ui::FileNameText(path))) {
+    ui::MsgBox(QString::fromStdString(ui::NotCarriedWhole(ui::FileNameText(path))), ui::Buttons::OK,
+               ui::Icon::Exclamation);
+    return false;
+  }
+  const QString file = ui::FileNameText(path, ui::NameUse::Opened);
   if (path.empty() || !QFileInfo(file).isFile()) return false;
   if (StartProgram(TextEditorProgram(), {file})) return true;
   // Nothing else would tell the user why the command did nothing.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/shell/ProgramState.h"
 #include "app/shell/StartUp.h"
 #include "growth/Tivaron.h"
@@ -60,12 +62,23 @@ TEST(StartUp, CaptionFromTheProgramVersion) {
             RUVX_PROJECT_VERSION);
 }
 
-TEST(StartUp, TheWholeCommandLineIsOnePath) {
-  EXPECT_EQ(ruvx::CommandLineOf({"ruvx"}), "");
-  EXPECT_EQ(ruvx::CommandLineOf({"ruvx", "/data/My Pens/a.RVX"}), "/data/My Pens/a.RVX");
-  EXPECT_EQ(ruvx::CommandLineOf({"ruvx", "/data/My", "Pens/a.RVX"}), "/data/My Pens/a.RVX");
-  EXPECT_EQ(ruvx::CommandLineOf({"ruvx", "\"/data/a.RVX\""}), "\"/data/a.RVX\"");
-  EXPECT_EQ(ruvx::CommandLineOf({"ruvx", "/F'ration.Lst'"}), "/F'ration.Lst'");
+TEST(StartUp, TheWholeCommandLineIsOnePathOfTheBytesTheSystemGave) {
+  const struct {
+    std::vector<const char*> arguments;
+    std::string line;
+  } cases[] = {
+      {{"ruvx"}, ""},
+      {{"ruvx", "/data/My Pens/a.RVX"}, "/data/My Pens/a.RVX"},
+      {{"ruvx", "/data/My", "Pens/a.RVX"}, "/data/My Pens/a.RVX"},
+      {{"ruvx", "\"/data/a.RVX\""}, "\"/data/a.RVX\""},
+      {{"ruvx", "/F'ration.Lst'"}, "/F'ration.Lst'"},
+      // A name whose bytes are no text is carried whole.
+      {{"ruvx", "/data/bad\xff\xfe" "byte.RVX"}, "/data/bad\xff\xfe" "byte.RVX"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ruvx::CommandLineOf(static_cast<int>(c.arguments.size()), c.arguments.data()), c.line);
+    EXPECT_EQ(ruvx::StartedCommandLine(), c.line);
+  }
 }
 
 TEST(StartUp, DisclaimerCoversEveryPointInOrder) {

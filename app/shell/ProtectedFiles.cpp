@@ -16,6 +16,8 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/ui/WriteRefusal.h"
+#include "platform/ui/FileName.h"
+#include "platform/ui/Prompt.h"
 
 namespace ruvx {
 
@@ -30,13 +32,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (firstExists || secondExists)
     return firstExists && secondExists && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   auto resolved = [](const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
+    const QFileInfo info(ui::FileNameText(path));
     QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (folder.isEmpty()) folder = QDir::cleanPath(info.absolutePath());
     return folder + "/" + info.fileName();
   };
   return resolved(a) == resolved(b);
 }
+
+// The file a box names; a name that cannot be carried whole names none the program can reach.
+std::string FileOfBox(const QString& named) { return ui::CarriedWhole(named) ? ui::FileNameBytes(named) : std::string(); }
 
 }  // namespace
 
@@ -48,13 +53,13 @@ bool DatabaseOpenInAWindow(const std::string& path) {
     return false;
   for (QWidget* widget : QApplication::allWidgets())
     if (const auto* document = qobject_cast<const frmGrow*>(widget))
-      if (SameFile(path, document->InputCell(frmGrow::kDatabaseBox)->text().toStdString())) return true;
-  if (frmImpExp::IsLoaded() && SameFile(path, frmImpExp::Shared().Label2->text().toStdString())) return true;
-  return frmEvaluate::IsLoaded() && SameFile(path, frmEvaluate::Shared().Label3->text().toStdString());
+      if (SameFile(path, FileOfBox(document->InputCell(frmGrow::kDatabaseBox)->text()))) return true;
+  if (frmImpExp::IsLoaded() && SameFile(path, FileOfBox(frmImpExp::Shared().Label2->text()))) return true;
+  return frmEvaluate::IsLoaded() && SameFile(path, FileOfBox(frmEvaluate::Shared().Label3->text()));
 }
 
 QString WriteRefusal(const std::string& path) {
-  const QString name = QString::fromStdString(path);
+  const QString name = ui::FileNameText(path);
   if (IsTemplateDatabase(path))
     return "'" + name + "' is the template database beside the program and cannot be written over. " +
            "Choose another file.";

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "app/shell/ProgramState.h"
+#include "platform/ui/FileName.h"
 
 namespace ruvx {
 
@@ -14,9 +15,20 @@ std::string MainCaption(const VersionNumber& v) {
   return prefix + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
 }
 
-std::string CommandLineOf(const QStringList& arguments) {
-  return arguments.mid(1).join(' ').toStdString();
+namespace {
+std::string& Started() {
+  static std::string commandLine;
+  return commandLine;
 }
+}  // namespace
+
+std::string CommandLineOf(int argc, const char* const argv[]) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+  return Started() = commandLine;
+}
+
+const std::string& StartedCommandLine() { return Started(); }
 
 const char* const kDisclaimerText =
     "Bovalyx (RUVX) and its documentation are provided \"as-is\", without any warranty, expressed or "
@@ -34,7 +46,7 @@ const char* const kDisclaimerText =
 
 bool MakeDataFolder() {
   if (DocumentsFolder.empty()) return false;
-  return QDir().mkpath(QString::fromStdString(DataFolder()));
+  return QDir().mkpath(ui::FileNameText(DataFolder(), ui::NameUse::Opened));
 }
 
 }  // namespace ruvx

@@ -19,9 +19,12 @@ VersionNumber ProgramVersion();
 // "Bovalyx: v. 1.0.30"; below major version 1, "Bovalyx: BETA v. 0.9.3".
 std::string MainCaption(const VersionNumber& version);
 
-// The whole command line as one path: the arguments after the program's name joined by single
-// blanks, nothing split off and no quotes removed.
-std::string CommandLineOf(const QStringList& arguments);
+// The whole command line as one path: the arguments after the program's name, as the bytes the
+// system gave them (so that a file's name is carried whole), joined by single blanks, nothing
+// split off and no quotes removed. Kept as the command line the program started with.
+std::string CommandLineOf(int argc, const char* const argv[]);
+// The command line CommandLineOf made when the program started; "" before.
+const std::string& StartedCommandLine();
 
 // The no-warranty disclaimer of the splash and about windows.
 extern const char* const kDisclaimerText;

@@ -49,15 +49,14 @@ class MemoryBound {
   rlimit kept_{};
 };
 
-// Gives `table` a text column `Megabyte` of 1 MB in each row and 20 computed columns of 15 MB
-// each made of it: 300 MB a row for whoever reads the rows, while the file grows by 1 MB a row.
+// Gives `table` a text column `Fifteen` of 15 MB in its first row and 20 computed columns that are
+// each that text: 300 MB a row for whoever reads it, while the file grows by 15 MB.
 inline void MakeRowsOfHundredsOfMegabytes(db::Database& database, const std::string& table) {
-  database.execute("ALTER TABLE " + table + " ADD COLUMN Megabyte TEXT");
-  database.execute("UPDATE " + table + " SET Megabyte = ?", {std::string(1 << 20, 'x')});
-  std::string fifteen = "Megabyte";
-  for (int i = 1; i < 15; ++i) fifteen += " || Megabyte";
+  database.execute("ALTER TABLE " + table + " ADD COLUMN Fifteen TEXT");
+  database.execute("UPDATE " + table + " SET Fifteen = ? WHERE rowid = (SELECT Min(rowid) FROM " + table + ")",
+                   {std::string(15 << 20, 'x')});
   for (int i = 1; i <= 20; ++i)
-    database.execute("ALTER TABLE " + table + " ADD COLUMN Wide" + std::to_string(i) + " TEXT AS (" + fifteen + ")");
+    database.execute("ALTER TABLE " + table + " ADD COLUMN Wide" + std::to_string(i) + " TEXT AS (Fifteen)");
 }
 
 }  // namespace ruvx::test

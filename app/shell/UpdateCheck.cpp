@@ -27,6 +27,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
@@ -187,7 +188,9 @@ frmWebUpdate* CheckForUpdate(const UpdateServer& server, int waitSeconds) {
   call("RemoteHost", CallType::Let, {server.host});
   call("RemotePort", CallType::Let, {static_cast<int>(server.port)});
   call("RemoteFile", CallType::Let, {kUpdateInformationFile});
-  call("LocalPath", CallType::Let, {localFolder.path().toStdString()});
+  // A folder whose name cannot be carried whole takes no download: the check says it found nothing.
+  call("LocalPath", CallType::Let,
+       {ui::CarriedWhole(localFolder.path()) ? ui::FileNameBytes(localFolder.path()) : std::string()});
   call("StartDownload", CallType::Method);
 
   // Wait, serving window messages, so that the socket's events arrive; the timer wakes the
@@ -229,10 +232,10 @@ frmWebUpdate* CheckForUpdate(const UpdateServer& server, int waitSeconds) {
     if (IsNewerVersion(localCopy, kUpdateProgramKey, newVersion)) {
       window = new frmWebUpdate;
       const std::string folder = InstallerFolder();
-      QDir().mkpath(QString::fromStdString(folder));
+      if (ui::CarriedWhole(ui::FileNameText(folder))) QDir().mkpath(ui::FileNameText(folder, ui::NameUse::Opened));
       window->Label2[0]->setText(QString::fromStdString(server.host));
       window->Label2[1]->setText(kInstallerFile);
-      window->Label2[2]->setText(QString::fromStdString(folder));
+      window->Label2[2]->setText(ui::FileNameText(folder));
       window->Label2[3]->setText(QString::fromStdString(newVersion));
       window->RemotePort = server.port;
       const QString port = server.port == 80 ? QString() : ":" + QString::number(server.port);
@@ -248,7 +251,7 @@ frmWebUpdate* CheckForUpdate(const UpdateServer& server, int waitSeconds) {
     } else {
       ui::MsgBox("There is no newer version available", ui::Buttons::OK, ui::Icon::Information, kUpdateTitle);
     }
-    QFile::remove(QString::fromStdString(localCopy));
+    if (ui::CarriedWhole(ui::FileNameText(localCopy))) QFile::remove(ui::FileNameText(localCopy, ui::NameUse::Opened));
   } else {
     ui::MsgBox("Could not retrieve update information from the web server", ui::Buttons::OK, ui::Icon::Critical,
                kUpdateTitle);

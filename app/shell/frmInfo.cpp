@@ -18,6 +18,7 @@
 #include "app/shell/ProtectedFiles.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
@@ -203,11 +204,11 @@ void frmInfo::Command5_Click() {
 }
 
 QString frmInfo::NextAutoName() {
-  const QString folder = QString::fromStdString(DataFolder());
+  const std::string folder = DataFolder();
   for (long long counter = 0;; ++counter) {
-    std::string path = (folder + QString("/Notes%1.TXT").arg(counter, 4, 10, QChar('0'))).toStdString();
+    std::string path = folder + QString("/Notes%1.TXT").arg(counter, 4, 10, QChar('0')).toStdString();
     std::string ignored;
-    if (!FileExistsOrFind(path, false, ignored)) return QString::fromStdString(path);
+    if (!FileExistsOrFind(path, false, ignored)) return ui::FileNameText(path);
   }
 }
 
@@ -221,12 +222,14 @@ bool frmInfo::Save() {
     request.title = "Save";
     request.filter = "All Files (*.*)|*.*|Text Files(*.TXT)|*.TXT";
     request.filterIndex = 2;
-    request.initialFolder = QString::fromStdString(DataFolder());
+    request.initialFolder = ui::FileNameText(DataFolder());
     request.owner = this;
     path = ui::FileDialog(request);
     if (path.isEmpty()) return false;
-    if (RefuseToWrite(path.toStdString(), this)) return false;
-    std::string existing = path.toStdString(), ignored;
+    const std::optional<std::string> named = ChosenFileBytes(path);
+    if (!named) return false;
+    if (RefuseToWrite(*named, this)) return false;
+    std::string existing = *named, ignored;
     if (FileExistsOrFind(existing, false, ignored) &&
         ui::MsgBox(this, "The file '" + path + "' already exists!" + "\n" + "Do you want to overwrite it?",
                    ui::Buttons::YesNo, ui::Icon::Question, {}, 2) != ui::Answer::Yes)
@@ -240,7 +243,8 @@ bool frmInfo::Save() {
   body.replace("\r\n", "\n").replace('\n', "\r\n");
   const QByteArray content = ("RUVX - InfoNotes (" + Stamp() + ")\r\n\r\n" + body + "\r\n").toUtf8();
   try {
-    rt::WriteFileSafely(path.toStdString(), std::string_view(content.constData(), static_cast<size_t>(content.size())));
+    rt::WriteFileSafely(ui::FileNameBytes(path),
+                        std::string_view(content.constData(), static_cast<size_t>(content.size())));
   } catch (const rt::Error& e) {
     ui::MsgBox(this, QString::fromStdString(e.description()));
     return false;

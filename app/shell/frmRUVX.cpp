@@ -18,6 +18,7 @@
 #include "app/shell/StartUp.h"
 #include "app/shell/frmDatabase.h"
 #include "app/shell/frmSplash.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 #include "sysfolder/SystemFolder.h"
@@ -56,12 +57,15 @@ frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
   // Closed while a command runs, the program would end under it without the documents' own
   // questions: the quit question waits for the command's end.
   CloseAfterCommand(*this);
-  programFolder = QCoreApplication::applicationDirPath().toStdString();
+  // A folder whose name cannot be carried whole holds no file the program can name: what it looks
+  // for there is not found, in words, when it is needed.
+  const QString folder = QCoreApplication::applicationDirPath();
+  programFolder = ui::CarriedWhole(folder) ? ui::FileNameBytes(folder) : std::string();
   CreateMenus();
   // File dialogs that name no folder start where the current document is.
   ui::SetStartingFolder([this] {
     const auto* document = qobject_cast<const frmGrow*>(CurrentDocumentWindow());
-    return QString::fromStdString(DialogStartFolder(document ? document->DocumentPath : std::string()));
+    return ui::FileNameText(DialogStartFolder(document ? document->DocumentPath : std::string()));
   });
 }
 
@@ -80,7 +84,7 @@ bool frmRUVX::StartUp(const std::string& commandLine) {
   // One running copy: hand the command line over, or ask before opening a second copy. A
   // running copy that does not answer leaves the document to this copy, which opens it below.
   if (!commandLine.empty()) {
-    if (HandOverToRunningCopy(QString::fromStdString(commandLine), handOverTimeoutMs) == HandOver::Delivered)
+    if (HandOverToRunningCopy(ui::FileNameText(commandLine), handOverTimeoutMs) == HandOver::Delivered)
       return false;
   } else if (RunningCopyListens()) {
     ui::Answer answer = ui::MsgBox(
@@ -109,8 +113,10 @@ bool frmRUVX::StartUp(const std::string& commandLine) {
   GetRecentFiles();
 
   if (!commandLine.empty()) {
-    PrevInstance->setText(QString::fromStdString(commandLine));
-    PrevInstance_Click();
+    // Opened by the name's bytes as the system gave them, not by the box's text, which shows them.
+    PrevInstance->setText(ui::FileNameText(commandLine));
+    OpenFileByName(commandLine);
+    PrevInstance->setText(kMarkerText);
   }
   return true;
 }
@@ -149,8 +155,9 @@ void frmRUVX::ActivateWindow() {
 }
 
 void frmRUVX::PrevInstance_Click() {
-  OpenFileByName(PrevInstance->text().toStdString());
+  const QString named = PrevInstance->text();
   PrevInstance->setText(kMarkerText);
+  if (const std::optional<std::string> path = ChosenFileBytes(named)) OpenFileByName(*path);
 }
 
 void frmRUVX::ReceiveHandOver(const QString& message) {
@@ -193,7 +200,8 @@ void frmRUVX::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) OpenFileByName(url.toLocalFile().toStdString());
+    if (url.isLocalFile())
+      if (const std::optional<std::string> path = ChosenFileBytes(url.toLocalFile())) OpenFileByName(*path);
 }
 
 }  // namespace ruvx

@@ -32,6 +32,7 @@
 #include "app/shell/frmMEandNE.h"
 #include "app/shell/frmUSDA.h"
 #include "platform/ui/CommandErrors.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/Prompt.h"
 #include "sysfolder/SystemFolder.h"
@@ -181,7 +182,9 @@ void frmRUVX::mFileOpen_Click() {
     request.filter = "All Files (*.*)|*.*|RVX Files (*.RVX)|*.RVX";
     request.filterIndex = 2;
     // No folder named: the dialog starts in the current document's folder.
-    PendingFilePath = ui::FileDialog(request).toStdString();
+    const std::optional<std::string> chosen = ChosenFileBytes(ui::FileDialog(request));
+    if (!chosen) return;
+    PendingFilePath = *chosen;
   }
   std::string errText;
   if (FileExistsOrFind(PendingFilePath, false, errText)) OpenPendingDocument();
@@ -284,8 +287,10 @@ void frmRUVX::mnuOpenTextFile_Click() {
   request.title = "Open Text File";
   request.filter = "All Files (*.*)|*.*|Text Files (*.TXT)|*.TXT";
   request.filterIndex = 2;
-  request.initialFolder = QString::fromStdString(DataFolder());
-  std::string path = ui::FileDialog(request).toStdString();
+  request.initialFolder = ui::FileNameText(DataFolder());
+  const std::optional<std::string> chosen = ChosenFileBytes(ui::FileDialog(request));
+  if (!chosen) return;
+  std::string path = *chosen;
   std::string errText;
   if (FileExistsOrFind(path, false, errText)) ShowInTextEditor(path);
 }
@@ -381,7 +386,8 @@ void frmRUVX::mnuHelpAbout_Click() {
 // ---- DropFile ----
 
 void frmRUVX::DropFile(QPlainTextEdit* box, const std::string& path) {
-  QFile file(QString::fromStdString(path));
+  if (!ui::CarriedWhole(ui::FileNameText(path))) return;  // no file this program can name
+  QFile file(ui::FileNameText(path, ui::NameUse::Opened));
   if (!file.open(QIODevice::ReadOnly)) return;  // nothing to append
   QString collected;
   while (!file.atEnd() && collected.size() <= kDropFileLimit) {

@@ -10,6 +10,7 @@
 #include "app/shell/ProgramState.h"
 #include "app/shell/UserSettings.h"
 #include "app/shell/frmRUVX.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 
 namespace ruvx {
@@ -62,7 +63,7 @@ void frmRUVX::WriteRecentFiles(const std::string& path) {
     const QString value = settings->value(KeyOf(k)).toString();
     if (!value.isEmpty()) settings->setValue(KeyOf(k + 1), value);
   }
-  settings->setValue(KeyOf(1), QString::fromStdString(path));
+  settings->setValue(KeyOf(1), ui::FileNameText(path));
   settings->sync();
 }
 
@@ -78,7 +79,9 @@ void frmRUVX::UpdateFileMenu(const std::string& path) {
 }
 
 std::string frmRUVX::RecentFileCaption(int k) const {
-  return mnuRecentFileName.at(static_cast<size_t>(k))->data().toString().toStdString();
+  // A name that cannot be carried whole names no file the program can reach.
+  const QString named = mnuRecentFileName.at(static_cast<size_t>(k))->data().toString();
+  return ui::CarriedWhole(named) ? ui::FileNameBytes(named) : std::string();
 }
 
 void frmRUVX::mnuClearRecent_Click() {
@@ -92,13 +95,16 @@ void frmRUVX::mnuClearRecent_Click() {
 }
 
 void frmRUVX::mnuRecentFileName_Click(int index) {
-  PendingFilePath = RecentFileCaption(index);
+  const std::optional<std::string> named =
+      ChosenFileBytes(mnuRecentFileName.at(static_cast<size_t>(index))->data().toString());
+  if (!named) return;
+  PendingFilePath = *named;
   if (PendingFilePath.empty()) return;
   std::string errText;
   if (FileExistsOrFind(PendingFilePath, true, errText)) {
     OpenPendingDocument();
   } else {
-    const QString missing = QString::fromStdString(PendingFilePath);
+    const QString missing = ui::FileNameText(PendingFilePath);
     PendingFilePath.clear();
     ui::MsgBox("File '" + missing + "' not found!", ui::Buttons::OK, ui::Icon::Critical);
   }

@@ -14,6 +14,7 @@
 #include "download/Download.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/Twips.h"
 
@@ -186,7 +187,7 @@ void frmWebUpdate::FormActivate() {
     mobjDownload->RemoteHost(Label2[0]->text().toStdString());
     mobjDownload->RemotePort(RemotePort);
     mobjDownload->RemoteFile(Label2[1]->text().toStdString());
-    mobjDownload->LocalPath(Label2[2]->text().toStdString());
+    mobjDownload->LocalPath(ui::FileNameBytes(Label2[2]->text()));
   });
   if (AutoStartDownload) {
     cmdStart_Click();

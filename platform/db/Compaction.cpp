@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/FileUse.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
@@ -59,6 +60,9 @@ void LetGoOf(const std::string& copy) {
 std::string NewCopyBeside(const std::string& database) {
   // Beside the file itself, where the rename that replaces it can reach, when the name is a link.
   const std::string real = rt::SeeFileToReplace(fs::absolute(database).string(), kErrorSource).path;
+  // The engine writes the copy, whose name is longer than the database's, and keeps a journal
+  // beside it: a database whose copy's path it cannot use is refused before anything is made.
+  RefuseCopyTheEngineCannotName(real, rt::ScratchNameLength(fs::path(real).filename().string()));
   std::string name;
   const int fd = rt::NewFileBeside(real, name);
   if (fd < 0)
@@ -96,6 +100,8 @@ void CompactInto(const std::string& source, const std::string& copy) {
               "'" + source + "' could not be compacted: Database already exists ('" + copy + "').");
   const ExclusiveUse alone(source);
   try {
+    // The engine makes the copy as a new database, and would take up a journal beside it.
+    CheckCompanions(copy);
     // Opened for writing as any use of the database would open it; the use has rolled back what
     // a killed writer left in the journal already. The copy is all that is written otherwise.
     // The engine fills an empty file as it would make a new one.
@@ -163,7 +169,7 @@ void ReplaceFile(const std::string& copy, const std::string& target) {
 }
 
 void RemoveJournalsOfReplaced(const std::string& database) {
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+  for (const char* suffix : kCompanionSuffixes) {
     const std::string companion = database + suffix;
     if (::unlink(companion.c_str()) != 0 && errno != ENOENT)
       rt::Raise(rt::kPathFileAccess, kErrorSource,

@@ -21,7 +21,9 @@ namespace db {
 // where no live process holds them, are removed first. The copy stays locked as this program's
 // own until ReplaceFile or RemoveCopy. A database that a replacement may not touch
 // (rt::SeeFileToReplace: another user's link or file in a shared folder, no file, read-only) or a
-// folder that cannot be written raises 75, naming the file, before anything is made.
+// folder that cannot be written raises 75, naming the file, before anything is made; so does a
+// database whose copy's path, longer than its own, the engine cannot use
+// (RefuseCopyTheEngineCannotName, DatabaseFile.h), in words naming the lengths.
 std::string NewCopyBeside(const std::string& database);
 
 // Removes a copy (made by NewCopyBeside or not) and lets go of it; a missing copy is no error.

@@ -131,7 +131,6 @@ class HostileSchema : public ::testing::Test {
         "CREATE TRIGGER NamedPens BEFORE INSERT ON Pen WHEN NEW.Name IS NULL"
         " BEGIN SELECT RAISE(ABORT, 'A pen needs a name'); END;"
         "CREATE VIEW PenHex AS SELECT hex(Name) AS h FROM Pen;"
-        "CREATE TABLE Checked (a TEXT CHECK (fts3_tokenizer('simple') IS NOT NULL));"
         "CREATE TABLE StoredQueries (Name TEXT PRIMARY KEY COLLATE NOCASE, SQL TEXT NOT NULL);"
         "INSERT INTO StoredQueries VALUES"
         " ('SelectPen', 'DELETE FROM Animal RETURNING PenID'),"
@@ -199,9 +198,16 @@ TEST_F(HostileSchema, CodeNamedByTheFileIsNeverCalled) {
        "The function zeroblob is not one of the functions this program's queries use"},
   };
   ExpectRefused(cases);
-  // A function in the file's own table definition is not called either.
-  EXPECT_EQ(Failure([&] { d.execute("INSERT INTO Checked VALUES ('a')"); }).first, db::kEngineError);
   EXPECT_FALSE(d.tableExists("boom"));
+  d.close();
+  // Nor one in the file's own table definition: the file is refused before anything runs it.
+  ASSERT_EQ(db::RunWithTheEngine(path_, "CREATE TABLE Checked (a TEXT CHECK (fts3_tokenizer('simple') IS NOT NULL));"), "");
+  EXPECT_EQ(Failure([&] { db::Database::Open(path_); }),
+            std::make_pair(int(db::kTooLarge),
+                           std::string("The database holds the table Checked, whose CHECK constraint "
+                                       "(fts3_tokenizer('simple') IS NOT NULL) calls the function fts3_tokenizer with 1 "
+                                       "argument, which this program does not let a database's own expressions call, "
+                                       "far beyond any feedlot database; it is refused.")));
 }
 
 TEST_F(HostileSchema, TheFilesOwnSchemaChangesNoTableTheStatementDoesNotName) {

@@ -10,17 +10,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/db/DatabaseFile.h"
+#include "platform/db/Engine.h"
 #include "platform/db/FileUse.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SchemaBounds.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
 
 namespace db {
@@ -51,35 +54,13 @@ struct Refusal {
   std::string text;
 };
 
-// The engine's failure `code` on `handle` as the layer's error. `refusal` is what the layer said
-// when it refused the statement (the engine fails a refused statement or function as a plain
-// error, or as an interrupted one). `system` is the system's error number behind a failure to
-// read, write or open the file, 0 when there is none.
+// The engine's failure `code` as the layer's error (RaiseEngineFailure), or `refusal` where the
+// layer refused the statement (the engine fails a refused statement or function as a plain error,
+// or as an interrupted one). `system` is the system's error number behind a failure to read,
+// write or open the file, 0 when there is none.
 [[noreturn]] void RaiseEngineText(int code, std::string text, const Refusal& refusal = {}, int system = 0) {
   if (!refusal.text.empty()) rt::Raise(refusal.number, kErrorSource, refusal.text);
-  switch (code & 0xff) {
-    case SQLITE_NOTADB:
-      rt::Raise(kUnrecognizedFormat, kErrorSource, text);
-    case SQLITE_AUTH:
-      rt::Raise(kNotPermitted, kErrorSource, text);
-    case SQLITE_INTERRUPT:
-      rt::Raise(kCanceled, kErrorSource, "The database statement was cancelled");
-    case SQLITE_TOOBIG:
-      rt::Raise(kTooLarge, kErrorSource,
-                "A text or value of the statement is larger than " + Megabytes(kMostValueBytes) +
-                    ", the most this program reads or makes");
-    case SQLITE_NOMEM:
-      rt::Raise(kTooLarge, kErrorSource,
-                "The statement needs more than the " + Megabytes(kEngineMemory) +
-                    " of memory this program gives the database engine");
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-      // A file the engine could not read, write or open: the system's reason as well.
-      if (system) text += " (" + std::string(std::strerror(system)) + ")";
-      rt::Raise(kEngineError, kErrorSource, text);
-    default:
-      rt::Raise(kEngineError, kErrorSource, text);
-  }
+  RaiseEngineFailure(code, std::move(text), system);
 }
 
 [[noreturn]] void RaiseEngine(sqlite3* handle, int code, const Refusal& refusal = {}) {
@@ -88,9 +69,10 @@ struct Refusal {
 }
 
 // The functions of the template's stored queries (Avg, Count, IIf, Max, Nz, Round, Sum, Trim),
-// of the dialect (DateAdd, DateDiff, LIKE with and without ESCAPE), and of the program's own
-// statements (Count(*), Max, group_concat, last_insert_rowid), each with the numbers of
-// arguments they are given there, one bit for each number.
+// of the dialect (DateAdd, DateDiff, LIKE with and without ESCAPE, its Round), and of the
+// program's own statements (Count(*), Max, group_concat, last_insert_rowid), each with the numbers
+// of arguments they are given there, one bit for each number. The engine's round stays for the
+// file's views.
 constexpr unsigned With(int arguments) { return 1u << arguments; }
 struct PermittedFunction {
   const char* name;
@@ -101,11 +83,22 @@ const PermittedFunction kPermittedFunctions[] = {
     {"iif", With(3)},          {"like", With(2) | With(3)},  {"max", With(1)},               {"min", With(1)},
     {"nz", With(1) | With(2)}, {"round", With(1) | With(2)}, {"sum", With(1)},               {"trim", With(1)},
     {"group_concat", With(1) | With(2)},                     {"last_insert_rowid", With(0)},
+    {kDialectRound, With(1) | With(2)},
 };
-// The most arguments a function call may have; the engine's own functions for ALTER TABLE take
-// up to nine.
-constexpr int kMostFunctionArguments = 16;
 
+// A permitted function called with another number of arguments, in words; "" when `calls` makes
+// none. The dialect's Round is named as the statement writes it.
+std::string OtherArgumentCounts(const std::map<std::string, std::set<int>>& calls) {
+  for (const auto& [name, counts] : calls) {
+    if (!IsPermittedFunction(name)) continue;
+    for (const int n : counts)
+      if (!IsPermittedFunction(name, n))
+        return "The function " + (rt::SameText(name, kDialectRound) ? std::string("round") : name) + " with " +
+               std::to_string(n) + (n == 1 ? " argument" : " arguments") +
+               " is not one of the functions this program's queries use";
+  }
+  return "";
+}
 const PermittedFunction* FindPermitted(const std::string& name) {
   for (const PermittedFunction& f : kPermittedFunctions)
     if (rt::SameText(name, f.name)) return &f;
@@ -122,7 +115,6 @@ const char* const kAlteringFunctions[] = {"printf", "substr", "length", "like", 
 bool IsEngineTable(const char* name) { return name && rt::LowerCase(std::string(name)).rfind("sqlite_", 0) == 0; }
 
 StatementWatch* gWatch = nullptr;
-int gLockWait = 5000;  // milliseconds
 
 const std::string kNoName;
 
@@ -139,11 +131,6 @@ void RefuseLongStatement(const std::string& sql) {
 std::string What(const std::string& queryName) {
   return queryName.empty() ? "The statement" : "The query " + queryName;
 }
-
-// The engine refuses a program while it prepares it once the program would need room for more
-// instructions than its limit, and makes that room by doubling it: at this limit a program of
-// kMostStatementInstructions is never refused, and a refused one has more.
-constexpr int kInstructionRoom = 2 * kMostStatementInstructions;
 
 // The engine fails a statement whose program passes its room for instructions as if it had run
 // out of memory. Which of the two it was, its memory tells: one that ran out took the engine's
@@ -213,31 +200,6 @@ bool Holds(const std::vector<Write>& writes, WriteKind kind, const std::string& 
 
 StatementWatch* SetStatementWatch(StatementWatch* watch) { return std::exchange(gWatch, watch); }
 
-int SetLockWaitMilliseconds(int milliseconds) { return std::exchange(gLockWait, milliseconds); }
-
-int LockWaitMilliseconds() { return gLockWait; }
-
-bool GuardAgainstTheFile(sqlite3* handle) {
-  // A database file comes from anywhere: what it holds may not reach beyond it, run code
-  // (an extension, a tokenizer given by address, a function of its schema that is not
-  // harmless) or take memory without end.
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  // Nor does its own code run: none of its triggers fires, no foreign key of it acts (the
-  // template has neither, and the program's statements need none).
-  int triggers = 1, keys = 1;
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &keys);
-  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMostValueBytes);
-  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
-  sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, kMostFunctionArguments);
-  sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, kInstructionRoom);
-  sqlite3_busy_timeout(handle, gLockWait);
-  return triggers == 0 && keys == 0;
-}
-
 // One open SQLite handle, shared by a Database and its record sets; closed with the last.
 class Connection : private FunctionFailures {
  public:
@@ -265,7 +227,6 @@ class Connection : private FunctionFailures {
     sqlite3_set_authorizer(handle_, &Connection::Authorize, this);
     sqlite3_progress_handler(handle_, kProgressOperations, &Connection::Progress, this);
     RegisterJetFunctions(handle_, this);
-    RefuseOtherArgumentCounts();
     // The engine tells of every row it changes, however the change comes about.
     observes_ = ChangesAreObserved();
     if (observes_) sqlite3_preupdate_hook(handle_, &Connection::PreUpdate, this);
@@ -468,34 +429,6 @@ class Connection : private FunctionFailures {
       rt::Raise(kTooFewParameters, kErrorSource, "Too few parameters. Expected " + std::to_string(missing) + ".");
   }
 
-  // A permitted function given another number of arguments than the program's queries give it
-  // is refused as soon as it is called, before it does any work: the engine does not tell the
-  // authorizer how many arguments a call has, so the layer's own function of that name and
-  // number takes the engine's place.
-  struct RefusedCall {
-    Connection* connection;
-    std::string text;
-  };
-  static void RefuseCall(sqlite3_context* context, int, sqlite3_value**) {
-    auto* call = static_cast<RefusedCall*>(sqlite3_user_data(context));
-    call->connection->refusal_ = {kNotPermitted, call->text};
-    sqlite3_result_error(context, call->text.c_str(), -1);
-  }
-  void RefuseOtherArgumentCounts() {
-    for (const PermittedFunction& f : kPermittedFunctions) {
-      for (int n = 0; n <= kMostFunctionArguments; ++n) {
-        if (IsPermittedFunction(f.name, n)) continue;
-        RefusedCall& call = refusedCalls_.emplace_back(
-            RefusedCall{this, "The function " + std::string(f.name) + " with " + std::to_string(n) +
-                                  (n == 1 ? " argument" : " arguments") +
-                                  " is not one of the functions this program's queries use"});
-        // Callable from a view or a trigger too, so that it is refused there in the same words.
-        sqlite3_create_function(handle_, f.name, n, SQLITE_UTF8 | SQLITE_INNOCUOUS, &call, &Connection::RefuseCall,
-                                nullptr, nullptr);
-      }
-    }
-  }
-
   // Every statement, and every trigger and view it brings in, is checked action by action as it
   // is prepared: stored queries, views and triggers come from the database file, which anyone
   // may have written, and DB Query from the keyboard. They may read and write the file's own
@@ -533,7 +466,19 @@ class Connection : private FunctionFailures {
       case SQLITE_PRAGMA:
         return IsReadingPragma(first, second) ? SQLITE_OK : refuse("The pragma " + one + " may only be read");
       case SQLITE_FUNCTION:
-        if (IsPermittedFunction(two)) return SQLITE_OK;
+        if (IsPermittedFunction(two)) {
+          // A view's calls by their number of arguments, which the engine does not tell; the
+          // statement's own were read before it was prepared.
+          if (inner) {
+            const auto calls = c->innerCalls_.find(rt::LowerCase(inner));
+            if (calls != c->innerCalls_.end()) {
+              const auto named = calls->second.find(rt::LowerCase(two));
+              if (named != calls->second.end())
+                if (std::string other = OtherArgumentCounts({*named}); !other.empty()) return refuse(std::move(other));
+            }
+          }
+          return SQLITE_OK;
+        }
         if (c->altering_ && std::any_of(std::begin(kAlteringFunctions), std::end(kAlteringFunctions),
                                         [&two](const char* f) { return rt::SameText(two, f); }))
           return SQLITE_OK;
@@ -541,7 +486,14 @@ class Connection : private FunctionFailures {
       case SQLITE_ALTER_TABLE:
         if (!IsOwnDatabase(first)) return refuse("Only the database file itself may be used");
         c->altering_ = true;
+        if (!inner) c->declaring_.makesSchema = true;
         c->collect(WriteKind::Alter, first, two);
+        return SQLITE_OK;
+      case SQLITE_CREATE_TABLE:
+      case SQLITE_CREATE_INDEX:
+        // Its expressions are measured with the schema's once it is made.
+        if (!IsOwnDatabase(database)) return refuse("Only the database file itself may be used");
+        if (!inner) c->declaring_.makesSchema = true;
         return SQLITE_OK;
       case SQLITE_TRANSACTION:
         // Only the program's own statements may; a stored query is refused when it runs.
@@ -707,10 +659,53 @@ class Connection : private FunctionFailures {
                  const std::string& queryName = kNoName) {
     startStatement();
     naming_ = &queryName;
+    // The numbers of arguments of the statement's calls, and of its views', which the engine does
+    // not tell the authorizer; and the expressions of a table or an index it makes, before the
+    // engine evaluates them for the rows there are.
+    if (std::string other = OtherArgumentCounts(FunctionCallsIn(sql)); !other.empty()) {
+      refusal_ = {kNotPermitted, std::move(other)};
+      *statement = nullptr;
+      return SQLITE_AUTH;
+    }
+    if (const std::string beyond = StatementExpressionsBeyondBounds(sql); !beyond.empty()) {
+      refusal_ = {kTooLarge, What(queryName) + " would make " + beyond + ", far beyond any feedlot database; it is refused"};
+      *statement = nullptr;
+      return SQLITE_AUTH;
+    }
+    if (schemaMeasured_) readInnerCalls();
     ResetMemoryPeaks();
     const int rc = sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), statement, tail);
     refuseLongProgram(rc);
     return rc;
+  }
+
+  // The file's schema passed its bounds (SchemaBeyondBounds): statements may have the engine read it.
+  void schemaMeasured() { schemaMeasured_ = true; }
+
+  // The calls of the file's views and triggers, read again when the schema changed since.
+  void readInnerCalls() {
+    const SchemaVersions versions = schemaVersions();
+    if (innerCallsRead_ && versions == innerCallsVersions_) return;
+    innerCalls_.clear();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_,
+                           "SELECT name, sql FROM sqlite_master WHERE type IN ('view', 'trigger') COLLATE NOCASE "
+                           "UNION ALL SELECT name, sql FROM sqlite_temp_master WHERE type IN ('view', 'trigger') "
+                           "COLLATE NOCASE",
+                           -1, &statement, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      raise(sqlite3_errcode(handle_));
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+      if (name && text) innerCalls_[rt::LowerCase(name)] = FunctionCallsIn(text);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) RaiseEngine(handle_, rc);
+    innerCallsVersions_ = versions;
+    innerCallsRead_ = true;
   }
 
   // One step of a statement; the engine may prepare it again inside, after the tables changed.
@@ -1094,7 +1089,12 @@ class Connection : private FunctionFailures {
   const std::string* naming_ = &kNoName;  // the stored query the statement in hand is, if any
   bool stepping_ = false;    // a statement is being stepped
   bool reprepared_ = false;  // the engine prepared it again in this step
-  std::deque<RefusedCall> refusedCalls_;
+  // The calls each view and trigger of the file makes (FunctionCallsIn), by its name in lower case,
+  // as the schema of the versions below has them.
+  std::unordered_map<std::string, std::map<std::string, std::set<int>>> innerCalls_;
+  SchemaVersions innerCallsVersions_;
+  bool innerCallsRead_ = false;
+  bool schemaMeasured_ = false;  // the file's schema passed its bounds: statements may read it
   std::chrono::steady_clock::time_point stepStarted_ = std::chrono::steady_clock::now();
   bool watched_ = false;  // the watch heard of the step in hand
   std::map<sqlite3_stmt*, std::string> texts_;          // the text of each statement prepare() made
@@ -1361,76 +1361,19 @@ rt::Variant RecordSet::field(const std::string& name) const {
 
 Database::~Database() = default;
 
-namespace {
-
-// The closing of a connection and the finalizing of a statement of the engine's own.
-struct CloseHandle {
-  void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
-// What of the schema of the file `path` passes the bounds, in words; "" when nothing does. It is
-// read as the rows of the schema table, on a connection of its own on which the engine prepares
-// none of it: with no room for even a short value, the engine's first reading of the schema
-// fails at its first row, and with the schema writable the connection goes on as if the schema
-// were empty instead of failing every statement.
-std::string FileSchemaBeyondBounds(const std::string& path) {
-  sqlite3* opened = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, CloseHandle> probe(opened);
-  if (rc != SQLITE_OK) RaiseEngine(probe.get(), rc);
-  sqlite3_db_config(probe.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(probe.get(), gLockWait);
-  sqlite3_limit(probe.get(), SQLITE_LIMIT_LENGTH, 1);
-  auto statementOf = [&probe](const char* sql) {
-    sqlite3_stmt* made = nullptr;
-    const int prepared = sqlite3_prepare_v2(probe.get(), sql, -1, &made, nullptr);
-    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(made);
-    if (prepared != SQLITE_OK) RaiseEngine(probe.get(), prepared);
-    return statement;
-  };
-  if (int stepped = sqlite3_step(statementOf("PRAGMA writable_schema = ON").get());
-      stepped != SQLITE_DONE && stepped != SQLITE_ROW)
-    RaiseEngine(probe.get(), stepped);
-  // Whatever the first reading of the schema says, it read no statement of it.
-  sqlite3_stmt* first = nullptr;
-  sqlite3_prepare_v2(probe.get(), "SELECT 1 FROM sqlite_master LIMIT 0", -1, &first, nullptr);
-  sqlite3_finalize(first);
-  sqlite3_limit(probe.get(), SQLITE_LIMIT_LENGTH, static_cast<int>(kMostSchemaBytes));
-  auto rows = statementOf("SELECT type, name, tbl_name, sql FROM sqlite_master");
-  std::vector<SchemaObject> objects;
-  int64_t bytes = 0;
-  auto text = [&rows](int column) {
-    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), column));
-    return std::string(value ? value : "", static_cast<size_t>(sqlite3_column_bytes(rows.get(), column)));
-  };
-  int stepped;
-  while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    if (objects.size() >= static_cast<size_t>(kMostSchemaObjects)) return MoreObjectsThanBound();
-    bytes += sqlite3_column_bytes(rows.get(), 3);
-    if (bytes > kMostSchemaBytes) return MoreTextThanBound();
-    objects.push_back({text(0), text(1), text(2), text(3)});
-  }
-  if ((stepped & 0xff) == SQLITE_TOOBIG) return MoreTextThanBound();
-  if (stepped != SQLITE_DONE) RaiseEngine(probe.get(), stepped);
-  return SchemaBeyondBounds(objects);
-}
-
-}  // namespace
-
 Database Database::Open(const std::string& path, Mode mode) {
-  std::error_code ec;
-  if (path.empty() || !fs::exists(path, ec))
-    rt::Raise(kCouldNotFindFile, kErrorSource, "Could not find file '" + path + "'.");
-  // A pipe or a device is no database, and reading one could wait without end.
-  if (!fs::is_regular_file(path, ec))
-    rt::Raise(kUnrecognizedFormat, kErrorSource, "'" + path + "' is not a database file.");
-  if (mode == Mode::ReadWrite) CheckDatabaseToWrite(path);
+  CheckDatabaseToRead(path);
+  const bool writing = mode != Mode::ReadOnly;
+  if (writing) CheckDatabaseToWrite(path);
+  if (mode == Mode::Write) rt::RefuseReadOnly(rt::FileNamedBy(path, kErrorSource), kErrorSource);
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   auto connection = std::make_shared<Connection>(path, flags);
-  if (mode == Mode::ReadWrite) CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
+  if (writing) CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
+  // The engine opens a file it may not write for reading alone, without a word.
+  if (mode == Mode::Write && sqlite3_db_readonly(connection->handle(), "main") == 1)
+    rt::Raise(rt::kPathFileAccess, kErrorSource,
+              "Path/File access error: '" + path + "' can only be read here (the system lets this program open it for "
+              "reading alone); it was left as it is");
   Database database(connection);
   // SQLite reads the header only at the first statement: check the format now. This reads
   // none of the schema, which is measured before the engine reads it.
@@ -1438,6 +1381,7 @@ Database Database::Open(const std::string& path, Mode mode) {
   if (const std::string beyond = FileSchemaBeyondBounds(path); !beyond.empty())
     rt::Raise(kTooLarge, kErrorSource,
               "The database holds " + beyond + ", far beyond any feedlot database; it is refused.");
+  connection->schemaMeasured();
   return database;
 }
 
@@ -1447,6 +1391,7 @@ Database Database::Create(const std::string& path) {
   CheckDatabaseToWrite(path);
   auto connection = std::make_shared<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   CheckOpenedAsChecked(path, sqlite3_db_filename(connection->handle(), "main"));
+  connection->schemaMeasured();  // a new file holds none
   return Database(connection);
 }
 
@@ -1565,7 +1510,10 @@ std::vector<std::string> Database::tableNames() {
 std::vector<std::string> Database::fieldNames(const std::string& table) {
   std::vector<std::string> names;
   if (tableExists(table))
-    for (RecordSet rs = openRecordSet("SELECT name FROM pragma_table_info(?) ORDER BY cid", {table}); !rs.eof(); rs.moveNext())
+    // Its generated columns among them, as "SELECT *" reads the table (a virtual table's hidden
+    // columns are not).
+    for (RecordSet rs = openRecordSet("SELECT name FROM pragma_table_xinfo(?) WHERE hidden <> 1 ORDER BY cid", {table});
+         !rs.eof(); rs.moveNext())
       names.push_back(rs.field(0).toText());
   if (names.empty()) rt::Raise(kItemNotFound, kErrorSource, "Item not found in this collection.");
   return names;

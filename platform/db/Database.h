@@ -51,6 +51,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/Engine.h"
 #include "platform/runtime/Variant.h"
 
 struct sqlite3;
@@ -105,6 +106,17 @@ inline constexpr int kMostSchemaObjects = 2000;           // tables, views, inde
 inline constexpr int64_t kMostSchemaBytes = 1024 * 1024;  // the text of their statements in all
 inline constexpr int kMostViewDepth = 32;                 // views reading views
 inline constexpr int kMostViewsRead = 1000;               // views one view (or a table's triggers) reads in all
+// What the file's own expressions may take in one step (SchemaBounds.h): a table's CHECK
+// constraints, DEFAULTs and generated columns and its indexes' expressions, which the engine
+// evaluates for a row without asking the program or calling the watch inside a function. None of
+// the template's tables has more than DEFAULTs of 0 and 1, and its indexes are on columns.
+inline constexpr int kMostSchemaValueBytes = 1024;             // what one of them makes of its own
+inline constexpr int kMostSchemaGrowth = 8;                    // times a value of the row
+// The bytes a table's expressions go through for one row, a search counting its text's length
+// times its pattern's: about a second on the longest values (a glob of a 59-byte pattern over a
+// text of 16 MB at its slowest, or twenty lengths of it), and a table of twenty expressions on
+// columns stays well within it.
+inline constexpr int64_t kMostSchemaWork = 1'000'000'000;
 // The instructions of the program the engine makes of one statement, where every view and common
 // table expression it reads stands copied as often as it is read. The engine runs the opening and
 // closing of the tables a program reads without calling the watch, and each takes the longer the
@@ -127,18 +139,6 @@ class StatementWatch {
 };
 // The program's one watch (none: statements run to their end); returns the one it replaces.
 StatementWatch* SetStatementWatch(StatementWatch* watch);
-
-// How long a statement waits for another program that holds the file locked (reading it while
-// this one would commit, say) before it fails as busy: 5 seconds unless set otherwise, for the
-// connections opened after. Returns the wait it replaces.
-int SetLockWaitMilliseconds(int milliseconds);
-int LockWaitMilliseconds();
-
-// Tells a connection of the engine what every connection of the layer is told of the file it
-// opens: no extension or code of the file runs (its triggers and foreign key actions among them),
-// no value or statement passes the bounds below, and a file another program holds locked is
-// waited for as SetLockWaitMilliseconds says. False when the library cannot be told so.
-bool GuardAgainstTheFile(sqlite3* handle);
 
 // The functions a statement may call: those of the template's stored queries and of the
 // program's own statements, by name and by the number of arguments they give them (Trim with
@@ -286,7 +286,11 @@ class Statement {
 
 class Database {
  public:
-  enum class Mode { ReadWrite, ReadOnly };
+  // ReadWrite for a command that may write; Write for one that is there to write (the run, the
+  // allocation, AFSBW Compute), which a database it could only read would fail half-way: a file
+  // the user marked read-only (rt::RefuseReadOnly), or one the engine can open for reading alone,
+  // is refused where it is opened, in words naming it (75).
+  enum class Mode { ReadWrite, ReadOnly, Write };
 
   Database() = default;
   Database(Database&&) noexcept = default;
@@ -294,7 +298,8 @@ class Database {
   ~Database();
 
   // Opens an existing database file: missing -> 3024, not a database (nor a file) -> 3343, a
-  // schema beyond the bounds above -> 3035, measured before the engine reads any of it.
+  // schema beyond the bounds above -> 3035, measured before the engine reads any of it; a name or
+  // a companion the rules of DatabaseFile.h refuse -> 75.
   static Database Open(const std::string& path, Mode mode = Mode::ReadWrite);
   // Makes a new, empty database file: an existing file -> 3204.
   static Database Create(const std::string& path);
@@ -326,7 +331,8 @@ class Database {
   bool tableExists(const std::string& name);
   // The tables of the data, in the order they were made; the layer's own tables are left out.
   std::vector<std::string> tableNames();
-  // A table's fields in their positions (0 first); no such table -> 3265.
+  // A table's fields in their positions (0 first), as "SELECT *" reads them, its generated columns
+  // among them; no such table -> 3265.
   std::vector<std::string> fieldNames(const std::string& table);
   // The Description property of a field: "" when it has none; no such field -> 3265.
   std::string fieldDescription(const std::string& table, const std::string& field);

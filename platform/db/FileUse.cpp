@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -20,6 +19,8 @@
 #include <utility>
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseFile.h"
+#include "platform/db/Engine.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/runtime/Text.h"
@@ -163,12 +164,11 @@ int RunOwn(sqlite3* connection, const char* sql, std::string* value = nullptr) {
 sqlite3* SettleAndHold(const std::string& path, int fd) {
   const bool logged = KeepsWriteAheadLog(path, fd);
   if (logged) {
-    // Opened once through the layer, whose bounds measure the schema before the engine reads it,
-    // as changing the journal mode makes it do.
+    // The schema is measured before the engine reads it, as changing the journal mode makes it do;
+    // a file beyond the bounds, or no database, is only locked.
     try {
-      Database::Open(path, Database::Mode::ReadWrite).close();
-    } catch (const rt::Error& e) {
-      if (e.number() == kFileInUse) throw;
+      if (!FileSchemaBeyondBounds(path).empty()) return nullptr;
+    } catch (const rt::Error&) {
       return nullptr;
     }
   }
@@ -246,6 +246,7 @@ ExclusiveUse::ExclusiveUse(const std::string& path) : path_(path) {
   // What every replacement checks, before anything opens the file.
   const rt::FileSeen seen = rt::SeeFileToReplace(path, kErrorSource);
   RefuseNameTheEngineCannotUse(seen.path);
+  CheckCompanions(seen.path);
   const std::string key = KeyOf(path);
   int fd = -1;
   {
@@ -336,37 +337,6 @@ void ExclusiveUse::release() {
   }
   ::close(entry.fd);
   Entries().erase(found);
-}
-
-void RefuseNameTheEngineCannotUse(const std::string& path) {
-  // The engine names its journal after the file, links followed, and works with paths of its
-  // journal's length at most.
-  constexpr size_t kJournalSuffix = sizeof "-journal" - 1;
-  constexpr size_t kEngineLongestPath = 512;
-  std::error_code ec;
-  const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (full.filename().string().size() + kJournalSuffix > NAME_MAX)
-    rt::Raise(rt::kPathFileAccess, kErrorSource,
-              "Path/File access error: '" + path + "' has a name too long for the journal the database engine keeps "
-              "beside it (at most " + std::to_string(NAME_MAX - kJournalSuffix) + " bytes); nothing was written");
-  if (full.string().size() + kJournalSuffix > kEngineLongestPath)
-    rt::Raise(rt::kPathFileAccess, kErrorSource,
-              "Path/File access error: '" + path + "' is a path too long for the database engine (at most " +
-                  std::to_string(kEngineLongestPath - kJournalSuffix) +
-                  " bytes, its links followed); nothing was written");
-}
-
-void CheckDatabaseToWrite(const std::string& path) {
-  RefuseNameTheEngineCannotUse(rt::FileNamedBy(path, kErrorSource));
-}
-
-void CheckOpenedAsChecked(const std::string& path, const char* opened) {
-  std::error_code ec;
-  const fs::path named = fs::weakly_canonical(fs::absolute(rt::FileNamedBy(path, kErrorSource), ec), ec);
-  if (!opened || named.string() != opened)
-    rt::Raise(rt::kPathFileAccess, kErrorSource,
-              "Path/File access error: '" + path +
-                  "' changed while the database engine opened it; nothing was written");
 }
 
 }  // namespace db

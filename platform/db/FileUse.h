@@ -52,7 +52,8 @@ class FileUse {
 class ExclusiveUse {
  public:
   // Checks the file as every write that replaces a file does (rt::SeeFileToReplace, and
-  // RefuseNameTheEngineCannotUse), before anything opens it: a refusal raises 75 in words. The
+  // RefuseNameTheEngineCannotUse and CheckCompanions of DatabaseFile.h), before anything opens it:
+  // a refusal raises 75 in words. The
   // file open elsewhere -> 3045, saying where; a file that does not exist is not locked. A
   // database is then settled and held (see above); a file that is no database the engine can use
   // is only locked.
@@ -77,23 +78,5 @@ class ExclusiveUse {
   std::string path_;
   std::string key_;
 };
-
-// Raises 75, naming the file, when the database engine cannot use the file `path` (the file
-// itself, links followed) for writing: a name too long for the journal the engine keeps beside
-// it ("-journal" within the system's 255 bytes), or a path too long for the engine (its journal's
-// within 512 bytes). Checked before the file is opened or replaced.
-void RefuseNameTheEngineCannotUse(const std::string& path);
-
-// The checks of a database's name before the engine opens the file to write it, the same for
-// every command that writes a database (the run, the allocation, AFSBW Compute, the table
-// windows, a query, a new database): the link rule of every file the program writes
-// (rt::FileNamedBy: another user's link in a shared folder raises 75, naming it), and
-// RefuseNameTheEngineCannotUse.
-void CheckDatabaseToWrite(const std::string& path);
-
-// The same checks once the engine has opened the file, whose full name, links followed, it gives
-// as `opened`: a name changed in between (a link put in its place) raises 75, so that nothing is
-// written where the checks before the open did not look.
-void CheckOpenedAsChecked(const std::string& path, const char* opened);
 
 }  // namespace db

@@ -317,6 +317,54 @@ bool ReadWhole(const std::string& text, size_t& at, int64_t& value, bool* shortN
   return true;
 }
 
+// The words of `s` from `at` on, up to the first that is not a plain word (a name in quotes, a
+// parenthesis), in capitals; at most `most` of them.
+std::vector<std::string> LeadingWords(const std::string& s, size_t at, size_t most) {
+  std::vector<std::string> words;
+  while (words.size() < most) {
+    at = s.find_first_not_of(" \t\r\n", at);
+    if (at == std::string::npos || !IsWordChar(s[at])) break;
+    size_t end = at;
+    while (end < s.size() && IsWordChar(s[end])) ++end;
+    words.push_back(rt::UpperCase(s.substr(at, end - at)));
+    at = end;
+  }
+  return words;
+}
+
+// Whether the statement from `start` on makes or alters a table, view, index or trigger whose text
+// the file keeps (CREATE TABLE ... AS SELECT keeps no text of its select).
+bool MakesSchemaText(const std::string& s, size_t start) {
+  const std::vector<std::string> words = LeadingWords(s, start, 4);
+  if (words.empty()) return false;
+  if (words[0] == "ALTER") return true;
+  if (words[0] != "CREATE") return false;
+  for (size_t w = 1; w < words.size(); ++w) {
+    if (words[w] == "VIEW" || words[w] == "TRIGGER" || words[w] == "INDEX") return true;
+    if (words[w] == "TABLE") {
+      // The name, possibly qualified and quoted, then "(" for a definition or AS for a select.
+      for (size_t i = start; i < s.size();) {
+        const size_t skipped = SkipOpaque(s, i);
+        if (skipped > i) {
+          i = skipped;
+          continue;
+        }
+        if (s[i] == '(') return true;
+        if (IsWordChar(s[i])) {
+          size_t end = i;
+          while (end < s.size() && IsWordChar(s[end])) ++end;
+          if (rt::SameText(s.substr(i, end - i), "AS")) return false;
+          i = end;
+          continue;
+        }
+        ++i;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 double ParseJetDate(const std::string& raw) {
@@ -364,6 +412,8 @@ JetStatement TranslateJetSql(const std::string& text) {
   for (const auto& name : out.parameters) declared.insert(rt::UpperCase(name));
 
   const std::string& s = text;
+  // The text of a table, view, index or trigger is the file's own and keeps the engine's Round.
+  const bool schemaText = MakesSchemaText(s, start);
   std::string& sql = out.sql;
   sql.reserve(s.size() + 16);
   auto previousSignificant = [&sql]() {
@@ -406,7 +456,10 @@ JetStatement TranslateJetSql(const std::string& text) {
       std::string word = s.substr(i, j - i);
       bool afterDot = previousSignificant() == '.';
       bool isParameter = i == 0 || (s[i - 1] != ':' && s[i - 1] != '@' && s[i - 1] != '$');
+      const size_t after = s.find_first_not_of(" \t\r\n", j);
       if (isParameter && !afterDot && declared.count(rt::UpperCase(word))) sql += ":" + word;
+      else if (!afterDot && !schemaText && rt::SameText(word, "Round") && after != std::string::npos && s[after] == '(')
+        sql += kDialectRound;
       else sql += word;
       i = j;
       continue;
@@ -471,13 +524,20 @@ void RegisterJetFunctions(sqlite3* handle, FunctionFailures* failures) {
     void (*call)(sqlite3_context*, int, sqlite3_value**);
   };
   static const Function kFunctions[] = {
-      {"Round", 1, JetRoundFunction}, {"Round", 2, JetRoundFunction}, {"Nz", 1, NzFunction},
-      {"Nz", 2, NzFunction},          {"DateAdd", 3, DateAddFunction}, {"DateDiff", 3, DateDiffFunction},
-      // In the place of the engine's own LIKE, which would compare without bound.
-      {"like", 2, LikeFunction},      {"like", 3, LikeFunction},
+      {"Nz", 1, NzFunction},     {"Nz", 2, NzFunction},     {"DateAdd", 3, DateAddFunction},
+      {"DateDiff", 3, DateDiffFunction},
+      // In the place of the engine's own LIKE, which would compare without bound; it gives what
+      // the engine's gives, or refuses, so that an index or a constraint on a LIKE of the file
+      // means the same in the program as in every other.
+      {"like", 2, LikeFunction}, {"like", 3, LikeFunction},
   };
   for (const Function& f : kFunctions)
     sqlite3_create_function(handle, f.name, f.arguments, flags, failures, f.call, nullptr, nullptr);
+  // The dialect's Round, under a name the engine does not have and that the file's schema cannot
+  // call: an index or a generated column on round() keeps the engine's, as in every other program.
+  for (const int arguments : {1, 2})
+    sqlite3_create_function(handle, kDialectRound, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                            failures, JetRoundFunction, nullptr, nullptr);
 }
 
 }  // namespace db

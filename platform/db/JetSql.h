@@ -9,10 +9,13 @@
 //     date fields hold these numbers, so date arithmetic is plain arithmetic);
 //   - a leading "PARAMETERS name type, ...;" clause is dropped and every use of a declared name
 //     (bare or in brackets, not after a ".") becomes the bound parameter `:name`.
-// The functions whose meaning differs or that SQLite lacks (Round with halves to even, Nz,
-// DateAdd, DateDiff) are registered on every connection by RegisterJetFunctions, and so is LIKE,
-// bounded: one call of the engine's own works on a text and a pattern for as long as the one
-// times the other, where no watch is called.
+//   - a call of Round becomes a call of the dialect's own (kDialectRound, halves to the even
+//     neighbour), but in the text of a table, view, index or trigger, which is the file's and
+//     keeps the engine's round.
+// The functions whose meaning differs or that SQLite lacks (Round, Nz, DateAdd, DateDiff) are
+// registered on every connection by RegisterJetFunctions, none under a name the engine has, and
+// so is LIKE, bounded: one call of the engine's own works on a text and a pattern for as long as
+// the one times the other, where no watch is called.
 #pragma once
 
 #include <string>
@@ -21,6 +24,9 @@
 struct sqlite3;
 
 namespace db {
+
+// The name of the dialect's Round in the statements the engine is given.
+inline constexpr char kDialectRound[] = "ruvx_round";
 
 struct JetStatement {
   std::string sql;                      // SQLite's form
@@ -55,7 +61,8 @@ class FunctionFailures {
   virtual void Failed(int number, const std::string& text) = 0;
 };
 
-// Registers Round, Nz, DateAdd and DateDiff as the designed engine computed them, and LIKE (with
+// Registers Round (as kDialectRound, for the program's statements alone), Nz, DateAdd and DateDiff
+// as the designed engine computed them, and LIKE (with
 // and without ESCAPE) as the engine's own compares, within the bounds above. A call that fails
 // tells `failures` (when given): a date outside the years 100 to 9999, or an unknown interval,
 // with 5 (rt::kInvalidCall), a LIKE beyond its bounds with 3035 (kTooLarge).

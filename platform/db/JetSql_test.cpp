@@ -28,6 +28,26 @@ TEST(JetSql, RewritesOnlyOutsideLiteralsNamesAndComments) {
   for (const auto& c : cases) EXPECT_EQ(db::TranslateJetSql(c.jet).sql, c.sqlite) << c.jet;
 }
 
+// The program's statements round with the dialect's Round; the text of a table, view, index or
+// trigger is the file's and keeps the engine's round, as every other program reads it.
+TEST(JetSql, RoundIsTheDialectsInStatementsAndTheEnginesInTheFilesOwnText) {
+  const struct {
+    const char* jet;
+    const char* sqlite;
+  } cases[] = {
+      {"UPDATE Animal SET cAFSBW = Round(FinalBW * 0.96, 2)", "UPDATE Animal SET cAFSBW = ruvx_round(FinalBW * 0.96, 2)"},
+      {"SELECT round (x), Animal.Round, [Round](x), 'Round(x)' FROM t", "SELECT ruvx_round (x), Animal.Round, [Round](x), 'Round(x)' FROM t"},
+      {"CREATE TABLE Copy AS SELECT Round(x) AS r FROM t", "CREATE TABLE Copy AS SELECT ruvx_round(x) AS r FROM t"},
+      {"CREATE VIEW v AS SELECT Round(x) AS r FROM t", "CREATE VIEW v AS SELECT Round(x) AS r FROM t"},
+      {"create unique index i ON t (Round(x))", "create unique index i ON t (Round(x))"},
+      {"CREATE TEMP TRIGGER r AFTER UPDATE ON t BEGIN SELECT Round(1); END",
+       "CREATE TEMP TRIGGER r AFTER UPDATE ON t BEGIN SELECT Round(1); END"},
+      {"CREATE TABLE IF NOT EXISTS \"a b\" (x REAL, y AS (Round(x)))", "CREATE TABLE IF NOT EXISTS \"a b\" (x REAL, y AS (Round(x)))"},
+      {"ALTER TABLE t ADD COLUMN y AS (Round(x))", "ALTER TABLE t ADD COLUMN y AS (Round(x))"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db::TranslateJetSql(c.jet).sql, c.sqlite) << c.jet;
+}
+
 TEST(JetSql, DeclaredParametersBecomeBoundNames) {
   db::JetStatement s = db::TranslateJetSql(
       "PARAMETERS PenRecordID Long, [PeriodDate] DateTime;\n"
@@ -95,6 +115,22 @@ TEST_F(JetFunctions, RoundSendsHalvesToTheEvenNeighbour) {
                {"Round(4503599627370497, 15)", 4503599627370497.0},
                {"Round(4503599627370495.5, 0)", 4503599627370496.0}};
   for (const auto& c : whole) EXPECT_EQ(value(c.expression).toDouble(), c.expected) << c.expression;
+}
+
+TEST_F(JetFunctions, TheFilesViewsAndIndexesRoundAsTheEngineDoes) {
+  d_.execute("CREATE TABLE Weights (w REAL)");
+  d_.execute("CREATE INDEX WeightsRounded ON Weights (Round(w))");
+  d_.execute("CREATE VIEW Rounded AS SELECT Round(w) AS r FROM Weights");
+  d_.execute("INSERT INTO Weights VALUES (2.5), (3.5)");
+  EXPECT_EQ(d_.openRecordSet("SELECT Sum(r) FROM Rounded").field(0).toDouble(), 3 + 4);
+  EXPECT_EQ(d_.openRecordSet("SELECT Sum(Round(w)) FROM Weights").field(0).toDouble(), 2 + 4);
+  EXPECT_EQ(d_.execute("UPDATE Weights SET w = 4.5 WHERE w = 2.5"), 1);
+  EXPECT_EQ(d_.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+  // The dialect's own is no function of the file's: the engine refuses it there, and the layer
+  // before it.
+  EXPECT_EQ(rt::ErrorOf([&] { d_.execute("CREATE INDEX WeightsOwn ON Weights (ruvx_round(w))"); }), db::kTooLarge);
+  EXPECT_EQ(rt::ErrorOf([&] { d_.execute("CREATE VIEW Own AS SELECT ruvx_round(w) AS r FROM Weights"); }), 0);
+  EXPECT_EQ(rt::ErrorOf([&] { d_.openRecordSet("SELECT * FROM Own"); }), db::kEngineError);
 }
 
 TEST_F(JetFunctions, NzIIfAndTextJoining) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/db/TestFolder.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Variant.h"
 
 namespace {
 
@@ -210,6 +212,166 @@ TEST_F(SchemaBounds, AViewOrTriggerAStatementMakesBeyondThemIsUndone) {
   }
   d.execute("CREATE VIEW Pens AS SELECT * FROM v31");
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Pens").field(0).toDouble(), 1);
+}
+
+// A table's CHECK constraints, DEFAULTs and generated columns and its indexes' expressions run
+// with the engine's own functions, one call at a time without the watch: a file whose expressions
+// could take long in one call, or make large values of their own, is refused where it is opened,
+// naming the table and the expression.
+TEST_F(SchemaBounds, ATablesOwnExpressionsBeyondOneStepAreRefusedWhenTheFileIsOpened) {
+  const std::string holds = "The database holds ";
+  const std::string refused = ", far beyond any feedlot database; it is refused.";
+  const std::string pattern(4000, 'a');
+  std::string manyLengths = "length(Line) > 0";
+  for (int i = 1; i < 60; ++i) manyLengths += " AND length(Line) > " + std::to_string(i);
+  // An expression as the words show it: its first 80 bytes.
+  auto cut = [](const std::string& text) { return text.substr(0, 80) + "..."; };
+  const struct {
+    const char* what;
+    std::string script;
+    std::string refusal;
+  } cases[] = {
+      {"a CHECK with glob and a pattern printf makes",
+       "CREATE TABLE Projection (Note TEXT, CHECK (glob('*' || printf('%.*c', 4000, 'a') || 'b', Note) = 0));",
+       holds + "the table Projection, whose CHECK constraint (glob('*' || printf('%.*c', 4000, 'a') || 'b', Note) = 0) "
+               "calls glob on a text of up to 16 MB with a pattern of up to 16002 bytes in one step" + refused},
+      {"a CHECK with instr and a long pattern",
+       "CREATE TABLE Note (Line TEXT CHECK (instr(Line, '" + pattern + "b') = 0));",
+       holds + "the table Note, whose CHECK constraint (" + cut("instr(Line, '" + pattern) + ") calls instr on a text of up to 16 MB with a pattern of up to 4001 bytes in one step" + refused},
+      {"a CHECK naming cAFSBW with a pattern of the row",
+       "CREATE TABLE Animal (cAFSBW REAL, AnimalID TEXT, CHECK (cAFSBW IS NULL OR glob(AnimalID, 'x') = 0));",
+       holds + "the table Animal, whose CHECK constraint (cAFSBW IS NULL OR glob(AnimalID, 'x') = 0) calls glob on a "
+               "text of up to 1 byte with a pattern of up to 16 MB in one step" + refused},
+      {"a generated column with instr of texts printf makes",
+       "CREATE TABLE Animal (iBW REAL, Found AS (instr(printf('%.*c', 16000000, 'a'), printf('%.*c', 4000000, 'a') || "
+       "'b')) VIRTUAL);",
+       holds + "the table Animal, whose generated column Found (instr(printf('%.*c', 16000000, 'a'), printf('%.*c', "
+               "4000000, 'a') || 'b')) calls instr on a text of up to 16 MB with a pattern of up to 16000001 bytes in one "
+               "step" +
+           refused},
+      {"a DEFAULT of 16 MB",
+       "CREATE TABLE Projection (pADG REAL, Pad BLOB DEFAULT (zeroblob(16000000)));",
+       holds + "the table Projection, whose DEFAULT of the column Pad (zeroblob(16000000)) makes values of up to "
+               "16000000 bytes of its own (at most 1024)" + refused},
+      {"a DEFAULT of a long text",
+       "CREATE TABLE Projection (pADG REAL, Pad TEXT DEFAULT '" + std::string(2000, 'x') + "');",
+       holds + "the table Projection, whose DEFAULT of the column Pad (" + cut("'" + std::string(2000, 'x')) +
+           ") makes values of up to 2000 bytes of its own (at most 1024)" + refused},
+      {"an expression index with replace",
+       "CREATE TABLE Note (Line TEXT); CREATE INDEX NoteLonger ON Note (replace(Line, 'a', '" +
+           std::string(20, 'b') + "'));",
+       holds + "the index NoteLonger of the table Note, whose expression (replace(Line, 'a', '" + std::string(20, 'b') +
+           "')) makes values up to 20 times as long as a value of the row (at most 8)" + refused},
+      {"a partial index whose WHERE has glob",
+       "CREATE TABLE Note (Line TEXT); CREATE INDEX NoteSome ON Note (Line) WHERE Line GLOB '*" + pattern + "';",
+       holds + "the index NoteSome of the table Note, whose WHERE (" + cut("Line GLOB '*" + pattern) + ") calls glob on a text of up to 16 MB with a pattern of up to 4001 bytes in one step" + refused},
+      {"a stored column of hex of hex",
+       "CREATE TABLE Note (Line TEXT, Shown AS (hex(hex(hex(hex(Line))))) STORED);",
+       holds + "the table Note, whose generated column Shown (hex(hex(hex(hex(Line))))) makes values up to 16 times "
+               "as long as a value of the row (at most 8)" + refused},
+      {"an index of a width printf takes from the row",
+       "CREATE TABLE Note (Width INTEGER, Line TEXT); CREATE INDEX NoteWide ON Note (printf('%*d', Width, 1));",
+       holds + "the index NoteWide of the table Note, whose expression (printf('%*d', Width, 1)) makes values of up to "
+               "16 MB of its own (at most 1024)" + refused},
+      {"a stored blob as long as a column says",
+       "CREATE TABLE Note (Size INTEGER, Pad AS (zeroblob(Size)) STORED);",
+       holds + "the table Note, whose generated column Pad (zeroblob(Size)) makes values of up to 16 MB of its own (at "
+               "most 1024)" + refused},
+      {"trim of a text by another of the row",
+       "CREATE TABLE Note (Line TEXT, Kept TEXT); CREATE INDEX NoteTrimmed ON Note (trim(Line, Kept));",
+       holds + "the index NoteTrimmed of the table Note, whose expression (trim(Line, Kept)) calls trim on a text of "
+               "up to 16 MB with a pattern of up to 16 MB in one step" + refused},
+      {"a function of an extension's",
+       "CREATE TABLE Note (Line TEXT CHECK (rtreedepth(Line) > 0));",
+       holds + "the table Note, whose CHECK constraint (rtreedepth(Line) > 0) calls the function rtreedepth with 1 "
+               "argument, which this program does not let a database's own expressions call" + refused},
+      {"sixty lengths of a column in one CHECK", "CREATE TABLE Note (Line TEXT CHECK (" + manyLengths + "));",
+       holds + "the table Note, whose CHECK constraints, DEFAULTs, generated columns and indexes go through more than "
+               "1000 MB of the row's values in one step (as far as CHECK constraint (" + cut(manyLengths) + "))" +
+           refused},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Failure([&] { db::Database::Open(Make(c.script)); }), std::make_pair(int(db::kTooLarge), c.refusal))
+        << c.what;
+}
+
+// What another program's tables commonly hold opens, and every row written through the layer
+// keeps the file whole.
+TEST_F(SchemaBounds, OrdinaryExpressionsOfATableOpenAndWork) {
+  db::Database d = db::Database::Open(Make(
+      "CREATE TABLE Animal (AnimalID TEXT NOT NULL COLLATE NOCASE DEFAULT 'none', iBW REAL CHECK (iBW > 0), "
+      "FinalBW REAL DEFAULT 0 CHECK (FinalBW BETWEEN 0 AND 2000), Sex TEXT CHECK (Sex IN ('S', 'H', 'B') OR Sex IS "
+      "NULL), Born TEXT DEFAULT CURRENT_TIMESTAMP, Pad BLOB DEFAULT (zeroblob(16)), Seen TEXT DEFAULT (printf('%05.1f', "
+      "-1.5)), Gain REAL AS (FinalBW - iBW), Shown TEXT AS (upper(AnimalID) || ' ' || lower(Sex)) STORED, "
+      "Kind TEXT AS (CASE WHEN Sex = 'S' THEN 'steer' ELSE CAST(iBW AS TEXT) END), "
+      "CHECK (length(AnimalID) < 20 AND AnimalID LIKE 'A%'));"
+      "CREATE TABLE Note (Line TEXT CHECK (Line NOT GLOB '*[^A-Z0-9 .]*'), Width INTEGER DEFAULT (length('abc')));"
+      "CREATE INDEX AnimalRounded ON Animal (round(iBW));"
+      "CREATE INDEX AnimalMost ON Animal (max(iBW, ifnull(FinalBW, 0)), min(iBW, FinalBW) DESC);"
+      "CREATE INDEX AnimalTrimmed ON Animal (trim(AnimalID, ' '), replace(AnimalID, 'A', 'a'), hex(Sex));"
+      "CREATE INDEX AnimalSteers ON Animal (iBW) WHERE Sex = 'S' AND instr(AnimalID, '1') > 0;"
+      "CREATE INDEX AnimalQuoted ON Animal (quote(substr(AnimalID, 1, 3)), coalesce(Sex, 'x'), iBW * 2 + 1);"
+      "CREATE INDEX NoteFound ON Note (instr(Line, 'NOTE'), glob('*.TXT', Line), rtrim(Line, ' .'));"));
+  d.execute("INSERT INTO Note (Line) VALUES ('A NOTE'), ('B.TXT')");
+  d.execute("INSERT INTO Animal (AnimalID, iBW, FinalBW, Sex) VALUES ('A1', 250.5, 600, 'S'), ('A2', 300, 610, 'H')");
+  EXPECT_EQ(d.execute("UPDATE Animal SET iBW = 251 WHERE AnimalID = 'A1'"), 1);
+  EXPECT_EQ(d.execute("UPDATE Animal SET iBW = 300.5 WHERE AnimalID = 'A1'"), 1);
+  EXPECT_EQ(d.execute("DELETE FROM Animal WHERE AnimalID = 'A2'"), 1);
+  db::RecordSet rs = d.openRecordSet("SELECT Gain, Shown, Kind, Pad, Seen FROM Animal");
+  std::vector<rt::Variant> values;
+  rs.appendRow(values);
+  EXPECT_EQ(values, (std::vector<rt::Variant>{299.5, "A1 s", "steer", std::string(16, '\0'), "-01.5"}));
+  EXPECT_EQ(d.openRecordSet("SELECT Sum(Width) FROM Note").field(0).toDouble(), 6);
+  EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok");
+}
+
+// A statement that makes such a table or index, or adds such a column, is refused before the
+// engine evaluates its expressions for the rows there are.
+TEST_F(SchemaBounds, AStatementMakingExpressionsBeyondOneStepIsRefusedBeforeItRuns) {
+  db::Database d = db::Database::Open(Make(""));
+  const std::string pattern(4000, 'a');
+  const struct {
+    const char* name;  // the stored query it stands for, "" for a statement typed in DB Query
+    std::string sql;
+    std::string refusal;
+  } cases[] = {
+      {"ComputeDietCost1", "CREATE INDEX PenFound ON Pen (instr(Name, '" + pattern + "'))",
+       "The query ComputeDietCost1 would make the index PenFound of the table Pen, whose expression (" +
+           (("instr(Name, '" + pattern).substr(0, 80)) + "...) calls instr on a text of up to 16 MB with a pattern of up to 4000 bytes in one "
+                                  "step, far beyond any feedlot database; it is refused"},
+      {"", "ALTER TABLE Pen ADD COLUMN Pad AS (zeroblob(100000)) STORED",
+       "The statement would make the table Pen, whose generated column Pad (zeroblob(100000)) makes values of up to "
+       "100000 bytes of its own (at most 1024), far beyond any feedlot database; it is refused"},
+      {"", "CREATE TABLE Copy (Name TEXT DEFAULT (printf('%.*c', 5000, 'x')))",
+       "The statement would make the table Copy, whose DEFAULT of the column Name (printf('%.*c', 5000, 'x')) makes "
+       "values of up to 20000 bytes of its own (at most 1024), far beyond any feedlot database; it is refused"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Failure([&] { d.execute(c.sql, {}, c.name); }), std::make_pair(int(db::kTooLarge), c.refusal)) << c.sql;
+  EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM sqlite_master").field(0).toDouble(), 1);
+  // Each index within the bounds, but the table's together beyond them: made, then undone.
+  std::string trims = "trim(Name)";
+  for (int i = 0; i < 20; ++i) trims += " + trim(Name)";
+  d.execute("CREATE INDEX PenLong ON Pen ((" + trims + "))");
+  EXPECT_EQ(Failure([&] { d.execute("CREATE INDEX PenLonger ON Pen ((" + trims + " + 1))"); }).first,
+            int(db::kTooLarge));
+  EXPECT_EQ(d.openRecordSet("SELECT group_concat(name) FROM sqlite_master").field(0).toText(), "Pen,PenLong");
+}
+
+TEST(FunctionCallsIn, CountsTheArgumentsOfEachCallAndNoNameThatIsNoCall) {
+  using Calls = std::map<std::string, std::set<int>>;
+  const struct {
+    const char* sql;
+    Calls calls;
+  } cases[] = {
+      {"SELECT Trim(a, b), trim(c), Count(*), count(), Max(x, Min(y, z, w)) FROM t",
+       {{"trim", {1, 2}}, {"count", {0, 1}}, {"max", {2}}, {"min", {3}}}},
+      {"SELECT \"trim\"(a, ',') FROM t WHERE b = 'max(1, 2)' -- min(3, 4)", {{"trim", {2}}}},
+      {"INSERT INTO max (a, b) SELECT CAST(x AS DECIMAL(10, 2)) FROM t", {{"cast", {1}}}},
+      {"CREATE INDEX i ON max (a, b)", {}},
+      {"WITH trim(a, b) AS (SELECT 1, 2) SELECT * FROM trim JOIN u ON max(u.a, 1) = 1", {{"max", {2}}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db::FunctionCallsIn(c.sql), c.calls) << c.sql;
 }
 
 // The engine's compaction copies only the objects typed in small letters: a file whose schema

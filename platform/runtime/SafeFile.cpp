@@ -112,6 +112,8 @@ std::string Describe(int number, const std::string& path, int systemError) {
 
 }  // namespace
 
+size_t ScratchNameLength(std::string_view name) { return NameInScratch(name).size() + kScratchExtra; }
+
 bool IsScratchNameOf(std::string_view entry, std::string_view name) {
   // "." name "." "ruvx-" random(6) "-" check(4), the name shortened as NameInScratch does
   const std::string_view carried = NameInScratch(name);

@@ -175,6 +175,9 @@ void RefuseReadOnly(const std::string& path, const char* source);
 // descriptor, with the file's name in `name`; -1 with errno set when no file can be made.
 int NewFileBeside(const std::string& target, std::string& name);
 
+// The length of the names NewFileBeside gives beside a target named `name`.
+size_t ScratchNameLength(std::string_view name);
+
 // True for a name NewFileBeside gives for the target named `name`, its check included.
 bool IsScratchNameOf(std::string_view entry, std::string_view name);
 

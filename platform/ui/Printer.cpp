@@ -12,6 +12,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/Prompt.h"
 #include "platform/ui/WriteRefusal.h"
 
@@ -135,6 +136,11 @@ bool OfferPdfFile(QPrinter& printer) {
   // No folder named: the dialog starts where the user's files are.
   QString path = FileDialog(request);
   if (path.isEmpty()) return false;
+  // Qt writes the file by the name's bytes: a name the text cannot give back would be another file.
+  if (!CarriedWhole(path)) {
+    MsgBox(QString::fromStdString(NotCarriedWhole(path)), Buttons::OK, Icon::Critical, kPdfTitle);
+    return false;
+  }
   if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
   // A name no write may replace is refused in words before the question; the job then ends as
   // a cancelled one.

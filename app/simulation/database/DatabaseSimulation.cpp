@@ -231,6 +231,13 @@ void DatabaseSimulation::PrepareEnvironment() {
 }
 
 void DatabaseSimulation::Prepare() {
+  if (window_.SetBusyPointer) window_.SetBusyPointer(true);
+  // Opened to be written, never created: a missing file is an error, not a new file. A database
+  // refused there, or one that can only be read, ends the run with those words alone, before
+  // anything is computed.
+  PrepareStep("Opening the database",
+              [&] { database_ = db::Database::Open(in_.Cell(40), db::Database::Mode::Write); });
+  if (!database_ || !database_->isOpen()) EndRun();
   RefuseKeysHeldTwice();
   // The animals the computation gives no weight (or fat figure) for, and why, stand in the run's
   // log; the run then passes over those without a weight with its notice.
@@ -240,10 +247,6 @@ void DatabaseSimulation::Prepare() {
     if (told) told(text);
   };
   PrepareStep("The AFSBW computation", [&] { ComputeAFSBWInDatabase(afsbw); });
-  if (window_.SetBusyPointer) window_.SetBusyPointer(true);
-  // Opened for reading and writing, never created: a missing file is an error, not a new file.
-  PrepareStep("Opening the database",
-              [&] { database_ = db::Database::Open(in_.Cell(40), db::Database::Mode::ReadWrite); });
   auto query = [this](const std::string& name) {
     PrepareStep("The stored query " + name, [&] { CheckANDExecuteDB(Db(), name); });
   };
@@ -282,8 +285,7 @@ void DatabaseSimulation::Prepare() {
 void DatabaseSimulation::RefuseKeysHeldTwice() {
   std::optional<rt::Error> heldTwice;
   try {
-    db::Database database = db::Database::Open(in_.Cell(40), db::Database::Mode::ReadOnly);
-    CheckKeysNameOneRow(database);
+    CheckKeysNameOneRow(Db());
   } catch (const rt::Error& e) {
     // A database that cannot be opened or read is told by the steps that need it.
     if (e.number() == kKeyHeldTwice) heldTwice = e;

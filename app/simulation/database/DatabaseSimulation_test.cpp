@@ -131,21 +131,16 @@ TEST(DatabaseRun, EnvironmentChoices) {
   }
 }
 
-TEST(DatabaseRun, MissingDatabaseShowsTheEngineErrorAtEachPreparationStepAndCreatesNoFile) {
+TEST(DatabaseRun, MissingDatabaseStopsTheRunWithTheEngineErrorAloneAndCreatesNoFile) {
   DatabaseRunHarness h;
   QTemporaryDir folder;
   const std::string missing = folder.filePath("Gone.mdb").toStdString();
   h.in.Cells[40] = missing;
   h.in.AdjustedFinalWeight.databasePath = missing;
-  h.prompts.answer(Answer::OK);
   EXPECT_FALSE(h.Run());
-  const std::vector<QString> messages = h.prompts.messages();
-  const QString engine = QString::fromStdString("Error number: 3024\rCould not find file '" + missing + "'.");
-  // The open, then the seven diet-cost steps, each showing the engine's last error again.
-  ASSERT_EQ(messages.size(), 9u);
-  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(messages[i], engine) << i;
-  EXPECT_TRUE(messages[8].startsWith("There was an error in the calculation\r\n   Code:  91\r\n"));
-  EXPECT_EQ(h.prompts.last().message.buttons, ui::Buttons::AbortRetryIgnore);
+  // The open says why, and nothing after it names another cause.
+  EXPECT_EQ(h.prompts.messages(), std::vector<QString>{QString::fromStdString("Error number: 3024\rCould not find file '" +
+                                                                               missing + "'.")});
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(h.allocations, 0);
   EXPECT_EQ(h.needsCleared, 0);
