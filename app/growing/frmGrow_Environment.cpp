@@ -110,7 +110,7 @@ void frmGrow::OpenEnvironmentFile() {
   if (!bytes) return;
   // The box names the file the grid holds: a file that is not there, or that does not hold what
   // it should, leaves the box, the grid and its units as they were.
-  if (!FileExists(*bytes)) {
+  if (!FileExists(path)) {
     ui::MsgBox(QString::fromStdString(EnvironmentFileNotFound(*bytes)), ui::Buttons::OK, ui::Icon::Exclamation);
     return;
   }
