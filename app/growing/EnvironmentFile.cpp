@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/growing/SequentialItems.h"
-#include "app/growing/WindowTexts.h"
+#include "app/growing/EnvironmentTitles.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"

@@ -96,18 +96,6 @@ constexpr Title kResultTitles[kResultGridCols] = {
     {"YG", "YG"},
 };
 
-constexpr Title kEnvironmentTitles[9] = {
-    {"Month", "Month"},
-    {"Tc, oC", "Tc, oF"},
-    {"Tp, oC", "Tp, oF"},
-    {"RH, %", "RH, %"},
-    {"HRS, h", "HRS, h"},
-    {"Wind, kph", "Wind, mph"},
-    {"Mud, cm", "Mud, in"},
-    {"Hair Depth, cm", "Hair Depth, in"},
-    {"Hair Coat code", "Hair Coat code"},
-};
-
 constexpr Title kPeriodTitles[9] = {
     {"Period", "Period"},
     {"Days", "Days"},
@@ -127,7 +115,6 @@ const char* Pick(const Title* titles, int count, int column, bool metric) {
 }  // namespace
 
 const char* ResultGridTitle(int column, bool metric) { return Pick(kResultTitles, kResultGridCols, column, metric); }
-const char* EnvironmentGridTitle(int column, bool metric) { return Pick(kEnvironmentTitles, 9, column, metric); }
 const char* PeriodGridTitle(int column, bool metric) { return Pick(kPeriodTitles, 9, column, metric); }
 
 QString DocumentValueRefused(const QString& what, const QString& text, const std::string& reason) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/growing/EnvironmentTitles.h"
+
 namespace ruvx {
 
 // ---- window caption ----
@@ -135,11 +137,6 @@ inline constexpr std::array<const char*, 14> kSettingsRowCaptions{
     "Unit: miles (mi) to kilometers (km)",
     "Price interval for profit analysis ($/kg)",
 };
-
-// ---- the monthly environment grid ----
-inline constexpr std::array<const char*, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* EnvironmentGridTitle(int column, bool metric);
 
 // ---- the period grid ----
 const char* PeriodGridTitle(int column, bool metric);
