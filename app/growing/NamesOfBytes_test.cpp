@@ -21,18 +21,14 @@
 #include "app/shell/DatabaseCommands.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FileName.h"
+#include "platform/db/TestFolder.h"
 
 namespace ruvx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream read;
-  read << in.rdbuf();
-  return read.str();
-}
+using db::Bytes;
 
 // The names in a folder that hold U+FFFD's bytes: files made under a text that lost a name's bytes.
 int MadeUnderLostBytes(const std::string& folder) {

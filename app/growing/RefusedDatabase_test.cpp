@@ -12,18 +12,14 @@
 #include "app/growing/TemplateDatabase.h"
 #include "app/growing/TestGrowWindow.h"
 #include "app/shell/DatabaseCommands.h"
+#include "platform/db/TestFolder.h"
 
 namespace ruvx {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream read;
-  read << in.rdbuf();
-  return read.str();
-}
+using db::Bytes;
 
 class RefusedDatabase : public GrowWindowTest {};
 

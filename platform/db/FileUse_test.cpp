@@ -32,12 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr int kHangGuardMs = 120000;
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream read;
-  read << in.rdbuf();
-  return read.str();
-}
+using db::Bytes;
 
 class FileUseTest : public ::testing::Test {
  protected:
