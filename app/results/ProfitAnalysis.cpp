@@ -6,6 +6,7 @@
 #include "app/shell/Helpers.h"
 #include "app/shell/frmInfo.h"
 #include "platform/runtime/Arith.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -51,6 +52,13 @@ std::vector<std::string> ProfitAnalysisLines(const ProfitInputs& in) {
   if (!in.EndPointComputed)
     return {"", "***** NO PROFIT ANALYSIS FOR: " + BreakevenName(in.Be, in.DesiredYG) +
                     " (its end point is not ticked) *****"};
+  // The table steps nine intervals below the sale price and three below the purchase price: an
+  // interval that takes a price the user entered to 0 or below would price cattle at nothing.
+  const bool saleToZero = in.SalePrice > 0 && in.SalePrice - 9 * in.Step <= 0;
+  const bool purchaseToZero = in.PurchasePrice > 0 && in.PurchasePrice - 3 * in.Step <= 0;
+  if (saleToZero || purchaseToZero)
+    return {"", "***** NO PROFIT ANALYSIS FOR: " + BreakevenName(in.Be, in.DesiredYG) + " (its price interval of " +
+                    rt::Trim(FieldOf(in.Step, 10, 2)) + " $/kg takes its prices to 0 or below) *****"};
   const ProfitGrid grid = ComputeProfitGrid(in);
   const double saleBase = in.SalePrice - 10 * in.Step;
   const double purchaseBase = in.PurchasePrice - 4 * in.Step;

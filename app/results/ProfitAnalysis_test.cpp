@@ -95,6 +95,28 @@ TEST(ProfitAnalysis, NoTableForAnEndPointNotComputed) {
   }
 }
 
+// An interval that would step a price the user entered to 0 or below gives no table: nine steps
+// below the sale price, three below the purchase price.
+TEST(ProfitAnalysis, NoTableWhoseIntervalTakesAPriceToZero) {
+  const struct {
+    double step;
+    const char* shown;  // empty: the table is printed
+  } cases[] = {{0.05, ""}, {0.3, ""}, {0.32, "0.32"}, {0.63, "0.63"}, {1, "1.00"}};
+  for (const auto& c : cases) {
+    ProfitInputs in = Example();
+    in.Step = c.step;
+    const auto lines = ruvx::ProfitAnalysisLines(in);
+    if (*c.shown == 0) {
+      EXPECT_EQ(lines.size(), 26u) << c.step;
+      continue;
+    }
+    const std::vector<std::string> told = {"", std::string("***** NO PROFIT ANALYSIS FOR: Select USDA (its price "
+                                                           "interval of ") +
+                                                   c.shown + " $/kg takes its prices to 0 or below) *****"};
+    EXPECT_EQ(lines, told) << c.step;
+  }
+}
+
 TEST(ProfitAnalysis, EnglishPricesAndFieldsThatDoNotFit) {
   rt::DoubleArray settings(1, 18);
   settings(15) = 0.4536;
