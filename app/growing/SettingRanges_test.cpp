@@ -22,11 +22,6 @@
 namespace ruvx {
 namespace {
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SettingRanges : public GrowWindowTest {
  protected:
   // The sample document in a window of its own; a question asked while it loads fails the test.

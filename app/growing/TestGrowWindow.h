@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <filesystem>
 
 #include "app/growing/TestSettings.h"
@@ -37,5 +38,11 @@ class GrowWindowTest : public ::testing::Test {
   frmRUVX main_;
   frmGrow* window_ = nullptr;
 };
+
+// What the file holds, for the tests that check it byte for byte (empty when it cannot be read).
+inline QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 }  // namespace ruvx

@@ -32,11 +32,6 @@
 namespace ruvx {
 namespace {
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class WriteCommands : public GrowWindowTest {
  protected:
   void SetUp() override {
