@@ -103,6 +103,11 @@ std::string EvaluationUnit(const EvaluationChoice& choice) {
   }
 }
 
+std::string EvaluationStartedText(int count, const EvaluationChoice& choice) {
+  return "Model Evaluation software will evaluate " + rt::Str(count) + " data points\r\n\r\nEvery value handed over is in " +
+         EvaluationUnit(choice) + ", the units of the window.";
+}
+
 std::string EvaluationFileName(const std::string& dataFolder, int number) {
   return dataFolder + "/RUVX" + rt::Format(number, "0000") + ".DAT";
 }
@@ -203,10 +208,11 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
   std::string whyNot;
   {
     std::string text;
-    // Every pair is in one unit, the window's; the first line ends with it, as a text.
-    const std::string unit = ",\"" + EvaluationUnit(choice) + "\"";
-    if (choice.program == EvaluationProgram::Quandor) text = "1,0,35" + unit + "\r\n" + std::to_string(recordCount) + "\r\n";
-    else text = "2,0,0" + unit + "\r\nN=" + rt::Str(recordCount) + "\r\nData:\r\n";
+    // Every pair is in one unit, the window's. The header stays as the evaluation programs read
+    // it, item by item: an item more would stand where they read the count, so the unit is told
+    // to the user instead.
+    if (choice.program == EvaluationProgram::Quandor) text = "1,0,35\r\n" + std::to_string(recordCount) + "\r\n";
+    else text = "2,0,0\r\nN=" + rt::Str(recordCount) + "\r\nData:\r\n";
     for (const auto& [predicted, observed] : pairs) text += DataLine(predicted, observed) + "\r\n";
     try {
       rt::WriteFileSafely(dataFile, text);
@@ -240,8 +246,7 @@ void RunModelEvaluation(const std::string& databasePath, const EvaluationChoice&
                ui::Icon::Critical);
     return;
   }
-  ui::MsgBox(QString::fromStdString("Model Evaluation software will evaluate " + rt::Str(count) + " data points"),
-             ui::Buttons::OK, ui::Icon::Information);
+  ui::MsgBox(QString::fromStdString(EvaluationStartedText(count, choice)), ui::Buttons::OK, ui::Icon::Information);
   LetEventsThrough();
 }
 

@@ -40,9 +40,12 @@ std::string EvaluationQuery(EvaluationQuantity quantity);
 // when a field the choice needs is empty, 0 or negative. Both values are of one kind: the total
 // intake's observed value is the observed daily intake times the period's days on feed.
 std::optional<std::pair<double, double>> EvaluationPair(const db::RecordSet& records, const EvaluationChoice& choice);
-// The unit of the pairs of a choice, as the data file's header says it: "kg/d", "kg", "kg/kg",
-// or their pound forms in an English window.
+// The unit of the pairs of a choice: "kg/d", "kg", "kg/kg", or their pound forms in an English
+// window.
 std::string EvaluationUnit(const EvaluationChoice& choice);
+// What the user is told once the program runs: "Model Evaluation software will evaluate " the
+// count " data points", and the unit of every value handed over.
+std::string EvaluationStartedText(int count, const EvaluationChoice& choice);
 
 // "<data folder>/RUVX" + the number with at least four digits + ".DAT".
 std::string EvaluationFileName(const std::string& dataFolder, int number);

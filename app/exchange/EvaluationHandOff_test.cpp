@@ -109,10 +109,11 @@ TEST(EvaluationHandOff, DataFileAndStartedProgramForQuandor) {
   choice.quantity = EvaluationQuantity::ADG;
   choice.fullToShrunkFactor = 0.96;
   RunModelEvaluation(fixture.path(), choice);
-  EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Model Evaluation software will evaluate  4 data points"}));
+  EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Model Evaluation software will evaluate  4 data points\r\n\r\n"
+                                                      "Every value handed over is in kg/d, the units of the window."}));
   const std::string file = EvaluationFileName(DataFolder(), 0);
   EXPECT_EQ(ReadAll(file),
-            "1,0,35,\"kg/d\"\r\n6\r\n"
+            "1,0,35\r\n6\r\n"
             "1.2,\"\",1.44,\"\",\"\",\"\",\"\"\r\n"
             "1.5,\"\",1.2,\"\",\"\",\"\",\"\"\r\n"
             "1.25,\"\",0.96,\"\",\"\",\"\",\"\"\r\n"
@@ -125,7 +126,7 @@ TEST(EvaluationHandOff, DataFileAndStartedProgramForQuandor) {
   choice.quantity = EvaluationQuantity::FC;
   RunModelEvaluation(fixture.path(), choice);
   const std::string second = EvaluationFileName(DataFolder(), 1);
-  EXPECT_EQ(ReadAll(second).rfind("2,0,0,\"kg/kg\"\r\nN= 6\r\nData:\r\n6.66666666666667,\"\",6.25,\"", 0), 0u);
+  EXPECT_EQ(ReadAll(second).rfind("2,0,0\r\nN= 6\r\nData:\r\n6.66666666666667,\"\",6.25,\"", 0), 0u);
   EXPECT_EQ(starter.started.count, 2);
   EXPECT_EQ(starter.started.arguments[0].toStdString(), "/F" + second);
 }
@@ -154,19 +155,19 @@ TEST(EvaluationHandOff, PairsOfOneKindInTheWindowsUnit) {
   const struct {
     EvaluationQuantity quantity;
     bool metricWindow;
-    const char* header;
+    const char* unit;
     std::vector<std::pair<double, double>> pairs;
   } cases[] = {
-      {EvaluationQuantity::TotalDMI, true, "1,0,35,\"kg\"",
+      {EvaluationQuantity::TotalDMI, true, "kg",
        {{480, 450}, {630, 665}, {1200 * lb, 22 * 60 * lb}, {900 * lb, 17.6 * 50 * lb}}},
-      {EvaluationQuantity::TotalDMI, false, "1,0,35,\"lb\"",
+      {EvaluationQuantity::TotalDMI, false, "lb",
        {{480 / lb, 450 / lb}, {630 / lb, 665 / lb}, {1200, 1320}, {900, 880}}},
-      {EvaluationQuantity::DailyDMI, true, "1,0,35,\"kg/d\"", {{8, 7.5}, {9, 9.5}, {20 * lb, 22 * lb}, {18 * lb, 17.6 * lb}}},
-      {EvaluationQuantity::ADG, false, "1,0,35,\"lb/d\"", {{1.2 / lb, 1.5 / lb}, {1.5 / lb, 1.25 / lb}, {3, 3.5}, {2.5, 2.2}}},
-      {EvaluationQuantity::FC, false, "1,0,35,\"lb/lb\"", {{8 / 1.2, 7.5 / 1.2}, {6, 9.5 / 1.5}, {20.0 / 3, 22.0 / 3}, {7.2, 17.6 / 2.5}}},
+      {EvaluationQuantity::DailyDMI, true, "kg/d", {{8, 7.5}, {9, 9.5}, {20 * lb, 22 * lb}, {18 * lb, 17.6 * lb}}},
+      {EvaluationQuantity::ADG, false, "lb/d", {{1.2 / lb, 1.5 / lb}, {1.5 / lb, 1.25 / lb}, {3, 3.5}, {2.5, 2.2}}},
+      {EvaluationQuantity::FC, false, "lb/lb", {{8 / 1.2, 7.5 / 1.2}, {6, 9.5 / 1.5}, {20.0 / 3, 22.0 / 3}, {7.2, 17.6 / 2.5}}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.header);
+    SCOPED_TRACE(c.unit);
     EvaluationChoice choice;
     choice.quantity = c.quantity;
     choice.metricWindow = c.metricWindow;
@@ -175,11 +176,14 @@ TEST(EvaluationHandOff, PairsOfOneKindInTheWindowsUnit) {
     choice.saveFiles = false;
     ui::PromptScript prompts;
     RunModelEvaluation(fixture.path(), choice);
-    EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Model Evaluation software will evaluate  4 data points"}));
+    EXPECT_EQ(prompts.messages(),
+              (std::vector<QString>{QString("Model Evaluation software will evaluate  4 data points\r\n\r\nEvery value "
+                                            "handed over is in ") +
+                                    c.unit + ", the units of the window."}));
     std::istringstream file(ReadAll(EvaluationFileName(DataFolder(), 0)));
     std::string line;
     std::getline(file, line);
-    EXPECT_EQ(line, std::string(c.header) + "\r");
+    EXPECT_EQ(line, "1,0,35\r");
     std::getline(file, line);
     EXPECT_EQ(line, "4\r");
     for (const auto& [predicted, observed] : c.pairs) {
@@ -230,7 +234,7 @@ TEST(EvaluationHandOff, TooFewRecordsOrPairsAndProgramLookUp) {
     RunModelEvaluation(fixture.path(), {});
     EXPECT_EQ(prompts.messages(), (std::vector<QString>{"Not enough data points to perform model evaluation"}));
     const std::string text = ReadAll(EvaluationFileName(DataFolder(), 0));
-    EXPECT_EQ(text.rfind("1,0,35,\"kg/d\"\r\n10\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind("1,0,35\r\n10\r\n", 0), 0u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5);
     EXPECT_EQ(starter.started.count, 0);
   }
