@@ -3,27 +3,33 @@
 // standard error, z test and 95 % limits (directly and through Fisher's Z), Nickerson's
 // variant, and the agreement indices Ar and Gr = Ar r with a delta-method standard error of Gr
 // (G'SG over the large-sample covariances of the two variances, the covariance and the mean
-// difference under bivariate normality).
+// difference under bivariate normality, G the exact partial derivatives of Gr).
 //
-// The member always completes: every statement runs trapped (Trapped.h), so a degenerate input
-// leaves the outputs it cannot form infinite, undefined or at the caller's values, and the
-// later statements go on with whatever the earlier outputs hold. Powers are taken with the
-// power operator of the square roots sx and sy, as the formulas are written; where a power
-// stands in a statement decides whether an earlier division by zero there is stored.
+// The member always completes: every statement runs trapped, and a figure that cannot be
+// formed is not written (ConcordanceFigures.h), nor is any figure that needs it. A standard
+// error needs three pairs or more; without one there is no test and no interval. Powers are
+// taken with the power operator of the square roots sx and sy, as the formulas are written.
+#include <cmath>
+
+#include "numerics/ConcordanceFigures.h"
 #include "numerics/MathFunc.h"
 #include "numerics/Trapped.h"
 
 namespace calvora {
 namespace {
 
+using concordance::Figure;
+using concordance::Form;
+using concordance::Of;
+using concordance::Put;
+using concordance::Tanh;
+using concordance::WithinBounds;
 using trapped::Abs;
 using trapped::Arg;
-using trapped::Exp;
 using trapped::Ln;
 using trapped::Num;
 using trapped::Pow;
 using trapped::Run;
-using trapped::Set;
 using trapped::Sqrt;
 
 }  // namespace
@@ -37,150 +43,194 @@ void MathFunc::STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double 
                         double& pGrz, double& Grzll95, double& Grzul95, double& tGr,
                         double& SEtGr, double& tGrz, double& ptGrz, double& ztGrll95_1,
                         double& ztGrll95_2, double& ztGrul95_1, double& ztGrul95_2) {
-  double sxy = 0, z975 = 0, sy = 0, sx = 0, vrc = 0, D = 0;
   // Two-sided normal probability of a deviate, from the lower tail.
-  auto twoSided = [this](Num deviate) {
-    return 2 * (1 - Num(STAT_NormProb1(Arg(Abs(deviate)), false)));
+  auto twoSided = [this](const Figure& deviate) {
+    return Form([&] { return 2 * (1 - Num(STAT_NormProb1(Arg(Abs(Of(deviate))), false))); });
   };
-  // tanh(a) written through the exponential, as the limits are back-transformed.
-  auto tanh = [](Num a) {
-    Num up = Exp(2 * a) - 1;
-    return up / (Exp(2 * a) + 1);
-  };
+  // Lin's variance and the delta method both need a sample of three pairs or more.
+  const bool varies = n >= 3;
 
-  Set(sxy, [&] { return r * Sqrt(Num(VarX) * VarY); });
-  Set(z975, [&] { return -Num(STAT_InvNorm(0.05 / 2)); });
-  Set(sy, [&] { return Sqrt(VarY); });
-  Set(sx, [&] { return Sqrt(VarX); });
+  const Figure sxy = Form([&] { return r * Sqrt(Num(VarX) * VarY); });
+  const Figure z975 = Form([&] { return -Num(STAT_InvNorm(0.05 / 2)); });
+  const Figure sy = Form([&] { return Sqrt(VarY); });
+  const Figure sx = Form([&] { return Sqrt(VarX); });
 
-  Set(V, [&] { return Num(sy) / sx; });
-  Set(u, [&] { return (Num(MeanY) - MeanX) / Sqrt(Num(sy) * sx); });
-  Set(Cb, [&] {
-    Num sum = Num(V) + 1 / Num(V);
-    return 2 / (sum + Pow(u, 2));
+  const Figure V_ = Form([&] { return Num(Of(sy)) / Of(sx); });
+  const Figure u_ = Form([&] { return (Num(MeanY) - MeanX) / Sqrt(Num(Of(sy)) * Of(sx)); });
+  const Figure Cb_ = Form([&] {
+    Num sum = Num(Of(V_)) + 1 / Num(Of(V_));
+    return 2 / (sum + Pow(Of(u_), 2));
   });
-  Set(rc, [&] { return 2 * Num(sxy) / (Pow(Num(MeanY) - MeanX, 2) + VarX + VarY); });
-
-  // Lin's asymptotic variance. At r = 0 the first term divides by zero before the powers of
-  // the next term are taken, so the statement is abandoned and vrc stays 0.
-  Set(vrc, [&] {
-    Num first = (1 - Pow(r, 2)) * Pow(rc, 2);
-    first = first * (1 - Pow(rc, 2));
-    first = first / Pow(r, 2);
-    Num second = 2 * Pow(rc, 3) * (1 - Num(rc));
-    second = second * Pow(u, 2) / r;
-    Num third = Pow(rc, 4);
-    third = third * Pow(u, 4);
-    third = third / (2 * Pow(r, 2));
-    return (first + second - third) / (Num(n) - 2);
+  const Figure rc_ = Form([&] {
+    return 2 * Num(Of(sxy)) / (Pow(Num(MeanY) - MeanX, 2) + VarX + VarY);
   });
-  Set(SErc, [&] { return Sqrt(vrc); });
+  Put(V, V_);
+  Put(u, u_);
+  Put(Cb, Cb_);
+  Put(rc, rc_);
 
-  if (SErc > 0) {
-    Set(z, [&] { return Num(rc) / SErc; });
-  } else {
-    Set(z, [] { return Num(0); });
+  // Lin's asymptotic variance, with rc / r written as Cb so that it holds at r = 0 too. Only
+  // two identical series reach rc = 1, and they cannot vary.
+  Figure vrc;
+  if (varies && rc_ == 1.0) {
+    vrc = 0;
+  } else if (varies) {
+    vrc = Form([&] {
+      const Num c = Of(Cb_), k = Of(rc_), shift = Of(u_);
+      Num first = (1 - Pow(r, 2)) * Pow(c, 2);
+      first = first * (1 - Pow(k, 2));
+      Num second = 2 * Pow(r, 2) * Pow(c, 3);
+      second = second * (1 - k) * Pow(shift, 2);
+      Num third = Pow(r, 2) * Pow(c, 4);
+      third = third * Pow(shift, 4) / 2;
+      return (first + second - third) / (Num(n) - 2);
+    });
   }
-  Set(pz, [&] { return twoSided(z); });
-  Set(zll95, [&] { return Num(rc) - Num(z975) * SErc; });
-  Set(zul95, [&] { return Num(rc) + Num(z975) * SErc; });
-  if (rc < 1) {
-    Set(trc, [&] { return 0.5 * Ln((1 + Num(rc)) / (1 - Num(rc))); });
-    Set(SEtrc, [&] { return Sqrt(Num(vrc) / Pow(1 - Pow(rc, 2), 2)); });
-    Set(ztrc, [&] { return Num(trc) / SEtrc; });
-    Set(pztrc, [&] { return twoSided(ztrc); });
-    Set(ztrcll95_1, [&] { return Num(trc) - Num(z975) * SEtrc; });
-    Set(ztrcll95_2, [&] { return tanh(ztrcll95_1); });
-    Set(ztrcul95_1, [&] { return Num(trc) + Num(z975) * SEtrc; });
-    Set(ztrcul95_2, [&] { return tanh(ztrcul95_1); });
+  const Figure SErc_ = Form([&] { return Sqrt(Of(vrc)); });
+  Put(SErc, SErc_);
+
+  // A test needs a standard error above 0.
+  Figure z_;
+  if (SErc_ > 0.0) z_ = Form([&] { return Num(Of(rc_)) / Of(SErc_); });
+  Put(z, z_);
+  Put(pz, twoSided(z_));
+  Put(zll95, WithinBounds(Form([&] { return Num(Of(rc_)) - Num(Of(z975)) * Of(SErc_); })));
+  Put(zul95, WithinBounds(Form([&] { return Num(Of(rc_)) + Num(Of(z975)) * Of(SErc_); })));
+
+  if (rc_ && std::fabs(*rc_) < 1) {
+    const Figure trc_ = Form([&] {
+      const Num k = Of(rc_);
+      return 0.5 * Ln((1 + k) / (1 - k));
+    });
+    const Figure SEtrc_ = Form([&] { return Sqrt(Num(Of(vrc)) / Pow(1 - Pow(Of(rc_), 2), 2)); });
+    Figure ztrc_;
+    if (SEtrc_ > 0.0) ztrc_ = Form([&] { return Num(Of(trc_)) / Of(SEtrc_); });
+    const Figure ll = Form([&] { return Num(Of(trc_)) - Num(Of(z975)) * Of(SEtrc_); });
+    const Figure ul = Form([&] { return Num(Of(trc_)) + Num(Of(z975)) * Of(SEtrc_); });
+    Put(trc, trc_);
+    Put(SEtrc, SEtrc_);
+    Put(ztrc, ztrc_);
+    Put(pztrc, twoSided(ztrc_));
+    Put(ztrcll95_1, ll);
+    Put(ztrcll95_2, ll ? Figure(Tanh(*ll)) : Figure());
+    Put(ztrcul95_1, ul);
+    Put(ztrcul95_2, ul ? Figure(Tanh(*ul)) : Figure());
+  } else if (rc_) {
+    const concordance::Limits bound = concordance::LimitsAtBound(*rc_, SErc_);
+    Put(ztrcll95_2, bound.lower);
+    Put(ztrcul95_2, bound.upper);
   }
 
-  Set(rc_Nickerson, [&] {
+  const Figure nickerson = Form([&] {
     Num shift = Pow(Num(MeanY) - MeanX, 2);
-    return 2 * Num(sxy) / (shift + VarX + VarY - Num(VarXY) / n);
+    return 2 * Num(Of(sxy)) / (shift + VarX + VarY - Num(VarXY) / n);
   });
-  Set(Ar, [&] {
-    Num numerator = 4 * Num(sx) * sy - (Pow(sx, 2) + Pow(sy, 2)) * r;
+  Put(rc_Nickerson, nickerson);
+  const Figure Ar_ = Form([&] {
+    const Num x = Of(sx), y = Of(sy);
+    Num numerator = 4 * x * y - (Pow(x, 2) + Pow(y, 2)) * r;
     Num shift = Pow(Num(MeanY) - MeanX, 2);
-    return numerator / (shift + (Pow(sx, 2) + Pow(sy, 2)) * (2 - Num(r)));
+    return numerator / (shift + (Pow(x, 2) + Pow(y, 2)) * (2 - Num(r)));
   });
+  const Figure Gr_ = Form([&] { return Num(Of(Ar_)) * r; });
+  Put(Ar, Ar_);
+  Put(Gr, Gr_);
 
-  // Delta-method standard error of Gr.
-  Matrix G, S, GT, GTS, GTSG;
-  Run([&] { G = Matrix_CreateMatrix(4, 1); });
-  Run([&] { S = Matrix_CreateMatrix(4, 4); });
-  auto setS = [&](int i, int j, auto&& value) {
-    Run([&] { S.Element(i, j) = value().value(); });
-  };
-  setS(1, 1, [&] { return 2 * Pow(sy, 4); });
-  setS(1, 2, [&] { return 2 * Pow(r, 2) * Pow(sx, 2) * Pow(sy, 2); });
-  setS(1, 3, [&] { return 2 * Num(r) * sx * Pow(sy, 3); });
-  setS(1, 4, [] { return Num(0); });
-  setS(2, 1, [&] { return Num(S.Element(1, 2)); });
-  setS(2, 2, [&] { return 2 * Pow(sx, 4); });
-  setS(2, 3, [&] { return 2 * Num(r) * Pow(sx, 3) * sy; });
-  setS(2, 4, [] { return Num(0); });
-  setS(3, 1, [&] { return Num(S.Element(1, 3)); });
-  setS(3, 2, [&] { return Num(S.Element(2, 3)); });
-  setS(3, 3, [&] { return Pow(sx, 2) * Pow(sy, 2) * (1 + Pow(r, 2)); });
-  setS(3, 4, [] { return Num(0); });
-  setS(4, 1, [] { return Num(0); });
-  setS(4, 2, [] { return Num(0); });
-  setS(4, 3, [] { return Num(0); });
-  setS(4, 4, [&] { return Pow(sx, 2) + Pow(sy, 2) - 2 * Num(r) * sx * sy; });
+  // Delta-method standard error of Gr. As rc, Gr reaches 1 only for identical series.
+  Figure SEGr_;
+  if (varies && Gr_ == 1.0) {
+    SEGr_ = 0;
+  } else if (varies) {
+    Matrix G, S, GT, GTS, GTSG;
+    bool filled = sx && sy;
+    Run([&] { G = Matrix_CreateMatrix(4, 1); });
+    Run([&] { S = Matrix_CreateMatrix(4, 4); });
+    auto fill = [&](Matrix& m, int i, int j, auto&& value) {
+      const Figure v = Form(value);
+      filled = filled && v.has_value();
+      if (v) Run([&] { m.Element(i, j) = *v; });
+    };
+    auto setS = [&](int i, int j, auto&& value) { fill(S, i, j, value); };
+    const Num x = sx.value_or(0), y = sy.value_or(0);
+    setS(1, 1, [&] { return 2 * Pow(y, 4); });
+    setS(1, 2, [&] { return 2 * Pow(r, 2) * Pow(x, 2) * Pow(y, 2); });
+    setS(1, 3, [&] { return 2 * Num(r) * x * Pow(y, 3); });
+    setS(2, 1, [&] { return Num(S.Element(1, 2)); });
+    setS(2, 2, [&] { return 2 * Pow(x, 4); });
+    setS(2, 3, [&] { return 2 * Num(r) * Pow(x, 3) * y; });
+    setS(3, 1, [&] { return Num(S.Element(1, 3)); });
+    setS(3, 2, [&] { return Num(S.Element(2, 3)); });
+    setS(3, 3, [&] { return Pow(x, 2) * Pow(y, 2) * (1 + Pow(r, 2)); });
+    setS(4, 4, [&] { return Pow(x, 2) + Pow(y, 2) - 2 * Num(r) * x * y; });
 
-  Set(D, [&] {
-    Num spread = Pow(Num(MeanX) - MeanY, 2) + (Pow(sx, 2) + Pow(sy, 2)) * (2 - Num(r));
-    return spread * Pow(sx, 2) * Pow(sy, 2);
-  });
-  Set(Gr, [&] { return Num(Ar) * r; });
+    const Figure D = Form([&] {
+      Num spread = Pow(Num(MeanX) - MeanY, 2) + (Pow(x, 2) + Pow(y, 2)) * (2 - Num(r));
+      return spread * Pow(x, 2) * Pow(y, 2);
+    });
+    // G(1) and G(2) are the partial derivatives of Gr by VarY and by VarX, G(3) by the
+    // covariance and G(4) by MeanX - MeanY, each over D = (denominator of Ar) sx^2 sy^2.
+    auto setG = [&](int row, auto&& value) { fill(G, row, 1, value); };
+    setG(1, [&] {
+      const Num g = Of(Gr_);
+      Num bend = 2 * Pow(x, 2) * Pow(y, 2) - 0.5 * Num(r) * Pow(x, 2) * Pow(y, 2);
+      bend = bend + 0.5 * Num(r) * Pow(x, 4);
+      return (Pow(r, 2) * Pow(x, 4) - g * bend) / Of(D);
+    });
+    setG(2, [&] {
+      const Num g = Of(Gr_);
+      Num bend = 2 * Pow(x, 2) * Pow(y, 2) - 0.5 * Num(r) * Pow(x, 2) * Pow(y, 2);
+      bend = bend + 0.5 * Num(r) * Pow(y, 4);
+      return (Pow(r, 2) * Pow(y, 4) - g * bend) / Of(D);
+    });
+    setG(3, [&] {
+      Num lead = 4 * Pow(x, 2) * Pow(y, 2) - 2 * Num(r) * Pow(x, 3) * y;
+      lead = (lead - 2 * Num(r) * x * Pow(y, 3)) / Of(D);
+      return lead + Num(Of(Gr_)) * (Pow(x, 2) + Pow(y, 2)) * x * y / Of(D);
+    });
+    setG(4, [&] {
+      Num scaled = -2 * Num(Of(Gr_)) * Pow(x, 2) * Pow(y, 2);
+      return scaled * (Num(MeanX) - MeanY) / Of(D);
+    });
 
-  auto setG = [&](int row, auto&& value) {
-    Run([&] { G.Element(row, 1) = value().value(); });
-  };
-  setG(1, [&] {
-    Num lead = 4 * Num(r) * Pow(sx, 3) * sy - Pow(r, 2) * Pow(sx, 2) * Pow(sy, 2);
-    lead = lead / D;
-    lead = lead - Pow(Gr, 2) / Pow(sy, 2);
-    Num bend = 1.5 * Num(r) * Pow(sx, 4) + 0.5 * Num(r) * Pow(sx, 2) * Pow(sy, 2);
-    bend = bend + 2 * Pow(sx, 2) * Pow(sy, 2);
-    return lead - Num(Gr) * bend / D;
-  });
-  setG(2, [&] {
-    Num lead = 4 * Num(r) * sx * Pow(sy, 3) - Pow(r, 2) * Pow(sx, 2) * Pow(sy, 2);
-    lead = lead / D;
-    lead = lead - Pow(Gr, 2) / Pow(sx, 2);
-    Num bend = 1.5 * Num(r) * Pow(sy, 4) + 0.5 * Num(r) * Pow(sx, 2) * Pow(sy, 2);
-    bend = bend + 2 * Pow(sx, 2) * Pow(sy, 2);
-    return lead - Num(Gr) * bend / D;
-  });
-  setG(3, [&] {
-    Num lead = 4 * Pow(sx, 2) * Pow(sy, 2) - 2 * Num(r) * Pow(sx, 3) * sy;
-    lead = (lead - 2 * Num(r) * sx * Pow(sy, 3)) / D;
-    return lead + Num(Gr) * (Pow(sx, 2) + Pow(sy, 2)) * sx * sy / D;
-  });
-  setG(4, [&] {
-    Num scaled = -2 * Num(Gr) * Pow(sx, 2) * Pow(sy, 2);
-    return scaled * (Num(MeanX) - MeanY) / D;
-  });
+    if (filled) {
+      Run([&] { GT = Matrix_TransposeMatrix(G); });
+      Run([&] { GTS = Matrix_MultiplyMatrix(GT, S); });
+      Run([&] { GTSG = Matrix_MultiplyMatrix(GTS, G); });
+      SEGr_ = Form([&] { return Sqrt(Num(GTSG.Element(1, 1)) / n); });
+    }
+  }
+  Put(SEGr, SEGr_);
 
-  Run([&] { GT = Matrix_TransposeMatrix(G); });
-  Run([&] { GTS = Matrix_MultiplyMatrix(GT, S); });
-  Run([&] { GTSG = Matrix_MultiplyMatrix(GTS, G); });
-  Set(SEGr, [&] { return Sqrt(Num(GTSG.Element(1, 1)) / n); });
+  Figure Grz_;
+  if (SEGr_ > 0.0) Grz_ = Form([&] { return Num(Of(Gr_)) / Of(SEGr_); });
+  Put(Grz, Grz_);
+  Put(pGrz, twoSided(Grz_));
+  Put(Grzll95, WithinBounds(Form([&] { return Num(Of(Gr_)) - Num(Of(z975)) * Of(SEGr_); })));
+  Put(Grzul95, WithinBounds(Form([&] { return Num(Of(Gr_)) + Num(Of(z975)) * Of(SEGr_); })));
 
-  Set(Grz, [&] { return Num(Gr) / SEGr; });
-  Set(pGrz, [&] { return twoSided(Grz); });
-  Set(Grzll95, [&] { return Num(Gr) - Num(z975) * SEGr; });
-  Set(Grzul95, [&] { return Num(Gr) + Num(z975) * SEGr; });
-  Set(tGr, [&] { return 0.5 * Ln((1 + Num(Gr)) / (1 - Num(Gr))); });
-  Set(SEtGr, [&] { return Num(SEGr) / (1 - Pow(Gr, 2)); });
-  Set(tGrz, [&] { return Num(tGr) / SEtGr; });
-  Set(ptGrz, [&] { return twoSided(tGrz); });
-  Set(ztGrll95_1, [&] { return Num(tGr) - Num(z975) * SEtGr; });
-  Set(ztGrll95_2, [&] { return tanh(ztGrll95_1); });
-  Set(ztGrul95_1, [&] { return Num(tGr) + Num(z975) * SEtGr; });
-  Set(ztGrul95_2, [&] { return tanh(ztGrul95_1); });
+  if (Gr_ && std::fabs(*Gr_) < 1) {
+    const Figure tGr_ = Form([&] {
+      const Num g = Of(Gr_);
+      return 0.5 * Ln((1 + g) / (1 - g));
+    });
+    const Figure SEtGr_ = Form([&] { return Num(Of(SEGr_)) / (1 - Pow(Of(Gr_), 2)); });
+    Figure tGrz_;
+    if (SEtGr_ > 0.0) tGrz_ = Form([&] { return Num(Of(tGr_)) / Of(SEtGr_); });
+    const Figure ll = Form([&] { return Num(Of(tGr_)) - Num(Of(z975)) * Of(SEtGr_); });
+    const Figure ul = Form([&] { return Num(Of(tGr_)) + Num(Of(z975)) * Of(SEtGr_); });
+    Put(tGr, tGr_);
+    Put(SEtGr, SEtGr_);
+    Put(tGrz, tGrz_);
+    Put(ptGrz, twoSided(tGrz_));
+    Put(ztGrll95_1, ll);
+    Put(ztGrll95_2, ll ? Figure(Tanh(*ll)) : Figure());
+    Put(ztGrul95_1, ul);
+    Put(ztGrul95_2, ul ? Figure(Tanh(*ul)) : Figure());
+  } else if (Gr_) {
+    const concordance::Limits bound = concordance::LimitsAtBound(*Gr_, SEGr_);
+    Put(ztGrll95_2, bound.lower);
+    Put(ztGrul95_2, bound.upper);
+  }
 }
 
 }  // namespace calvora

@@ -4,6 +4,7 @@
 // input that the member must still complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -106,26 +107,36 @@ TEST(Concordance, StandardErrorsFollowTheirFormulas) {
   EXPECT_NEAR(o.SEtrc, std::sqrt(vrc) / (1 - rc * rc), 1e-13);
   EXPECT_NEAR(o.ztrc, o.trc / o.SEtrc, 1e-12);
 
-  // G'SG written out over the 4 x 4 covariance matrix.
+  // G'SG over the 4 x 4 covariance matrix, G the partial derivatives of Gr by VarY, VarX, the
+  // covariance and MeanX - MeanY, taken here by central differences.
+  auto GrOf = [](const double (&p)[4]) {
+    const double sy = std::sqrt(p[0]), sx = std::sqrt(p[1]), rho = p[2] / (sx * sy);
+    const double Ar = (4 * sx * sy - (p[0] + p[1]) * rho) /
+                      (p[3] * p[3] + (p[0] + p[1]) * (2 - rho));
+    return Ar * rho;
+  };
   const double x2 = vx, y2 = vy, Gr = o.Gr;
+  const double point[4] = {vy, vx, r * sx * sy, mx - my};
+  EXPECT_NEAR(GrOf(point), Gr, 1e-14);
+  double G[4];
+  for (int k = 0; k < 4; ++k) {
+    const double h = 1e-5 * std::fabs(point[k]);
+    double up[4], down[4];
+    std::copy(point, point + 4, up);
+    std::copy(point, point + 4, down);
+    up[k] += h;
+    down[k] -= h;
+    G[k] = (GrOf(up) - GrOf(down)) / (2 * h);
+  }
   const double S[4][4] = {
       {2 * y2 * y2, 2 * r * r * x2 * y2, 2 * r * sx * sy * y2, 0},
       {2 * r * r * x2 * y2, 2 * x2 * x2, 2 * r * x2 * sx * sy, 0},
       {2 * r * sx * sy * y2, 2 * r * x2 * sx * sy, x2 * y2 * (1 + r * r), 0},
       {0, 0, 0, x2 + y2 - 2 * r * sx * sy}};
-  const double D = ((mx - my) * (mx - my) + (x2 + y2) * (2 - r)) * x2 * y2;
-  const double G[4] = {
-      (4 * r * x2 * sx * sy - r * r * x2 * y2) / D - Gr * Gr / y2 -
-          Gr * (1.5 * r * x2 * x2 + 0.5 * r * x2 * y2 + 2 * x2 * y2) / D,
-      (4 * r * sx * sy * y2 - r * r * x2 * y2) / D - Gr * Gr / x2 -
-          Gr * (1.5 * r * y2 * y2 + 0.5 * r * x2 * y2 + 2 * x2 * y2) / D,
-      (4 * x2 * y2 - 2 * r * x2 * sx * sy - 2 * r * sx * sy * y2) / D +
-          Gr * (x2 + y2) * sx * sy / D,
-      -2 * Gr * x2 * y2 * (mx - my) / D};
   double gsg = 0;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) gsg += G[i] * S[i][j] * G[j];
-  EXPECT_NEAR(o.SEGr, std::sqrt(gsg / n), 1e-12);
+  EXPECT_NEAR(o.SEGr, std::sqrt(gsg / n), 1e-8 * o.SEGr);
   EXPECT_NEAR(o.SEtGr, o.SEGr / (1 - Gr * Gr), 1e-12);
   EXPECT_NEAR(o.tGr, std::atanh(Gr), 1e-12);
   EXPECT_NEAR(o.ztGrll95_1, o.tGr - kZ975 * o.SEtGr, 1e-6);
@@ -147,21 +158,22 @@ TEST(Concordance, NickersonSubtractsTheVarianceOfTheDifferences) {
 }
 
 TEST(Concordance, NoCorrelation) {
+  // rc = 0 still varies: Lin's variance tends to Cb^2 / (n - 2) as r goes to 0.
   CCC o = Compute(20, 0, 3, 4, 2, 5);
   EXPECT_EQ(o.rc, 0);
-  EXPECT_EQ(o.SErc, 0);  // the variance cannot be formed and is taken as 0
+  EXPECT_NEAR(o.SErc, o.Cb / std::sqrt(18.0), 1e-15);
+  CCC near = Compute(20, 1e-6, 3, 4, 2, 5);
+  EXPECT_NEAR(near.SErc, o.SErc, 1e-6 * o.SErc);
   EXPECT_EQ(o.z, 0);
   EXPECT_EQ(o.pz, 1);
-  EXPECT_EQ(o.zll95, 0);
-  EXPECT_EQ(o.zul95, 0);
+  EXPECT_NEAR(o.zul95, kZ975 * o.SErc, 1e-6);
+  EXPECT_EQ(o.zll95, -o.zul95);
   EXPECT_EQ(o.trc, 0);
-  EXPECT_EQ(o.SEtrc, 0);
-  EXPECT_TRUE(std::isnan(o.ztrc));
-  EXPECT_EQ(o.pztrc, kUnset);
-  EXPECT_EQ(o.ztrcll95_1, 0);
-  EXPECT_EQ(o.ztrcul95_1, 0);
-  EXPECT_EQ(o.ztrcll95_2, 0);
-  EXPECT_EQ(o.ztrcul95_2, 0);
+  EXPECT_EQ(o.SEtrc, o.SErc);
+  EXPECT_EQ(o.ztrc, 0);
+  EXPECT_EQ(o.pztrc, 1);
+  EXPECT_EQ(o.ztrcll95_1, -o.ztrcul95_1);
+  EXPECT_NEAR(o.ztrcul95_2, std::tanh(o.ztrcul95_1), 1e-15);
   EXPECT_EQ(o.Gr, 0);
   EXPECT_EQ(o.Grz, 0);
   EXPECT_EQ(o.pGrz, 1);
@@ -170,42 +182,54 @@ TEST(Concordance, NoCorrelation) {
 }
 
 TEST(Concordance, IdenticalSeries) {
+  // Both indices at their ceiling 1 cannot vary: no test, limits of 1, no Fisher's Z.
   CCC o = Compute(10, 1, 7, 7, 4, 4);
   EXPECT_EQ(o.V, 1);
   EXPECT_EQ(o.u, 0);
   EXPECT_EQ(o.Cb, 1);
   EXPECT_EQ(o.rc, 1);
   EXPECT_EQ(o.SErc, 0);
-  EXPECT_EQ(o.z, 0);
-  EXPECT_EQ(o.pz, 1);
   EXPECT_EQ(o.zll95, 1);
   EXPECT_EQ(o.zul95, 1);
-  for (double fisher : {o.trc, o.SEtrc, o.ztrc, o.pztrc, o.ztrcll95_1, o.ztrcul95_1,
-                        o.ztrcll95_2, o.ztrcul95_2})
-    EXPECT_EQ(fisher, kUnset);
+  EXPECT_EQ(o.ztrcll95_2, 1);
+  EXPECT_EQ(o.ztrcul95_2, 1);
   EXPECT_EQ(o.Ar, 1);
   EXPECT_EQ(o.Gr, 1);
-  EXPECT_EQ(o.tGr, kUnset);
-  EXPECT_EQ(o.SEtGr, std::numeric_limits<double>::infinity());
-  EXPECT_EQ(o.tGrz, 0);  // the caller's tGr over an infinite error
-  EXPECT_EQ(o.ptGrz, 1);
+  EXPECT_EQ(o.SEGr, 0);
+  EXPECT_EQ(o.Grzll95, 1);
+  EXPECT_EQ(o.Grzul95, 1);
+  EXPECT_EQ(o.ztGrll95_2, 1);
+  EXPECT_EQ(o.ztGrul95_2, 1);
+  for (double unformed : {o.z, o.pz, o.trc, o.SEtrc, o.ztrc, o.pztrc, o.ztrcll95_1,
+                          o.ztrcul95_1, o.Grz, o.pGrz, o.tGr, o.SEtGr, o.tGrz, o.ptGrz,
+                          o.ztGrll95_1, o.ztGrul95_1})
+    EXPECT_EQ(unformed, kUnset);
 }
 
-TEST(Concordance, TwoPairsAndNoSpreadStillComplete) {
-  CCC two = Compute(2, 0.5, 1, 2, 1, 1);
-  EXPECT_EQ(two.SErc, std::numeric_limits<double>::infinity());
-  EXPECT_EQ(two.z, 0);
-  EXPECT_EQ(two.pz, 1);
-  EXPECT_EQ(two.zll95, -std::numeric_limits<double>::infinity());
-  EXPECT_EQ(two.zul95, std::numeric_limits<double>::infinity());
+TEST(Concordance, TooFewPairsOrNoSpread) {
+  // Two pairs give the estimates but no standard error, no test and no interval.
+  CCC two = Compute(2, 1, 1, 1, 1, 2.25);
+  EXPECT_NEAR(two.rc, 2 * 1.5 / 3.25, 1e-15);
+  EXPECT_NEAR(two.trc, std::atanh(two.rc), 1e-14);
+  EXPECT_GT(two.Gr, 0);
+  for (double unformed : {two.SErc, two.z, two.pz, two.zll95, two.zul95, two.SEtrc, two.ztrc,
+                          two.pztrc, two.ztrcll95_1, two.ztrcul95_1, two.ztrcll95_2,
+                          two.ztrcul95_2, two.SEGr, two.Grz, two.pGrz, two.Grzll95,
+                          two.Grzul95, two.SEtGr, two.tGrz, two.ptGrz, two.ztGrll95_1,
+                          two.ztGrll95_2, two.ztGrul95_1, two.ztGrul95_2})
+    EXPECT_EQ(unformed, kUnset);
 
+  // One series without spread: nothing divides by its deviation, and no agreement either.
   CCC flat = Compute(10, 0.5, 1, 2, 0, 3);
-  EXPECT_EQ(flat.V, std::numeric_limits<double>::infinity());
-  EXPECT_EQ(flat.rc, 0);  // no covariance without spread
+  EXPECT_EQ(flat.rc, 0);
+  for (double unformed : {flat.V, flat.u, flat.Cb, flat.SErc, flat.z, flat.SEGr})
+    EXPECT_EQ(unformed, kUnset);
 
-  CCC negative = Compute(10, -1, 0, 0, 1, 1);  // rc = -1: Fisher's Z cannot be formed
+  // rc = -1: Fisher's Z has no value; the limit there is the bound.
+  CCC negative = Compute(10, -1, 0, 0, 1, 1);
   EXPECT_EQ(negative.rc, -1);
   EXPECT_EQ(negative.trc, kUnset);
+  EXPECT_EQ(negative.ztrcll95_2, -1);
 }
 
 }  // namespace

@@ -8,11 +8,21 @@
 // 5 truncated power, 6 Huber. With code 1 the estimate is Lin's concordance correlation with
 // divisor-n moments.
 //
-// Both members always complete: every statement runs trapped (Trapped.h). The distance
-// functions of codes 1, 2, 3 and 5 are the class's own FUNC_Sq, FUNC_Abs and FUNC_Power.
+// The cross term g(x_i - y_j) - g(x_i + y_j) is not symmetric in i and j, so each point's
+// projection averages its row and its column; with the row alone the standard error moved
+// when both series were shifted by the same amount. The estimate is written as N / (N + n UE),
+// UE the U-statistic of the pair terms and the doubled terms together: they cancel term by
+// term when the two series are the same, and the estimate is then exactly 1 and cannot vary.
+//
+// Both members always complete: every statement runs trapped, and a figure that cannot be
+// formed is not written (ConcordanceFigures.h). Two pairs give an estimate, three or more its
+// standard error and limits. The distance functions of codes 1, 2, 3 and 5 are the class's
+// own FUNC_Sq, FUNC_Abs and FUNC_Power.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "numerics/ConcordanceFigures.h"
 #include "numerics/MathFunc.h"
 #include "numerics/StatisticsSort.h"
 #include "numerics/Trapped.h"
@@ -21,9 +31,11 @@
 namespace calvora {
 namespace {
 
+using concordance::Figure;
+using concordance::Form;
+using concordance::Of;
 using trapped::Abs;
 using trapped::Arg;
-using trapped::Exp;
 using trapped::Ln;
 using trapped::Num;
 using trapped::Pow;
@@ -32,38 +44,15 @@ using trapped::Set;
 using trapped::Sqrt;
 
 // One output of a variant: a caller's variable, or an element of a caller's array (which may
-// lack the index, failing the statements that touch it).
+// lack the index, failing the statement that writes it).
 struct VariableSlot {
   double& target;
-  double get() const { return target; }
   void set(double v) const { target = v; }
 };
 struct ElementSlot {
   DoubleArray& target;
   long k;
-  double get() const { return target(k); }
   void set(double v) const { target(k) = v; }
-};
-
-// x(1..n) of a caller's array read once: the value of each index the array holds.
-class Column {
- public:
-  Column(const DoubleArray& a, int32_t n)
-      : values_(static_cast<size_t>(n > 0 ? n : 0) + 1), held_(values_.size(), false) {
-    for (int32_t i = 1; i <= n; ++i) {
-      try {
-        values_[static_cast<size_t>(i)] = a(i);
-        held_[static_cast<size_t>(i)] = true;
-      } catch (const rt::Error&) {
-      }
-    }
-  }
-  bool holds(int32_t i) const { return held_[static_cast<size_t>(i)]; }
-  double at(int32_t i) const { return values_[static_cast<size_t>(i)]; }
-
- private:
-  std::vector<double> values_;
-  std::vector<bool> held_;
 };
 
 template <class Slot>
@@ -71,16 +60,9 @@ struct Outputs {
   Slot rg, se_rg, z, se_z, z_lcl, z_ucl, lcl, ucl;
 };
 
-// A statement storing into an output slot.
-template <class Slot, class Expression>
-void SetSlot(const Slot& slot, Expression&& expression) {
-  Run([&] { slot.set(expression().value()); });
-}
-
-// A statement storing into a(i); a missing element fails the statement like any other step.
-template <class Expression>
-void SetAt(DoubleArray& a, long i, Expression&& expression) {
-  Run([&] { a(i) = expression().value(); });
+template <class Slot>
+void PutSlot(const Slot& slot, const Figure& f) {
+  if (f) Run([&] { slot.set(*f); });
 }
 
 // The robust codes' truncation constant and the work of one call.
@@ -140,170 +122,146 @@ class Concordance {
     code_ = code;
     P_ = P;
     const int32_t n = n_;
-    const bool truncated = code == 4 || code == 5;
-    DoubleArray dt, st, xt, yt, A, B, C, hA, hB, hC;
-    for (DoubleArray* a : {&A, &B, &C, &hA, &hB, &hC}) Run([&] { a->redim(1, n); });
-    if (truncated) {
-      for (DoubleArray* a : {&dt, &st, &xt, &yt}) Run([&] { a->redim(1, n); });
+    // A U-statistic over pairs of distinct observations needs two of them.
+    if (n < 2) return;
+    const auto N1 = static_cast<size_t>(n) + 1;
+    std::vector<double> x(N1), y(N1);
+    bool whole = false;
+    Run([&] {
       for (int32_t i = 1; i <= n; ++i) {
-        SetAt(dt, i, [&] { return Num(x_(i)) - y_(i); });
-        Run([&] { if (Abs(Num(x_(i)) - y_(i)) > c_) dt(i) = c_; });
-        SetAt(st, i, [&] { return Num(x_(i)) + y_(i); });
-        Run([&] { if (Abs(Num(x_(i)) + y_(i)) > c_) st(i) = c_; });
-        Run([&] {
-          if (Abs(2 * Num(x_(i))) > c_ || Abs(2 * Num(y_(i))) > c_) {
-            xt(i) = c_ / 2;
-            yt(i) = c_ / 2;
-          } else {
-            xt(i) = x_(i);
-            yt(i) = y_(i);
-          }
-        });
+        x[i] = x_(i);
+        y[i] = y_(i);
       }
-    }
+      whole = true;
+    });
+    // A pair outside the caller's arrays leaves every sum short: nothing is formed.
+    if (!whole) return;
 
-    // The three kinds of term for observation j (and the cross terms of row i with j).
-    auto pairDifference = [&](int32_t j) {
-      return truncated ? g(dt(j)) : g(Num(x_(j)) - y_(j));
-    };
-    auto pairSum = [&](int32_t j) { return truncated ? g(st(j)) : g(Num(x_(j)) + y_(j)); };
-    auto doubledX = [&](int32_t j) { return truncated ? g(2 * Num(xt(j))) : g(2 * Num(x_(j))); };
-    auto doubledY = [&](int32_t j) { return truncated ? g(2 * Num(yt(j))) : g(2 * Num(y_(j))); };
+    const bool truncated = code == 4 || code == 5;
+    std::vector<double> dt, st, xt, yt;
+    // The three kinds of term for observation j, and the cross terms of x_i with y_j.
+    auto pairDifference = [&](int32_t j) { return truncated ? g(dt[j]) : g(Num(x[j]) - y[j]); };
+    auto pairSum = [&](int32_t j) { return truncated ? g(st[j]) : g(Num(x[j]) + y[j]); };
+    auto doubledX = [&](int32_t j) { return truncated ? g(2 * Num(xt[j])) : g(2 * Num(x[j])); };
+    auto doubledY = [&](int32_t j) { return truncated ? g(2 * Num(yt[j])) : g(2 * Num(y[j])); };
     auto cross = [&](Num argument) {
       if (truncated && Abs(argument) > c_) return g(c_);
       return g(argument);
     };
 
-    // S1 and S2 run over every j whatever the row: one pass gives every row's sums.
-    double S1 = 0, S2 = 0;
-    for (int32_t j = 1; j <= n; ++j) {
-      Set(S1, [&] {
-        Num half = S1 + 0.5 * pairDifference(j);
-        return half - 0.5 * pairSum(j);
-      });
-      Set(S2, [&] {
-        Num quarter = S2 + 0.25 * doubledX(j);
-        return quarter + 0.25 * doubledY(j);
-      });
-    }
-    const double nLess2 = static_cast<double>(n) - 2;
-    // The n^2 statements of the double loop read x(i) and y(j) from copies made once: a
-    // statement whose x(i) or y(j) lies outside the caller's array fails at that read, before
-    // anything else, so it is skipped here at once.
-    const Column xColumn(x_, n), yColumn(y_, n);
-    for (int32_t i = 1; i <= n; ++i) {
-      double S3 = 0;
-      if (xColumn.holds(i)) {
-        const double xi = xColumn.at(i);
-        for (int32_t j = 1; j <= n; ++j) {
-          if (!yColumn.holds(j)) continue;
-          const double yj = yColumn.at(j);
-          Set(S3, [&] {
-            Num minus = S3 + cross(Num(xi) - yj);
-            return minus - cross(Num(xi) + yj);
-          });
+    // Per observation: the projections hA (pair terms), hC (cross terms) and hE (pair and
+    // doubled terms together, A + B), each over the n - 1 pairs the observation is in, and
+    // the U-statistics UA, UC and UE. Any statement that fails leaves them not formed.
+    std::vector<double> hA(N1), hC(N1), hE(N1);
+    double UA = 0, UC = 0, UE = 0;
+    bool formed = false;
+    Run([&] {
+      if (truncated) {
+        for (std::vector<double>* a : {&dt, &st, &xt, &yt}) a->assign(N1, 0);
+        for (int32_t i = 1; i <= n; ++i) {
+          dt[i] = Abs(Num(x[i]) - y[i]) > c_ ? c_ : (Num(x[i]) - y[i]).value();
+          st[i] = Abs(Num(x[i]) + y[i]) > c_ ? c_ : (Num(x[i]) + y[i]).value();
+          const bool half = Abs(2 * Num(x[i])) > c_ || Abs(2 * Num(y[i])) > c_;
+          xt[i] = half ? c_ / 2 : x[i];
+          yt[i] = half ? c_ / 2 : y[i];
         }
       }
-      SetAt(A, i, [&] {
-        Num d = pairDifference(i);
-        return Num(nLess2) / 2 * (d - pairSum(i)) + S1;
+      // e(j): pair difference less pair sum; f(j): e(j) and the mean of the doubled terms,
+      // which is 0 to the last bit when x_j = y_j.
+      std::vector<double> e(N1), f(N1);
+      double S1 = 0, SF = 0;
+      for (int32_t j = 1; j <= n; ++j) {
+        const Num d = pairDifference(j), s = pairSum(j);
+        e[j] = (d - s).value();
+        f[j] = (Num(e[j]) + (doubledX(j) + doubledY(j)) / 2).value();
+        Num half = S1 + 0.5 * d;
+        S1 = (half - 0.5 * s).value();
+        SF = (SF + 0.5 * Num(f[j])).value();
+      }
+      // Row sums over j of the cross term of (i, j), column sums over i: observation k's
+      // share of the symmetric kernel is half its row and half its column.
+      std::vector<double> row(N1, 0), column(N1, 0);
+      for (int32_t i = 1; i <= n; ++i) {
+        const double xi = x[i];
+        for (int32_t j = 1; j <= n; ++j) {
+          const Num minus = cross(Num(xi) - y[j]);
+          const Num term = minus - cross(Num(xi) + y[j]);
+          row[i] = (row[i] + term).value();
+          column[j] = (column[j] + term).value();
+        }
+      }
+      const double nLess2 = static_cast<double>(n) - 2;
+      double SA = 0, SC = 0, SE = 0;
+      for (int32_t i = 1; i <= n; ++i) {
+        const Num A = Num(nLess2) / 2 * e[i] + S1;
+        const Num E = Num(nLess2) / 2 * f[i] + SF;
+        const Num C = (Num(row[i]) + column[i]) / 2 - e[i];
+        SA = (SA + A).value();
+        SC = (SC + C).value();
+        SE = (SE + E).value();
+        hA[i] = (A / (n - 1.0)).value();
+        hC[i] = (C / (n - 1.0)).value();
+        hE[i] = (E / (n - 1.0)).value();
+      }
+      // (n - 1) n overflows above 32,768 pairs: the statement then fails.
+      const Num pairs = rt::MulL(n - 1, n);
+      UA = (SA / pairs).value();
+      UC = (SC / pairs).value();
+      UE = (SE / pairs).value();
+      formed = !trapped::gFaultPending;
+    });
+    if (!formed) return;
+
+    // rg = N / D with N = (UC - UA)(n - 1) and D = UA + n UB + (n - 1) UC = N + n UE.
+    const Figure N = Form([&] { return (Num(UC) - UA) * (n - 1); });
+    const Figure D = Form([&] { return Num(Of(N)) + Num(n) * UE; });
+    const Figure rg = Form([&] { return Num(Of(N)) / Of(D); });
+
+    // Delta method: rg varies as (N - rg D) / D, and each observation's share of that is
+    // its projection's; a sum of squares, so never below 0.
+    Figure se_rg, t;
+    if (n >= 3) {
+      se_rg = Form([&] {
+        const Num r = Of(rg), d = Of(D);
+        Num sum = 0;
+        for (int32_t i = 1; i <= n; ++i) {
+          Num share = (1 - r) * (n - 1) * ((Num(hC[i]) - UC) - (Num(hA[i]) - UA));
+          share = (share - r * n * (Num(hE[i]) - UE)) / d;
+          sum = sum + share * share;
+        }
+        return 2 * Sqrt(sum) / n;
       });
-      SetAt(B, i, [&] {
-        Num d = doubledX(i);
-        return Num(nLess2) / 4 * (d + doubledY(i)) + S2;
-      });
-      SetAt(C, i, [&] {
-        Num d = pairDifference(i);
-        return S3 - (d - pairSum(i));
+      // The t value of 95 % limits with n - 2 degrees of freedom.
+      t = Form([&] {
+        double level = 0.975, df = n - 2.0;
+        return Num(math_.STAT_TINV(level, df, false, false));
       });
     }
 
-    double SA = 0, SB = 0, SC = 0, UA = 0, UB = 0, UC = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-      Set(SA, [&] { return SA + Num(A(i)); });
-      Set(SB, [&] { return SB + Num(B(i)); });
-      Set(SC, [&] { return SC + Num(C(i)); });
-      SetAt(hA, i, [&] { return Num(A(i)) / (n - 1.0); });
-      SetAt(hB, i, [&] { return Num(B(i)) / (n - 1.0); });
-      SetAt(hC, i, [&] { return Num(C(i)) / (n - 1.0); });
-    }
-    // (n - 1) n and the other integer products overflow above 32,768 pairs; their
-    // statements are then skipped.
-    Set(UA, [&] { return Num(SA) / rt::MulL(n - 1, n); });
-    Set(UB, [&] { return Num(SB) / rt::MulL(n - 1, n); });
-    Set(UC, [&] { return Num(SC) / rt::MulL(n - 1, n); });
-    SetSlot(out.rg, [&] {
-      Num top = (Num(UC) - UA) * (n - 1);
-      return top / (UA + Num(n) * UB + Num(n - 1) * UC);
-    });
-
-    // Delta method over the three U-statistics.
-    double QA = 0, QB = 0, QC = 0, QAB = 0, QAC = 0, QBC = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-      Set(QA, [&] { return QA + (Num(hA(i)) - UA) * (Num(hA(i)) - UA); });
-      Set(QB, [&] { return QB + (Num(hB(i)) - UB) * (Num(hB(i)) - UB); });
-      Set(QC, [&] { return QC + (Num(hC(i)) - UC) * (Num(hC(i)) - UC); });
-      Set(QAB, [&] { return QAB + (Num(hA(i)) - UA) * (Num(hB(i)) - UB); });
-      Set(QAC, [&] { return QAC + (Num(hA(i)) - UA) * (Num(hC(i)) - UC); });
-      Set(QBC, [&] { return QBC + (Num(hB(i)) - UB) * (Num(hC(i)) - UC); });
-    }
-    double varA = 0, varB = 0, varC = 0, CAB = 0, CAC = 0, CBC = 0;
-    auto scaled = [&](double& target, double q) {
-      Set(target, [&] {
-        Num four = 4 * Num(q);
-        return four / Pow(n, 2);
+    Figure z, se_z, z_lcl, z_ucl, lcl, ucl;
+    if (rg && std::fabs(*rg) < 1) {
+      z = Form([&] {
+        const Num r = Of(rg);
+        return Ln((1 + r) / (1 - r)) / 2;
       });
-    };
-    scaled(varA, QA);
-    scaled(varB, QB);
-    scaled(varC, QC);
-    scaled(CAB, QAB);
-    scaled(CAC, QAC);
-    scaled(CBC, QBC);
-
-    double N = 0, D = 0, VN = 0, VD = 0, CND = 0, var = 0;
-    Set(N, [&] { return (Num(UC) - UA) * (n - 1); });
-    Set(D, [&] { return UA + Num(n) * UB + Num(n - 1) * UC; });
-    Set(VN, [&] { return Pow(n - 1, 2) * (Num(varC) + varA - 2 * Num(CAC)); });
-    Set(VD, [&] {
-      Num first = Pow(n, 2) * varB;
-      first = first + (Pow(n - 1, 2) * varC + varA);
-      Num rest = Num(2.0 * n - 2) * CAC + Num(rt::MulL(2 * n, n - 1)) * CBC;
-      return first + rest + Num(2.0 * n) * CAB;
-    });
-    Set(CND, [&] {
-      Num first = Pow(n - 1, 2) * varC;
-      Num inner = Num(rt::MulL(1 - n, n - 2)) * CAC + Num(rt::MulL(n - 1, n)) * CBC;
-      return first + inner - Num(n - 1) * varA - Num(rt::MulL(n - 1, n)) * CAB;
-    });
-    // With N or D zero a division by zero comes before the last powers: var stays 0.
-    Set(var, [&] {
-      Num lead = Num(VD) / Pow(D, 2);
-      Num ratio = Num(VN) / Pow(N, 2);
-      ratio = ratio - 2 * Num(CND) / (Num(N) * D);
-      Num sum = lead + ratio;
-      return sum * Pow(out.rg.get(), 2);
-    });
-    SetSlot(out.se_rg, [&] { return Sqrt(var); });
-
-    // The t value of 95 % limits with n - 2 degrees of freedom; 0 when it cannot be formed.
-    double t = 0;
-    Run([&] {
-      double level = 0.975, df = n - 2.0;
-      t = math_.STAT_TINV(level, df, false, false);
-    });
-    SetSlot(out.z, [&] {
-      Num rg = out.rg.get();
-      return Ln((1 + rg) / (1 - rg)) / 2;
-    });
-    SetSlot(out.se_z, [&] {
-      Num root = Sqrt(var);
-      return root / (1 - Pow(out.rg.get(), 2));
-    });
-    SetSlot(out.z_lcl, [&] { return Num(out.z.get()) - Num(t) * out.se_z.get(); });
-    SetSlot(out.z_ucl, [&] { return Num(t) * out.se_z.get() + out.z.get(); });
-    SetSlot(out.lcl, [&] { return Tanh(out.z_lcl.get()); });
-    SetSlot(out.ucl, [&] { return Tanh(out.z_ucl.get()); });
+      se_z = Form([&] { return Num(Of(se_rg)) / (1 - Pow(Of(rg), 2)); });
+      z_lcl = Form([&] { return Num(Of(z)) - Num(Of(t)) * Of(se_z); });
+      z_ucl = Form([&] { return Num(Of(t)) * Of(se_z) + Of(z); });
+      if (z_lcl) lcl = concordance::Tanh(*z_lcl);
+      if (z_ucl) ucl = concordance::Tanh(*z_ucl);
+    } else if (rg) {
+      const concordance::Limits bound = concordance::LimitsAtBound(*rg, se_rg);
+      lcl = bound.lower;
+      ucl = bound.upper;
+    }
+    PutSlot(out.rg, rg);
+    PutSlot(out.se_rg, se_rg);
+    PutSlot(out.z, z);
+    PutSlot(out.se_z, se_z);
+    PutSlot(out.z_lcl, z_lcl);
+    PutSlot(out.z_ucl, z_ucl);
+    PutSlot(out.lcl, lcl);
+    PutSlot(out.ucl, ucl);
   }
 
  private:
@@ -324,10 +282,6 @@ class Concordance {
     }
   }
 
-  static Num Tanh(Num a) {
-    Num up = Exp(2 * a) - 1;
-    return up / (Exp(2 * a) + 1);
-  }
 
   MathFunc& math_;
   const int32_t n_;

@@ -197,44 +197,70 @@ TEST(GeneralizedConcordance, UnknownCodeWritesNothing) {
 }
 
 TEST(GeneralizedConcordance, DegenerateSamples) {
-  // Two pairs: no degrees of freedom for t, so the limits collapse onto the estimate.
+  // Two pairs give the estimate and its z, but no standard error and no limits.
   Result two = Gccc({1, 3}, {1.5, 2}, 1, 0);
-  EXPECT_TRUE(std::isfinite(two.rg));
-  EXPECT_EQ(two.z_lcl, two.z);
-  EXPECT_EQ(two.z_ucl, two.z);
-  EXPECT_EQ(two.lcl, two.ucl);
-  EXPECT_NEAR(two.lcl, two.rg, 1e-14);
+  EXPECT_NEAR(two.rg, DefinitionRg({1, 3}, {1.5, 2}, 1, 0), 1e-15);
+  EXPECT_NEAR(two.z, std::atanh(two.rg), 1e-15);
+  for (double unformed : {two.se_rg, two.se_z, two.z_lcl, two.z_ucl, two.lcl, two.ucl})
+    EXPECT_EQ(unformed, kUnset);
 
-  Result one = Gccc({4}, {5}, 1, 0);
-  EXPECT_TRUE(std::isnan(one.rg));
+  // One pair has no pair of distinct observations: nothing at all.
+  EXPECT_EQ(Gccc({4}, {5}, 1, 0).all(), Result{}.all());
 
-  // No association at all: rg is exactly 0, its variance cannot be formed and stays 0.
+  // rg exactly 0 still varies: its standard error is the limit of its neighbours'.
   Result none = Gccc({1, 2, 3, 4}, {1, -1, -1, 1}, 1, 0);
+  Result near = Gccc({1, 2, 3, 4}, {1, -1, -1, 1.000001}, 1, 0);
   EXPECT_EQ(none.rg, 0);
-  EXPECT_EQ(none.se_rg, 0);
-  EXPECT_EQ(none.se_z, 0);
-  EXPECT_EQ(none.z_lcl, 0);
-  EXPECT_EQ(none.z_ucl, 0);
-  EXPECT_EQ(none.lcl, 0);
-  EXPECT_EQ(none.ucl, 0);
+  EXPECT_NE(near.rg, 0);
+  EXPECT_GT(none.se_rg, 0.1);
+  EXPECT_NEAR(none.se_rg, near.se_rg, 1e-5);
+  EXPECT_EQ(none.z_lcl, -none.z_ucl);
+  EXPECT_LT(none.lcl, 0);
+  EXPECT_GT(none.ucl, 0);
 
-  // Perfect agreement: Fisher's z cannot be formed and the caller's z is used.
-  Result start;
-  start.z = 0.25;
-  Result same = Gccc({1, 2, 3, 5}, {1, 2, 3, 5}, 1, 0, start);
-  ASSERT_GE(std::fabs(same.rg), 1);
-  EXPECT_EQ(same.z, 0.25);
-  EXPECT_NEAR(same.z_lcl + same.z_ucl, 0.5, 1e-12 * std::fabs(same.se_z)) << same.se_z;
-  EXPECT_NE(same.z_lcl, same.z_ucl);
+  // Identical series, every distance: exactly 1 with no spread, limits of 1, no Fisher's z.
+  for (int code = 1; code <= 6; ++code) {
+    Result same = Gccc({1, 2, 3, 5, 4.5, 2.25}, {1, 2, 3, 5, 4.5, 2.25}, code, 1.5);
+    EXPECT_EQ(same.rg, 1) << code;
+    EXPECT_EQ(same.se_rg, 0) << code;
+    EXPECT_EQ(same.lcl, 1) << code;
+    EXPECT_EQ(same.ucl, 1) << code;
+    for (double unformed : {same.z, same.se_z, same.z_lcl, same.z_ucl})
+      EXPECT_EQ(unformed, kUnset) << code;
+  }
 }
 
-TEST(GeneralizedConcordance, ShortArraysAreSkippedNotFatal) {
+TEST(GeneralizedConcordance, StandardErrorKeepsTheSymmetriesOfTheEstimate) {
+  // The estimate does not change when the series are swapped (every distance here is even)
+  // or, for the squared distance, shifted together; nor may its standard error.
+  std::mt19937 gen(17);
+  std::vector<double> x = Normal(gen, 25, 480, 35), y = x;
+  for (double& v : y) v += std::normal_distribution<double>(-6, 20)(gen);
+  for (int code : {1, 2, 3, 6}) {
+    Result o = Gccc(x, y, code, 1.5), swapped = Gccc(y, x, code, 1.5);
+    EXPECT_NEAR(swapped.rg, o.rg, 1e-12) << code;
+    EXPECT_NEAR(swapped.se_rg, o.se_rg, 1e-9 * o.se_rg) << code;
+  }
+  Result o = Gccc(x, y, 1, 0);
+  for (double shift : {-480.0, -1000.0, 2000.0}) {
+    std::vector<double> xs = x, ys = y;
+    for (double& v : xs) v += shift;
+    for (double& v : ys) v += shift;
+    Result moved = Gccc(xs, ys, 1, 0);
+    EXPECT_NEAR(moved.rg, o.rg, 1e-9) << shift;
+    EXPECT_NEAR(moved.se_rg, o.se_rg, 1e-6 * o.se_rg) << shift;
+  }
+}
+
+TEST(GeneralizedConcordance, ShortArraysFormNothing) {
+  // Pairs outside the caller's arrays would leave every sum short.
   MathFunc m;
   auto x = DoubleArray::of({0, 1, 2, 3}, 0), y = DoubleArray::of({0, 1, 2, 3, 4, 5}, 0);
-  Result o;
-  for (int code = 1; code <= 6; ++code)
+  for (int code = 1; code <= 6; ++code) {
+    Result o;
     m.STAT_GCCC(5, x, y, o.rg, o.se_rg, o.z, o.se_z, o.z_lcl, o.z_ucl, o.lcl, o.ucl, code, 2);
-  SUCCEED();
+    EXPECT_EQ(o.all(), Result{}.all()) << code;
+  }
 }
 
 struct Arrays {
@@ -303,8 +329,9 @@ TEST(GeneralizedConcordanceAll, EachElementIsASingleCall) {
 TEST(GeneralizedConcordanceAll, TwoPairsAndShortOutputArrays) {
   Arrays two = Gccc2({1, 3}, {1.5, 2}, 1.5);
   for (long k = 1; k <= 7; ++k) {
-    EXPECT_EQ(two.z_lcl(k), two.z(k)) << k;
-    EXPECT_EQ(two.z_ucl(k), two.z(k)) << k;
+    EXPECT_NE(two.rg(k), kUnset) << k;
+    EXPECT_EQ(two.z_lcl(k), kUnset) << k;
+    EXPECT_EQ(two.ucl(k), kUnset) << k;
   }
 
   // An output array without elements 6 and 7: those statements are skipped, the rest filled.
@@ -316,9 +343,11 @@ TEST(GeneralizedConcordanceAll, TwoPairsAndShortOutputArrays) {
   m.STAT_GCCC2(5, X, Y, shortRg, o.se_rg, o.z, o.se_z, o.z_lcl, o.z_ucl, o.lcl, o.ucl, 1.5);
   Arrays full = Gccc2(x, y, 1.5);
   for (long k = 1; k <= 5; ++k) EXPECT_EQ(shortRg(k), full.rg(k)) << k;
-  // Element 7 has no estimate to read back: no variance (left at 0) and no Fisher's z.
-  EXPECT_EQ(o.se_rg(7), 0);
-  EXPECT_EQ(o.z(7), kUnset);
+  // The other outputs of elements 6 and 7 are written all the same.
+  for (long k : {6, 7}) {
+    EXPECT_EQ(o.se_rg(k), full.se_rg(k)) << k;
+    EXPECT_EQ(o.ucl(k), full.ucl(k)) << k;
+  }
 }
 
 }  // namespace

@@ -610,8 +610,11 @@ class MathFunc : public rt::Object {
   // Lin's concordance correlation rc from the summary statistics of the pairs, with its bias
   // correction Cb, location shift u, scale shift V, standard error, z test and 95 % limits
   // (directly and through Fisher's Z), Nickerson's variant, and the agreement indices Ar and
-  // Gr = Ar r with the delta-method standard error of Gr, its tests and limits. Every failing
-  // statement is passed over; what it would have written keeps its value.
+  // Gr = Ar r with the delta-method standard error of Gr, its tests and limits. A figure that
+  // cannot be computed is not written, and its output keeps the caller's value: so are the
+  // standard errors, tests and limits below three pairs, a test whose standard error is 0, and
+  // Fisher's Z of an index at -1 or 1 (whose back-transformed limit there is the bound). The
+  // direct limits are kept within [-1, 1].
   void STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double VarX, double VarY,
                 double& Cb, double& u, double& V, double& rc, double& SErc, double& z, double& pz,
                 double& zll95, double& zul95, double& trc, double& SEtrc, double& ztrc,
@@ -629,7 +632,9 @@ class MathFunc : public rt::Object {
   // King and Chinchilli's generalized concordance correlation of the pairs 1..n for the
   // distance function of code 1..6 (squared, absolute, power P, truncated squared, truncated
   // power P, Huber), its standard error, Fisher's z and 95 % limits on both scales. Another
-  // code writes nothing. Every failing statement is passed over.
+  // code writes nothing. A figure that cannot be computed is not written, and its output keeps
+  // the caller's value: nothing below two pairs, no standard error or limits below three, no
+  // Fisher's z of an estimate at -1 or 1 (whose limit there is the bound).
   void STAT_GCCC(int32_t n, const DoubleArray& x, const DoubleArray& y, double& rg,
                  double& se_rg, double& z, double& se_z, double& z_lcl, double& z_ucl,
                  double& lcl, double& ucl, int32_t code, double P);
