@@ -310,7 +310,8 @@ TEST(WholeFeeding, ProjectionRecordOfAMetricAnimal) {
   double total = 0, feedCost = 0, wholeFFM = 0;
   for (int d = 0; d <= 500; ++d) {
     const double dmi = 0.02 * (288 + 1.2 * d);
-    if (d <= r) total += dmi, feedCost += dmi * (d < 30 ? 0.25 : d < 90 ? 0.28 : 0.30);
+    // Day d's intake makes the gain from day d - 1 to d: the record's days are 1 to r.
+    if (d >= 1 && d <= r) total += dmi, feedCost += dmi * (d < 30 ? 0.25 : d < 90 ? 0.28 : 0.30);
     wholeFFM += 0.4 * dmi;
   }
   const double end = 288 + 1.2 * r, gain = end - 288;
