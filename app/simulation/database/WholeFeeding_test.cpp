@@ -391,9 +391,10 @@ TEST(WholeFeeding, MaturityDegreeFieldsWhenAsked) {
   ASSERT_TRUE(h.Run());
   auto rs = h.open().openRecordSet("SELECT * FROM Projection");
   auto f = [&rs](const char* name) { return rs.field(name).toDouble(); };
-  // 0.7 and 0.9 of 550 kg within 1 %: 381.6 kg on day 78 and 490.8 kg on day 169.
+  // 0.7 and 0.9 of 550 kg within 1 %: 381.6 kg on day 78 and 490.8 kg on day 169; the intake of
+  // days 79 to 169 makes the gain between them.
   double sum = 0;
-  for (int d = 78; d <= 169; ++d) sum += 0.02 * (288 + 1.2 * d);
+  for (int d = 79; d <= 169; ++d) sum += 0.02 * (288 + 1.2 * d);
   EXPECT_NEAR(f("SRu StartBW"), 381.6, 1e-9);
   EXPECT_NEAR(f("SRu EndBW"), 490.8, 1e-9);
   EXPECT_NEAR(f("SRu Body ADG"), 1.2, 1e-9);
