@@ -114,8 +114,10 @@ bool GroupSimulation::LoadInputs() {
   Step([&] { window_.ReadPeriods(Periods); });
 
   // The summary report's economics spread the dead animals' costs over the head sold and show
-  // the head bought: a period fed to no animal has no head to spread them over.
-  if (in_.Check6[5] != 0) {
+  // the head bought: a period fed to no animal has no head to spread them over. They are
+  // computed for the end points ticked.
+  const bool economicsAsked = in_.Check6[5] != 0 && std::count(std::begin(in_.Check7), std::end(in_.Check7), 1) > 0;
+  if (economicsAsked) {
     int32_t count = 0;
     Step([&] { count = rt::CLng(ZeroPrefixed(in_.Cell(5))); });
     const std::string refusal = HeadCountRefusal(Periods, count);
