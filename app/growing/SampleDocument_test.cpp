@@ -472,8 +472,8 @@ TEST_F(SampleDocument, CalculateReachesSelectChoiceAndTheYieldGradeWithoutAQuest
     EXPECT_LT(figure.toDouble(), 20) << lines[margin].toStdString();
   }
   EXPECT_TRUE(w->ReportText().contains("***** PROFIT ANALYSIS ($/hd) FOR: Choice USDA *****"));
-  // The growth report counts day 0 in the first period: 57 days for the 56 entered.
-  EXPECT_TRUE(lines.contains(QRegularExpression("^  1    57 .*")));
+  // The growth report's first period holds the 56 days entered; day 0 is the state bought.
+  EXPECT_TRUE(lines.contains(QRegularExpression("^  1    56 .*")));
 }
 
 // Loading a document runs the allocation on the database it names: one that someone made to
@@ -623,9 +623,9 @@ TEST_F(SampleDocument, SensitivityColumnsKeepTheSummaryWhole) {
 }
 
 // An end point on any day of a period gives the whole report: growth tables, feed efficiency,
-// summary and profit table, without a question. The sample's periods hold days 1 to 57, 58 to
-// 99 and 100 to 211 of the growth report. A period that holds only the end point's day shows
-// that day's intake and gain, as the daily grid does.
+// summary and profit table, without a question. The sample's periods hold days 1 to 56, 57 to
+// 98 and 99 to 211 of the growth report, the days the daily grid feeds their diets. A period
+// that holds only the end point's day shows that day's intake and gain, as the daily grid does.
 TEST_F(SampleDocument, AnEndPointOnAnyDayOfAPeriodGivesCompleteReports) {
   struct Case {
     const char* what;
@@ -633,11 +633,11 @@ TEST_F(SampleDocument, AnEndPointOnAnyDayOfAPeriodGivesCompleteReports) {
     const char* period2;         // days entered for period 2
     int oneDay;                  // the day of a one-day row; 0 when there is none
   };
-  const Case cases[] = {{"background lot on the last day of period 2", "99", "42", 0},
-                        {"background lot on the first day of period 3", "100", "42", 100},
-                        {"background lot on the first day of period 2", "58", "42", 58},
+  const Case cases[] = {{"background lot on the last day of period 2", "98", "42", 0},
+                        {"background lot on the first day of period 3", "99", "42", 99},
+                        {"background lot on the first day of period 2", "57", "42", 57},
                         {"background lot in the middle of period 3", "120", "42", 0},
-                        {"Select on the first day of period 3", "", "107", 165}};
+                        {"Select on the first day of period 3", "", "108", 165}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     frmGrow* w = OpenSample();

@@ -147,7 +147,7 @@ TEST_F(GrowResults, ReportsAppendToTheBoxWithTheProfitTableAndTheQuickSummary) {
   const QStringList lines = w.ReportText().split("\r\n");
   EXPECT_TRUE(lines[0].startsWith("                               -*-*- GROWTH REPORT -*-*-              "));
   EXPECT_EQ(lines[1], "Select");
-  EXPECT_TRUE(lines[8].startsWith("  1    61 ")) << lines[8].toStdString();
+  EXPECT_TRUE(lines[8].startsWith("  1    60 ")) << lines[8].toStdString();
   EXPECT_EQ(lines[13], "\f");
   EXPECT_TRUE(lines[14].startsWith("                               -*-*- SUMMARY REPORT -*-*-              "));
   EXPECT_EQ(lines[14 + 17], "Days on feed                        120.00  ");
@@ -164,7 +164,7 @@ TEST_F(GrowResults, ReportsAppendToTheBoxWithTheProfitTableAndTheQuickSummary) {
   const QString quick = info.Text();
   EXPECT_TRUE(quick.startsWith("ID#---------- -iBW- -Age- -AFBW- ------Select----- ")) << quick.toStdString();
   EXPECT_TRUE(quick.contains("Pen 4        ")) << quick.toStdString();
-  EXPECT_TRUE(quick.contains("  120  8.07  1.00 ")) << quick.toStdString();  // 121 days of 8 kg over 120
+  EXPECT_TRUE(quick.contains("  120  8.00  1.00 ")) << quick.toStdString();  // days 1 to 120, 8 kg each
   info.hide();
   info.SetText("");
 }

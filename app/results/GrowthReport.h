@@ -11,10 +11,13 @@ namespace ruvx {
 
 // Writes the report line by line to `report`. Uses inputs.PeriodsText, PeriodDays (the first
 // period already lengthened by the run's day 0), Check7, Metric, ModelSettings and Now; sets
-// record.DailyPeriod for days 1 to each reported end-point day. The feed cost column is the
-// cost of the days' intake, $ a day. A period holding only the end-point day shows that day:
-// its intake and its gain from the day before. A figure whose divisor is 0 (no gain, an
-// end-point day of 0) prints "n/a".
+// record.DailyPeriod for days 1 to each reported end-point day. Every row covers exactly the fed
+// days it counts, as the daily grid shows them: day d's intake makes the gain from day d - 1 to
+// d, so a row of days a to b starts at the weights of day a - 1, and its intake, gain and feed
+// conversion are those of its own days. Period rows end on the period's last day; the total
+// row covers days 1 to the end-point day, as the summary report does. The feed cost column is
+// the cost of the days' intake, $ a day. A figure whose divisor is 0 (no gain, an end-point day
+// of 0) prints "n/a".
 void GrowthReportBeef(SimulationRecord& record, const ResultInputs& inputs, const ReportSink& report);
 
 }  // namespace ruvx

@@ -65,35 +65,63 @@ TEST_P(GrowthReportEndPoint, ShowsThePeriodsUpToTheEndPointDay) {
   for (const auto& row : c.rows) EXPECT_EQ(row.size(), 88u);
 }
 
+// Periods entered as 60, 90 and 50 days: the run feeds period 1 on days 1 to 60, period 2 on
+// days 61 to 150, period 3 on days 151 to 200 and repeats it on day 201. A row of days a to b
+// starts at the weights of day a - 1.
 INSTANTIATE_TEST_SUITE_P(
     Days, GrowthReportEndPoint,
     ::testing::Values(
-        // Inside period 2: period 1 has 61 days, period 2 the 59 up to day 120.
+        // Inside period 2: period 1 whole, period 2 up to day 120.
         EndPointCase{120,
-                     {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  2.00",
-                      "  2    59    8.00   362.00    420.00   0.98  8.14    211.00    240.00   0.49 16.28  2.00"},
-                     "Total 120    8.00   301.00    420.00   0.99  8.07    180.50    240.00   0.50 16.13  2.00"},
-        // On the last day of period 1: one row, its end weights those of day 61.
+                     {"  1    60    8.00   300.00    360.00   1.00  8.00    180.00    210.00   0.50 16.00  2.00",
+                      "  2    60    8.00   360.00    420.00   1.00  8.00    210.00    240.00   0.50 16.00  2.00"},
+                     "Total 120    8.00   300.00    420.00   1.00  8.00    180.00    240.00   0.50 16.00  2.00"},
+        // On the last day of period 1: one row, its end weights those of day 60.
+        EndPointCase{60,
+                     {"  1    60    8.00   300.00    360.00   1.00  8.00    180.00    210.00   0.50 16.00  2.00"},
+                     "Total  60    8.00   300.00    360.00   1.00  8.00    180.00    210.00   0.50 16.00  2.00"},
+        // On the first day of period 2: period 1 whole, then that one day, its intake and its
+        // gain from day 60, as the daily grid shows them.
         EndPointCase{61,
-                     {"  1    61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  2.00"},
-                     "Total  61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  2.00"},
-        // On the first day of period 2: period 1 whole, then a row of that one day, with its
-        // intake and its gain from day 61, as the daily grid shows them.
-        EndPointCase{62,
-                     {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  2.00",
-                      "  2     1    8.00   361.00    362.00   1.00  8.00    210.50    211.00   0.50 16.00  2.00"},
-                     "Total  62    8.00   301.00    362.00   0.98  8.13    180.50    211.00   0.49 16.26  2.00"},
+                     {"  1    60    8.00   300.00    360.00   1.00  8.00    180.00    210.00   0.50 16.00  2.00",
+                      "  2     1    8.00   360.00    361.00   1.00  8.00    210.00    210.50   0.50 16.00  2.00"},
+                     "Total  61    8.00   300.00    361.00   1.00  8.00    180.00    210.50   0.50 16.00  2.00"},
         // On day 1, the first fed day: its gain from day 0.
         EndPointCase{1,
                      {"  1     1    8.00   300.00    301.00   1.00  8.00    180.00    180.50   0.50 16.00  2.00"},
                      "Total   1    8.00   300.00    301.00   1.00  8.00    180.00    180.50   0.50 16.00  2.00"},
-        // On the last day of the last period: every period with its full count.
+        // On the last day of the last period: every period with the days entered for it.
+        EndPointCase{200,
+                     {"  1    60    8.00   300.00    360.00   1.00  8.00    180.00    210.00   0.50 16.00  2.00",
+                      "  2    90    8.00   360.00    450.00   1.00  8.00    210.00    255.00   0.50 16.00  2.00",
+                      "  3    50    8.00   450.00    500.00   1.00  8.00    255.00    280.00   0.50 16.00  2.00"},
+                     "Total 200    8.00   300.00    500.00   1.00  8.00    180.00    280.00   0.50 16.00  2.00"},
+        // On the day past the periods, which repeats the last period's diet: it is that period's.
         EndPointCase{201,
-                     {"  1    61    8.00   301.00    362.00   1.00  8.00    180.50    211.00   0.50 16.00  2.00",
-                      "  2    90    8.00   362.00    452.00   1.00  8.00    211.00    256.00   0.50 16.00  2.00",
-                      "  3    50    8.00   452.00    501.00   0.98  8.16    256.00    280.50   0.49 16.33  2.00"},
-                     "Total 201    8.00   301.00    501.00   1.00  8.04    180.50    280.50   0.50 16.08  2.00"}),
+                     {"  1    60    8.00   300.00    360.00   1.00  8.00    180.00    210.00   0.50 16.00  2.00",
+                      "  2    90    8.00   360.00    450.00   1.00  8.00    210.00    255.00   0.50 16.00  2.00",
+                      "  3    51    8.00   450.00    501.00   1.00  8.00    255.00    280.50   0.50 16.00  2.00"},
+                     "Total 201    8.00   300.00    501.00   1.00  8.00    180.00    280.50   0.50 16.00  2.00"}),
     [](const ::testing::TestParamInfo<EndPointCase>& info) { return "Day" + std::to_string(info.param.endDay); });
+
+// The intake of a row is that of its own days: an intake that grows by the day shows whether a
+// row took in a day of its neighbour or the bought state of day 0.
+TEST(GrowthReport, EachRowTakesTheIntakeAndCostOfItsOwnDays) {
+  SimulationRecord record = SteadyRecord(205);
+  for (int d = 0; d <= 205; ++d) {
+    record.DailyDMI(d) = d == 0 ? 50 : 5 + 0.02 * d;
+    record.DailyDietCost(d) = d <= 60 ? 0.2 : 0.4;  // period 2's diet from day 61
+  }
+  record.EndPointDay(1) = 120;
+  ResultInputs inputs = BasicInputs();
+  inputs.Check7[0] = 1;
+  const auto lines = ReportLines(record, inputs);
+  ASSERT_EQ(lines.size(), 14u);
+  // Days 1 to 60: 5.61 kg/d at 0.20 $/kg; days 61 to 120: 6.81 kg/d at 0.40 $/kg.
+  EXPECT_EQ(lines[8], "  1    60    5.61   300.00    360.00   1.00  5.61    180.00    210.00   0.50 11.22  1.12");
+  EXPECT_EQ(lines[9], "  2    60    6.81   360.00    420.00   1.00  6.81    210.00    240.00   0.50 13.62  2.72");
+  EXPECT_EQ(lines[11], "Total 120    6.21   300.00    420.00   1.00  6.21    180.00    240.00   0.50 12.42  1.92");
+}
 
 TEST(GrowthReport, EnglishUnitsConvertIntakeWeightsAndGainsOnly) {
   SimulationRecord record = SteadyRecord(205);
@@ -105,9 +133,9 @@ TEST(GrowthReport, EnglishUnitsConvertIntakeWeightsAndGainsOnly) {
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[1], "Low Choice");
   EXPECT_EQ(lines[6], "           (lb/d)   (lb)       (lb)   (lb/d) F/G     (lb)       (lb)   (lb/d)        $/d");
-  EXPECT_EQ(lines[8], "  1    61   17.64   663.58    798.06   2.20  8.00    397.93    465.17   1.10 16.00  2.00");
-  EXPECT_EQ(lines[9], "  2    59   17.64   798.06    925.93   2.17  8.14    465.17    529.10   1.08 16.28  2.00");
-  EXPECT_EQ(lines[11], "Total 120   17.64   663.58    925.93   2.19  8.07    397.93    529.10   1.09 16.13  2.00");
+  EXPECT_EQ(lines[8], "  1    60   17.64   661.38    793.65   2.20  8.00    396.83    462.96   1.10 16.00  2.00");
+  EXPECT_EQ(lines[9], "  2    60   17.64   793.65    925.93   2.20  8.00    462.96    529.10   1.10 16.00  2.00");
+  EXPECT_EQ(lines[11], "Total 120   17.64   661.38    925.93   2.20  8.00    396.83    529.10   1.10 16.00  2.00");
 }
 
 TEST(GrowthReport, NoEndPointTickedGivesTitleAndFormFeed) {
@@ -125,13 +153,13 @@ TEST(GrowthReport, TwoEndPointsGiveTwoTablesInEndPointOrderAndSetDailyPeriod) {
   inputs.Check7[0] = 1;
   inputs.Check7[4] = 1;
   const auto lines = ReportLines(record, inputs);
-  ASSERT_EQ(lines.size(), 1u + 12u + 11u + 1u);
+  ASSERT_EQ(lines.size(), 1u + 12u + 12u + 1u);
   EXPECT_EQ(lines[1], "Select");
   EXPECT_EQ(lines[13], "Sale SBW");
-  EXPECT_EQ(lines[13 + 9], "Total  61    8.00   301.00    361.00   0.98  8.13    180.50    210.50   0.49 16.27  2.00");
+  EXPECT_EQ(lines[13 + 10], "Total  61    8.00   300.00    361.00   1.00  8.00    180.00    210.50   0.50 16.00  2.00");
   EXPECT_EQ(record.DailyPeriod(1), 1);
-  EXPECT_EQ(record.DailyPeriod(61), 1);
-  EXPECT_EQ(record.DailyPeriod(62), 2);
+  EXPECT_EQ(record.DailyPeriod(60), 1);
+  EXPECT_EQ(record.DailyPeriod(61), 2);
   EXPECT_EQ(record.DailyPeriod(120), 2);
   EXPECT_EQ(record.DailyPeriod(121), 0);  // beyond every reported end point: untouched
 }
@@ -162,10 +190,10 @@ TEST(GrowthReport, ZeroDivisorsPrintNotAvailable) {
        // A day count of 0 prints as blanks, as every 0 in a field without decimals does.
        {"Total         n/a   300.00    300.00    n/a   n/a    180.00    180.00    n/a   n/a   n/a"}},
       {"no gain",
-       61,
+       60,
        true,
-       {"  1    61    8.00   300.00    300.00   0.00   n/a    180.50    210.50   0.49 16.27  2.00",
-        "Total  61    8.00   300.00    300.00   0.00   n/a    180.50    210.50   0.49 16.27  2.00"}}};
+       {"  1    60    8.00   300.00    300.00   0.00   n/a    180.00    210.00   0.50 16.00  2.00",
+        "Total  60    8.00   300.00    300.00   0.00   n/a    180.00    210.00   0.50 16.00  2.00"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulationRecord record = SteadyRecord(205);
@@ -183,17 +211,19 @@ TEST(GrowthReport, ZeroDivisorsPrintNotAvailable) {
   }
 }
 
-TEST(GrowthReport, PeriodWithoutDaysEndsTheListAndLaterDaysCountInTheTotalsOnly) {
+// A period of no days feeds no one: the run goes on with the next period, and so do the rows.
+TEST(GrowthReport, APeriodWithoutDaysHasNoRowAndTheNextFollows) {
   SimulationRecord record = SteadyRecord(205);
-  for (int d = 62; d <= 205; ++d) record.DailyPeriod(d) = 3;  // as the run numbered them
-  record.EndPointDay(1) = 120;
+  record.EndPointDay(1) = 110;
   ResultInputs inputs = BasicInputs();
   inputs.PeriodDays(2) = 0;
   inputs.Check7[0] = 1;
   const auto lines = ReportLines(record, inputs);
-  ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[8], "  1    61    8.00   301.00    420.00   1.95  4.10    180.50    240.00   0.98  8.20  2.00");
-  EXPECT_EQ(lines[10], "Total 120    8.00   301.00    420.00   0.99  8.07    180.50    240.00   0.50 16.13  2.00");
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[8], "  1    60    8.00   300.00    360.00   1.00  8.00    180.00    210.00   0.50 16.00  2.00");
+  EXPECT_EQ(lines[9], "  3    50    8.00   360.00    410.00   1.00  8.00    210.00    235.00   0.50 16.00  2.00");
+  EXPECT_EQ(lines[11], "Total 110    8.00   300.00    410.00   1.00  8.00    180.00    235.00   0.50 16.00  2.00");
+  EXPECT_EQ(record.DailyPeriod(61), 3);
 }
 
 }  // namespace

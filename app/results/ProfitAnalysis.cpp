@@ -10,12 +10,43 @@
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
+#include <QString>
 
 namespace ruvx {
 
 namespace {
 constexpr char kCrLf[] = "\r\n";
+
+std::string NotAvailable(int32_t width) {
+  int16_t right = kAlignRight;
+  return PadAlign("n/a", width, right);
 }
+
+// A figure of the quick summary in its field: with fewer decimals when it needs more room, and
+// only when it has none to give in a field as wide as it needs, so that a total cost of $1,000
+// a head or an initial weight of 1,000 lb shows as a figure, not as "n/a".
+std::string WholeFigure(const rt::Variant& value, int32_t width, int32_t decimals) {
+  for (int32_t places = decimals; places >= 0; --places) {
+    const std::string field = FieldOf(value, width, places);
+    if (field != NotAvailable(width)) return field;
+  }
+  for (int32_t wider = width + 1; wider <= width + 24; ++wider) {
+    const std::string field = FieldOf(value, wider, 0);
+    if (field != NotAvailable(wider)) return field;
+  }
+  return NotAvailable(width);  // a typed text that is no figure and reads "n/a" itself
+}
+
+// The identifier in its 13 characters: a longer one keeps its first and last six characters
+// around a "~", so that runs named alike ("Steers, pen 12", "Steers, pen 13") stay apart.
+std::string IdentifierField(const std::string& id) {
+  constexpr int kWidth = 13;
+  QString text = QString::fromStdString(id);
+  if (text.size() > kWidth) text = text.left(6) + QLatin1Char('~') + text.right(6);
+  int16_t left = kAlignLeft;
+  return FormatFixedWidth(rt::Variant(text.toStdString()), kWidth, 0, left);
+}
+}  // namespace
 
 int BreakevenEndPoint(const std::array<bool, 6>& option4) {
   for (int item = 0; item <= 4; ++item)
@@ -140,22 +171,21 @@ std::string QuickSummaryHead(const QuickSummaryInputs& in) {
 }
 
 std::string QuickSummaryRunLine(const QuickSummaryInputs& in) {
-  int16_t left = kAlignLeft;
-  std::string line = FormatFixedWidth(rt::Variant(in.Id), 13, 0, left) + " ";
-  line += FieldOf(in.InitialWeight, 5, 1) + " ";
-  line += FieldOf(in.Age, 4, 0) + "  ";
-  line += FieldOf(in.AdjustedFinalWeight, 6, 1) + " ";
+  std::string line = IdentifierField(in.Id) + " ";
+  line += WholeFigure(in.InitialWeight, 5, 1) + " ";
+  line += WholeFigure(in.Age, 4, 0) + "  ";
+  line += WholeFigure(in.AdjustedFinalWeight, 6, 1) + " ";
   auto mass = [&](double kg) { return in.Metric ? kg : UnitConv(kg, 1, *in.Settings); };
   for (int k : in.ShownSlots) {
     const QuickSummarySlot& slot = in.Slots[k];
-    line += FieldOf(slot.Days, 5, 0) + " ";
+    line += WholeFigure(slot.Days, 5, 0) + " ";
     const std::optional<double> dailyDMI = Ratio(slot.TotalDMI, slot.Days);
-    line += FixedOrNa(dailyDMI ? std::optional<double>(mass(*dailyDMI)) : dailyDMI, 5, 2) + " ";
-    line += FieldOf(mass(slot.ADG), 5, 2) + " ";
+    line += (dailyDMI ? WholeFigure(mass(*dailyDMI), 5, 2) : NotAvailable(5)) + " ";
+    line += WholeFigure(mass(slot.ADG), 5, 2) + " ";
     if (!in.ShortForm) {
-      line += FieldOf(slot.FeedConversion, 5, 2) + " ";
-      line += FieldOf(slot.TotalCosts, 6, 2) + " ";
-      line += FieldOf(slot.NetReturn, 8, 2) + " ";
+      line += WholeFigure(slot.FeedConversion, 5, 2) + " ";
+      line += WholeFigure(slot.TotalCosts, 6, 2) + " ";
+      line += WholeFigure(slot.NetReturn, 8, 2) + " ";
     }
   }
   return line + kCrLf;

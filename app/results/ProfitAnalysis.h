@@ -73,7 +73,10 @@ void SetQuickSummarySlots(QuickSummaryInputs& in, const SummaryColumns& columns)
 
 // The head written above the first run line of an empty window, ending in the empty line.
 std::string QuickSummaryHead(const QuickSummaryInputs& in);
-// A run's line with its closing line break. A slot of 0 days has no daily intake: "n/a".
+// A run's line with its closing line break. Every figure is shown: one too wide for its field
+// drops decimals, and widens the field only when it has none left; an identifier longer than its
+// 13 characters is shortened in the middle with a "~". A slot of 0 days has no daily intake:
+// "n/a".
 std::string QuickSummaryRunLine(const QuickSummaryInputs& in);
 
 // Appends the run to the shared information window, with the head when its text is empty and

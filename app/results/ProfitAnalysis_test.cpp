@@ -166,23 +166,46 @@ TEST(QuickSummary, ShortMetricHeadAndRunLine) {
   EXPECT_EQ(ruvx::QuickSummaryRunLine(english).substr(33, 18), "  150 19.84  3.53 ");
 }
 
-TEST(QuickSummary, LongEnglishFormAndOddInputs) {
+// Every figure the run has is shown: a feeder's total cost of $2,117 a head, an English initial
+// weight of 1,300 lb, an identifier of 20 characters. A figure too wide for its field gives up
+// decimals and keeps the line's columns; only one with none left widens its field.
+TEST(QuickSummary, LongFormShowsEveryFigure) {
+  rt::DoubleArray settings(1, 18);
+  settings(15) = 0.4536;
   QuickSummaryInputs in = TwoEndPoints();
   in.ShortForm = false;
+  in.Metric = false;
+  in.Settings = &settings;
   in.ShownSlots = {3};
-  in.Slots[3] = {100, 1000, 1.0, 6.0, 800, 99.5};
-  in.Id = "A very long identifier";
-  in.InitialWeight = "1000";
+  in.Slots[3] = {100, 1000, 1.0, 6.0, 2117.38, -133.65};
+  in.Id = "Steers pen 12 lot B1";
+  in.InitialWeight = "1300";
   const std::string head = ruvx::QuickSummaryHead(in);
   EXPECT_NE(head.find("-------------------YG------------------ \r\n"), std::string::npos);
   EXPECT_NE(head.find("-DOF- -DMI- -ADG- -FC-- -Cost- -Return- \r\n"), std::string::npos);
   const std::string line = ruvx::QuickSummaryRunLine(in);
-  EXPECT_EQ(line.substr(0, 20), "n/a             n/a ");
+  EXPECT_EQ(line, "Steers~lot B1  1300    8   560.0   100 22.05  2.20  6.00 2117.4  -133.65 \r\n");
   EXPECT_EQ(line.size(), 33u + 40 + 2);
-  EXPECT_EQ(line.substr(33), "  100 10.00  1.00  6.00 800.00    99.50 \r\n");
-  // A slot of no days has no daily intake; the line keeps its columns.
-  in.Slots[3].Days = 0;
-  EXPECT_EQ(ruvx::QuickSummaryRunLine(in).substr(33), "        n/a  1.00  6.00 800.00    99.50 \r\n");
+  EXPECT_EQ(line.find("n/a"), std::string::npos);
+
+  const struct {
+    double cost, net;
+    const char* figures;  // the cost and the net return with the blanks after them
+  } cases[] = {
+      {123456.78, -12345.67, "123457 -12345.7 "},
+      {1234567.8, 99.5, "1234568    99.50 "},  // no decimals left: one character wider
+  };
+  for (const auto& c : cases) {
+    in.Slots[3].TotalCosts = c.cost;
+    in.Slots[3].NetReturn = c.net;
+    const std::string wide = ruvx::QuickSummaryRunLine(in);
+    EXPECT_EQ(wide.substr(57, wide.size() - 59), c.figures) << c.cost;
+  }
+
+  // An identifier of 13 characters fits as it stands; a slot of no days has no daily intake.
+  in.Id = "Steers pen 12";
+  in.Slots[3] = {0, 1000, 1.0, 6.0, 800, 99.5};
+  EXPECT_EQ(ruvx::QuickSummaryRunLine(in), "Steers pen 12  1300    8   560.0         n/a  2.20  6.00 800.00    99.50 \r\n");
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ SummaryColumns SummaryReportBeef(SimulationRecord& record, const ResultInputs& i
       return ShortDateText(*purchaseDate);
     });
     section.Row(Label("Expected sale date"), [&](int k) { return ShortDateText(inputs.FirstSimulationDate + day(k)); });
-    section.Row(Label("Animals purchased"), [&](int k) { return cell(record.DailyAnimals(day(k))); });
+    // The head bought are those of day 0; the head on the sale day may be fewer.
+    section.Row(Label("Animals purchased"), [&](int) { return cell(record.DailyAnimals(0)); });
     section.Row(Label("Animals sold"), [&](int k) {
       return cell(rt::CLng((1.0 - record.DeathLossPercent / 100.0) * record.DailyAnimals(day(k))));
     });

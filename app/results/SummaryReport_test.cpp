@@ -130,6 +130,26 @@ TEST(SummaryReport, SelectOnlyLiveBasisMetric) {
   EXPECT_EQ(columns.Column[2].GrossSales, 0);
 }
 
+// The head bought are those of day 0; the head sold those of the sale day less the death loss.
+// The intake of day N is that of days 1 to N: the fixture's 8 kg of day 0, the state the group
+// was bought in, is eaten on no day of the feeding.
+TEST(SummaryReport, HeadBoughtAndSoldAndTheDaysOfTheIntake) {
+  SimulationRecord& record = (SimulationContext = PricedRecord());
+  for (int d = 61; d <= 200; ++d) record.DailyAnimals(d) = 48;
+  for (int d = 0; d <= 60; ++d) record.DailyAnimals(d) = 50;
+  ResultInputs inputs = BasicInputs();
+  inputs.Check7[0] = 1;
+  SummaryColumns columns;
+  const auto lines = ReportLines(record, inputs, &columns);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines[9], "Animals purchased                    50.00  ");
+  EXPECT_EQ(lines[10], "Animals sold                         47.00  ");
+  EXPECT_DOUBLE_EQ(columns.Column[1].TotalDMI, 8.0 * 120);
+  EXPECT_DOUBLE_EQ(columns.Column[1].FeedConversion, 8.0);
+  EXPECT_DOUBLE_EQ(columns.Column[1].CostItem[2], 8.0 * 0.25 * 120);
+  SimulationContext = SimulationRecord();
+}
+
 TEST(SummaryReport, SalePriceRowsOnBothBases) {
   struct Case {
     int carcassBasis;

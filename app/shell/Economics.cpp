@@ -3,6 +3,7 @@
 // can be found is on day 2.
 #include "app/shell/Economics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/shell/DaySeries.h"
@@ -39,11 +40,14 @@ void EconomicsCalc(const rt::DoubleArray& DailyCW, const rt::DoubleArray& DailyY
                   auto DeadFeedCost, auto DeadYardage, auto DeadFeedInterest, auto Yardage, auto CattleInterest,
                   auto FeedInterest, auto DeathLossCost, auto CarcassWeightDiscount, auto YGDiscount, auto TotalCost,
                   auto GrossSaleValue, auto NetReturn) {
-    // Intake, feed cost and gain to date.
-    CumulativeDMI(0) = DMI(0);
-    CumulativeDMIAll(0) = Animals(0) * DMI(0);
-    CumulativeFeedCost(0) = DMI(0) * DietCost(0);
-    CumulativeFeedCostAll(0) = DMI(0) * DietCost(0) * Animals(0);
+    // Intake, feed cost and gain to date. Day d's intake makes the gain from day d - 1 to d, so
+    // the totals of day N cover days 1 to N, the days the gain and the yardage count. Day 0 is
+    // the state the cattle were bought in: an intake the model gives it (its mean-weight mode
+    // does) is eaten on no day of the feeding.
+    CumulativeDMI(0) = 0;
+    CumulativeDMIAll(0) = 0;
+    CumulativeFeedCost(0) = 0;
+    CumulativeFeedCostAll(0) = 0;
     Gain(0) = 0;
     FeedEfficiency(0) = 0;
     CarcassFeedEfficiency(0) = 0;
@@ -66,6 +70,10 @@ void EconomicsCalc(const rt::DoubleArray& DailyCW, const rt::DoubleArray& DailyY
     // over them, so there is always at least one.
     double soldHead = std::nearbyint(Animals(D) * (1.0 - static_cast<double>(DeathLossPercent) / 100.0));
     if (soldHead <= 0) soldHead = 1;
+    // The head that die are those a day holds beyond the head sold. A day holding fewer (no head
+    // count, a negative death loss) has no dead animals: their costs would be a credit that
+    // raises the net return.
+    const auto deadHead = [&](int32_t s) { return std::max(0.0, Animals(s) - soldHead); };
 
     PurchaseCost = SBW(0) * PurchasePrice;
     const double feedRate = static_cast<double>(FeedInterestRate) / 100.0;
@@ -80,7 +88,7 @@ void EconomicsCalc(const rt::DoubleArray& DailyCW, const rt::DoubleArray& DailyY
       FeedInterest(s) = s * CumulativeFeedCost(s) * feedRate / 730.0;
       DeathLossCost(s) = (DeadFeedCost(s) + PurchaseCost + DeadYardage(s) + DeadFeedInterest(s) + TruckingCost +
                           ProcessingCost + MedicineCost + OtherCost + CattleInterest(s)) *
-                         (Animals(s) - soldHead) / soldHead;
+                         deadHead(s) / soldHead;
 
       const double carcass = SBW(s) * DressingPercent(s) / 100.0;
       const double discountWeight = CarcassBasis ? carcass : SBW(s);

@@ -8,6 +8,10 @@
 // routine fills the outputs in place and allocates nothing. Values are metric: weights in kg,
 // prices per kg of the weight they apply to, discounts per 100 kg.
 //
+// Day d's intake makes the gain from day d - 1 to d: the intake and feed cost to day t are those
+// of days 1 to t, the days its gain, yardage and interest count; day 0, the state the cattle
+// were bought in, adds none. A death loss is never negative.
+//
 // The daily carcass weight and yield grade come first: the DailyCW and DailyYG of the simulation
 // record the caller ran (a run may be given a record other than the program-wide one), filled
 // for the same animal and run. An array shorter than the days raises error 9 to the caller.

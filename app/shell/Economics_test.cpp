@@ -57,6 +57,8 @@ struct Economics {
   }
 };
 
+// Day d's intake makes the gain from day d - 1 to d: the 8 kg the series holds for day 0, the
+// state the cattle were bought in, is eaten on no day of the feeding and counts nowhere.
 TEST(EconomicsCalc, WorkedCaseDayByDay) {
   Economics e;
   e.Run();
@@ -66,27 +68,27 @@ TEST(EconomicsCalc, WorkedCaseDayByDay) {
     std::vector<double> values;  // days 0, 1, 2
   };
   const Expected table[] = {
-      {"cumulative DMI", e.cumDMI, {8, 17, 27}},
-      {"cumulative DMI, all animals", e.cumDMIAll, {80, 170, 270}},
-      {"cumulative feed cost", e.cumCost, {1.6, 3.4, 5.9}},
-      {"cumulative feed cost, all animals", e.cumCostAll, {16, 34, 59}},
+      {"cumulative DMI", e.cumDMI, {0, 9, 19}},
+      {"cumulative DMI, all animals", e.cumDMIAll, {0, 90, 190}},
+      {"cumulative feed cost", e.cumCost, {0, 1.8, 4.3}},
+      {"cumulative feed cost, all animals", e.cumCostAll, {0, 18, 43}},
       {"gain", e.gain, {0, 1.5, 3}},
-      {"feed efficiency", e.fe, {0, 17 / 1.5, 9}},
-      {"carcass feed efficiency", e.cfe, {0, 17, 13.5}},
+      {"feed efficiency", e.fe, {0, 6, 19 / 3.0}},
+      {"carcass feed efficiency", e.cfe, {0, 9, 9.5}},
       {"ADG", e.adg, {0, 1.5, 1.5}},
       {"carcass ADG", e.cadg, {0, 1, 1}},
-      {"dead animal's feed cost", e.deadFeed, {0, 68, 59}},
+      {"dead animal's feed cost", e.deadFeed, {0, 36, 43}},
       {"dead animal's yardage", e.deadYard, {0, 6, 6}},
-      {"dead animal's feed interest", e.deadInterest, {0, 0.00745205479, 0.01293150685}},
+      {"dead animal's feed interest", e.deadInterest, {0, 0.00394520548, 0.00942465753}},
       {"yardage", e.yard, {0, 0.3, 0.6}},
       {"interest on cattle", e.cattleInterest, {0, 0.16438356164, 0.32876712329}},
-      {"interest on feed", e.feedInterest, {0, 0.00037260274, 0.00129315068}},
-      {"death-loss cost", e.deathLossCost, {0, 76.46353729072, 75.48241095890}},
+      {"interest on feed", e.feedInterest, {0, 0.00019726027, 0.00094246575}},
+      {"death-loss cost", e.deathLossCost, {0, 72.90759208524, 73.70424353120}},
       {"carcass-weight discount", e.cwDiscount, {0, 0, 0}},
       {"yield-grade discount", e.ygDiscount, {0, 0, 0}},
-      {"total cost", e.total, {0, 698.32829345510, 700.31247123288}},
+      {"total cost", e.total, {0, 693.17217290715, 696.93395312024}},
       {"gross sale value", e.gross, {0, 633.15, 636.3}},
-      {"net return", e.net, {0, -65.17829345510, -64.01247123288}},
+      {"net return", e.net, {0, -60.02217290715, -60.63395312024}},
   };
   for (const Expected& row : table)
     for (long t = 0; t <= 2; ++t) EXPECT_NEAR(row.series(t), row.values[t], 1e-9) << row.name << ", day " << t;
@@ -106,7 +108,7 @@ TEST(EconomicsCalc, DeathLossAndSoldHead) {
   Economics all;
   all.deathLoss = 100;
   all.Run();
-  const double deadCosts = 68 + 600 + 6 + 0.00745205479452 + 5 + 6 + 2 + 1 + 0.16438356164384;
+  const double deadCosts = 36 + 600 + 6 + 0.00394520547945 + 5 + 6 + 2 + 1 + 0.16438356164384;
   EXPECT_NEAR(all.deathLossCost(1), deadCosts * 9, 1e-9);
 
   // 25 % of 10 head leaves 7.5, which rounds to the even 8 sold head.
@@ -114,6 +116,46 @@ TEST(EconomicsCalc, DeathLossAndSoldHead) {
   quarter.deathLoss = 25;
   quarter.Run();
   EXPECT_NEAR(quarter.deathLossCost(1), deadCosts * 2 / 8, 1e-9);
+}
+
+// The head that die are those a day holds beyond the head sold; their costs are carried by the
+// head sold and never turn into a credit: an empty head count (0), a head count rising between
+// periods or a negative death loss gives no death loss rather than one below 0.
+TEST(EconomicsCalc, DeathLossOfTheHeadCountsAUserGives) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> head;  // days 0, 1, 2
+    float percent;
+    double share1, share2;  // death loss = the dead animal's costs x share, days 1 and 2
+  };
+  const Case cases[] = {
+      {"0 head, 0 %", {0, 0, 0}, 0, 0, 0},
+      {"0 head, 2 %", {0, 0, 0}, 2, 0, 0},
+      {"1 head, 0 %", {1, 1, 1}, 0, 0, 0},
+      {"1 head, 2 %: 0.98 head sold rounds to 1", {1, 1, 1}, 2, 0, 0},
+      {"100 head, 0 %", {100, 100, 100}, 0, 0, 0},
+      {"100 head, 2 %: 98 sold carry 2 dead", {100, 100, 100}, 2, 2.0 / 98, 2.0 / 98},
+      {"50 bought, 48 on the sale day, 2 %: 47 sold", {50, 50, 48}, 2, 3.0 / 47, 1.0 / 47},
+      {"40 head, then 50, 2 %: 49 sold", {40, 40, 50}, 2, 0, 1.0 / 49},
+      {"100 head, -2 %", {100, 100, 100}, -2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Economics e, none;
+    e.animals = none.animals = rt::Array<int32_t>::of(c.head, 0);
+    e.deathLoss = c.percent;
+    none.deathLoss = 0;
+    e.Run();
+    none.Run();
+    const double share[] = {0, c.share1, c.share2};
+    for (long t = 1; t <= 2; ++t) {
+      const double deadCosts =
+          e.deadFeed(t) + 600 + e.deadYard(t) + e.deadInterest(t) + 5 + 6 + 2 + 1 + e.cattleInterest(t);
+      EXPECT_NEAR(e.deathLossCost(t), deadCosts * share[t], 1e-9) << "day " << t;
+      EXPECT_GE(e.deathLossCost(t), 0) << "day " << t;
+      EXPECT_LE(e.net(t), none.net(t)) << "day " << t;
+    }
+  }
 }
 
 TEST(EconomicsCalc, NoEfficiencyWithoutGain) {

@@ -137,12 +137,14 @@ TEST(MaturityDegree, BeginDay10EndDay40) {
   s.Run(100, 400, 0.6, 0.9, false, false);
   EXPECT_DOUBLE_EQ(s.weights(1, 0), 240);
   EXPECT_DOUBLE_EQ(s.weights(0, 0), 360);
+  // Day d's intake makes the gain from day d - 1 to d: the 30 days 11 to 40 make the gain from
+  // day 10 to day 40.
   double sum = 0;
-  for (int d = 10; d <= 40; ++d) sum += 8 + 0.01 * d;
-  EXPECT_DOUBLE_EQ(s.totalDMI, sum);  // 31 days
+  for (int d = 11; d <= 40; ++d) sum += 8 + 0.01 * d;
+  EXPECT_DOUBLE_EQ(s.totalDMI, sum);
   EXPECT_DOUBLE_EQ(s.meanDMI, sum / 30);
-  EXPECT_DOUBLE_EQ(s.totalFFM, 93);
-  EXPECT_DOUBLE_EQ(s.meanFFM, 3.1);
+  EXPECT_DOUBLE_EQ(s.totalFFM, 90);
+  EXPECT_DOUBLE_EQ(s.meanFFM, 3);
   EXPECT_DOUBLE_EQ(s.gain(0), 4);
   EXPECT_DOUBLE_EQ(s.gain(1), 2.4);
   EXPECT_DOUBLE_EQ(s.efficiency(0), sum / 30 / 4);
@@ -152,6 +154,11 @@ TEST(MaturityDegree, BeginDay10EndDay40) {
   Stretch t = Growing(100);
   t.Run(100, 400, 0.6, 0.9, false, true);
   EXPECT_DOUBLE_EQ(t.efficiency(0), 4000 / (sum / 30));
+  // A constant intake is its own mean.
+  Stretch u = Growing(100);
+  for (long d = 0; d <= 100; ++d) u.dmi(d) = 10;
+  u.Run(100, 400, 0.6, 0.9, false, false);
+  EXPECT_DOUBLE_EQ(u.meanDMI, 10);
 }
 
 TEST(MaturityDegree, AWeightAtTheToleranceLimitDoesNotMatch) {
@@ -171,8 +178,9 @@ TEST(MaturityDegree, BeginDegreeReachedOnDayZeroIsFoundOnDayZero) {
   EXPECT_DOUBLE_EQ(s.weights(1, 0), 200);
   EXPECT_DOUBLE_EQ(s.gain(0), 4);  // (360 - 200) / 40
   double sum = 0;
-  for (int d = 0; d <= 40; ++d) sum += 8 + 0.01 * d;
+  for (int d = 1; d <= 40; ++d) sum += 8 + 0.01 * d;
   EXPECT_DOUBLE_EQ(s.totalDMI, sum);
+  EXPECT_DOUBLE_EQ(s.meanDMI, sum / 40);
 }
 
 TEST(MaturityDegree, EndDegreeNeverReached) {
@@ -187,15 +195,15 @@ TEST(MaturityDegree, EndDegreeNeverReached) {
   t.Run(30, 400, 0.6, 0.9, true, false);
   EXPECT_DOUBLE_EQ(t.weights(0, 0), 320);
   EXPECT_DOUBLE_EQ(t.gain(0), 4);
-  EXPECT_DOUBLE_EQ(t.meanFFM, 3 * 21 / 20.0);
+  EXPECT_DOUBLE_EQ(t.meanFFM, 3);
 }
 
 TEST(MaturityDegree, BothDegreesOnTheSameDay) {
   Stretch s = Growing(100);
   // Targets 241 and 242: both within 1 % of the 240 kg of day 10, neither of 236 on day 9.
   s.Run(100, 400, 0.6025, 0.605, false, false);
-  EXPECT_DOUBLE_EQ(s.totalDMI, 8.1);
-  EXPECT_DOUBLE_EQ(s.totalFFM, 3);
+  EXPECT_EQ(s.totalDMI, 0);  // no day lies after the begin day up to the end day
+  EXPECT_EQ(s.totalFFM, 0);
   EXPECT_EQ(s.meanDMI, 0);
   EXPECT_EQ(s.gain(0), 0);
   EXPECT_EQ(s.efficiency(0), 0);

@@ -58,7 +58,9 @@ void FeefEfficiencySameMaturityDegree(const int32_t& DayCount, const double& Fin
   }
   const int32_t beginDay = day[1], endDay = day[0];
 
-  for (int32_t d = beginDay; d <= endDay; ++d) {
+  // Day d's intake makes the gain from day d - 1 to d: the stretch's intake and maintenance are
+  // those of the days after the begin day up to the end day, the days its gain is counted over.
+  for (int32_t d = beginDay + 1; d <= endDay; ++d) {
     TotalDMIBetween += DayDMI(d);
     TotalFFMBetween += DayFFM(d);
   }

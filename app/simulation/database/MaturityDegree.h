@@ -14,7 +14,8 @@ namespace ruvx {
 // shrunk and carcass weight in columns 0 and 1 of its row. Day 0 counts as found like any other
 // day, and the search always compares against the targets. Unless both days are found or
 // ComputeOutsideRange is set, every result is 0. A day not found is the last day (end) or day 0
-// (begin). The sums cover both days; means and gains divide by the number of days between them.
+// (begin). The sums, means and gains cover the days after the begin day up to the end day, the
+// days whose intake makes the gain between the two weights.
 // TolerancePercent outside (0, 100) means 1 %, and receives the fraction used (single precision).
 // An index beyond a series, and a mean weight of 0 in the Kleiber ratio, raise to the caller.
 void FeefEfficiencySameMaturityDegree(const int32_t& DayCount, const double& FinalSBW, const rt::DoubleArray& DaySBW,

@@ -310,7 +310,8 @@ TEST(WholeFeeding, ProjectionRecordOfAMetricAnimal) {
   double total = 0, feedCost = 0, wholeFFM = 0;
   for (int d = 0; d <= 500; ++d) {
     const double dmi = 0.02 * (288 + 1.2 * d);
-    if (d <= r) total += dmi, feedCost += dmi * (d < 30 ? 0.25 : d < 90 ? 0.28 : 0.30);
+    // Day d's intake makes the gain from day d - 1 to d: the record's days are 1 to r.
+    if (d >= 1 && d <= r) total += dmi, feedCost += dmi * (d < 30 ? 0.25 : d < 90 ? 0.28 : 0.30);
     wholeFFM += 0.4 * dmi;
   }
   const double end = 288 + 1.2 * r, gain = end - 288;
@@ -390,9 +391,10 @@ TEST(WholeFeeding, MaturityDegreeFieldsWhenAsked) {
   ASSERT_TRUE(h.Run());
   auto rs = h.open().openRecordSet("SELECT * FROM Projection");
   auto f = [&rs](const char* name) { return rs.field(name).toDouble(); };
-  // 0.7 and 0.9 of 550 kg within 1 %: 381.6 kg on day 78 and 490.8 kg on day 169.
+  // 0.7 and 0.9 of 550 kg within 1 %: 381.6 kg on day 78 and 490.8 kg on day 169; the intake of
+  // days 79 to 169 makes the gain between them.
   double sum = 0;
-  for (int d = 78; d <= 169; ++d) sum += 0.02 * (288 + 1.2 * d);
+  for (int d = 79; d <= 169; ++d) sum += 0.02 * (288 + 1.2 * d);
   EXPECT_NEAR(f("SRu StartBW"), 381.6, 1e-9);
   EXPECT_NEAR(f("SRu EndBW"), 490.8, 1e-9);
   EXPECT_NEAR(f("SRu Body ADG"), 1.2, 1e-9);

@@ -85,13 +85,15 @@ bool EndPointsMissing(const SimulationRecord& ctx, const int asked[5]) {
 std::string ForceMissingEndPoints(SimulationRecord& ctx, const int asked[5], bool minus30, bool plus30) {
   static const char* const kNames[] = {"USDA Select grade", "USDA low Choice grade", "User-input Yield Grade",
                                        "User-input Background lot", "User-input Live BW"};
+  // The day SimulationDays lies after the last period; the periods cover up to the day before,
+  // and that is the day the end points are set to and the notice names.
+  const int32_t lastFedDay = rt::SubL(ctx.SimulationDays, 1);
   std::string notice = "The following growth period(s) was(were) not enought to meet the requirement and "
                        "was(were) set to " +
-                       rt::Str(ctx.SimulationDays) + " days\r\n";
+                       rt::Str(lastFedDay) + " days\r\n";
   for (int k = 1; k <= 5; ++k) {
     if (ctx.EndPointDay(k) < 1 && asked[k - 1] == 1) {
-      // The day SimulationDays lies after the last period; the periods cover up to the day before.
-      ctx.EndPointDay(k) = rt::SubL(ctx.SimulationDays, 1);
+      ctx.EndPointDay(k) = lastFedDay;
       if (k <= 2) {
         if (minus30) ctx.EndPointDay(k + 5) = rt::SubL(ctx.EndPointDay(k), 30);
         if (plus30) ctx.EndPointDay(k + 7) = rt::AddL(ctx.EndPointDay(k), 30);

@@ -85,8 +85,9 @@ TEST(MissingEndPoints, ForcedToTheLastCoveredDayWithANotice) {
   const int asked[5] = {1, 1, 0, 1, 2};
   EXPECT_TRUE(ruvx::EndPointsMissing(r, asked));
   const std::string notice = ruvx::ForceMissingEndPoints(r, asked, true, true);
+  // The notice names the day the end points are set to, the last day the periods cover.
   EXPECT_EQ(notice,
-            "The following growth period(s) was(were) not enought to meet the requirement and was(were) set to  101 "
+            "The following growth period(s) was(were) not enought to meet the requirement and was(were) set to  100 "
             "days\r\n\r\nUSDA low Choice grade\r\nUser-input Background lot");
   EXPECT_EQ(r.EndPointDay(1), 50);
   EXPECT_EQ(r.EndPointDay(2), 100);

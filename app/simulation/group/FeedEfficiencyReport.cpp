@@ -56,9 +56,12 @@ std::vector<std::string> FeedEfficiencyReportLines(const SimulationRecord& ctx, 
   lines.push_back("                 -*-*- ADJUSTED FEED EFFICIENCY REPORT -*-*-              " + stamp);
   lines.push_back("");
 
+  // A band's days follow the day its lower threshold is reached, up to the day its upper one
+  // is: day d's intake makes the gain from day d - 1 to d, so the band's intake is that of the
+  // days its gain is counted over.
   double dmiSum[7] = {}, costSum[7] = {};
   for (int l = 6; l >= 2; --l) {
-    for (int32_t d = band[l].reachDay; d <= band[l - 1].reachDay; ++d) {
+    for (int32_t d = band[l].reachDay + 1; d <= band[l - 1].reachDay; ++d) {
       dmiSum[l] += ctx.DailyDMI(d);
       // The feed cost of a day: its intake at its diet's price per kg of dry matter.
       costSum[l] += ctx.DailyDMI(d) * ctx.DailyDietCost(d);

@@ -40,15 +40,16 @@ SimulationRecord SteadyGroup(int32_t lowChoiceDay) {
 
 TEST(FeedEfficiencyReport, RowsBetweenMaturityDegreesExactly) {
   const auto lines = ruvx::FeedEfficiencyReportLines(SteadyGroup(30), true, Settings(), kStamp);
-  // 50 % is met on day 0, so that band opens on day 1 at the day-1 weight; a band of n days sums
-  // n + 1 daily values. The cost is that of the intake: 8 kg at 0.20 $/kg a day.
+  // 50 % is met on day 0, so that band opens on day 1 at the day-1 weight. A band from day a to
+  // day b counts the intake of days a + 1 to b, the days its gain is made on. The cost is that of
+  // the intake: 8 kg at 0.20 $/kg a day.
   const std::vector<std::string> expected = {
       kTitle, "", kEquals, kHead1, kHead2, kHead3, kHeadKg, kHyphens,
-      " 50-60%    5   9.60   310.00    360.00   10.00  0.96   186.00    216.00    6.00  1.60  1.92",
-      " 60-70%    6   9.33   360.00    420.00   10.00  0.93   216.00    252.00    6.00  1.56  1.87",
-      " 70-80%    6   9.33   420.00    480.00   10.00  0.93   252.00    288.00    6.00  1.56  1.87",
-      " 80-90%    6   9.33   480.00    540.00   10.00  0.93   288.00    324.00    6.00  1.56  1.87",
-      "90-100%    6   9.33   540.00    600.00   10.00  0.93   324.00    360.00    6.00  1.56  1.87",
+      " 50-60%    5   8.00   310.00    360.00   10.00  0.80   186.00    216.00    6.00  1.33  1.60",
+      " 60-70%    6   8.00   360.00    420.00   10.00  0.80   216.00    252.00    6.00  1.33  1.60",
+      " 70-80%    6   8.00   420.00    480.00   10.00  0.80   252.00    288.00    6.00  1.33  1.60",
+      " 80-90%    6   8.00   480.00    540.00   10.00  0.80   288.00    324.00    6.00  1.33  1.60",
+      "90-100%    6   8.00   540.00    600.00   10.00  0.80   324.00    360.00    6.00  1.33  1.60",
       kHyphens,
       "Predicted kg at 50, 60, 70, 80, 90, 100% are: 300.0, 360.0, 420.0,  480.0,  540.0,  600.0",
       "", "\f"};
@@ -75,9 +76,9 @@ TEST(FeedEfficiencyReport, BandsNotReachedByTheLastEndPointAreLeftOut) {
 TEST(FeedEfficiencyReport, EnglishUnitsConvertWeightsAndIntakeOnly) {
   const auto lines = ruvx::FeedEfficiencyReportLines(SteadyGroup(30), false, Settings(), kStamp);
   EXPECT_EQ(lines[6], "Degree       (lb/d)   (lb)       (lb)   (lb/d)  F/G    (lb)       (lb)   (lb/d)        $/d");
-  // 9.6 kg/d = 21.16 lb/d; 310 kg = 683.42 lb; FC and the cost a day as in metric.
+  // 8 kg/d = 17.64 lb/d; 310 kg = 683.42 lb; FC and the cost a day as in metric.
   EXPECT_EQ(lines[8],
-            " 50-60%    5  21.16   683.42    793.65   22.05  0.96   410.05    476.19   13.23  1.60  1.92");
+            " 50-60%    5  17.64   683.42    793.65   22.05  0.80   410.05    476.19   13.23  1.33  1.60");
   EXPECT_EQ(lines[14].substr(0, 45), "Predicted lb at 50, 60, 70, 80, 90, 100% are:");
 }
 

@@ -1,5 +1,6 @@
 #include "app/simulation/group/GroupSimulation.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QString>
@@ -43,6 +44,20 @@ void RepeatDay(SimulationRecord& ctx, long from, long to) {
 }
 
 }  // namespace
+
+std::string HeadCountRefusal(const GroupPeriods& periods, int32_t periodCount) {
+  const long last = std::min<long>(periodCount, std::min(periods.Days.ubound(), periods.Animals.ubound()));
+  for (long p = 1; p <= last; ++p) {
+    // Period 1 holds day 0, the head bought, whatever its length; a later period of no days
+    // feeds no one.
+    if (periods.Animals(p) >= 1 || (p > 1 && periods.Days(p) < 1)) continue;
+    const std::string count = periods.Animals(p) == 0 ? "empty or 0" : std::to_string(periods.Animals(p));
+    return "The number of animals of growth period " + std::to_string(p) + " is " + count +
+           " (column \"Animals\" of the period grid).\r\nThe economics of the summary report need at least one "
+           "animal in every period.";
+  }
+  return {};
+}
 
 std::string GroupRunInputs::Cell(int field) const {
   const auto it = Cells.find(field);
@@ -97,6 +112,20 @@ bool GroupSimulation::LoadInputs() {
   auto perKg = [&](const std::string& t) { return metric ? ToDouble(t) : UnitConv(ToDouble(t), kKilogramsToPounds, s); };
 
   Step([&] { window_.ReadPeriods(Periods); });
+
+  // The summary report's economics spread the dead animals' costs over the head sold and show
+  // the head bought: a period fed to no animal has no head to spread them over. They are
+  // computed for the end points ticked.
+  const bool economicsAsked = in_.Check6[5] != 0 && std::count(std::begin(in_.Check7), std::end(in_.Check7), 1) > 0;
+  if (economicsAsked) {
+    int32_t count = 0;
+    Step([&] { count = rt::CLng(ZeroPrefixed(in_.Cell(5))); });
+    const std::string refusal = HeadCountRefusal(Periods, count);
+    if (!refusal.empty()) {
+      Notice(refusal, ui::Icon::Critical);
+      EndRun();
+    }
+  }
 
   environment_ = EnvironmentInUse(in_.Check9, in_.Check10, in_.Check12, in_.Check13, in_.Check25);
   const bool envOn = environment_.used;

@@ -66,6 +66,11 @@ struct GroupRunWindow {
       ShowReportTab;
 };
 
+// The words refusing a run whose economics have no head to count: the first of periods 1 to
+// `periodCount` with fewer than one animal (period 1 always, a later one when it has days),
+// named with its box. Empty when every such period has a head count.
+std::string HeadCountRefusal(const GroupPeriods& periods, int32_t periodCount);
+
 // The date box's text as a date serial; raises 13 when it names no date.
 double DateFromText(const std::string& text);
 

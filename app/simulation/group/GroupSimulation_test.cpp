@@ -346,6 +346,58 @@ GroupRunInputs NothingAsked() {
   return in;
 }
 
+// The summary report's economics need a head count: a period without animals (a new window's
+// empty grid, a cell left out) is refused in words naming the period and its box, before
+// anything changes. Without the summary report's economics the run needs none.
+TEST(GroupRun, RefusesAPeriodWithoutAnimalsWhenTheEconomicsAreAsked) {
+  const QString box = " (column \"Animals\" of the period grid).\r\nThe economics of the summary report need at "
+                      "least one animal in every period.";
+  struct Case {
+    const char* what;
+    std::vector<int32_t> days, animals;
+    int summary;
+    bool endPoints;
+    QString refusal;  // empty: the run goes on
+  };
+  const Case cases[] = {
+      {"period 1 empty", {0, 100, 80}, {0, 0, 118}, 1, true,
+       "The number of animals of growth period 1 is empty or 0" + box},
+      {"period 2 empty", {0, 100, 80}, {0, 120, 0}, 1, true,
+       "The number of animals of growth period 2 is empty or 0" + box},
+      {"period 2 below 0", {0, 100, 80}, {0, 120, -3}, 2, true,
+       "The number of animals of growth period 2 is -3" + box},
+      {"period 1 of no days holds the head bought", {0, 0, 80}, {0, 0, 118}, 1, true,
+       "The number of animals of growth period 1 is empty or 0" + box},
+      {"a later period of no days feeds no one", {0, 100, 0}, {0, 120, 0}, 1, true, ""},
+      {"no summary report", {0, 100, 80}, {0, 0, 0}, 0, true, ""},
+      {"no end point to compute", {0, 100, 80}, {0, 0, 0}, 1, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::PromptScript script;
+    script.answer(ui::Answer::No);  // a question whether to go on with periods too short ends the run
+    FakeWindow fake;
+    fake.periods.Days = rt::Array<int32_t>::of(c.days, 0);
+    fake.periods.Animals = rt::Array<int32_t>::of(c.animals, 0);
+    GroupRunInputs in = c.endPoints ? SteerInputs() : NothingAsked();
+    in.Check28 = 0;
+    in.Check6[5] = c.summary;
+    SimulationContext.SimulationDays = 7;
+    const bool ran = GroupSimulation(in, fake.w, SimulationContext).Run();
+    const std::vector<QString> asked = script.messages();
+    if (c.refusal.isEmpty()) {
+      for (const QString& m : asked) EXPECT_FALSE(m.startsWith("The number of animals")) << m.toStdString();
+      EXPECT_NE(fake.calls.size(), 1u);
+      continue;
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(asked, std::vector<QString>{c.refusal});
+    EXPECT_EQ(script.asked()[0].message.icon, ui::Icon::Critical);
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"ReadPeriods"});
+    EXPECT_EQ(SimulationContext.SimulationDays, 7);
+  }
+}
+
 TEST(GroupRun, ErrorsAskAbortRetryOrIgnore) {
   const QString headline =
       "There was an error in the calculation\r\n   Code:  11\r\n   Description: Division by zero\r\n   Source: GridSource";
