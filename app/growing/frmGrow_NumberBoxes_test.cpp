@@ -226,6 +226,7 @@ TEST_F(NumberBoxes, AnEmptyBoxStaysEmptyThroughTheUnitSwitches) {
     script.choose(path);
     w->SaveAs->click();
   };
+  w->FG1->SetTextMatrix(2, 3, "");  // a period's BCS not given
   saveAs(before);
   w->Unit[1]->setChecked(true);
   EXPECT_EQ(w->InputCell(8)->text(), "");
