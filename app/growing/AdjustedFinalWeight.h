@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/growing/NumberRule.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Error.h"
 
@@ -85,6 +86,9 @@ struct AFSBWOptions {
   // Asked before each step: the user's Cancel ends the computation as a cancelled statement does.
   std::function<bool()> cancelPressed;
 };
+
+// Text8, the factor that multiplies every cAFSBW: a number above 0; empty, no factor.
+inline constexpr NumberRule kAFSBWFactorRule = kAboveZero;
 
 inline constexpr char kNoAFSBWMethodMessage[] = "You have to select a method to compute AFSBW";
 // What the computation stores, as a commit that fails names it.

@@ -16,6 +16,22 @@ namespace ruvx {
 // A key that names more than one row.
 inline constexpr int kKeyHeldTwice = 3022;
 
+// The fields by which a row names a row of another table by the record number the database gave
+// it: a row of `table` whose `field` holds a number names the row of `named` whose `key` holds
+// it. The table windows keep every such number naming a row that is there.
+struct RecordReference {
+  const char* table;
+  const char* field;
+  const char* named;
+  const char* key;
+};
+inline constexpr RecordReference kRecordReferences[] = {
+    {"Pen", "OwnerRecord", "Owner", "OwnerRecord"},       {"Animal", "OwnerRecord", "Owner", "OwnerRecord"},
+    {"Diet", "PenRecord", "Pen", "PenRecord"},             {"Feed", "DietRecord", "Diet", "DietRecord"},
+    {"Period", "AnimalRecord", "Animal", "AnimalRecord"}, {"Projection", "AnimalRecord", "Animal", "AnimalRecord"},
+    {"Projection", "OwnerRecord", "Owner", "OwnerRecord"},
+};
+
 // Raises kKeyHeldTwice when a key names more than one row, in words that name each such key (the
 // first few) and its rows and say what to do; a table or field the database lacks is not looked
 // at (the operation says so where it needs it). Reads only.

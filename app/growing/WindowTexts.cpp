@@ -12,8 +12,8 @@ QString DocumentCaption(const QString& path) {
   return head + QString::fromStdString(ShortenPath(path.toStdString(), kLongest)) + ")";
 }
 
-QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text) {
-  return name + " on the " + tabs + " tab holds \"" + text + "\", which is not a number.";
+QString BoxRefusedMessage(const QString& name, const QString& tabs, const std::string& fault) {
+  return name + " on the " + tabs + " tab " + QString::fromStdString(fault);
 }
 
 QString SettingsLinesRefused(const std::vector<std::pair<int, std::string>>& lines) {

@@ -63,9 +63,9 @@ inline constexpr char kFixedDMINotice[] =
     "This option requires that Observed DMI be entered for each animal in the Period table";
 inline constexpr char kConvergenceErrorNotice[] = "Convergence error value lower than 0.01 kg/d is not recommended";
 inline constexpr char kNotAvailable[] = "Not available";
-// Calculate's word on a box that holds no number: `name` is the box's caption in quotes (a
-// period-grid cell adds its period), `tabs` the tabs it stands on.
-QString NotANumberMessage(const QString& name, const QString& tabs, const QString& text);
+// A command's word on a box it cannot read (NumberFault gives `fault`): `name` is the box's
+// caption in quotes (a period-grid cell adds its period), `tabs` the tabs it stands on.
+QString BoxRefusedMessage(const QString& name, const QString& tabs, const std::string& fault);
 
 // Save refused for a value the document cannot hold: "The document was not saved: " + `what`
 // (the box by its caption and tabs, or the file name it is) + " holds \"" + text + "\"", then

@@ -19,6 +19,7 @@
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/DocumentFile.h"
 #include "app/growing/EnvironmentFile.h"
+#include "app/growing/NumberRule.h"
 #include "platform/runtime/Array.h"
 #include "platform/runtime/Variant.h"
 #include "platform/ui/WaitCursor.h"
@@ -521,11 +522,14 @@ class frmGrow : public QWidget {
   // Appends the adjusted feed-efficiency report of the last run to the report box.
   void FeedEfficiencyReportBeef();
   ui::BusyPointer GroupRunPointer;  // the hourglass the group run sets and takes back
-  // Calculate's look at the number boxes it reads (frmGrow_NumberBoxes.cpp): the first enabled
-  // box, or period-grid cell, whose text is no number is shown and named in a message, and the
-  // result is false; empty boxes pass.
+  // A command's look at the number boxes and cells it reads (frmGrow_NumberBoxes.cpp), one rule
+  // for all (NumberRule): the first box, period-grid cell or environment-grid cell that holds
+  // no number, a number outside what its meaning allows, or nothing where the command needs a
+  // value, is shown and named in a message, and the result is false.
   bool GroupRunBoxesHoldNumbers();
   bool DatabaseRunBoxesHoldNumbers();
+  bool AFSBWFactorHoldsNumber();      // Compute AFSBW
+  bool AllocationBoxesHoldNumbers();  // Results
   // The caption that names InputCell(field) in a message, and the tabs a control stands on
   // ("Group Management > Inputs").
   QString InputCaption(int field) const;
@@ -558,8 +562,14 @@ class frmGrow : public QWidget {
   struct NamedBox {
     QLineEdit* box;
     QString caption;
+    NumberRule rule = kAnyNumber;
   };
+  // A disabled box is passed over (the command does not read it in the chosen options), unless
+  // its rule asks for a value.
   bool BoxesHoldNumbers(const std::vector<NamedBox>& boxes, bool periodGrid);
+  // The environment grid's cells, read by a run that uses the monthly environment: by the rule
+  // of the environment file (EnvironmentCellFault), the first that cannot be used is shown.
+  bool EnvironmentGridHoldsNumbers(int check9, int check10, int check12, int check13);
   // Brings the tab pages holding `control` to the front.
   void ShowTabsOf(QWidget* control);
 

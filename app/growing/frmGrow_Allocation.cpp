@@ -123,6 +123,7 @@ void frmGrow::ShowAllocationResults() {
                ui::Icon::Critical);
     return;
   }
+  if (!AllocationBoxesHoldNumbers()) return;
   // Steps 0 to 2: the allocation, pending messages, the "Compact DB" button. A failure asks
   // whether to abort, repeat the step or go on with the next one. A failed allocation keeps
   // the pens it allocated before the failure; Retry runs it whole again, which applies nothing

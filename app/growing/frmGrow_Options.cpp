@@ -174,6 +174,8 @@ void frmGrow::Command20_Click() {
 }
 
 void frmGrow::Command21_Click() {
+  // The factor is read as Calculate reads it: one that is no number is not passed over.
+  if (!AFSBWFactorHoldsNumber()) return;
   if (!NamesCarriedWhole({InputCell(kDatabaseBox)->text()})) return;
   AFSBWOptions options = AFSBWOptionsOfWindow();
   options.appendLog = [this](const std::string& text) { CalculationLog().Append(QString::fromStdString(text)); };

@@ -115,7 +115,13 @@ void frmGrow::SwitchUnits(int index) {
     for (size_t k = 0; k < sources.size(); ++k) {
       const FieldConversion& f = InputFieldConversions()[k];
       const Source& source = sources[k];
-      double value = ToDouble(source.text);
+      // An empty box is a value not given, and a text no value: neither becomes a figure, as
+      // the environment grid's cells do not. The box keeps its text through every switch.
+      double value = 0;
+      if (!ReadNumber(source.text, value)) {
+        ConvertedBoxes.erase(f.field);
+        continue;
+      }
       if (source.metric != toMetric)
         value = KeptConversion(value, UnitConv(value, toMetric ? f.toMetric : f.toEnglish));
       ShowBoxValue(f.field, value, source.text, source.metric);

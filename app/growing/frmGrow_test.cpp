@@ -415,7 +415,7 @@ TEST_F(GrowWindow, SwitchingUnitsConvertsBoxesAndPeriodsInPlace) {
   EXPECT_EQ(w->LabelCell(14)->text(), "CW (Min - Max, lb)");
   EXPECT_EQ(w->LabelCell(15)->text(), "BW (Min - Max, lb)");
   EXPECT_EQ(w->InputCell(1)->text(), "661.38");
-  EXPECT_EQ(w->InputCell(2)->text(), "0.00");  // an empty box becomes 0.00
+  EXPECT_EQ(w->InputCell(2)->text(), "");  // an empty box is a value not given: it stays empty
   EXPECT_EQ(w->InputCell(3)->text(), "595.24");
   EXPECT_EQ(w->InputCell(10)->text(), "51.18");
   EXPECT_EQ(w->InputCell(22)->text(), "0.68");  // $1.50/kg in $/lb

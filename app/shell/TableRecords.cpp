@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "app/growing/DatabaseHelpers.h"
+#include "app/growing/DatabaseKeys.h"
 #include "app/results/ResultText.h"
 #include "app/shell/Helpers.h"
 #include "app/shell/OperationLimits.h"
@@ -95,6 +97,41 @@ std::optional<rt::Variant> TypedValue(const std::string& text, db::FieldType typ
   }
 }
 
+// The column of `fields` named `name`, ignoring letter case; -1 for none.
+int ColumnOf(const std::vector<std::string>& fields, const std::string& name) {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (SameFieldName(fields[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+// The column of the record number the database gives the rows of `table`: its one key, a whole
+// number, which is the row's own number; -1 when the table has no such key.
+int GivenKeyColumn(db::Database& database, const std::string& table, const std::vector<std::string>& fields) {
+  int keys = 0;
+  std::string name;
+  for (db::RecordSet info = database.openRecordSet("SELECT name, type, pk FROM pragma_table_xinfo(?)", {table});
+       !info.eof(); info.moveNext()) {
+    if (!(info.field(2).toDouble() > 0)) continue;
+    ++keys;
+    name = rt::UpperCase(info.field(1).toText()) == "INTEGER" ? info.field(0).toText() : std::string();
+  }
+  return keys == 1 && !name.empty() ? ColumnOf(fields, name) : -1;
+}
+
+bool HasField(db::Database& database, const std::string& table, const std::string& field) {
+  return database.tableExists(table) && ColumnOf(database.fieldNames(table), field) >= 0;
+}
+
+double RowsWith(db::Database& database, const std::string& table, const std::string& field, const rt::Variant& value) {
+  return database.openRecordSet("SELECT Count(*) FROM " + Quoted(table) + " WHERE " + Quoted(field) + " = ?", {value})
+      .field(0)
+      .toDouble();
+}
+
+// The engine's own numbers for a row that others name, and for a name of a row that is not there.
+constexpr int kRowNamedElsewhere = 3200;
+constexpr int kNamedRowMissing = 3201;
+
 }  // namespace
 
 // Why the rows shown are only the first of the table, when the user cancelled their reading.
@@ -115,6 +152,15 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource,
     rt::Raise(db::kItemNotFound, db::kErrorSource, "The table '" + source.table + "' changed while it was read.");
   std::vector<db::FieldType> types;
   for (int i = 1; i < rs.fieldCount(); ++i) types.push_back(rs.fieldType(i));
+  const int givenKey = GivenKeyColumn(database, source.table, fields);
+  std::vector<Reference> names, namedBy;
+  for (const RecordReference& r : kRecordReferences) {
+    if (SameFieldName(r.table, source.table) && ColumnOf(fields, r.field) >= 0 && HasField(database, r.named, r.key))
+      names.push_back({ColumnOf(fields, r.field), r.named, r.key});
+    if (SameFieldName(r.named, source.table) && givenKey >= 0 && SameFieldName(fields[givenKey], r.key) &&
+        HasField(database, r.table, r.field))
+      namedBy.push_back({givenKey, r.table, r.field});
+  }
   std::vector<Record> records;
   std::string partial;
   try {
@@ -148,6 +194,9 @@ void TableRecords::Load(db::Database& database, const std::string& recordSource,
   table_ = source.table;
   fields_ = std::move(fields);
   types_ = std::move(types);
+  givenKey_ = givenKey;
+  names_ = std::move(names);
+  namedBy_ = std::move(namedBy);
   records_ = std::move(records);
   deleted_.clear();
   partialReason_ = std::move(partial);
@@ -167,6 +216,7 @@ void TableRecords::UpdateBatch(const CancelCheck& cancelPressed) {
   db::Database& database = *database_;
   // All the edits or none: a Cancel rolls back what was written before it.
   db::Transaction transaction(database, db::Transaction::Unwind::RollBack, "the edits of " + table_);
+  CheckReferences(database, cancelPressed);
   // A record another program deleted meanwhile, or one the table's own rules pass over, would
   // take an edit with it without a word.
   auto once = [this](int64_t changed) {
@@ -206,6 +256,34 @@ void TableRecords::UpdateBatch(const CancelCheck& cancelPressed) {
   }
   transaction.commit();
   Load(database, recordSource_, cancelPressed);
+}
+
+void TableRecords::CheckReferences(db::Database& database, const CancelCheck& cancelPressed) const {
+  for (double rowid : deleted_) {
+    StopIfCancelled(cancelPressed);
+    for (const Reference& by : namedBy_) {
+      const double rows = RowsWith(database, by.table, by.field, rowid);
+      if (rows == 0) continue;
+      rt::Raise(kRowNamedElsewhere, db::kErrorSource,
+                "Nothing was written: the record " + fields_[by.column] + " " + rt::NumberText(rowid) + " of " +
+                    table_ + " is named by " + rt::NumberText(rows) + (rows == 1 ? " row" : " rows") + " of " +
+                    by.table + " (their field " + by.field + "), which would name no record once it is deleted. " +
+                    "Delete or change those rows first; the changes stay pending.");
+    }
+  }
+  for (const Record& record : records_) {
+    if (names_.empty()) break;
+    StopIfCancelled(cancelPressed);
+    for (const Reference& names : names_) {
+      const rt::Variant& value = record.values[names.column];
+      if (!record.changed[names.column] || value.isEmpty() || RowsWith(database, names.table, names.field, value) > 0)
+        continue;
+      rt::Raise(kNamedRowMissing, db::kErrorSource,
+                "Nothing was written: a record of " + table_ + " holds " + value.toText() + " in its field " +
+                    fields_[names.column] + ", and the table " + names.table + " holds no record " + names.field +
+                    " " + value.toText() + ". Type the number of a record it holds; the changes stay pending.");
+    }
+  }
 }
 
 void TableRecords::AddNew() {
@@ -258,6 +336,7 @@ QVariant TableRecords::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags TableRecords::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
+  if (index.column() == givenKey_) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
@@ -267,6 +346,11 @@ bool TableRecords::setData(const QModelIndex& index, const QVariant& value, int 
   // An editor closed without a change (the grid opens one on every cell it enters) changes
   // nothing, and starts no record on the new-record row.
   if (text == data(index, Qt::EditRole).toString()) return true;
+  if (index.column() == givenKey_) {
+    emit ValueRefused("The field " + QString::fromStdString(fields_[index.column()]) +
+                      " holds the record number the database gives the record: it is not typed over.");
+    return false;
+  }
   // The column's type decides how the text is kept; an empty cell is no value.
   rt::Variant kept;
   if (!text.isEmpty()) {

@@ -13,6 +13,12 @@
 // their values take, above all) ends the reading there, and the rows read before are kept as
 // the partial records of the table, the reason said by PartialReason().
 //
+// The record number the database gives a row (the table's whole-number key, which is its row
+// number) is shown and never typed over: a row that names it (a weighing its animal) would name
+// nothing afterwards. For the same reason Update refuses in words, writing nothing, a number typed
+// into a field that names another table's row (kRecordReferences) when that table holds no such
+// row, and the deletion of a row that rows of another table name.
+//
 // The record source is the viewer's query of one table, "SELECT * FROM <table>" with an
 // optional "ORDER BY" of column names, or the table's name alone; the table must exist in the
 // database. The table name and columns reach SQL only as quoted names that the database itself
@@ -72,6 +78,16 @@ class TableRecords : public QAbstractTableModel {
   void ValueRefused(const QString& message);
 
  private:
+  // A field of this table naming another table's row, or another table's field naming a row
+  // of this one: the table and the field on the other side.
+  struct Reference {
+    int column = -1;  // the field of this table
+    std::string table, field;
+  };
+  // Raises, in words, when a record to be written names a row that is not there, or a record to
+  // be deleted is named by rows of another table.
+  void CheckReferences(db::Database& database, const CancelCheck& cancelPressed) const;
+
   struct Record {
     std::optional<double> rowid;  // none: a new record
     std::vector<rt::Variant> values;
@@ -83,6 +99,8 @@ class TableRecords : public QAbstractTableModel {
   std::string table_;
   std::vector<std::string> fields_;
   std::vector<db::FieldType> types_;
+  int givenKey_ = -1;  // the column of the record number the database gives, if any
+  std::vector<Reference> names_, namedBy_;
   std::vector<Record> records_;
   std::vector<double> deleted_;
   std::string partialReason_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -650,3 +651,117 @@ TEST(frmDatabase, TheRowsKeptStopAtTheMemoryTheirValuesTake) {
 }
 
 }  // namespace
+
+// The record number the database gives a row is not typed over in any table window: the column
+// takes no editor, a value set into it is refused in words, and Update writes nothing of it.
+TEST(frmDatabase, TheRecordNumberTheDatabaseGivesIsNotTypedOver) {
+  ui::QtTestApp();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("SampleFeedlot.mdb").toStdString();
+  ASSERT_TRUE(QFile::copy(RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb", QString::fromStdString(path)));
+  const std::vector<std::string> before = Rows(path, "Animal", "*");
+  for (const char* table : {"Owner", "Pen", "Animal", "Diet", "Feed", "Period", "Marbling"}) {
+    SCOPED_TRACE(table);
+    const std::string key = std::string(table) == "Marbling" ? "MrbRecord" : std::string(table) + "Record";
+    const std::vector<std::string> rows = Rows(path, table, "*");
+    ui::PromptScript script;
+    frmDatabase* viewer = frmDatabase::Open(nullptr, QString("Table name: ") + table, path,
+                                            "SELECT * FROM " + std::string(table) + " ORDER BY " + key, "");
+    ruvx::TableRecords& records = *viewer->Records();
+    ASSERT_GT(records.RecordCount(), 0);
+    ASSERT_EQ(records.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), key);
+    for (const int row : {0, records.NewRecordRow()}) {
+      EXPECT_FALSE(records.flags(records.index(row, 0)) & Qt::ItemIsEditable) << row;
+      EXPECT_FALSE(records.setData(records.index(row, 0), "100", Qt::EditRole)) << row;
+    }
+    EXPECT_TRUE(records.flags(records.index(0, 1)) & Qt::ItemIsEditable);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script.messages(),
+              std::vector<QString>(2, "The field " + QString::fromStdString(key) +
+                                          " holds the record number the database gives the record: it is not typed "
+                                          "over."));
+    EXPECT_FALSE(records.HasPendingChanges());
+    viewer->cmdUpdate->click();
+    EXPECT_EQ(Rows(path, table, "*"), rows);
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(Rows(path, "Animal", "*"), before);
+}
+
+// No edit of a table window leaves a row naming a record that is not there: a number typed into
+// a field that names another table's record must name one it holds, and a record that rows of
+// another table name is not deleted. Update refuses in words, writes nothing, and the changes
+// stay pending; named rightly, they are written.
+TEST(frmDatabase, NoEditLeavesARowNamingARecordThatIsNotThere) {
+  ui::QtTestApp();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("SampleFeedlot.mdb").toStdString();
+  ASSERT_TRUE(QFile::copy(RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb", QString::fromStdString(path)));
+  const char* kept = "Nothing was written: ";
+  const struct {
+    const char* table;
+    const char* field;  // typed into the first record; none: the first record deleted
+    const char* typed;
+    QString refused;
+    const char* rightly;  // a value that names a record, written
+  } cases[] = {
+      {"Animal", nullptr, nullptr,
+       QString(kept) + "the record AnimalRecord 1 of Animal is named by 3 rows of Period (their field AnimalRecord), "
+                       "which would name no record once it is deleted. Delete or change those rows first; the changes "
+                       "stay pending.",
+       nullptr},
+      {"Period", "AnimalRecord", "100",
+       QString(kept) + "a record of Period holds 100 in its field AnimalRecord, and the table Animal holds no record "
+                       "AnimalRecord 100. Type the number of a record it holds; the changes stay pending.",
+       "2"},
+      {"Diet", "PenRecord", "9",
+       QString(kept) + "a record of Diet holds 9 in its field PenRecord, and the table Pen holds no record "
+                       "PenRecord 9. Type the number of a record it holds; the changes stay pending.",
+       "3"},
+      {"Feed", "DietRecord", "99", "", nullptr},
+      {"Pen", "OwnerRecord", "7", "", nullptr},
+      {"Owner", nullptr, nullptr, "", nullptr},
+      {"Pen", nullptr, nullptr, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + (c.field ? c.field : "deleted"));
+    const std::vector<std::string> rows = Rows(path, c.table, "*");
+    ui::PromptScript script;
+    frmDatabase* viewer = frmDatabase::Open(nullptr, QString("Table name: ") + c.table, path,
+                                            "SELECT * FROM " + std::string(c.table), "");
+    ruvx::TableRecords& records = *viewer->Records();
+    int column = -1;
+    for (int i = 0; c.field && i < records.columnCount(); ++i)
+      if (records.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() == c.field) column = i;
+    if (c.field) {
+      ASSERT_GE(column, 0);
+      ASSERT_TRUE(records.setData(records.index(0, column), c.typed, Qt::EditRole));
+    } else {
+      viewer->grdDataGrid->setCurrentIndex(records.index(0, 1));
+      viewer->cmdDelete->click();
+    }
+    viewer->cmdUpdate->click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    if (!c.refused.isEmpty()) {
+      EXPECT_EQ(script.messages()[0], c.refused);
+    }
+    EXPECT_TRUE(script.messages()[0].startsWith(kept)) << script.messages()[0].toStdString();
+    EXPECT_TRUE(records.HasPendingChanges());
+    EXPECT_EQ(Rows(path, c.table, "*"), rows);
+    if (c.rightly) {
+      ASSERT_TRUE(records.setData(records.index(0, column), c.rightly, Qt::EditRole));
+      viewer->cmdUpdate->click();
+      EXPECT_EQ(script.messages().size(), 1u);
+      EXPECT_FALSE(records.HasPendingChanges());
+      EXPECT_EQ(db::Database::Open(path)
+                    .openRecordSet(std::string("SELECT ") + c.field + " FROM " + c.table + " ORDER BY rowid")
+                    .field(0)
+                    .toText(),
+                c.rightly);
+    }
+    script.answer(ui::Answer::No);  // the pending changes dropped at the close
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}

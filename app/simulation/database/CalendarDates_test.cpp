@@ -31,9 +31,9 @@ void Arrange(DatabaseRunHarness& h, const Mode& mode) {
             "FROM Diet WHERE PenRecord = 1");
   h.execute("UPDATE Animal SET PenID = 40 WHERE AnimalRecord = 1");
   h.execute("UPDATE Animal SET FinalBW = 540 WHERE FinalBW IS NULL");
-  // N-2 eats as the others do, so that each animal reaches its end point: the log holds only
-  // what the dates give it.
-  h.execute("UPDATE Animal SET Other = 0 WHERE AnimalRecord = 2");
+  // N-2 finishes at a weight it reaches, so that each animal reaches its end point: the log holds
+  // only what the dates give it.
+  h.execute("UPDATE Animal SET FinalBW = 480 WHERE AnimalRecord = 2");
   h.in.Option1 = mode.option1;
   h.in.Check8 = mode.check8;
 }

@@ -48,6 +48,8 @@ constexpr const char* kPeriodResultFields[] = {
     "OtherCost", "FreightSaleCost", "YardageCost", "IntAnimal", "IntFeed", "TotalCost", "CarcassDisc", "YGDisc",
     "grosssale", "NetReturn", "FeedCostperGain", "TotalCostperGain", "BrkEven", "SaleBrkEven", "PurchaseBrkEven",
     "pPercentDMI", "cTotalDMI", "pPercentFeedCost", "cFeedCost"};
+// The end points of "Project to which end point?", by `Option11`.
+constexpr const char* kEndPointNames[] = {"Select", "low Choice", "YG", "Bkgnd d", "Live BW"};
 constexpr char kNAnimalsQuery[] =
     "SELECT MAX(Animals) AS NAnimals FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ?";
 
@@ -167,12 +169,6 @@ double DatabaseSimulation::TextNumber(const std::string& box) {
   return it->second;
 }
 
-double DatabaseSimulation::BoxNumber(const std::string& box) {
-  auto it = boxNumbers_.find(&box);
-  if (it == boxNumbers_.end()) it = boxNumbers_.emplace(&box, rt::Variant(box).toDouble()).first;
-  return it->second;
-}
-
 QueryRows DatabaseSimulation::ReadStored(const std::string& name, const db::Params& params,
                                          const std::vector<std::string>* fields) {
   auto it = storedQueries_.find(name);
@@ -210,6 +206,26 @@ bool DatabaseSimulation::CheckOptions() {
   if (in_.Check18 == 1 && (beginDegree_ >= endDegree_ || endDegree_ > 1 || beginDegree_ > 1 || endDegree_ < 0 ||
                            beginDegree_ < 0)) {
     Notice(kMaturityRangeMessage, ui::Icon::Critical);
+    return false;
+  }
+  // The values the run's loops cannot do without, by the rules the window checks them by: an
+  // empty intake would feed every animal nothing, an empty end point end every projection on
+  // its second day, and a search without a tolerance or with a limit beyond its bound would not
+  // do what its option says.
+  std::vector<std::pair<std::string, std::string>> faults;  // what, and its fault
+  if (in_.Option1 == 0) {
+    faults.emplace_back("\"Relative DMI, %\"", NumberFault(in_.Text4, kRelativeIntakeRule));
+    const int chosen = in_.Option11;
+    if (chosen >= 2 && chosen <= 4)
+      faults.emplace_back(std::string("the value of the end point \"") + kEndPointNames[chosen] + "\"",
+                          NumberFault(in_.Cell(chosen + 4), EndPointValueRule(chosen)));
+  } else if (in_.Option2 == 1) {
+    faults.emplace_back("\"Error, kg/d\"", NumberFault(in_.Text1, kSearchToleranceRule));
+    faults.emplace_back("\"Max iterations\"", NumberFault(in_.Text2, kSearchStepsRule));
+  }
+  for (const auto& [what, fault] : faults) {
+    if (fault.empty()) continue;
+    Notice("The calculation cannot start: " + what + " " + fault, ui::Icon::Critical);
     return false;
   }
   return true;
@@ -451,13 +467,12 @@ void DatabaseSimulation::Finish() {
 }
 
 std::string DatabaseSimulation::EndPointWords() const {
-  static const char* const kEndPoints[] = {"Select", "low Choice", "YG", "Bkgnd d", "Live BW"};
   const int index = RecordEndPoint() == 5 ? 4 : RecordEndPoint() - 1;
-  std::string words = std::string("the end point \"") + kEndPoints[index] + "\"";
+  std::string words = std::string("the end point \"") + kEndPointNames[index] + "\"";
+  // A value end point holds its value: the run does not start without it (CheckOptions).
   if (index >= 2) {
-    const std::string box = in_.Cell(6 + index - 2);
-    words += box.empty() ? " (its box is empty)" : " of " + box + (index == 3 ? " days" : "");
-    if (index == 4 && !box.empty()) words += in_.MetricUnits ? " kg" : " lb";
+    words += " of " + in_.Cell(6 + index - 2) + (index == 3 ? " days" : "");
+    if (index == 4) words += in_.MetricUnits ? " kg" : " lb";
   }
   return words;
 }
@@ -506,24 +521,32 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
   const QueryRows& rows = animals_;
   if (window_.SetProgress)
     window_.SetProgress(static_cast<float>((animal + 1) / (penAnimalCount_ > 0 ? penAnimalCount_ : 1)));
+  // A value of the animal's record that cannot be read is asked about once: after Ignore nothing
+  // of the animal is read or run further, so that no value of another animal, nor a weight of 0,
+  // stands in for it and fails again in a later step.
+  bool whole = true;
+  auto read = [&](auto&& operation) {
+    if (whole && !Step(operation)) whole = false;
+  };
 
   bool metric = false;
-  Step([&] { metric = YesNoOrNo(rows.value(animal, "Metric")); });
-  Step([&] {
+  read([&] { metric = YesNoOrNo(rows.value(animal, "Metric")); });
+  read([&] {
     const rt::Variant& iBW = rows.value(animal, "iBW");
     const double weight = metric ? NumberOf(iBW) : UnitConv(iBW, kPoundsToKilograms, s);
     ctx.InitialSBW = ConvertToShrunkBW(weight, 0, YesNoOf(rows.value(animal, "IsiBWShrunk")), false, s);
   });
-  Step([&] {
+  read([&] {
     animal_.InitialEBF = in_.Check30 == 1 ? 0.0 : CheckOn(rows.row(animal), "iEBFo", 0.0).toDouble();
   });
 
   bool nullWeight = false;
-  Step([&] {
+  read([&] {
     const rt::Variant& afsbw = rows.value(animal, "cAFSBW");
     nullWeight = afsbw.isEmpty();
     if (!nullWeight) ctx.CurrentAFSBW = metric ? afsbw.toDouble() : UnitConv(afsbw, kPoundsToKilograms, s);
   });
+  if (!whole) return PassOverUnreadAnimal(animal);
   if (nullWeight) {
     if (!nullAFSBWNoticeShown_) {
       Notice(kNullAFSBWNotice, ui::Icon::Information);
@@ -542,24 +565,24 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
     const double v = CellNumber(field);
     return metricWindow ? v : UnitConv(v, kKilogramsToPounds, s);
   };
-  Step([&] { ctx.MinCarcassWeight = windowWeight(3); });
-  Step([&] { ctx.MaxCarcassWeight = windowWeight(4); });
-  Step([&] {
+  read([&] { ctx.MinCarcassWeight = windowWeight(3); });
+  read([&] { ctx.MaxCarcassWeight = windowWeight(4); });
+  read([&] {
     ctx.UnderweightDiscount = discounts_.CarcassWeight ? windowPrice(31) : 0.0;
     ctx.OverweightDiscount = discounts_.CarcassWeight ? windowPrice(32) : 0.0;
   });
-  Step([&] {
+  read([&] {
     ctx.LowerYGDiscount = discounts_.YieldGrade ? windowPrice(35) : 0.0;
     ctx.GreaterYGDiscount = discounts_.YieldGrade ? windowPrice(34) : 0.0;
   });
-  Step([&] {
+  read([&] {
     const rt::Variant price = IsItNull(rows.value(animal, "Purchase"), 0.0);
     double p = metric ? price.toDouble() : UnitConv(price, kKilogramsToPounds, s);
     if (p > 10) p = p / 100;  // a price typed in cents
     if (p == 0) p = windowPrice(22);
     ctx.PurchasePrice = p;
   });
-  Step([&] {
+  read([&] {
     const rt::Variant price = IsItNull(rows.value(animal, "SalePrice"), 0.0);
     double p = metric ? price.toDouble() : UnitConv(price, kKilogramsToPounds, s);
     if (p == 0) {
@@ -569,30 +592,30 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
     }
     animal_.SalePricePerKg = p;
   });
-  Step([&] {
+  read([&] {
     ctx.DesiredYG = CellNumber(6);
     ctx.DesiredSaleSBW = windowWeight(8);
     ctx.MinDesiredYG = animal_.MinDesiredYG = CellNumber(56);
     ctx.MaxDesiredYG = animal_.MaxDesiredYG = CellNumber(55);
   });
-  Step([&] {
+  read([&] {
     const rt::Variant& age = rows.value(animal, "Age");
     animal_.AgeMonths = !age.isEmpty() && age.toDouble() > 0 ? age.toDouble() : CellNumber(48);
   });
-  Step([&] {
+  read([&] {
     animal_.IsBeef = YesNoOf(rows.value(animal, "Beef"));
     animal_.IsDairy = !animal_.IsBeef;
   });
-  Step([&] { animal_.ImplantDMIFactor = YesNoOf(rows.value(animal, "Implants")) ? s(6) : s(7); });
-  Step([&] { animal_.HolsteinDMIFactor = YesNoOf(rows.value(animal, "Holstein")) ? s(8) : s(9); });
-  Step([&] {
+  read([&] { animal_.ImplantDMIFactor = YesNoOf(rows.value(animal, "Implants")) ? s(6) : s(7); });
+  read([&] { animal_.HolsteinDMIFactor = YesNoOf(rows.value(animal, "Holstein")) ? s(8) : s(9); });
+  read([&] {
     const rt::Variant& sex = rows.value(animal, "Sex");
     if (sex.isEmpty()) rt::Raise(kInvalidUseOfNull);
     const std::string text = sex.toText();
     animal_.IsBull = !text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == 'B';
   });
   ctx.BiasAdjustInitialEBF = in_.Check6[2] == 1;
-  Step([&] {
+  read([&] {
     animal_.VetMedCost = IsItNull(rows.value(animal, "VetMed"), 0.0).toDouble();
     animal_.OtherCosts = IsItNull(rows.value(animal, "Other"), 0.0).toDouble();
     ctx.SaleCost = IsItNull(rows.value(animal, "FreightSale"), 0.0).toDouble();
@@ -603,8 +626,21 @@ bool DatabaseSimulation::ReadAnimalInputs(long animal) {
   ctx.FeedInterestRate = static_cast<float>(CellNumber(26));
   ctx.YardageCharge = CellNumber(27);
   ctx.DeathLossPercent = static_cast<float>(CellNumber(29));
-  Step([&] { ctx.DeathLossDays = rt::CLng(CellNumber(33)); });
-  return true;
+  read([&] { ctx.DeathLossDays = rt::CLng(CellNumber(33)); });
+  return whole || PassOverUnreadAnimal(animal);
+}
+
+bool DatabaseSimulation::PassOverUnreadAnimal(long animal) {
+  rt::Variant record;
+  try {
+    record = animals_.value(animal, "AnimalRecord");
+  } catch (const rt::Error&) {
+    // Named by its place in the pen instead.
+  }
+  const std::string name = record.isNumber() ? rt::Str(record.toDouble())
+                                             : " " + std::to_string(animal + 1) + " of pen" + rt::Str(currentPenID_);
+  RunLog += "Animal: " + name + "\r\n. Not calculated: a value of its record cannot be read\r\n";
+  return false;
 }
 
 void DatabaseSimulation::ReadAnimalIdentity(long animal) {

@@ -21,6 +21,7 @@
 
 #include "app/growing/AdjustedFinalWeight.h"
 #include "app/growing/EnvironmentFile.h"
+#include "app/growing/NumberRule.h"
 #include "app/growing/PeriodWeighing.h"
 #include "app/shell/Economics.h"
 #include "app/simulation/CalculationStep.h"
@@ -42,6 +43,27 @@ struct SimulationRecord;
 // longer (an animal started in the year 100, a diet of a million days) is asked about before its
 // days are laid out, so that no animal's dates take the program's memory or hold it for long.
 inline constexpr int32_t kMostRunDays = 3653;
+
+// The most runs of the growth model each method of the intake search makes ("Max iterations").
+// A period's search then takes at most 2 x 1000 + 3 runs, each step interpolating through the
+// latest kSearchPairs runs alone: a few seconds for the longest run an animal may have, and the
+// user's Cancel is asked between the runs.
+inline constexpr int kMostSearchSteps = 1000;
+inline constexpr long kSearchPairs = 32;
+
+// The rules of the boxes whose values the run cannot do without (NumberRule): the window checks
+// them with every other box before a run starts, and the run once more before it writes
+// anything. The relative intake of the whole-feeding projection ("Relative DMI, %"); the search's
+// tolerance ("Error, kg/d") and limit ("Max iterations"); the value of the end point the
+// projection is made to (YG, Bkgnd d or Live BW, `Option11` 2 to 4).
+inline constexpr NumberRule kRelativeIntakeRule{true, 0.0, true, std::nullopt, false};
+inline constexpr NumberRule kSearchToleranceRule{true, 0.0, false, std::nullopt, false};
+inline constexpr NumberRule kSearchStepsRule{true, 0.0, false, static_cast<double>(kMostSearchSteps), true};
+inline constexpr NumberRule EndPointValueRule(int option11) {
+  // A yield grade; days or a weight above 0.
+  return option11 == 2 ? NumberRule{true, std::nullopt, false, std::nullopt, false}
+                       : NumberRule{true, 0.0, true, std::nullopt, false};
+}
 
 // What the run reads of its window. Check boxes hold 0 clear, 1 ticked, 2 greyed (only 1 counts
 // as ticked); an option group holds the index of its selected button, -1 when none is. The
@@ -169,6 +191,8 @@ class DatabaseSimulation {
 
   // The animal.
   bool ReadAnimalInputs(long animal);
+  // Logs that the animal is not calculated, a value of its record having been ignored; false.
+  bool PassOverUnreadAnimal(long animal);
   void ReadAnimalIdentity(long animal);
   void OpenPeriods();
   void ReadPenAnimalCount();
@@ -262,9 +286,6 @@ class DatabaseSimulation {
   // A box of the window read as a number (ToDouble), the same for every animal: read once.
   double CellNumber(int field);
   double TextNumber(const std::string& box);
-  // A box's text read as a number; text that is no number is a type mismatch (13), raised
-  // every time the box is read.
-  double BoxNumber(const std::string& box);
   // False when a run of the model failed: the period has no results of its own.
   bool ConvergeIntake(int32_t lastDay, long period);
   // The period's run by mean body weight, from the diets' own relative intake; false when the
@@ -296,6 +317,10 @@ class DatabaseSimulation {
     std::function<double()> feedEfficiency;  // empty: none written
     double growthConstant = 0;
     std::function<double()> feedCost;
+    // The mean feed for maintenance, the gain of the Kleiber ratio and the break-even day, all of
+    // the record's own days.
+    std::function<double()> meanFFM, kleiberADG;
+    int32_t breakEvenDay = 0;
   };
   void AddFatFigures(Fields& fields, int32_t day);
   void AddRunFigures(Fields& fields, int32_t day, bool metric, const Intake& intake);
@@ -340,7 +365,7 @@ class DatabaseSimulation {
   std::optional<db::Transaction> penTransaction_;
   std::string unstoredFromPen_;  // the first pen whose records it holds
   std::map<int, double> cellNumbers_;
-  std::map<const std::string*, double> textNumbers_, boxNumbers_;
+  std::map<const std::string*, double> textNumbers_;
   QueryRows pens_, animals_, periods_, diets_;
   // The Period record of a weighing whose query row lacks a field (PeriodValue), and its row.
   QueryRows periodRecord_;
@@ -358,6 +383,7 @@ class DatabaseSimulation {
   long recordsWritten_ = 0;
   std::vector<std::string> noEndPoint_;  // the animals without a record for want of an end point
   bool desiredDaysUnreadable_ = false;
+  bool splineTold_ = false;  // the notice that the weighings fix the periods' gains
   std::vector<std::string> toldLines_;  // the notice at the end of the run
   long toldUntold_ = 0;                 // its lines beyond the most it names
   double beginDegree_ = 0, endDegree_ = 0;
@@ -371,7 +397,6 @@ class DatabaseSimulation {
   } animal_;
 
   // One run of the model.
-  float rdmiOverride_ = 0;
   double ionophoreDMIFactor_ = 0, ionophoreNEmFactor_ = 0;
   rt::DoubleArray dailyDate_;
   long currentDiet_ = 0;  // the diet row in force on the run's last day

@@ -24,8 +24,8 @@ using ui::Answer;
 TEST(DatabaseRun, WholeFeedingGivesOneProjectionPerAnimalThatReachesItsEndPoint) {
   DatabaseRunHarness h;
   ASSERT_TRUE(h.Run());
-  // N-2's relative intake is its Other, 0.95 read as 9.5 %: it never reaches low Choice. N-3 has
-  // no adjusted final weight and is passed over with one notice.
+  // N-2's adjusted final weight of 1080 kg lies beyond its 500 days at 1.2 kg/d: it never reaches
+  // low Choice. N-3 has no adjusted final weight and is passed over with one notice.
   auto db = h.open();
   std::vector<std::pair<long, long>> records;
   for (auto rs = db.openRecordSet("SELECT AnimalRecord, DOF FROM Projection ORDER BY ProjectionRecord"); !rs.eof();
@@ -287,7 +287,7 @@ TEST(DatabaseRun, CancelWithinAnAnimalIsAskedBetweenItsRuns) {
     h.in.Option1 = c.option1;
     h.in.Check8 = c.check8;
     h.in.Option2 = 1;
-    h.in.Text1 = "-1";
+    h.in.Text1 = "0";
     h.in.Text2 = "100";
     h.in.Option3 = 4;
     h.model.BeforeRun = [&h](long call) { h.model.GainAtFullIntake = 1.25 + 1e-4 * call; };

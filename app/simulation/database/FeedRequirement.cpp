@@ -26,11 +26,27 @@ namespace {
 
 constexpr char kSwitchedToSpline[] = ". Could not converge DMI to a given ADG: switched to cubic spline automatically";
 constexpr char kConvergenceFailed[] = ". Could not converge DMI to a given ADG: convergence failed";
+constexpr char kSplineFixesTheGain[] =
+    "With \"Interpolate BW data using cubic spline method?\" ticked, the weighings fix the gain of each period they "
+    "drive, whatever the animal eats: the intake of such a period is computed by mean body weight on its observed "
+    "gain, and the run's log names the periods.";
 // The most lines the notice at the end of a run names; the log names them all.
 constexpr size_t kMostToldLines = 20;
 
 std::string Kilograms(double kg) { return rt::Format(kg, "0.0") + " kg"; }
+
 std::string Gain(double kg) { return rt::Format(kg, "0.0000") + " kg/d"; }
+
+// The search's history of (intake, gain) pairs cut to its latest kSearchPairs.
+void KeepLatestPairs(rt::DoubleArray& rdmi, rt::DoubleArray& adg) {
+  const long count = rdmi.ubound() + 1;
+  if (count <= kSearchPairs) return;
+  for (rt::DoubleArray* history : {&rdmi, &adg}) {
+    auto& pairs = history->elements();
+    pairs.erase(pairs.begin(), pairs.begin() + (count - kSearchPairs));
+    history->redimPreserve(0, kSearchPairs - 1);
+  }
+}
 
 }  // namespace
 
@@ -321,10 +337,10 @@ bool DatabaseSimulation::RunByMeanBodyWeight(int32_t lastDay, const rt::DoubleAr
 
 // The model's runs of one period: the first with the diets' relative intake, then, when asked,
 // one common relative intake moved by the interpolation step until the predicted gain is within
-// the tolerance of the observed one. An observed loss, which no intake of the search can give,
-// and a gain the search does not reach are computed as the mean-body-weight mode computes them:
-// the period's figures then follow what was observed, with the intake its gain needs, and the
-// user is told which periods those are.
+// the tolerance of the observed one. An observed loss, which no intake of the search can give, a
+// gain the search does not reach, and a gain the weighings' spline fixes whatever the intake, are
+// computed as the mean-body-weight mode computes them: the period's figures then follow what was
+// observed, with the intake its gain needs, and the user is told which periods those are.
 bool DatabaseSimulation::ConvergeIntake(int32_t lastDay, long period) {
   using namespace growth;
   periodByMeanBodyWeight_ = meanBodyWeight_;
@@ -343,26 +359,34 @@ bool DatabaseSimulation::ConvergeIntake(int32_t lastDay, long period) {
                        ", which no intake of the search can give";
     LogEntry(". " + PeriodName(period) + ": " + byMeanBodyWeight + "; computed by mean body weight");
   }
-  const bool search = converging && observedADG_ > 0 && !in_.Text1.empty() && !in_.Text2.empty();
+  // Along the cubic spline of the weighings a run gains what was observed whatever it eats: its
+  // intake is the diets' own, which the search would take for the requirement at once.
+  const bool fixedBySpline = converging && observedADG_ > 0 && observedWeights_;
+  if (fixedBySpline) {
+    LogEntry(". " + PeriodName(period) + ": its weighings fix its gain along the cubic spline; computed by mean body "
+             "weight");
+    if (!splineTold_) Tell(kSplineFixesTheGain);
+    splineTold_ = true;
+  }
+  // The window refused a tolerance or a limit the search cannot use (CheckOptions).
+  const bool search = converging && observedADG_ > 0 && !observedWeights_;
   if (search) {
     rt::DoubleArray rdmiHistory(0, 0), adgHistory(0, 0);
     if (window_.ShowSearchPicture) window_.ShowSearchPicture(2);
     int32_t method = in_.Option3 >= 0 && in_.Option3 <= 3 ? in_.Option3 + 1 : kInterpolateSecant;
+    const double tolerance = TextNumber(in_.Text1), maximum = TextNumber(in_.Text2);
     double trial = 100;
     int32_t count = 0;
     for (;;) {
       EndIfCancelled();
-      double tolerance = 0, maximum = 0;
-      bool converged = false;
-      Step([&] {
-        tolerance = BoxNumber(in_.Text1);
-        converged = std::fabs(observedADG_ - adg_) <= tolerance;
-      });
-      if (converged) break;
-      Step([&] { maximum = BoxNumber(in_.Text2); });
+      if (std::fabs(observedADG_ - adg_) <= tolerance) break;
       const bool exceeded = count > maximum;
       bool stepped = false;
       Step([&] { stepped = InterpolateValue(trial, adg_, observedADG_, trial, rdmiHistory, adgHistory, method); });
+      // Each step interpolates through the latest pairs alone: a step through all the pairs of a
+      // long search would cost more with every run, and a polynomial through them all would
+      // swing far between them.
+      KeepLatestPairs(rdmiHistory, adgHistory);
       if (!stepped || exceeded) {
         if (method == kInterpolateCubicSpline) {
           byMeanBodyWeight = "the search for the intake did not reach the observed gain of " + Gain(observedADG_) +
@@ -385,7 +409,9 @@ bool DatabaseSimulation::ConvergeIntake(int32_t lastDay, long period) {
           dataIn_(InRow::RDMI, d) = trial;
         }
       });
-      // The model appends to its warnings of the period's earlier runs.
+      // Each run's own warnings: the model appends to what MSG holds, and a search that logged
+      // the period's earlier warnings again with every run would grow its log by all of them.
+      msg_.clear();
       if (!CallModel()) return false;
       if (!msg_.empty()) LogEntry(msg_);
       Step([&] {
@@ -394,9 +420,10 @@ bool DatabaseSimulation::ConvergeIntake(int32_t lastDay, long period) {
       });
     }
   }
-  if (!byMeanBodyWeight.empty()) {
+  if (!byMeanBodyWeight.empty())
     Tell("Animal " + animalID_ + ", " + PeriodName(period) + ": " + byMeanBodyWeight +
          "; its figures are computed by mean body weight.");
+  if (!byMeanBodyWeight.empty() || fixedBySpline) {
     if (!RunByMeanBodyWeight(lastDay, dietsRelativeDMI)) return false;
   }
   Step([&] {
@@ -429,6 +456,10 @@ void DatabaseSimulation::WritePeriod(long period, double growthConstant, bool me
     };
   intake.growthConstant = growthConstant;
   intake.feedCost = [&] { return periodByMeanBodyWeight_ ? totalFeedCost_ : economics_.CumulativeFeedCost(n); };
+  // The period's run ends on its record's day: the run's own means are the record's.
+  intake.meanFFM = [&] { return meanFFM_; };
+  intake.kleiberADG = [&] { return adg_; };
+  intake.breakEvenDay = economics_.BreakEvenDay;
   AddRunFigures(fields, n, metric, intake);
   Step([&] { UpdateRecord("Period", "PeriodRecord", key, fields); });
 }

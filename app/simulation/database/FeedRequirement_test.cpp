@@ -59,19 +59,14 @@ TEST(FeedRequirement, RunsOfTheSearch) {
       // The first run, at the diets' intake, is within the tolerance.
       {"tolerance wider than the gap", "1", "100", 0, 1.25, 1, "", nullptr, 100},
       {"gap equal to the tolerance", "0.25", "100", 0, 1.25, 1, "", nullptr, 100},
-      // One proportional step meets the line exactly: 120 %.
+      // One proportional step meets the line exactly: 120 %, also within a tolerance of 0.
       {"one step", "0.01", "100", 0, 1.25, 2, "", nullptr, 120},
-      // Never converged: the steps repeat the same gain until the library fails on the equal
-      // gains, once with Lagrange and once with the cubic spline that replaces it. The period is
-      // then run by mean body weight at the diets' own intake, on the observed gain.
-      {"negative tolerance", "-1", "100", 0, 1.25, 7, kSwitched + kFailed, "1.5000", 100},
-      {"cubic spline chosen", "-1", "100", 3, 1.25, 4, kFailed, "1.5000", 100},
-      // A limit of 0: one run of the chosen method (at 120 %), one of the cubic spline (its
-      // restart at 100 %), then the run by mean body weight.
-      {"limit 0", "-1", "0", 0, 1.25, 4, kSwitched + kFailed, "1.2500", 100},
-      {"negative limit", "-1", "-1", 0, 1.25, 3, kSwitched + kFailed, "1.2500", 100},
-      // No gain at all: the proportional step divides by 0, twice.
+      {"tolerance 0", "0", "100", 0, 1.25, 2, "", nullptr, 120},
+      // No gain at all: the proportional step divides by 0, once with Lagrange and once with the
+      // cubic spline that replaces it. The period is then run by mean body weight at the diets'
+      // own intake, on the observed gain.
       {"no gain", "0.01", "100", 0, 0, 3, kSwitched + kFailed, "0.0000", 100},
+      {"no gain, cubic spline chosen", "0.01", "100", 3, 0, 2, kFailed, "0.0000", 100},
   };
   for (const auto& c : cases) {
     DatabaseRunHarness h;
@@ -117,20 +112,85 @@ TEST(FeedRequirement, RunsOfTheSearch) {
 }
 
 TEST(FeedRequirement, TheBoundOfASearch) {
-  // A model whose gain drifts a little from run to run never repeats a gain, so no step fails:
-  // each method runs into the limit L, and a period costs 2 L + 3 runs of the search and the run
-  // by mean body weight.
-  for (const char* limit : {"3", "10", "100"}) {
+  // A model whose gain drifts a little from run to run never meets the observed gain exactly, so
+  // a search within a tolerance of 0 runs each method into the limit L: a period costs 2 L + 3
+  // runs of the search and the run by mean body weight (L + 3 when the cubic spline is the chosen
+  // method, which has no other to fall back on), and no more. Up to the largest limit, each step
+  // interpolates through the latest runs alone, so that a step of the longest search costs no
+  // more than one of the first.
+  for (const int option3 : {0, 1, 2, 3, 4}) {
+    for (const char* limit : {"0", "3", "100", "1000"}) {
+      SCOPED_TRACE(std::string("method ") + std::to_string(option3) + ", limit " + limit);
+      DatabaseRunHarness h;
+      OnePeriod(h);
+      h.in.Text1 = "0";
+      h.in.Text2 = limit;
+      h.in.Option3 = option3;
+      h.model.BeforeRun = [&h](long call) { h.model.GainAtFullIntake = 1.25 + 1e-4 * call; };
+      h.model.MeanBodyWeightMode = true;
+      ASSERT_TRUE(h.Run());
+      const long runs = option3 == 3 ? std::stol(limit) + 3 : 2 * std::stol(limit) + 4;
+      // The barycentric form may fail a step before the limit, and fall back the sooner.
+      if (option3 == 1)
+        EXPECT_LE(h.modelRuns, runs);
+      else
+        EXPECT_EQ(h.modelRuns, runs);
+      EXPECT_EQ(h.runLog, option3 == 3 ? kFailed : kSwitched + kFailed);
+      EXPECT_NEAR(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 1").toDouble(), 1.5, 1e-12);
+    }
+  }
+}
+
+// A tolerance or a limit the search cannot use, and the values without which the projection
+// cannot run, are refused in words before anything is computed or written: not a number, outside
+// what the box takes, or empty. A tolerance of 0 and the limits 0 and 1000 are what they say.
+TEST(FeedRequirement, BoxesTheRunCannotDoWithoutAreRefusedBeforeAnythingIsWritten) {
+  const std::string start = "The calculation cannot start: ";
+  const struct {
+    int option1;
+    const char* box;
+    const char* text;
+    std::string refused;  // empty: the run goes ahead
+  } cases[] = {
+      {1, "Text1", "", start + "\"Error, kg/d\" is empty, and the calculation needs its value."},
+      {1, "Text1", "abc", start + "\"Error, kg/d\" holds \"abc\", which is not a number."},
+      {1, "Text1", "1,05", start + "\"Error, kg/d\" holds \"1,05\", which is not a number."},
+      {1, "Text1", "-0.01", start + "\"Error, kg/d\" holds \"-0.01\"; it takes a number of at least 0."},
+      {1, "Text1", "0", ""},
+      {1, "Text2", "", start + "\"Max iterations\" is empty, and the calculation needs its value."},
+      {1, "Text2", "-1", start + "\"Max iterations\" holds \"-1\"; it takes a whole number from 0 to 1000."},
+      {1, "Text2", "2.5", start + "\"Max iterations\" holds \"2.5\"; it takes a whole number from 0 to 1000."},
+      {1, "Text2", "3000", start + "\"Max iterations\" holds \"3000\"; it takes a whole number from 0 to 1000."},
+      {1, "Text2", "1000", ""},
+      {0, "Text4", "", start + "\"Relative DMI, %\" is empty, and the calculation needs its value."},
+      {0, "Text4", "0", start + "\"Relative DMI, %\" holds \"0\"; it takes a number above 0."},
+      {0, "6", "", start + "the value of the end point \"YG\" is empty, and the calculation needs its value."},
+      {0, "7", "", start + "the value of the end point \"Bkgnd d\" is empty, and the calculation needs its value."},
+      {0, "7", "-5", start + "the value of the end point \"Bkgnd d\" holds \"-5\"; it takes a number above 0."},
+      {0, "8", "", start + "the value of the end point \"Live BW\" is empty, and the calculation needs its value."},
+      {0, "8", "abc", start + "the value of the end point \"Live BW\" holds \"abc\", which is not a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.text + "\"");
     DatabaseRunHarness h;
     OnePeriod(h);
-    h.in.Text1 = "-1";
-    h.in.Text2 = limit;
-    h.in.Option3 = 4;  // the straight line through the last two runs
-    h.model.BeforeRun = [&h](long call) { h.model.GainAtFullIntake = 1.25 + 1e-4 * call; };
-    h.model.MeanBodyWeightMode = true;
-    ASSERT_TRUE(h.Run());
-    EXPECT_EQ(h.modelRuns, 2 * std::stol(limit) + 4) << limit;
-    EXPECT_EQ(h.runLog, kSwitched + kFailed) << limit;
+    h.in.Option1 = c.option1;
+    if (std::string(c.box) == "Text1") h.in.Text1 = c.text;
+    else if (std::string(c.box) == "Text2") h.in.Text2 = c.text;
+    else if (std::string(c.box) == "Text4") h.in.Text4 = c.text;
+    else {
+      h.in.Option11 = std::stoi(c.box) - 4;
+      h.in.Cells[std::stoi(c.box)] = c.text;
+    }
+    h.execute("UPDATE Period SET pDMI = 7");
+    EXPECT_EQ(h.Run(), c.refused.empty());
+    if (c.refused.empty()) continue;
+    EXPECT_EQ(h.prompts.messages(), std::vector<QString>{QString::fromStdString(c.refused)});
+    EXPECT_EQ(h.prompts.last().message.icon, ui::Icon::Critical);
+    EXPECT_EQ(h.modelRuns, 0);
+    // Nothing computed or written: not even the adjusted final weights.
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Animal WHERE cAFSBW IS NOT NULL"), 0);
+    EXPECT_EQ(h.count("SELECT Count(*) FROM Period WHERE pDMI <> 7"), 0);
   }
 }
 
@@ -176,10 +236,7 @@ TEST(FeedRequirement, NoSearch) {
     const char* name;
     int option2;
     const char *text1, *text2, *perBW;
-  } cases[] = {{"by mean body weight", 0, "0.01", "100", "378"},
-               {"no tolerance", 1, "", "100", "378"},
-               {"no limit", 1, "0.01", "", "378"},
-               {"no observed gain", 1, "0.01", "100", "NULL"}};
+  } cases[] = {{"by mean body weight", 0, "0.01", "100", "378"}, {"no observed gain", 1, "0.01", "100", "NULL"}};
   for (const auto& c : cases) {
     DatabaseRunHarness h;
     OnePeriod(h);
@@ -196,12 +253,21 @@ TEST(FeedRequirement, NoSearch) {
   }
 }
 
-TEST(FeedRequirement, WarningsOfEarlierRunsComeAgain) {
+// Each run of a search logs its own warnings once: a warning of the first run is not logged
+// again with every later run, which over a long search would grow the log by all of them.
+TEST(FeedRequirement, EachRunOfASearchLogsItsOwnWarnings) {
   DatabaseRunHarness h;
   OnePeriod(h).in.Text1 = "0.01";
   h.model.BeforeRun = [&h](long call) { h.model.Warning = call == 1 ? ". A warning" : ""; };
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.runLog, "Animal:  1\r\n. A warning\r\nAnimal:  1\r\n. A warning\r\n");
+  EXPECT_EQ(h.runLog, "Animal:  1\r\n. A warning\r\n");
+  // Every run warning: one entry a run.
+  DatabaseRunHarness every;
+  OnePeriod(every).in.Text1 = "0.01";
+  every.model.Warning = ". A warning";
+  ASSERT_TRUE(every.Run());
+  EXPECT_EQ(every.modelRuns, 2);
+  EXPECT_EQ(every.runLog, "Animal:  1\r\n. A warning\r\nAnimal:  1\r\n. A warning\r\n");
 }
 
 TEST(FeedRequirement, InputsOfEachPeriod) {
@@ -328,7 +394,7 @@ TEST(FeedRequirement, PeriodsThatCannotBeRunArePassedOverWithALogLine) {
     for (DatabaseRunHarness* r : {&plain, &h}) {
       r->KeepOnly(1);
       r->in.Option1 = 1;
-      r->in.Option2 = 1;
+      r->in.Option2 = 0;
       r->in.Check19 = 1;
     }
     h.execute(std::string("INSERT INTO Period (PeriodRecord, AnimalRecord, PerDate, oADG, IspBWShrunk, Metric) "

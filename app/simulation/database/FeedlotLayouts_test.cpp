@@ -267,8 +267,14 @@ TEST(FeedlotLayouts, APeriodsFiguresHoldTogetherAndFollowWhatWasObserved) {
       if (gain <= 0) EXPECT_FALSE(asked.empty());
       if (asked.empty()) continue;
       ASSERT_EQ(asked.size(), 1u);
-      EXPECT_TRUE(asked[0].startsWith(QString(kToldHeading) + "Animal 10101, Period of Mar/22/2024: "));
-      EXPECT_TRUE(asked[0].endsWith("; its figures are computed by mean body weight."));
+      // On the spline the weighings fix every period's gain whatever the intake: told once.
+      if (mode.check19 == 1) {
+        EXPECT_TRUE(asked[0].contains("the weighings fix the gain of each period they drive"))
+            << asked[0].toStdString();
+      } else {
+        EXPECT_TRUE(asked[0].startsWith(QString(kToldHeading) + "Animal 10101, Period of Mar/22/2024: "));
+        EXPECT_TRUE(asked[0].endsWith("; its figures are computed by mean body weight."));
+      }
       EXPECT_NEAR(written, gain, 1e-9);
     }
   }

@@ -7,7 +7,6 @@
 #include "app/shell/Helpers.h"
 #include "app/shell/ProgramState.h"
 #include "app/simulation/database/DatabaseSimulation.h"
-#include "growth/TivaronModel.h"
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/DateTime.h"
 
@@ -79,12 +78,6 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
   meanBodyWeight_ = observedWeights_ = false;
   observedADG_ = fixedDMI_ = 0;
   if (!AnimalDatesInRange(animal, false)) return;
-  Step([&] {
-    // The animal's Other is its relative intake: a fraction of 1 or less is read as tenths.
-    float value = static_cast<float>(CheckOn(animals_.row(animal), "Other", 1.0).toDouble());
-    if (value <= 1) value = value * 10;
-    rdmiOverride_ = value;
-  });
   c.SimulationDays = 0;
   const std::string missing =
       OpenDiets("SelectPenAnimalDiet", db::Params().set("PenRecordID", currentPenID_).set("AnimalRecordID", animalRecord_));
@@ -115,10 +108,6 @@ void DatabaseSimulation::ProjectWholeFeeding(long animal) {
     LogEntry(std::string(". Feeding not calculated: ") + kModelDidNotRun);
     return;
   }
-  Step([&] {
-    adg_ = outVar_(growth::OutVarIndex::ADG);
-    meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM);
-  });
   FinishRun(lastDay, lastDay, 0, [&] {
     const double v = CellNumber(7);
     return v < lastDay ? rt::CLng(v) : lastDay;
@@ -228,10 +217,6 @@ void DatabaseSimulation::ProjectPeriods(long animal) {
       LogEntry(". " + PeriodName(period) + " not calculated: " + kModelDidNotRun);
       continue;
     }
-    Step([&] {
-      adg_ = outVar_(growth::OutVarIndex::ADG);
-      meanFFM_ = outVar_(growth::OutVarIndex::MeanFFM);
-    });
     FinishRun(lastDay, growthDays_, 0, [&] {
       const int32_t v = rt::CLng(CellNumber(7));
       return v < lastDay ? v : lastDay;
@@ -282,6 +267,21 @@ void DatabaseSimulation::WriteProjection(int32_t r, const QueryRows& identity, l
     return in_.Check11 == 1 && ratio != 0 ? 1000 / ratio : ratio;
   };
   intake.feedCost = [&] { return e.CumulativeFeedCost(r); };
+  // A run lasts at least "Minimum simulation days", mostly past the record's day: what the
+  // record says of the animal's maintenance, growth rate and break-even is taken over days 0 to
+  // r alone, as the model takes its run's over days 0 to its last, so that a longer run leaves a
+  // record alone.
+  intake.meanFFM = [&] {
+    double sum = 0;
+    for (int32_t d = 1; d <= r; ++d) sum = rt::Chk(sum + ctx_.DailyFFM(d));
+    return rt::Div(sum, r);
+  };
+  intake.kleiberADG = [&] {
+    const double gain = rt::Div(rt::Chk(ctx_.DailySBW(r) - ctx_.DailySBW(0)), r);
+    return gain >= 0 ? gain : 0.0;
+  };
+  // The first day whose net return changes its sign; none when that day lies after the record's.
+  intake.breakEvenDay = e.BreakEvenDay <= r ? e.BreakEvenDay : 0;
   AddRunFigures(fields, r, metric, intake);
   Step([&] { InsertRecord("Projection", fields); });
 }

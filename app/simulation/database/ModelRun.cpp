@@ -167,7 +167,9 @@ void DatabaseSimulation::LoadDay(RunKind kind, int32_t d, long row, const DietCo
   Step([&] {
     switch (kind) {
       case RunKind::WholeFeeding:
-        c.RelativeDMI(d) = rdmiOverride_ != 0 ? static_cast<double>(rdmiOverride_) : TextNumber(in_.Text4);
+        // The window's "Relative DMI, %" on every day. The animal's Other is a cost in $/head,
+        // never its intake.
+        c.RelativeDMI(d) = TextNumber(in_.Text4);
         break;
       case RunKind::PeriodProjection: {
         const rt::Variant& rdmi = diets.at(row, k.RDMI);

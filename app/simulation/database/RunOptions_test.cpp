@@ -78,8 +78,8 @@ TEST(RunOptions, LiveBodyWeightIsReadInTheWindowsUnits) {
 }
 
 // An end point that no animal reaches (a live weight of 2000 kg, a yield grade of 9, backgrounding
-// days empty or below 1) writes nothing: the run says so, naming the animals, and the projections
-// of the run before are kept although "Delete previous projection calculation" is ticked.
+// days below 1) writes nothing: the run says so, naming the animals, and the projections of the
+// run before are kept although "Delete previous projection calculation" is ticked.
 TEST(RunOptions, AnEndPointNoAnimalReachesIsToldAndKeepsThePreviousProjections) {
   SampleCopy s;
   s.in.Check15[2] = 1;
@@ -94,8 +94,7 @@ TEST(RunOptions, AnEndPointNoAnimalReachesIsToldAndKeepsThePreviousProjections) 
   };
   for (const Case& c : {Case{4, 8, "2000", "the end point \"Live BW\" of 2000 kg"},
                         Case{2, 6, "9", "the end point \"YG\" of 9"},
-                        Case{3, 7, "", "the end point \"Bkgnd d\" (its box is empty)"},
-                        Case{3, 7, "-5", "the end point \"Bkgnd d\" of -5 days"}}) {
+                        Case{3, 7, "0.4", "the end point \"Bkgnd d\" of 0.4 days"}}) {
     SCOPED_TRACE(c.words);
     const DatabaseRunInputs design = s.in;
     s.in.Option11 = c.option;

@@ -47,7 +47,7 @@ void DatabaseSimulation::AddRunFigures(Fields& fields, int32_t n, bool metric, c
   auto conv = [&](double kg) { return metric ? kg : UnitConv(kg, kKilogramsToPounds, s); };
   auto set = [&](const char* name, const std::function<double()>& value) { AddFigure(fields, name, value); };
   set("pDMI", [&] { return conv(intake.meanDMI()); });
-  set("pFFM", [&] { return conv(meanFFM_); });
+  set("pFFM", [&] { return conv(intake.meanFFM()); });
   set("pTotalDMI", [&] { return conv(intake.totalDMI()); });
   set("pADG", [&] { return conv(intake.adg()); });
   set("StartBW", [&] { return conv(c.DailySBW(0)); });
@@ -63,7 +63,7 @@ void DatabaseSimulation::AddRunFigures(Fields& fields, int32_t n, bool metric, c
     set("b", [&] { return b_; });
   }
   if (intake.feedEfficiency) set("pFeedEff", intake.feedEfficiency);
-  set("pKR", [&] { return rt::Div(adg_ * 1000, rt::Pow((c.DailySBW(0) + c.DailySBW(n)) / 2, 0.75)); });
+  set("pKR", [&] { return rt::Div(intake.kleiberADG() * 1000, rt::Pow((c.DailySBW(0) + c.DailySBW(n)) / 2, 0.75)); });
   set("SRu KR", [&] { return maturity_.KleiberRatio; });
   set("k", [&] { return intake.growthConstant; });
   set("pFeedCost", intake.feedCost);
@@ -87,7 +87,7 @@ void DatabaseSimulation::AddRunFigures(Fields& fields, int32_t n, bool metric, c
     set("FeedCostperGain", [&] { return e.CumulativeFeedCost(n) / g; });
     set("TotalCostperGain", [&] { return (e.TotalCost(n) - e.PurchaseCost) / g; });
   }
-  fields.emplace_back("BrkEven", static_cast<double>(e.BreakEvenDay));
+  fields.emplace_back("BrkEven", static_cast<double>(intake.breakEvenDay));
   set("SaleBrkEven", [&] { return rt::Div(e.TotalCost(n) * 100, c.DailySBW(n)); });
   set("PurchaseBrkEven",
       [&] { return rt::Div((e.GrossSaleValue(n) - (e.TotalCost(n) - e.PurchaseCost)) * 100, c.InitialSBW); });

@@ -311,13 +311,15 @@ TEST(SampleFeedlot, FeedRequirementOfWeighingsInEitherUnitIsPositive) {
       AllocateFeed(r->path(), allocation, {[](const std::string&) {}, {}, {}, {}});
     }
     // The script made last answers every run. With the spline through the weighings, the curve
-    // of the weights sets the gain of the period of a recorded gain alone: no intake reaches that
-    // gain, which is computed by mean body weight, and the user is told.
+    // of the weights sets the gain of every period, whatever the intake: each is computed by mean
+    // body weight on its observed gain, and the user is told once a run.
     std::vector<QString> told;
     if (option2 == 1 && check19 == 1)
-      told.push_back("Some records were not calculated as the options ask:\r\n\r\nAnimal 20105, Period of "
-                     "Apr/18/2024: the search for the intake did not reach the observed gain of 1.2628 kg/d (its last "
-                     "run gained 1.5611 kg/d); its figures are computed by mean body weight.");
+      told.assign(runs.size(),
+                  "Some records were not calculated as the options ask:\r\n\r\nWith \"Interpolate BW data using cubic "
+                  "spline method?\" ticked, the weighings fix the gain of each period they drive, whatever the animal "
+                  "eats: the intake of such a period is computed by mean body weight on its observed gain, and the "
+                  "run's log names the periods.");
     EXPECT_EQ(runs.back()->prompts.messages(), told) << option2 << check19;
     const auto intakes = sample.rows(kIntakes);
     ASSERT_EQ(intakes.size(), 3u);

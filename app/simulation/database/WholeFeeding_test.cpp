@@ -150,19 +150,20 @@ TEST(WholeFeeding, DailyDietValues) {
   }
 }
 
-TEST(WholeFeeding, RelativeIntakeFromTheAnimalOrTheWindow) {
+// The relative intake of every day is the window's "Relative DMI, %": the animal's Other is a
+// cost in $/head and moves no intake, and the diets' own RDMI (90 and 95) plays no part in
+// this mode.
+TEST(WholeFeeding, RelativeIntakeIsTheWindowsWhateverTheAnimalsOtherCost) {
   const struct {
     const char *other, *text4;
     double rdmi;
-  } cases[] = {{"0", "100", 100}, {"NULL", "100", 100}, {"0", "", 0}, {"0.95", "100", 9.5}, {"1", "80", 10},
-               {"1.5", "80", 1.5}};
+  } cases[] = {{"0", "100", 100}, {"NULL", "100", 100}, {"0.95", "100", 100}, {"1", "80", 80}, {"20", "80", 80}};
   for (const auto& c : cases) {
     DatabaseRunHarness h;
     h.KeepOnly(1);
     h.execute(std::string("UPDATE Animal SET Other = ") + c.other);
     h.in.Text4 = c.text4;
     ASSERT_TRUE(h.Run());
-    // The diet's own RDMI (90) plays no part in this mode.
     const auto& rdmi = h.model.Calls.at(0).RDMI;
     EXPECT_EQ(rdmi.front(), c.rdmi) << c.other;
     EXPECT_EQ(rdmi.back(), c.rdmi) << c.other;
@@ -183,7 +184,7 @@ TEST(WholeFeeding, ModelArgumentsOfTwoAnimals) {
   ASSERT_EQ(h.model.Calls.size(), 2u);
   const double first[16] = {500, 10, 1.04, 1, 1, 0, 0, 0, 478, 550, 1, 0, .75, .2, 0, 0};
   // N-2: no age (the window's 10), no implants, shrunk initial weight, its observed body fat.
-  const double second[16] = {500, 10, 1, 1, 1, 0, 0, 0, 478, 480, 1, 0, .75, .2, 24, 0};
+  const double second[16] = {500, 10, 1, 1, 1, 0, 0, 0, 478, 1080, 1, 0, .75, .2, 24, 0};
   for (long i = 0; i <= 15; ++i) {
     EXPECT_DOUBLE_EQ(h.model.Calls[0].InVar(i), first[i]) << "InVar " << i;
     EXPECT_DOUBLE_EQ(h.model.Calls[1].InVar(i), second[i]) << "InVar " << i;
@@ -307,12 +308,12 @@ TEST(WholeFeeding, ProjectionRecordOfAMetricAnimal) {
   ASSERT_FALSE(rs.eof());
   auto f = [&rs](const char* name) { return rs.field(name); };
   const int r = 219;
-  double total = 0, feedCost = 0, wholeFFM = 0;
-  for (int d = 0; d <= 500; ++d) {
+  double total = 0, feedCost = 0, recordFFM = 0;
+  for (int d = 0; d <= r; ++d) {
     const double dmi = 0.02 * (288 + 1.2 * d);
     // Day d's intake makes the gain from day d - 1 to d: the record's days are 1 to r.
-    if (d >= 1 && d <= r) total += dmi, feedCost += dmi * (d < 30 ? 0.25 : d < 90 ? 0.28 : 0.30);
-    wholeFFM += 0.4 * dmi;
+    if (d >= 1) total += dmi, feedCost += dmi * (d < 30 ? 0.25 : d < 90 ? 0.28 : 0.30);
+    if (d >= 1) recordFFM += 0.4 * dmi;
   }
   const double end = 288 + 1.2 * r, gain = end - 288;
   EXPECT_EQ(f("AnimalRecord").toDouble(), 1);
@@ -325,7 +326,8 @@ TEST(WholeFeeding, ProjectionRecordOfAMetricAnimal) {
   EXPECT_EQ(f("Metric").toDouble(), 1);
   EXPECT_NEAR(f("pTotalDMI").toDouble(), total, 1e-9);
   EXPECT_NEAR(f("pDMI").toDouble(), total / r, 1e-9);
-  EXPECT_NEAR(f("pFFM").toDouble(), wholeFFM / 501, 1e-9);  // over the whole run
+  // Over days 1 to r, as the model takes its run's mean: not over the 500 days the run lasts.
+  EXPECT_NEAR(f("pFFM").toDouble(), recordFFM / r, 1e-9);
   EXPECT_NEAR(f("pADG").toDouble(), 1.2, 1e-9);
   EXPECT_NEAR(f("StartBW").toDouble(), 288, 1e-9);
   EXPECT_NEAR(f("EndBW").toDouble(), end, 1e-9);
@@ -415,7 +417,7 @@ TEST(WholeFeeding, RecordDayOfEachEndPointChoice) {
       {1, "100", "4", 219},   // low Choice
       {3, "600", "4", 500},   // backgrounding days beyond the run: the run's last day
       {3, "120.5", "4", 120},
-      {3, "", "4", 0},
+      {3, "0.4", "4", 0},     // below one day
       {4, "100", "9", 0},     // live weight: only after a yield grade that is never reached
   };
   for (const auto& c : cases) {
