@@ -59,8 +59,7 @@ frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
   CloseAfterCommand(*this);
   // A folder whose name cannot be carried whole holds no file the program can name: what it looks
   // for there is not found, in words, when it is needed.
-  const QString folder = QCoreApplication::applicationDirPath();
-  programFolder = ui::CarriedWhole(folder) ? ui::FileNameBytes(folder) : std::string();
+  programFolder = ProgramFolder();
   CreateMenus();
   // File dialogs that name no folder start where the current document is.
   ui::SetStartingFolder([this] {

@@ -358,7 +358,8 @@ void frmRUVX::FillWindowList() {
 // Both show a page in the web browser; where none can, they say so and where the help file is.
 void frmRUVX::mHelpHelp_Click() {
   const QString help = HelpFilePath();
-  if (!QFileInfo(help).isFile()) {
+  // Where the program's folder cannot be named, no file of the shown name stands in for it.
+  if (FileBesideProgram(kHelpFileName).empty() || !QFileInfo(help).isFile()) {
     ui::MsgBox(QString(kNoHelpFile).arg(help), ui::Buttons::OK, ui::Icon::Exclamation);
     return;
   }
