@@ -93,7 +93,9 @@ bool frmGrow::LoadQORDAFile(const std::string& path) {
 void frmGrow::ReadQORDAFileFromCommandLine() {
   const std::string commandLine = ProgramCommandLine ? ProgramCommandLine() : std::string();
   if (commandLine.empty()) return;
-  const std::string path = GetQORDAFileNameFromCommand(commandLine);
+  // Made whole against the folder the program was started in, so that a document saved elsewhere
+  // names the same file.
+  const std::string path = WholeName(GetQORDAFileNameFromCommand(commandLine));
   if (path.empty()) return;
   // The name is kept even when the file cannot be read.
   QORDAFileName = path;

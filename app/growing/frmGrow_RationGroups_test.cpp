@@ -2,6 +2,7 @@
 // opening a file, copying a group into a period and the group report.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -85,6 +86,40 @@ TEST_F(RationGroups, AnUnreadableFileOnTheCommandLineIsReportedAndNamed) {
   frmGrow* plain = Open("/data/a.RVX", &none);
   EXPECT_TRUE(none.empty());
   EXPECT_EQ(plain->QORDAList->item(0)->text(), "Not available");
+}
+
+// A relative name in the option means the file beside the copy that was started: it is made
+// whole there, so that a document saved in another folder names it whole and reopens it from
+// wherever the program runs.
+TEST_F(RationGroups, ARelativeOptionIsMadeWholeAndADocumentSavedElsewhereReopensIt) {
+  const QString started = dir_.filePath("started"), elsewhere = dir_.filePath("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(started) && QDir().mkpath(elsewhere));
+  ASSERT_TRUE(QFile::copy(Fixture("TwoGroups.Lst"), started + "/Rations.Lst"));
+  ASSERT_TRUE(QFile::copy(RUVX_SOURCE_DIR "/data/Settings.DAT", dir_.filePath("Settings.DAT")));
+  const QString kept = QDir::currentPath();
+  struct Back {
+    QString folder;
+    ~Back() { QDir::setCurrent(folder); }
+  } back{kept};
+  ASSERT_TRUE(QDir::setCurrent(started));
+  std::vector<QString> asked;
+  frmGrow* w = Open("/F'Rations.Lst'", &asked);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(w->QORDAFileName, (started + "/Rations.Lst").toStdString());
+  const QString document = elsewhere + "/Pens.RVX";
+  {
+    ui::PromptScript script;
+    script.choose(document);
+    w->Save->click();
+  }
+  ASSERT_TRUE(QDir::setCurrent(elsewhere));
+  frmGrow::ProgramCommandLine = [] { return std::string(); };
+  ui::PromptScript script;
+  auto* reopened = new frmGrow(main_, document);
+  EXPECT_TRUE(script.messages().empty()) << script.messages().front().toStdString();
+  EXPECT_EQ(reopened->QORDAFileName, (started + "/Rations.Lst").toStdString());
+  ASSERT_EQ(reopened->QORDAList->count(), 2);
+  EXPECT_EQ(reopened->QORDAList->item(1)->text(), "Finisher");
 }
 
 TEST_F(RationGroups, CommandsBeforeAnyFileAndAfterAnEmptyOne) {

@@ -80,10 +80,14 @@ frmRUVX* frmRUVX::Instance() { return gInstance; }
 bool frmRUVX::StartUp(const std::string& commandLine) {
   setWindowTitle(QString::fromStdString(MainCaption(ProgramVersion())));
 
+  // A name means the file beside this copy: it is made whole here, before it is handed over,
+  // opened, listed among the recent files or stored in a document.
+  const std::string named = NamesOnlyTheRationOption(commandLine) ? commandLine : WholeName(commandLine);
+
   // One running copy: hand the command line over, or ask before opening a second copy. A
   // running copy that does not answer leaves the document to this copy, which opens it below.
-  if (!commandLine.empty()) {
-    if (HandOverToRunningCopy(ui::FileNameText(commandLine), handOverTimeoutMs) == HandOver::Delivered)
+  if (!named.empty()) {
+    if (HandOverToRunningCopy(ui::FileNameText(named), handOverTimeoutMs) == HandOver::Delivered)
       return false;
   } else if (RunningCopyListens()) {
     ui::Answer answer = ui::MsgBox(
@@ -111,12 +115,8 @@ bool frmRUVX::StartUp(const std::string& commandLine) {
   QCoreApplication::processEvents();
   GetRecentFiles();
 
-  if (!commandLine.empty()) {
-    // Opened by the name's bytes as the system gave them, not by the box's text, which shows them.
-    PrevInstance->setText(ui::FileNameText(commandLine));
-    OpenFileByName(commandLine);
-    PrevInstance->setText(kMarkerText);
-  }
+  // Opened by the name's bytes as the system gave them, not by the box's text, which shows them.
+  if (!named.empty()) OpenFromCommandLine(named, false);
   return true;
 }
 
@@ -147,6 +147,26 @@ void frmRUVX::OpenFileByName(const std::string& path) {
   mFileOpen_Click();
 }
 
+void frmRUVX::OpenFromCommandLine(const std::string& name, bool handedOver) {
+  if (NamesOnlyTheRationOption(name)) {
+    if (handedOver)
+      ui::MsgBox("The program was started again with the command line " + ui::FileNameText(name) +
+                     ", which names no document, only a ration-information file for the windows of a copy it "
+                     "starts; nothing was opened.",
+                 ui::Buttons::OK, ui::Icon::Information);
+    return;
+  }
+  std::string found = name;
+  std::string errText;
+  if (!FileExistsOrFind(found, false, errText)) {
+    ui::MsgBox("File '" + ui::FileNameText(name) + "' not found!", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  PrevInstance->setText(ui::FileNameText(name));
+  OpenFileByName(found);
+  PrevInstance->setText(kMarkerText);
+}
+
 void frmRUVX::ActivateWindow() {
   if (isMinimized()) showNormal();
   raise();
@@ -156,7 +176,7 @@ void frmRUVX::ActivateWindow() {
 void frmRUVX::PrevInstance_Click() {
   const QString named = PrevInstance->text();
   PrevInstance->setText(kMarkerText);
-  if (const std::optional<std::string> path = ChosenFileBytes(named)) OpenFileByName(*path);
+  if (const std::optional<std::string> path = ChosenFileBytes(named)) OpenFromCommandLine(*path, true);
 }
 
 void frmRUVX::ReceiveHandOver(const QString& message) {

@@ -193,12 +193,14 @@ void frmRUVX::mFileOpen_Click() {
 }
 
 void frmRUVX::OpenPendingDocument() {
-  const bool growing = IsGrowingDocument(PendingFilePath);
-  if (growing) NewGrowingWindow();
+  // Every road to a document passes here: a refusal gives its true reason.
+  const std::string refusal = DocumentRefusal(PendingFilePath);
+  if (refusal.empty()) NewGrowingWindow();
   // Forgotten either way, so that no window's Load or Save later takes it for its own document;
   // a refusal is said at once, while the user still knows which file was meant.
   PendingFilePath.clear();
-  if (!growing) ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
+  if (refusal == kNotAGrowingDocument) ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
+  else if (!refusal.empty()) ui::MsgBox(QString::fromStdString(refusal), ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmRUVX::mnurecreatemdb_Click() { RecreateDatabaseCommand(programFolder); }
@@ -392,7 +394,8 @@ void frmRUVX::DropFile(QPlainTextEdit* box, const std::string& path) {
   if (!file.open(QIODevice::ReadOnly)) return;  // nothing to append
   QString collected;
   while (!file.atEnd() && collected.size() <= kDropFileLimit) {
-    QByteArray line = file.readLine();
+    // A line longer than the limit is cut there: the rest would be read only to be left out.
+    QByteArray line = file.readLine(kDropFileLimit + 2);
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
     if (!collected.isEmpty()) collected += "\n";
     collected += QString::fromLocal8Bit(line);
