@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/ui/FileName.h"

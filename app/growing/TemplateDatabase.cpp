@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/UserSettings.h"
 #include "platform/ui/FileName.h"
 

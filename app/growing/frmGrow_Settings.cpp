@@ -10,7 +10,7 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
-#include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/FileName.h"

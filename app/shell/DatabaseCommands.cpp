@@ -6,6 +6,7 @@
 
 #include "app/growing/TemplateDatabase.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/ProtectedFiles.h"
 #include "platform/db/Compaction.h"

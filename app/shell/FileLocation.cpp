@@ -56,24 +56,6 @@ bool RunStep(const std::function<void()>& step, bool reportErrors) {
 
 }  // namespace
 
-std::string ProgramFolder() {
-  const QString folder = QCoreApplication::applicationDirPath();
-  return !folder.isEmpty() && ui::CarriedWhole(folder) ? ui::FileNameBytes(folder) : std::string();
-}
-
-std::string FileBesideProgram(const std::string& name) {
-  const std::string folder = ProgramFolder();
-  return folder.empty() ? std::string() : folder + "/" + name;
-}
-
-QString ProgramFolderShown() { return QCoreApplication::applicationDirPath(); }
-
-std::string ProgramFolderNotNamed() {
-  return "the program's folder '" + ProgramFolderShown().toStdString() +
-         "' has a name that holds bytes that are no text (shown as \xEF\xBF\xBD), so no file in it can be named; "
-         "no file elsewhere is read or written in its place";
-}
-
 std::optional<std::string> ChosenFileBytes(const QString& name) {
   try {
     return ui::FileNameBytes(name);

@@ -25,19 +25,6 @@ bool NamesCarriedWhole(std::initializer_list<QString> names);
 // `errText`, and `path` keeps its value. An empty path gives false without a search.
 bool FileExistsOrFind(std::string& path, bool searchTree, std::string& errText);
 
-// The folder that holds the program's executable, as the bytes of its name; "" when that name
-// cannot be carried whole (ui::CarriedWhole): no file there can be named then.
-std::string ProgramFolder();
-// The file `name` beside the program (the settings file, the template database, the earlier
-// queries, the help file); "" when the program's folder cannot be named, so that no file
-// elsewhere (at the file system's root, in the current folder, in a folder named with the
-// shown text) is read or written in its place: the caller finds no file, and says so.
-std::string FileBesideProgram(const std::string& name);
-// The program's folder as it is shown (bytes that are no text as U+FFFD).
-QString ProgramFolderShown();
-// Why no file beside the program can be named, in words that name the folder as it is shown.
-std::string ProgramFolderNotNamed();
-
 // Where a file dialog starts: the folder of `documentPath` (the document the user works in),
 // else the last folder a file dialog gave, else the data folder; a folder that no longer
 // exists is passed over.

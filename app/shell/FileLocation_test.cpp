@@ -25,6 +25,7 @@
 #include "app/growing/frmGrow.h"
 #include "app/allocation/TemplateQueries.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/TestFolder.h"

@@ -12,6 +12,7 @@
 
 #include "app/growing/frmGrow.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"

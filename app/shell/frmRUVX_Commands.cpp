@@ -19,6 +19,7 @@
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/DocumentOpening.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
