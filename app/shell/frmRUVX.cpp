@@ -152,8 +152,8 @@ void frmRUVX::OpenFromCommandLine(const std::string& name, bool handedOver) {
   if (NamesOnlyTheRationOption(name)) {
     if (handedOver)
       ui::MsgBox("The program was started again with the command line " + ui::FileNameText(name) +
-                     ", which names no document, only a ration-information file for the windows of a copy it "
-                     "starts; nothing was opened.",
+                     ", which names no document: the ration-information file it names is read only by the "
+                     "windows of a copy started with it. Nothing was opened.",
                  ui::Buttons::OK, ui::Icon::Information);
     return;
   }

@@ -278,8 +278,9 @@ TEST_F(MainWindow, ASecondCopyStartedElsewhereHandsOverTheFileBesideIt) {
   startSecond("/F'Sample.Lst'");
   EXPECT_TRUE(WaitFor([&] { return script.messages().size() == 2; }, kHangGuardMs));
   EXPECT_EQ(script.messages().back(),
-            "The program was started again with the command line /F'Sample.Lst', which names no document, only a "
-            "ration-information file for the windows of a copy it starts; nothing was opened.");
+            "The program was started again with the command line /F'Sample.Lst', which names no document: the "
+            "ration-information file it names is read only by the windows of a copy started with it. Nothing was "
+            "opened.");
   EXPECT_EQ(opened_.size(), 2u);
   Quit(first);
 }
