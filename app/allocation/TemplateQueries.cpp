@@ -53,7 +53,10 @@ std::map<std::string, std::set<std::string>> EarlierTexts(const std::string& pat
 }  // namespace
 
 std::string EarlierQueriesPath() {
-  return (std::filesystem::u8path(TemplateDatabasePath()).parent_path() / kEarlierQueriesName).string();
+  // Beside the template, or none where the program's folder cannot be named.
+  const std::string templatePath = TemplateDatabasePath();
+  if (templatePath.empty()) return {};
+  return (std::filesystem::u8path(templatePath).parent_path() / kEarlierQueriesName).string();
 }
 
 TemplateRefresh RefreshTemplateQueries(db::Database& database, const std::string& templatePath,

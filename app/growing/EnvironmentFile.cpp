@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <vector>
 
 #include "app/growing/SequentialItems.h"
 #include "app/growing/EnvironmentTitles.h"
@@ -42,15 +41,20 @@ bool FlagOf(const std::string& item, bool& metric) {
   return true;
 }
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
-  return text;
+// The 97 items of the file: the units flag, then twelve months of eight values.
+constexpr int kItems = 1 + 12 * 8;
+constexpr char kWhatTheFileHolds[] = "the units flag and twelve months of eight values";
+
+// What item `number` of the file is: "the units flag", or a value's month and column ("Jan, RH, %").
+std::string ItemWhat(int number, bool metric) {
+  if (number == 1) return "the units flag";
+  const int value = number - 2;
+  return std::string(kMonthNames.at(static_cast<size_t>(value / 8))) + ", " + EnvironmentGridTitle(value % 8 + 1, metric);
 }
 
-// "line 5 (Apr)": the line a month stands on (empty lines before it are passed over).
-std::string MonthLine(int line, int month) {
-  return "line " + std::to_string(line) + " (" + kMonthNames.at(static_cast<size_t>(month)) + ")";
+// "item 4 (Jan, RH, %) on line 2".
+std::string ItemName(int number, int line, bool metric) {
+  return "item " + std::to_string(number) + " (" + ItemWhat(number, metric) + ") on line " + std::to_string(line);
 }
 
 // The words that refuse the file.
@@ -58,32 +62,33 @@ std::string Refused(const std::string& path, const std::string& reason) {
   return "The monthly environment file '" + path + "' cannot be used: " + reason + ". Nothing of it was used.";
 }
 
-// Reads the file's lines into `cells` and `metric`; "" when it holds what it should, else the
-// reason.
-std::string ReadLines(const std::string& path, bool& metric, EnvironmentCells& cells) {
+// Reads the file's items into `cells` and `metric`, however they are laid out on lines; "" when
+// it holds what it should, else the reason naming the item.
+std::string ReadItems(const std::string& path, bool& metric, EnvironmentCells& cells) {
   SequentialReader in(path);
-  if (in.OnlyBlanksLeft()) return "the file is empty";
-  const SequentialReader::LineItems flag = in.ReadLine();
-  if (flag.items.size() != 1 || flag.garbled || !FlagOf(flag.items[0], metric))
-    return "line 1 holds " + std::string(flag.items.empty() ? "nothing" : Quoted(Joined(flag.items))) +
-           " where the units flag stands alone (#TRUE# for metric values, #FALSE# for English ones)";
-  for (int m = 0; m < 12; ++m) {
-    if (in.OnlyBlanksLeft()) return "the file ends before " + MonthLine(in.Line(), m) + "; it needs twelve month lines";
-    const int line = in.Line();
-    const SequentialReader::LineItems month = in.ReadLine();
-    if (month.items.size() != 8)
-      return MonthLine(line, m) + " holds " + std::to_string(month.items.size()) +
-             (month.items.size() == 1 ? " value" : " values") + " instead of 8";
-    if (month.garbled) return MonthLine(line, m) + " holds a quoted value without its closing quote or with text after it";
-    for (int v = 0; v < 8; ++v) {
-      const std::string& text = month.items[static_cast<size_t>(v)];
-      const std::string fault = EnvironmentCellFault(v, text, metric);
-      if (!fault.empty())
-        return MonthLine(line, m) + ", " + EnvironmentGridTitle(v + 1, metric) + ": " + Quoted(text) + " " + fault;
-      cells[static_cast<size_t>(m)][static_cast<size_t>(v)] = text;
+  SequentialReader::Item item;
+  for (int number = 1; number <= kItems; ++number) {
+    if (!in.ReadItem(item)) {
+      if (number == 1) return "the file is empty";
+      return "the file ends before item " + std::to_string(number) + " (" + ItemWhat(number, metric) +
+             "); it should hold " + std::to_string(kItems) + " items, " + kWhatTheFileHolds;
     }
+    if (item.garbled)
+      return ItemName(number, item.line, metric) + " is a quoted value without its closing quote or with text after it";
+    if (number == 1) {
+      if (!FlagOf(item.text, metric))
+        return ItemName(number, item.line, metric) + ": " + Quoted(item.text) +
+               " is no units flag (#TRUE# for metric values, #FALSE# for English ones)";
+      continue;
+    }
+    const int value = number - 2;
+    const std::string fault = EnvironmentCellFault(value % 8, item.text, metric);
+    if (!fault.empty()) return ItemName(number, item.line, metric) + ": " + Quoted(item.text) + " " + fault;
+    cells[static_cast<size_t>(value / 8)][static_cast<size_t>(value % 8)] = item.text;
   }
-  if (!in.OnlyBlanksLeft()) return "line " + std::to_string(in.Line()) + " holds more than the twelve months";
+  if (in.ReadItem(item))
+    return "item " + std::to_string(kItems + 1) + " on line " + std::to_string(item.line) + " is one more than the " +
+           std::to_string(kItems) + " items of the file, " + kWhatTheFileHolds;
   return {};
 }
 
@@ -110,7 +115,7 @@ bool ReadEnvironmentFile(const std::string& path, bool& metric, std::string& err
     }
     bool readMetric = metric;
     EnvironmentCells read = cells;
-    const std::string fault = ReadLines(path, readMetric, read);
+    const std::string fault = ReadItems(path, readMetric, read);
     if (!fault.empty()) {
       errText = Refused(path, fault);
       return false;

@@ -1,9 +1,10 @@
-// The monthly environment file (extension Dat): the units flag alone on line 1, then twelve month
-// lines, January to December, of the eight environment cell texts in quotes. Texts are kept
-// exactly as typed; nothing is converted on writing or reading, the flag says which units they
-// are in. A file is used whole or not at all: one whose lines do not hold the flag and twelve
-// months of eight values, or whose values are no numbers or lie outside their ranges, is
-// refused with words that name the line.
+// The monthly environment file (extension Dat): 97 items, the units flag and then twelve months,
+// January to December, of the eight environment cell texts. It is written with the flag alone on
+// line 1 and a line of eight quoted texts per month, and read item by item, so the same items
+// laid out otherwise read the same. Texts are kept exactly as typed; nothing is converted on
+// writing or reading, the flag says which units they are in. A file is used whole or not at all:
+// one with items missing or left over, or whose values are no numbers or lie outside their
+// ranges, is refused with words that name the item and its line.
 #pragma once
 
 #include <array>
@@ -21,8 +22,8 @@ std::string EnvironmentCellFault(int column, const std::string& text, bool metri
 
 // Reads the file into `cells` and its units flag into `metric`. True when read, and also when
 // `path` is empty or names no file (nothing is touched then). False when the file cannot be
-// read or does not hold what it should, with words in `errText` that name the file and the
-// line; `cells` and `metric` are untouched then.
+// read or does not hold what it should, with words in `errText` that name the file, the item and
+// its line; `cells` and `metric` are untouched then.
 bool ReadEnvironmentFile(const std::string& path, bool& metric, std::string& errText, EnvironmentCells& cells);
 
 // Creates or replaces the file with the flag and the twelve month lines. Raises on failure.

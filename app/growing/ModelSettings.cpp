@@ -1,9 +1,9 @@
 #include "app/growing/ModelSettings.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SafeFile.h"
 #include "platform/ui/FileName.h"
@@ -21,12 +21,9 @@ rt::DoubleArray NewModelSettings() { return rt::DoubleArray(0, kModelSettingsCou
 
 std::string SettingsFilePath() {
   const std::string& chosen = SettingsFolderChoice();
-  // A program folder whose name cannot be carried whole holds no settings file the program can name.
-  const QString programFolder = QCoreApplication::applicationDirPath();
-  const std::string folder = !chosen.empty()                       ? chosen
-                             : ui::CarriedWhole(programFolder) ? ui::FileNameBytes(programFolder)
-                                                               : std::string();
-  return folder + "/" + kSettingsFileName;
+  // A program folder whose name cannot be carried whole holds no settings file the program can
+  // name: none is read or written then.
+  return chosen.empty() ? FileBesideProgram(kSettingsFileName) : chosen + "/" + kSettingsFileName;
 }
 
 void SetSettingsFolder(const std::string& folder) { SettingsFolderChoice() = folder; }
@@ -46,6 +43,10 @@ SettingsFileRead ReadSettingsFile(const std::string& path, rt::DoubleArray& sett
 }
 
 bool WriteSettingsFile(const std::string& path, const rt::DoubleArray& settings, std::string& errText) {
+  if (path.empty()) {
+    errText = ProgramFolderNotNamed();
+    return false;
+  }
   try {
     rt::WriteFileSafely(path, SettingsFileText(settings));
   } catch (const rt::Error& e) {

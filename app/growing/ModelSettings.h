@@ -18,7 +18,9 @@ inline constexpr char kSettingsFileName[] = "Settings.DAT";
 // A new window's ModelSettings: indices 0 to 18, all 0.
 rt::DoubleArray NewModelSettings();
 
-// The settings file: in the program's own folder, unless SetSettingsFolder chose another.
+// The settings file: in the program's own folder, unless SetSettingsFolder chose another; "" when
+// the program's folder cannot be named (FileBesideProgram), which reads as a missing file and
+// which WriteSettingsFile refuses.
 std::string SettingsFilePath();
 // "" returns to the program's folder.
 void SetSettingsFolder(const std::string& folder);
@@ -80,7 +82,7 @@ std::string SettingsValueText(double value);
 
 // Replaces the file with SettingsFileText, written beside it and renamed into place: an existing
 // file stays whole when writing fails or the program is stopped meanwhile.
-// False, with the reason in errText, when the file could not be written.
+// False, with the reason in errText, when the file could not be written or `path` is empty.
 bool WriteSettingsFile(const std::string& path, const rt::DoubleArray& settings, std::string& errText);
 
 // The settings grid: where index `index` stands (rows 1 to 5 hold pairs, ON value in column 1

@@ -53,6 +53,11 @@ TEST_F(SettingsFile, NineteenLinesWithBlanksFillEveryIndex) {
   rt::DoubleArray s = NewModelSettings();
   ASSERT_EQ(Read(Write(DeliveredText("  ")), s), SettingsFileRead::Read);
   for (int k = 0; k < 19; ++k) EXPECT_EQ(s(k), DeliveredSetting(k)) << k;
+  // An editor's byte-order mark before the first line leaves that line its value.
+  ASSERT_EQ(Read(Write("\xEF\xBB\xBF 1.1" + DeliveredText().mid(DeliveredText().indexOf('\r'))), s),
+            SettingsFileRead::Read);
+  EXPECT_EQ(s(0), 1.1);
+  EXPECT_EQ(s(18), DeliveredSetting(18));
 }
 
 // The lines a short file lacks leave their settings the delivered values, and each is named: a

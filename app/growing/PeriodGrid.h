@@ -44,6 +44,9 @@ enum class PeriodCountAction {
 };
 PeriodCountAction ActionForPeriodCount(int16_t count);
 
+// The most slots the feed store takes, as many as a document keeps.
+inline constexpr long kMostPeriodFeedSlots = 32767;
+
 // The slot count S.
 long FeedSlots(const PeriodFeedStore& feeds);
 // Stores one feed into `slot` of `period`, first growing every period's slots to `slot` when

@@ -2,6 +2,7 @@
 // ration group gives the period grid and the information window.
 #include "app/growing/RationFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,100 +52,137 @@ constexpr FigureRule kShareRule{"% as DM", 0, 100};
 constexpr FigureRule kCostRule{"cost", 0, kNoLimit};
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-std::string LineName(int line) { return "line " + std::to_string(line); }
 
 // Why `text` cannot be the figure `rule` names: "" when it can.
 std::string FigureFault(const std::string& text, const FigureRule& rule, double& value) {
-  if (!rt::ParseNumber(text, value) || !std::isfinite(value))
-    return std::string("the ") + rule.name + " " + Quoted(text) + " is not a number";
-  if (rule.high == kNoLimit && value < rule.low)
-    return std::string("the ") + rule.name + " " + Quoted(text) + " is below " + rt::NumberText(rule.low);
+  if (!rt::ParseNumber(text, value) || !std::isfinite(value)) return Quoted(text) + " is not a number";
+  if (rule.high == kNoLimit && value < rule.low) return Quoted(text) + " is below " + rt::NumberText(rule.low);
   if (value < rule.low || value > rule.high)
-    return std::string("the ") + rule.name + " " + Quoted(text) + " lies outside " + rt::NumberText(rule.low) +
-           " to " + rt::NumberText(rule.high);
+    return Quoted(text) + " lies outside " + rt::NumberText(rule.low) + " to " + rt::NumberText(rule.high);
   return {};
 }
 
-// A record of the file: one line of `expected` items, else the reason in words.
-std::string ReadRecord(SequentialReader& in, size_t expected, const std::string& what,
-                       std::vector<std::string>& items) {
-  const int line = in.Line();
-  if (in.OnlyBlanksLeft()) return "the file ends before " + LineName(line) + ", which should hold " + what;
-  SequentialReader::LineItems record = in.ReadLine();
-  if (record.items.size() != expected)
-    return LineName(line) + " holds " + std::to_string(record.items.size()) +
-           (record.items.size() == 1 ? " value" : " values") + " instead of " + std::to_string(expected) + " (" +
-           what + ")";
-  if (record.garbled) return LineName(line) + " holds a quoted value without its closing quote or with text after it";
-  items = std::move(record.items);
-  return {};
+// The file's items in order, each named by what it is, so that every refusal names the item, its
+// number and its line, however the items are laid out on lines.
+class RationItems {
+ public:
+  explicit RationItems(SequentialReader& in) : in_(in) {}
+
+  // The next item, which is `what`; false, with the reason in `fault`, when the file ends
+  // before it or it is a garbled quoted text.
+  bool next(const std::string& what, std::string& fault) {
+    ++number_;
+    what_ = what;
+    if (!in_.ReadItem(item_)) {
+      fault = number_ == 1 ? "the file is empty"
+                           : "the file ends before item " + std::to_string(number_) + " (" + what + ")" + expected_;
+      return false;
+    }
+    if (item_.garbled) {
+      fault = name() + " is a quoted text without its closing quote or with text after it";
+      return false;
+    }
+    return true;
+  }
+  const std::string& text() const { return item_.text; }
+  // "item 6 (group 1's days) on line 2"
+  std::string name() const {
+    return "item " + std::to_string(number_) + " (" + what_ + ") on line " + std::to_string(item_.line);
+  }
+  // Once the counts are known, what the file should hold, for the words of a file that ends early.
+  void expect(int64_t items, int32_t groups, int32_t feeds) {
+    expected_ = "; it should hold " + std::to_string(items) + " items for its " + std::to_string(groups) +
+                (groups == 1 ? " group and " : " groups and ") + std::to_string(feeds) + (feeds == 1 ? " feed" : " feeds");
+  }
+  // "" when no item is left, else the words that refuse the one left over.
+  std::string leftOver(int64_t items) {
+    SequentialReader::Item more;
+    if (!in_.ReadItem(more)) return {};
+    return "item " + std::to_string(items + 1) + " on line " + std::to_string(more.line) + " is one more than the " +
+           std::to_string(items) + " items of the file's groups and feeds";
+  }
+
+ private:
+  SequentialReader& in_;
+  SequentialReader::Item item_;
+  int64_t number_ = 0;
+  std::string what_;
+  std::string expected_;
+};
+
+std::string GroupItem(int32_t g, const std::string& what) { return "group " + std::to_string(g) + "'s " + what; }
+std::string FeedItem(int32_t g, int32_t f, const char* what) {
+  return "group " + std::to_string(g) + "'s " + what + " of feed " + std::to_string(f);
 }
 
 // Reads and checks the whole file into `read`: "" when it holds what it should, else the reason.
 std::string ReadRationFile(SequentialReader& in, int32_t& groupCount, int32_t& feedCount, RationGroupSet& read) {
-  if (in.OnlyBlanksLeft()) return "the file is empty";
-  std::vector<std::string> items;
-  if (std::string fault = ReadRecord(in, 3, "the group count, the feed count and the units flag", items);
-      !fault.empty())
-    return fault;
+  RationItems items(in);
+  std::string fault;
   int32_t counts[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
+    if (!items.next(k == 0 ? "the group count" : "the feed count", fault)) return fault;
     double number = 0;
-    if (!rt::ParseNumber(items[static_cast<size_t>(k)], number) || !std::isfinite(number) || number < 0 ||
-        number > 2147483647.0)
-      return "line 1: the " + std::string(k == 0 ? "group" : "feed") + " count " + Quoted(items[static_cast<size_t>(k)]) +
-             " is not a count";
+    if (!rt::ParseNumber(items.text(), number) || !std::isfinite(number) || number < 0 || number > 2147483647.0)
+      return items.name() + ": " + Quoted(items.text()) + " is not a count";
     counts[k] = rt::CLng(number);
   }
   const int32_t g = counts[0], f = counts[1];
   groupCount = g;
   feedCount = f;
   if (g > kMaxRationGroups)
-    return "line 1: the file holds " + std::to_string(g) + " groups; at most " + std::to_string(kMaxRationGroups) + " fit";
+    return "item 1 (the group count): the file holds " + std::to_string(g) + " groups; at most " +
+           std::to_string(kMaxRationGroups) + " fit";
+  const int64_t total = 3 + 10 * int64_t{g} + int64_t{f} + 2 * int64_t{g} * int64_t{f};
+  items.expect(total, g, f);
   bool metric = false;
   {
-    const std::string flag = rt::UpperCase(items[2]);
+    if (!items.next("the units flag", fault)) return fault;
+    const std::string flag = rt::UpperCase(items.text());
     double number = 0;
     if (flag == "#TRUE#" || flag == "TRUE") metric = true;
     else if (flag == "#FALSE#" || flag == "FALSE") metric = false;
-    else if (rt::ParseNumber(items[2], number)) metric = number != 0;
-    else return "line 1: " + Quoted(items[2]) + " is no units flag (#TRUE# for metric figures, #FALSE# for English ones)";
+    else if (rt::ParseNumber(items.text(), number)) metric = number != 0;
+    else
+      return items.name() + ": " + Quoted(items.text()) +
+             " is no units flag (#TRUE# for metric figures, #FALSE# for English ones)";
   }
 
-  // Every record is checked against its counts before anything is kept, so a count far beyond
-  // what the file holds ends at the first short line instead of in a huge allocation.
+  // Nothing is kept ahead of the items read, so a count far beyond what the file holds ends at
+  // the file's end instead of in a huge allocation.
   std::vector<GroupItems> groups;
   for (int32_t k = 1; k <= g; ++k) {
-    const int line = in.Line();
-    if (std::string fault = ReadRecord(in, 10, "a group's name, code and its eight figures", items); !fault.empty())
-      return fault;
     GroupItems group;
-    group.name = items[0];
-    group.code = items[1];
-    for (size_t v = 0; v < 8; ++v)
-      if (std::string fault = FigureFault(items[v + 2], kGroupFigures[v], group.values[v]); !fault.empty())
-        return LineName(line) + ": " + fault;
+    if (!items.next(GroupItem(k, "name"), fault)) return fault;
+    group.name = items.text();
+    if (!items.next(GroupItem(k, "code"), fault)) return fault;
+    group.code = items.text();
+    for (size_t v = 0; v < 8; ++v) {
+      if (!items.next(GroupItem(k, kGroupFigures[v].name), fault)) return fault;
+      if (std::string refused = FigureFault(items.text(), kGroupFigures[v], group.values[v]); !refused.empty())
+        return items.name() + ": " + refused;
+    }
     groups.push_back(std::move(group));
   }
   std::vector<std::string> feedNames;
-  std::vector<std::vector<std::string>> figures;  // per group: % as DM and cost, feed by feed
-  if (f > 0) {
-    if (std::string fault = ReadRecord(in, static_cast<size_t>(f), "the names of the feeds", feedNames); !fault.empty())
-      return fault;
-    for (int32_t k = 1; k <= g; ++k) {
-      const int line = in.Line();
-      if (std::string fault = ReadRecord(in, 2 * static_cast<size_t>(f), "a group's % as DM and cost of each feed", items);
-          !fault.empty())
-        return fault;
-      for (size_t j = 0; j < items.size(); ++j) {
-        double value = 0;
-        if (std::string fault = FigureFault(items[j], j % 2 == 0 ? kShareRule : kCostRule, value); !fault.empty())
-          return LineName(line) + ": " + fault;
-      }
-      figures.push_back(std::move(items));
-    }
+  for (int32_t j = 1; j <= f; ++j) {
+    if (!items.next("feed " + std::to_string(j) + "'s name", fault)) return fault;
+    feedNames.push_back(items.text());
   }
-  if (!in.OnlyBlanksLeft()) return LineName(in.Line()) + " holds more than the file's groups and feeds";
+  std::vector<std::vector<std::string>> figures;  // per group: % as DM and cost, feed by feed
+  for (int32_t k = 1; k <= g; ++k) {
+    std::vector<std::string> row;
+    for (int32_t j = 1; j <= f; ++j)
+      for (const FigureRule* rule : {&kShareRule, &kCostRule}) {
+        if (!items.next(FeedItem(k, j, rule->name), fault)) return fault;
+        double value = 0;
+        if (std::string refused = FigureFault(items.text(), *rule, value); !refused.empty())
+          return items.name() + ": " + refused;
+        row.push_back(items.text());
+      }
+    figures.push_back(std::move(row));
+  }
+  if (std::string more = items.leftOver(total); !more.empty()) return more;
 
   read.Metric = metric;
   read.GroupNames.redim(0, g);
@@ -230,17 +268,26 @@ std::array<double, 8> RationGroupPeriodValues(const RationGroupSet& set, int32_t
   return values;
 }
 
-void CopyRationGroupFeeds(const RationGroupSet& set, int32_t g, rt::Array<std::string>& periodFeeds) {
+long RationGroupFeedCount(const RationGroupSet& set, int32_t g) {
   const auto& feeds = set.GroupFeeds.at(static_cast<size_t>(g));
-  const long fileFeeds = feeds.hasElements() ? feeds.ubound(2) : 0;
-  for (long k = 1; k <= periodFeeds.ubound(2); ++k)
-    for (long field = 1; field <= 3; ++field) {
-      // A file with fewer feeds than the period has slots leaves those slots empty, so that no
-      // feed of the period's former ration stays behind the new one.
-      std::string item = k <= fileFeeds ? feeds(field, k) : std::string();
-      if (field == 3 && !set.Metric && !item.empty()) item = FeedCostFromDialog(item, false);
-      periodFeeds(field, k) = std::move(item);
-    }
+  return feeds.hasElements() ? feeds.ubound(2) : 0;
+}
+
+void CopyRationGroupFeeds(const RationGroupSet& set, int32_t g, PeriodFeedStore& feeds, int period) {
+  const auto& group = set.GroupFeeds.at(static_cast<size_t>(g));
+  const long groupFeeds = RationGroupFeedCount(set, g);
+  if (groupFeeds > kMostPeriodFeedSlots) rt::Raise(rt::kSubscriptOutOfRange, kSource);
+  // A period with fewer feeds than the group grows, for every period, as the diet dialog's OK
+  // grows it; slots beyond the group's feeds are emptied, so that no feed of the period's former
+  // ration stays behind the new one.
+  const long slots = std::max(groupFeeds, FeedSlots(feeds));
+  for (long k = 1; k <= slots; ++k) {
+    std::array<std::string, 4> item;
+    if (k <= groupFeeds)
+      for (long field = 1; field <= 3; ++field) item[static_cast<size_t>(field)] = group(field, k);
+    if (!set.Metric && !item[3].empty()) item[3] = FeedCostFromDialog(item[3], false);
+    StoreFeed(feeds, period, k, item[1], item[2], item[3]);
+  }
 }
 
 std::vector<std::string> RationGroupReport(const RationGroupSet& set, int32_t g) {

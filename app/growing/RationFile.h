@@ -1,10 +1,10 @@
 // The ration-information file (extension Lst) that the outside ration-formulation program QORDA
 // writes, and the option /F'<file>' by which the program is started with one. This program only
-// reads the file, one record a line: the group count, the feed count and the units flag; a line
-// of ten items per group (name, code, days, animals, diet cost, relative DMI, ME, BCS, activity,
-// hide code); a line of the feed names; then a line per group of each feed's % as dry matter
-// and cost. A file is used whole or not at all: a record with values missing or left over, a
-// figure that is no number or lies outside its range, or lines beyond the last record refuse it.
+// reads the file, item by item, however its items are laid out on lines: the group count, the
+// feed count and the units flag; ten items per group (name, code, days, animals, diet cost,
+// relative DMI, ME, BCS, activity, hide code); the feed names; then for each group each feed's %
+// as dry matter and cost. A file is used whole or not at all: items missing or left over, or a
+// figure that is no number or lies outside its range, refuse it in words naming the item.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/growing/PeriodGrid.h"
 #include "platform/runtime/Array.h"
 
 namespace ruvx {
@@ -44,10 +45,10 @@ struct RationGroupSet {
 
 // Reads the file into `set`, replacing it only when the whole file holds what it should.
 // `groupCount` and `feedCount` get G and F as soon as both are read. False after any error, with
-// words in `fault` that name the line: a missing file, a count that is not a number, more than
-// 15 groups, a record with values missing or left over, a figure that is no number or out of its
-// range (BCS 1 to 9, hide code 1 to 3, % as DM 0 to 100, every other figure 0 or more), lines
-// left over.
+// words in `fault` that name the item and its line: a missing file, a count that is not a
+// number, more than 15 groups, a file that ends before its last item, a figure that is no number
+// or out of its range (BCS 1 to 9, hide code 1 to 3, % as DM 0 to 100, every other figure 0 or
+// more), an item left over.
 bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, RationGroupSet& set,
                    std::string& fault);
 bool ReadQORDAInfo(const std::string& path, int32_t& groupCount, int32_t& feedCount, RationGroupSet& set);
@@ -70,11 +71,15 @@ std::array<std::string, 8> RationGroupPeriodCells(const RationGroupSet& set, int
 std::array<double, 8> RationGroupPeriodValues(const RationGroupSet& set, int32_t g, bool metricWindow,
                                               const rt::DoubleArray& settings);
 
-// Copies the feeds of group g into one period's feeds (`periodFeeds`(field, slot)), slot k from
-// feed k, for every slot the period has. Slots beyond the file's feeds are emptied. A period
-// keeps its feed costs in $ per kg: the costs of an English file are converted as the diet
-// dialog converts a cost typed in $ per lb.
-void CopyRationGroupFeeds(const RationGroupSet& set, int32_t g, rt::Array<std::string>& periodFeeds);
+// The number of feeds group g brings into a period.
+long RationGroupFeedCount(const RationGroupSet& set, int32_t g);
+
+// Copies every feed of group g into `period` of `feeds`, slot k from feed k, growing the slots of
+// every period as the diet dialog grows them when the group has more feeds than the periods have
+// slots (kMostPeriodFeedSlots at most: a group of more feeds raises 9 and copies nothing). Slots
+// beyond the group's feeds are emptied. A period keeps its feed costs in $ per kg: the costs of
+// an English file are converted as the diet dialog converts a cost typed in $ per lb.
+void CopyRationGroupFeeds(const RationGroupSet& set, int32_t g, PeriodFeedStore& feeds, int period);
 
 // The report of group g shown in the information window, one text per line.
 std::vector<std::string> RationGroupReport(const RationGroupSet& set, int32_t g);

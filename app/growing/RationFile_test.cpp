@@ -152,39 +152,57 @@ TEST(RationFile, CountsRoundHalfToEven) {
   EXPECT_EQ(set.GroupValues[kGroupDietCost](2), 1);
 }
 
-// A file whose records do not hold what they should is refused whole, in words that name the
-// line; the window's set stays as it was.
-TEST(RationFile, ARecordThatDoesNotHoldWhatItShouldIsNamed) {
+// A file is read item by item, however its items stand on lines; one that does not hold what it
+// should is refused whole, in words that name the item and its line, and the window's set stays
+// as it was.
+TEST(RationFile, ItemsAreReadWhateverTheirLinesAndAFaultNamesTheItem) {
   QTemporaryDir dir;
   const std::string head = "1,2,#TRUE#\n";
   const std::string group = "\"A\",\"a\",28,120,0.21,100,2.9,5,1.1,2\n";
   const std::string names = "\"Corn\",\"Hay\"\n";
   const std::string figures = "\"70\",\"0.05\",\"30\",\"0.04\"\n";
+  std::string oneALine = head + group + names + figures, oneLine = oneALine;
+  for (char& c : oneALine)
+    if (c == ',') c = '\n';
+  for (char& c : oneLine)
+    if (c == '\n') c = ',';
+  oneLine.back() = '\n';
+  const std::string nineteen = "; it should hold 19 items for its 1 group and 2 feeds";
   struct Case {
     std::string text;
-    const char* fault;
+    std::string fault;
   };
   const Case cases[] = {
       {head + group + names + figures, ""},
-      {"two,1,#TRUE#\n", "line 1: the group count \"two\" is not a count"},
-      {"1,2,#TRUE#,4\n", "line 1 holds 4 values instead of 3 (the group count, the feed count and the units flag)"},
-      {"1,2,metric\n", "line 1: \"metric\" is no units flag (#TRUE# for metric figures, #FALSE# for English ones)"},
+      {oneALine, ""},
+      {oneLine, ""},
+      {"\xEF\xBB\xBF" + head + "\r\n" + group + "\r\n" + names + figures, ""},
+      {head + group + names + figures + "\n\r\n  \n", ""},  // empty lines at the end are no items
+      {"two,1,#TRUE#\n", "item 1 (the group count) on line 1: \"two\" is not a count"},
+      {"1,2,#TRUE#,4\n", "the file ends before item 5 (group 1's code)" + nineteen},
+      {"1,2,metric\n",
+       "item 3 (the units flag) on line 1: \"metric\" is no units flag (#TRUE# for metric figures, #FALSE# for English "
+       "ones)"},
+      // A value too many shifts the later ones until one cannot stand where it lands.
       {head + "\"A\",\"a\",28,120,0.21,100,2.9,5,1.1,2,9\n" + names + figures,
-       "line 2 holds 11 values instead of 10 (a group's name, code and its eight figures)"},
+       "item 16 (group 1's % as DM of feed 1) on line 3: \"Hay\" is not a number"},
       {head + "\"A\",\"a\",many,120,0.21,100,2.9,5,1.1,2\n" + names + figures,
-       "line 2: the days \"many\" is not a number"},
-      {head + "\"A\",\"a\",28,,0.21,100,2.9,5,1.1,2\n" + names + figures, "line 2: the animals \"\" is not a number"},
+       "item 6 (group 1's days) on line 2: \"many\" is not a number"},
+      {head + "\"A\",\"a\",28,,0.21,100,2.9,5,1.1,2\n" + names + figures,
+       "item 7 (group 1's animals) on line 2: \"\" is not a number"},
       {head + "\"A\",\"a\",28,120,0.21,100,2.9,12,1.1,2\n" + names + figures,
-       "line 2: the BCS \"12\" lies outside 1 to 9"},
+       "item 11 (group 1's BCS) on line 2: \"12\" lies outside 1 to 9"},
       {head + "\"A\",\"a\",28,120,-0.21,100,2.9,5,1.1,2\n" + names + figures,
-       "line 2: the diet cost \"-0.21\" is below 0"},
-      {head + group + "\"Corn\"\n" + figures, "line 3 holds 1 value instead of 2 (the names of the feeds)"},
-      {head + group + names + "\"170\",\"0.05\",\"30\",\"0.04\"\n", "line 4: the % as DM \"170\" lies outside 0 to 100"},
-      {head + group + names + "\"70\",\"0.05\",\"30\"\n",
-       "line 4 holds 3 values instead of 4 (a group's % as DM and cost of each feed)"},
-      {head + group + names, "the file ends before line 4, which should hold a group's % as DM and cost of each feed"},
-      {head + group + names + figures + "\"70\"\n", "line 5 holds more than the file's groups and feeds"},
-      {head + group + names + figures + "\n\r\n  \n", ""},  // empty lines at the end are no values
+       "item 8 (group 1's diet cost) on line 2: \"-0.21\" is below 0"},
+      {head + group + "\"Corn\"\n" + figures, "the file ends before item 19 (group 1's cost of feed 2)" + nineteen},
+      {head + group + names + "\"170\",\"0.05\",\"30\",\"0.04\"\n",
+       "item 16 (group 1's % as DM of feed 1) on line 4: \"170\" lies outside 0 to 100"},
+      {head + group + names + "\"70\",\"0.05\",\"30\"\n", "the file ends before item 19 (group 1's cost of feed 2)" + nineteen},
+      {head + group + names, "the file ends before item 16 (group 1's % as DM of feed 1)" + nineteen},
+      {head + group + names + figures + "\"70\"\n", "item 20 on line 5 is one more than the 19 items of the file's groups and feeds"},
+      {head + group + names + "\"70\",\"0.05\"x,\"30\",\"0.04\"\n",
+       "item 17 (group 1's cost of feed 1) on line 4 is a quoted text without its closing quote or with text after it"},
+      {"17,1,#TRUE#\n", "item 1 (the group count): the file holds 17 groups; at most 15 fit"},
       {"", "the file is empty"},
   };
   for (const Case& c : cases) {
@@ -192,9 +210,16 @@ TEST(RationFile, ARecordThatDoesNotHoldWhatItShouldIsNamed) {
     int32_t g = 0, f = 0;
     ASSERT_TRUE(ReadQORDAInfo(Fixture("TwoGroups.Lst"), g, f, set));
     std::string fault = "?";
-    EXPECT_EQ(ReadQORDAInfo(Write(dir, c.text), g, f, set, fault), std::string(c.fault).empty()) << c.text;
+    EXPECT_EQ(ReadQORDAInfo(Write(dir, c.text), g, f, set, fault), c.fault.empty()) << c.text;
     EXPECT_EQ(fault, c.fault) << c.text;
-    if (!std::string(c.fault).empty()) EXPECT_EQ(set.GroupNames(1), "Starter") << c.text;
+    if (c.fault.empty()) {
+      EXPECT_EQ(set.GroupNames(1), "A") << c.text;
+      EXPECT_EQ(set.GroupFeeds[1](1, 2), "Hay") << c.text;
+      EXPECT_EQ(set.GroupFeeds[1](3, 2), "0.04") << c.text;
+      EXPECT_DOUBLE_EQ(set.GroupValues[kGroupHideCode](1), 2) << c.text;
+    } else {
+      EXPECT_EQ(set.GroupNames(1), "Starter") << c.text;
+    }
   }
 }
 
@@ -221,18 +246,27 @@ TEST(RationFile, PeriodCellsAndFeedsOfAGroup) {
   const std::array<std::string, 8> expected = {"90", "118", "5.5", "1", "2", "98", "3.1", "0.18"};
   EXPECT_EQ(RationGroupPeriodCells(set, 2), expected);
 
-  rt::Array<std::string> period(0, 3, 0, 4);
-  period(1, 4) = "Old feed";
-  CopyRationGroupFeeds(set, 2, period);
-  EXPECT_EQ(period(1, 1), "Corn");
-  EXPECT_EQ(period(2, 1), "80");
-  EXPECT_EQ(period(3, 3), "0.4");
-  EXPECT_EQ(period(1, 4), "");  // more slots than the file has feeds: emptied
+  // A period of four slots takes the three feeds and has its fourth emptied; a period of two
+  // grows to three, and every other period with it, keeping what it holds.
+  PeriodFeedStore periods;
+  for (auto& period : periods) period.redim(0, 3, 0, 4);
+  periods[2](1, 4) = "Old feed";
+  CopyRationGroupFeeds(set, 2, periods, 2);
+  EXPECT_EQ(periods[2](1, 1), "Corn");
+  EXPECT_EQ(periods[2](2, 1), "80");
+  EXPECT_EQ(periods[2](3, 3), "0.4");
+  EXPECT_EQ(periods[2](1, 4), "");
+  EXPECT_EQ(FeedSlots(periods), 4);
 
-  rt::Array<std::string> small(0, 3, 0, 2);
-  CopyRationGroupFeeds(set, 1, small);
-  EXPECT_EQ(small(1, 2), "Hay");
-  EXPECT_EQ(small.ubound(2), 2);
+  for (auto& period : periods) period.redim(0, 3, 0, 2);
+  periods[5](1, 2) = "Kept";
+  CopyRationGroupFeeds(set, 1, periods, 1);
+  EXPECT_EQ(FeedSlots(periods), 3);
+  for (const auto& period : periods) EXPECT_EQ(period.ubound(2), 3);
+  EXPECT_EQ(periods[1](1, 3), "Supplement");
+  EXPECT_EQ(periods[1](2, 3), "4.5");
+  EXPECT_EQ(periods[5](1, 2), "Kept");
+  EXPECT_EQ(RationGroupFeedCount(set, 1), 3);
 }
 
 TEST(RationFile, ReportOfAGroup) {

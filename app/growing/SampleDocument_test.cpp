@@ -340,7 +340,8 @@ TEST_F(SampleDocument, ALoadedDocumentKeepsNothingOfTheFilesOfTheOneBefore) {
       {unnamed, {environmentGone}, ""},
       {tenMonths,
        {"The monthly environment file '" + shortened.filePath("Sample.Dat") +
-        "' cannot be used: the file ends before line 12 (Nov); it needs twelve month lines. Nothing of it was used."},
+        "' cannot be used: the file ends before item 82 (Nov, Tc, oC); it should hold 97 items, the units flag and "
+        "twelve months of eight values. Nothing of it was used."},
        shortened.filePath("Sample.Lst").toStdString()},
   };
   for (const auto& c : cases) {

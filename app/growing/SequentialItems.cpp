@@ -2,6 +2,7 @@
 #include "app/growing/SequentialItems.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/runtime/Arith.h"
 #include "platform/runtime/Error.h"
@@ -28,6 +29,14 @@ SequentialReader::SequentialReader(const std::string& path) {
     rt::Raise(rt::kPathFileAccess, kSource, rt::StandardDescription(rt::kPathFileAccess) + ": '" + path + "' is not a file");
   in_.open(path, std::ios::binary);
   if (path.empty() || !in_.is_open()) rt::Raise(rt::kFileNotFound, kSource);
+  // A byte-order mark that an editor put before the first item is passed over.
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  char head[3] = {};
+  in_.read(head, 3);
+  if (in_.gcount() != 3 || std::string_view(head, 3) != std::string_view(kMark, 3)) {
+    in_.clear();
+    in_.seekg(0);
+  }
 }
 
 std::string SequentialReader::NextItem(bool& quoted) {
@@ -84,48 +93,25 @@ std::string SequentialReader::NextItem(bool& quoted, bool& lineEnded, bool& garb
   return item;
 }
 
-SequentialReader::LineItems SequentialReader::ReadLine() {
-  LineItems line;
+bool SequentialReader::ReadItem(Item& item) {
   int c = in_.peek();
-  while (IsBlank(c)) {
-    in_.get();
-    c = in_.peek();
-  }
-  if (c == std::char_traits<char>::eof()) rt::Raise(rt::kInputPastEnd, kSource);
-  if (c == '\r' || c == '\n') {
-    in_.get();
-    if (c == '\r' && in_.peek() == '\n') in_.get();
-    ++line_;
-    return line;
-  }
-  bool lineEnded = false;
-  while (!lineEnded) {
-    bool quoted = false, garbled = false;
-    line.items.push_back(NextItem(quoted, lineEnded, garbled));
-    line.garbled = line.garbled || garbled;
-    // A comma that ends the line leaves one more, empty, item.
-    if (!lineEnded) {
-      const int next = in_.peek();
-      if (next == std::char_traits<char>::eof() || next == '\r' || next == '\n') {
-        line.items.emplace_back();
-        if (next != std::char_traits<char>::eof()) {
-          in_.get();
-          if (next == '\r' && in_.peek() == '\n') in_.get();
-          ++line_;
-        }
-        lineEnded = true;
-      }
-    }
-  }
-  return line;
-}
-
-bool SequentialReader::OnlyBlanksLeft() {
-  for (int c = in_.peek(); c != std::char_traits<char>::eof(); c = in_.peek()) {
-    if (!IsBlank(c) && c != '\r' && c != '\n') return false;
+  // After a line end, blanks and empty lines lead up to the next item; after a comma only blanks.
+  while (IsBlank(c) || (!afterComma_ && (c == '\r' || c == '\n'))) {
     in_.get();
     if (c == '\n' || (c == '\r' && in_.peek() != '\n')) ++line_;
+    c = in_.peek();
   }
+  item = Item{};
+  item.line = line_;
+  if (c == std::char_traits<char>::eof()) {
+    // A comma at the file's end leaves one more, empty, item.
+    if (!afterComma_) return false;
+    afterComma_ = false;
+    return true;
+  }
+  bool quoted = false, lineEnded = false;
+  item.text = NextItem(quoted, lineEnded, item.garbled);
+  afterComma_ = !lineEnded;
   return true;
 }
 

@@ -1,14 +1,14 @@
 // Sequential text files read and written item by item: a comma or a line end ends an item, a
 // text item may stand in double quotes (a double quote inside it written twice), flags are
 // written #TRUE# and #FALSE#. The monthly environment file and the ration-information file have
-// this form. Reading past the last item raises 62; an item that cannot be taken as the asked kind
+// this form; a file may begin with the byte-order mark of UTF-8, which is no part of its first
+// item. Reading past the last item raises 62; an item that cannot be taken as the asked kind
 // raises 13.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/runtime/SafeFile.h"
 
@@ -28,20 +28,16 @@ class SequentialReader {
   // The next item as a 32-bit whole number, rounded halves to even.
   int32_t ReadLong();
 
-  // The items of one line, for files whose records are lines: every item up to the next line
-  // end (or the file's end), which is passed over. An empty line gives no items. `garbled`
-  // tells of a quoted item that has text after its closing quote or no closing quote at all.
-  // Raises 62 at the file's end.
-  struct LineItems {
-    std::vector<std::string> items;
-    bool garbled = false;
+  // One item of a file read item by item, however its items are laid out on lines.
+  struct Item {
+    std::string text;      // without its quotes
+    bool garbled = false;  // a quoted item with text after its closing quote, or without one
+    int line = 0;          // the line it starts on, counted from 1
   };
-  LineItems ReadLine();
-  // The number of the line the next item starts on, counted from 1.
-  int Line() const { return line_; }
-  // True when nothing but blanks and line ends is left to read; otherwise the blanks and empty
-  // lines before the next item are passed over.
-  bool OnlyBlanksLeft();
+  // The next item: a comma or a line end ends it. Lines that hold nothing but blanks hold no
+  // item and are passed over; a comma at the end of a line (or of the file) leaves one more,
+  // empty, item. False, with nothing read, when no item is left.
+  bool ReadItem(Item& item);
 
  private:
   // Raw item and whether it stood in quotes; `lineEnded` tells whether a line end (or the
@@ -50,6 +46,7 @@ class SequentialReader {
   std::string NextItem(bool& quoted, bool& lineEnded, bool& garbled);
   std::ifstream in_;
   int line_ = 1;
+  bool afterComma_ = false;  // the last item was ended by a comma
 };
 
 // Writes beside `path` and replaces it only at Close, so that a failure or a kill at any moment

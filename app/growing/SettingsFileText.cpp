@@ -75,7 +75,8 @@ std::string SettingRefusal(int index, std::string_view text, double& value) {
 }
 
 void ParseSettingsText(std::string_view text, rt::DoubleArray& settings, std::vector<RefusedSettingLine>& refused) {
-  size_t at = 0;
+  // A byte-order mark that an editor put before the first line is no part of it.
+  size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   int n = 0;
   for (; n < kModelSettingsCount && at < text.size(); ++n) {
     // Lines end in CR LF; a bare LF or CR is taken as a line end too. The text after the last

@@ -1,9 +1,9 @@
 // The template database's place and its password setting.
 #include "app/growing/TemplateDatabase.h"
 
-#include <QCoreApplication>
 #include <sys/stat.h>
 
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/UserSettings.h"
 #include "platform/ui/FileName.h"
 
@@ -11,9 +11,8 @@ namespace ruvx {
 
 std::string TemplateDatabasePath() {
   // A program folder whose name cannot be carried whole holds no template the program can name:
-  // it is not found there, in words, where it is needed.
-  const QString path = QCoreApplication::applicationDirPath() + "/" + kTemplateDatabaseName;
-  return ui::CarriedWhole(path) ? ui::FileNameBytes(path) : std::string(kTemplateDatabaseName);
+  // it is not found, in words, where it is needed, and no file elsewhere stands in for it.
+  return FileBesideProgram(kTemplateDatabaseName);
 }
 
 bool IsTemplateDatabase(const std::string& path, const std::string& templatePath) {

@@ -10,7 +10,7 @@ namespace ruvx {
 inline constexpr char kTemplateDatabaseName[] = "Default.MDB";
 inline constexpr char kTemplatePasswordKey[] = "TemplatePassword";
 
-// The program folder followed by "/Default.MDB".
+// The program folder followed by "/Default.MDB"; "" when the program's folder cannot be named.
 std::string TemplateDatabasePath();
 
 // Whether `path` may not be a working database, since it is the template or named like it: a

@@ -53,6 +53,7 @@
 #include "app/shell/frmInfo.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestDamagedFiles.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/PromptScript.h"
@@ -359,6 +360,35 @@ TEST_F(DatabaseTab, AFailedCompactionOnCloseLeavesTheFileAsItWas) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "not a database at all");
   EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Broken.mdb"});
+}
+
+// The compaction on close never replaces a database the engine's check finds damaged: it says
+// what was found and leaves the file byte for byte.
+TEST_F(DatabaseTab, TheCompactionOnCloseRefusesADamagedDatabase) {
+  const QString sample = home_.file("Sample.mdb");
+  ASSERT_TRUE(QFile::copy(RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb", sample));
+  window_->Check15[1]->setCheckState(Qt::Checked);
+  for (const db::DamagedFile& damaged : db::DamagedCopiesOf(sample.toStdString(), "Animal")) {
+    SCOPED_TRACE(damaged.what);
+    const QString path = home_.file("Damaged.mdb");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(damaged.bytes.data(), static_cast<qint64>(damaged.bytes.size()));
+    }
+    window_->InputCell(40)->setText(path);
+    ui::PromptScript script;
+    script.answer(ui::Answer::Yes).answer(ui::Answer::Abort);
+    bool cancel = true;
+    window_->ConfirmClose(cancel, false);
+    EXPECT_FALSE(cancel);
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_TRUE(script.messages()[1].startsWith("There was an error in the compactation")) << script.messages()[1].toStdString();
+    EXPECT_TRUE(script.messages()[1].contains(path)) << script.messages()[1].toStdString();
+    EXPECT_EQ(db::Bytes(path.toStdString()), damaged.bytes);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({"*amaged*"}, QDir::Files | QDir::Hidden),
+              QStringList{"Damaged.mdb"});
+  }
 }
 
 TEST_F(DatabaseTab, AMovedDatabaseIsFoundAgainWhenTheBoxLosesTheFocus) {

@@ -117,8 +117,9 @@ TEST_F(EnvironmentTab, OpeningAFileThatCannotBeUsedLeavesTheGridAsItWas) {
     QString said;
   } cases[] = {
       {QString::fromStdString(shortFile), "The monthly environment file '" + QString::fromStdString(shortFile) +
-                                              "' cannot be used: line 13 (Dec) holds 7 values instead of 8. Nothing "
-                                              "of it was used."},
+                                              "' cannot be used: the file ends before item 97 (Dec, Hair Coat code); it "
+                                              "should hold 97 items, the units flag and twelve months of eight values. "
+                                              "Nothing of it was used."},
       {typed, "The monthly environment file '" + typed + "' was not found."},
   };
   for (const auto& c : cases) {

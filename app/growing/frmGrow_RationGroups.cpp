@@ -93,7 +93,9 @@ bool frmGrow::LoadQORDAFile(const std::string& path) {
 void frmGrow::ReadQORDAFileFromCommandLine() {
   const std::string commandLine = ProgramCommandLine ? ProgramCommandLine() : std::string();
   if (commandLine.empty()) return;
-  const std::string path = GetQORDAFileNameFromCommand(commandLine);
+  // Made whole against the folder the program was started in, so that a document saved elsewhere
+  // names the same file.
+  const std::string path = WholeName(GetQORDAFileNameFromCommand(commandLine));
   if (path.empty()) return;
   // The name is kept even when the file cannot be read.
   QORDAFileName = path;
@@ -147,6 +149,15 @@ void frmGrow::CopyQORDAGroupToPeriod() {
     ui::MsgBox("You have to select a QORDA information", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
+  const int32_t g = QORDAList->row(selected) + 1;
+  const RationGroupSet set = CurrentRationGroups(*this);
+  // The group reaches the period whole, or not at all.
+  if (const long feeds = RationGroupFeedCount(set, g); feeds > kMostPeriodFeedSlots) {
+    ui::MsgBox("The QORDA information of '" + selected->text() + "' holds " + QString::number(feeds) +
+                   " feeds; a period holds at most " + QString::number(kMostPeriodFeedSlots) + ". Nothing was copied.",
+               ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
   const int r = FG1->Row();
   if (ui::MsgBox("Do you want to copy the QORDA information of '" + selected->text() + "' to Period '" + " " +
                      QString::number(r) + "' ?",
@@ -154,15 +165,13 @@ void frmGrow::CopyQORDAGroupToPeriod() {
     return;
   // Only a period row takes a group: the title row right after the grid's layout keeps its titles.
   if (r < 1 || r >= FG1->Rows() || r > 15) return;
-  const int32_t g = QORDAList->row(selected) + 1;
-  const RationGroupSet set = CurrentRationGroups(*this);
   // Figures per unit of mass come in the window's units, whatever the file's are.
   const std::array<double, 8> values = RationGroupPeriodValues(set, g, Flags.MetricUnits, ModelSettings);
   for (int c = 1; c <= 6; ++c)
     FG1->SetTextMatrix(r, c, QString::fromStdString(rt::NumberText(values[static_cast<size_t>(c - 1)])));
   for (int c = 7; c <= 8; ++c) ShowPeriodCellValue(r, c, values[static_cast<size_t>(c - 1)]);
   GetAnimalDietInfo();
-  CopyRationGroupFeeds(set, g, PeriodFeeds[static_cast<size_t>(r)]);
+  CopyRationGroupFeeds(set, g, PeriodFeeds, r);
 }
 
 void frmGrow::ShowQORDAGroupInfo() {

@@ -2,9 +2,11 @@
 // opening a file, copying a group into a period and the group report.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -86,6 +88,40 @@ TEST_F(RationGroups, AnUnreadableFileOnTheCommandLineIsReportedAndNamed) {
   EXPECT_EQ(plain->QORDAList->item(0)->text(), "Not available");
 }
 
+// A relative name in the option means the file beside the copy that was started: it is made
+// whole there, so that a document saved in another folder names it whole and reopens it from
+// wherever the program runs.
+TEST_F(RationGroups, ARelativeOptionIsMadeWholeAndADocumentSavedElsewhereReopensIt) {
+  const QString started = dir_.filePath("started"), elsewhere = dir_.filePath("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(started) && QDir().mkpath(elsewhere));
+  ASSERT_TRUE(QFile::copy(Fixture("TwoGroups.Lst"), started + "/Rations.Lst"));
+  ASSERT_TRUE(QFile::copy(RUVX_SOURCE_DIR "/data/Settings.DAT", dir_.filePath("Settings.DAT")));
+  const QString kept = QDir::currentPath();
+  struct Back {
+    QString folder;
+    ~Back() { QDir::setCurrent(folder); }
+  } back{kept};
+  ASSERT_TRUE(QDir::setCurrent(started));
+  std::vector<QString> asked;
+  frmGrow* w = Open("/F'Rations.Lst'", &asked);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(w->QORDAFileName, (started + "/Rations.Lst").toStdString());
+  const QString document = elsewhere + "/Pens.RVX";
+  {
+    ui::PromptScript script;
+    script.choose(document);
+    w->Save->click();
+  }
+  ASSERT_TRUE(QDir::setCurrent(elsewhere));
+  frmGrow::ProgramCommandLine = [] { return std::string(); };
+  ui::PromptScript script;
+  auto* reopened = new frmGrow(main_, document);
+  EXPECT_TRUE(script.messages().empty()) << script.messages().front().toStdString();
+  EXPECT_EQ(reopened->QORDAFileName, (started + "/Rations.Lst").toStdString());
+  ASSERT_EQ(reopened->QORDAList->count(), 2);
+  EXPECT_EQ(reopened->QORDAList->item(1)->text(), "Finisher");
+}
+
 TEST_F(RationGroups, CommandsBeforeAnyFileAndAfterAnEmptyOne) {
   frmGrow* w = Open("");
   {
@@ -132,10 +168,10 @@ TEST_F(RationGroups, OpeningASecondFileAnsweredNoKeepsTheFirst) {
 
   script.choose(Fixture("Short.Lst"));
   w->Command11->click();
-  // The record that lacks values is named; nothing of the file is used.
+  // The item the file lacks is named; nothing of the file is used.
   EXPECT_EQ(script.messages().back(), "Could not load QORDA information from file '" + Fixture("Short.Lst") +
-                                          "'\n\nline 4 holds 2 values instead of 4 (a group's % as DM and cost of each "
-                                          "feed). Nothing of it was used.");
+                                          "'\n\nthe file ends before item 18 (group 1's % as DM of feed 2); it should "
+                                          "hold 19 items for its 1 group and 2 feeds. Nothing of it was used.");
   EXPECT_EQ(w->QORDAList->count(), 2);
 
   script.choose(Fixture("OneGroupEnglish.Lst")).answer(ui::Answer::Yes);
@@ -165,7 +201,10 @@ TEST_F(RationGroups, CopyingTheSecondGroupIntoPeriodThree) {
   EXPECT_EQ(w->PeriodFeeds[3](1, 1), "Corn");
   EXPECT_EQ(w->PeriodFeeds[3](2, 2), "15");
   EXPECT_EQ(w->PeriodFeeds[3](3, 2), "0.08");
-  EXPECT_EQ(w->PeriodFeeds[3].ubound(2), 2);  // the period's two slots; the third feed is not copied
+  // The period's two slots grow to the group's three feeds, as the diet dialog grows them.
+  EXPECT_EQ(w->PeriodFeeds[3].ubound(2), 3);
+  EXPECT_EQ(w->PeriodFeeds[3](1, 3), "Supplement");
+  EXPECT_EQ(w->PeriodFeeds[3](2, 3), "5");
 
   // The title row takes nothing.
   w->FG1->SetCurrentCell(0, 1);
@@ -173,6 +212,57 @@ TEST_F(RationGroups, CopyingTheSecondGroupIntoPeriodThree) {
   const QString title = w->FG1->TextMatrix(0, 1);
   w->Command12->click();
   EXPECT_EQ(w->FG1->TextMatrix(0, 1), title);
+}
+
+// A ration file of one group of `feeds` feeds, named "Feed 1" and on, whose shares make 100 %.
+QString OneGroupOf(const QTemporaryDir& dir, int feeds) {
+  const QString path = dir.filePath(QString("Group%1.Lst").arg(feeds));
+  QByteArray text = "1," + QByteArray::number(feeds) + ",#TRUE#\r\n\"Ration\",\"R\",28,120,0.21,100,2.9,5,1.1,2\r\n";
+  for (int k = 1; k <= feeds; ++k) text += (k > 1 ? "," : "") + QByteArray("\"Feed ") + QByteArray::number(k) + "\"";
+  text += "\r\n";
+  for (int k = 1; k <= feeds; ++k)
+    text += (k > 1 ? ",\"" : "\"") + QByteArray::number(100.0 / feeds, 'g', 15) + "\",\"0." + QByteArray::number(k) + "\"";
+  text += "\r\n";
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  return path;
+}
+
+// A group reaches the period whole, whatever slots the period had: the slots grow to the group's
+// feeds, those beyond them are emptied, and the saved document brings every feed back.
+TEST_F(RationGroups, AGroupReachesThePeriodWholeAndTheDocumentKeepsIt) {
+  for (int feeds : {2, 4, 8})
+    for (int periodSlots : {2, 4, 8}) {
+      SCOPED_TRACE(std::to_string(feeds) + " feeds into " + std::to_string(periodSlots) + " periodSlots");
+      frmGrow* w = Open("/F'" + OneGroupOf(dir_, feeds).toStdString() + "'");
+      for (auto& period : w->PeriodFeeds) period.redim(0, 3, 0, periodSlots);
+      for (int k = 1; k <= periodSlots; ++k) w->PeriodFeeds[1](1, k) = "Former feed";
+      w->QORDAList->setCurrentRow(0);
+      w->FG1->SetCurrentCell(1, 1);
+      const QString path = dir_.filePath("Copied.RVX");
+      {
+        ui::PromptScript script;
+        script.answer(ui::Answer::Yes).choose(path).answer(ui::Answer::Yes);
+        w->Command12->click();
+        w->Save->click();
+      }
+      frmGrow* back = Open("");
+      {
+        ui::PromptScript script;
+        script.choose(path);
+        back->Load->click();
+      }
+      for (frmGrow* window : {w, back}) {
+        const auto& period = window->PeriodFeeds[1];
+        ASSERT_EQ(period.ubound(2), std::max(feeds, periodSlots));
+        for (int k = 1; k <= feeds; ++k) {
+          EXPECT_EQ(period(1, k), "Feed " + std::to_string(k));
+          EXPECT_EQ(period(3, k), "0." + std::to_string(k));
+        }
+        for (int k = feeds + 1; k <= periodSlots; ++k) EXPECT_EQ(period(1, k), "") << k;
+      }
+    }
 }
 
 // Units follow the file: an English file's figures per lb come into a metric window per kg and a

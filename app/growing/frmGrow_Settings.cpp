@@ -10,6 +10,7 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/WindowTexts.h"
 #include "app/growing/frmGrow.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/FileName.h"
@@ -113,7 +114,10 @@ void frmGrow::SaveSettingsFile() {
   }
   // The settings stay in use in this window whether or not they reached the file.
   if (!written)
-    ui::MsgBox(QString(kSettingsNotWritten) + ui::FileNameText(SettingsFilePath()) + "\n" +
+    ui::MsgBox(QString(kSettingsNotWritten) +
+                   (SettingsFilePath().empty() ? ProgramFolderShown() + "/" + kSettingsFileName
+                                               : ui::FileNameText(SettingsFilePath())) +
+                   "\n" +
                    QString::fromStdString(errText),
                ui::Buttons::OK, ui::Icon::Critical);
 }

@@ -6,6 +6,7 @@
 
 #include "app/growing/TemplateDatabase.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/ProtectedFiles.h"
 #include "platform/db/Compaction.h"
@@ -82,7 +83,9 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
   const std::optional<std::string> named = ChosenFileBytes(chosen);
   if (!named) return;
   const std::string& target = *named;
-  if (IsTemplateDatabase(target, programFolder + "/" + kTemplateFileName)) {
+  // A program folder that cannot be named holds no template: none elsewhere stands in for it.
+  const std::string templateBeside = programFolder.empty() ? std::string() : programFolder + "/" + kTemplateFileName;
+  if (IsTemplateDatabase(target, templateBeside)) {
     ui::MsgBox("Default database cannot be re-created", ui::Buttons::OK, ui::Icon::Critical);
     return;
   }
@@ -95,10 +98,11 @@ void RecreateDatabaseCommand(const std::string& programFolder, const RecreationS
     if (ui::MsgBox(question, ui::Buttons::YesNo, ui::Icon::Critical, {}, 1) != ui::Answer::Yes) return;
   }
   try {
-    std::string templatePath = programFolder + "/" + kTemplateFileName;
+    std::string templatePath = templateBeside;
     std::string errText;
     if (!FileExistsOrFind(templatePath, false, errText)) {
-      ui::MsgBox("The DEFAULT.MDB file was not found in '" + ui::FileNameText(programFolder) +
+      ui::MsgBox("The DEFAULT.MDB file was not found in '" +
+                     (programFolder.empty() ? ProgramFolderShown() : ui::FileNameText(programFolder)) +
                      "'. The database re-creation will be aborted.",
                  ui::Buttons::OK, ui::Icon::Critical);
       return;

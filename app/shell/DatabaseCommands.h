@@ -35,7 +35,8 @@ struct RecreationSteps {
 void CopyTemplate(const std::string& templatePath, const std::string& target);
 
 // File > Recreate MDB: asks for the target, refuses template-like names, asks before replacing
-// a file, copies the template from `programFolder` and clears the copy's password.
+// a file, copies the template from `programFolder` and clears the copy's password. An empty
+// `programFolder` (one whose name cannot be carried whole) holds no template.
 void RecreateDatabaseCommand(const std::string& programFolder, const RecreationSteps& steps = {});
 
 // Tools > Compact database: asks for a database file and compacts it in place; a name that holds

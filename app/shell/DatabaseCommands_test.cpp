@@ -17,6 +17,7 @@
 #include "app/shell/TestRowWriter.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestDamagedFiles.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
@@ -232,6 +233,34 @@ TEST_F(DatabaseCommands, CompactCommandCompactsTheChosenFile) {
   ruvx::CompactDatabaseCommand();
   ruvx::CompactDatabaseCommand();
   EXPECT_TRUE(none.messages().empty());
+}
+
+// Compact & Repair never replaces a database the engine's check finds damaged: each damage of the
+// sample feedlot's Animal table is refused in words naming what was found, and the file stays
+// byte for byte, with nothing left beside it.
+TEST_F(DatabaseCommands, CompactRefusesADamagedDatabaseAndLeavesItByteForByte) {
+  const std::string sample = Target("Sample.MDB");
+  ASSERT_TRUE(QFile::copy(RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb", QString::fromStdString(sample)));
+  for (const db::DamagedFile& damaged : db::DamagedCopiesOf(sample, "Animal")) {
+    SCOPED_TRACE(damaged.what);
+    const std::string path = Target("Damaged.MDB");
+    {
+      QFile file(QString::fromStdString(path));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(damaged.bytes.data(), static_cast<qint64>(damaged.bytes.size()));
+    }
+    ui::PromptScript script;
+    script.choose(QString::fromStdString(path)).answer(ui::Answer::Abort);
+    ruvx::CompactDatabaseCommand();
+    ASSERT_EQ(script.messages().size(), 1u);
+    const QString said = script.messages()[0];
+    EXPECT_TRUE(said.startsWith("There was an error in the compactation\n   Code: ")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromStdString(path))) << said.toStdString();
+    EXPECT_FALSE(said.contains("compacted successfully"));
+    EXPECT_EQ(db::Bytes(path), damaged.bytes);
+    EXPECT_EQ(QDir(home_.dataFolder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Damaged.MDB", "Sample.MDB"}));
+  }
 }
 
 // Another copy of the program writes rows while this one compacts the database again and again

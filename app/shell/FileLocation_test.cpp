@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QToolButton>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -12,8 +15,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
+#include "app/TestChild.h"
+#include "app/growing/ModelSettings.h"
+#include "app/growing/TemplateDatabase.h"
+#include "app/growing/WindowTexts.h"
+#include "app/growing/frmGrow.h"
+#include "app/allocation/TemplateQueries.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
+#include "app/shell/OutsidePrograms.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/db/TestFolder.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/TestKillLoop.h"
@@ -22,6 +37,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/ErrorOf.h"
 #include "platform/runtime/SafeFile.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
@@ -39,6 +55,117 @@ void Touch(const QString& path) {
 QByteArray Bytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program started from a folder whose name holds a byte that is no text: every file it keeps
+// beside itself is none, said where it is needed, and no file elsewhere stands in for it (one at
+// the file system's root, in the current folder, or in a folder named with the text the name
+// shows). Run as a child of the test program, linked or copied into such a folder.
+int UnnamedProgramFolderChild(const QStringList&) {
+  ui::QtTestApp();
+  TestHome home;
+  QDir().mkpath(QString::fromStdString(ruvx::DataFolder()));
+  std::vector<std::string> faults;
+  auto expect = [&faults](bool holds, const std::string& what) {
+    if (!holds) faults.push_back(what);
+  };
+  expect(ruvx::ProgramFolder().empty(), "the program's folder is named: " + ruvx::ProgramFolder());
+  for (const char* name : {"Settings.DAT", "Default.MDB", "EarlierQueries.sql", "Help.html"})
+    expect(ruvx::FileBesideProgram(name).empty(), std::string("a file beside the program: ") + name);
+  expect(ruvx::SettingsFilePath().empty(), "the settings file: " + ruvx::SettingsFilePath());
+  expect(ruvx::TemplateDatabasePath().empty(), "the template: " + ruvx::TemplateDatabasePath());
+  expect(ruvx::EarlierQueriesPath().empty(), "the earlier queries: " + ruvx::EarlierQueriesPath());
+
+  const QString shown = QCoreApplication::applicationDirPath();
+  ruvx::frmRUVX main;
+  ruvx::frmGrow* window = nullptr;
+  auto said = [&expect](const ui::PromptScript& script, const std::vector<QString>& words, const char* what) {
+    expect(script.messages() == words, std::string(what) + ": " +
+                                           (script.messages().empty() ? std::string("nothing said")
+                                                                      : script.messages().back().toStdString()));
+  };
+  {
+    ui::PromptScript script;
+    window = new ruvx::frmGrow(main);
+    said(script, {ruvx::kSettingsMissing}, "a window's start");
+  }
+  {
+    for (int k = 0; k < ruvx::kModelSettingsCount; ++k) {
+      const ruvx::SettingsCell cell = ruvx::SettingsCellOf(k);
+      window->Fg3->SetTextMatrix(cell.row, cell.col, QString::number(ruvx::DeliveredSetting(k)));
+    }
+    ui::PromptScript script;
+    window->Command18->click();
+    said(script,
+         {ruvx::kSettingsNotWritten + shown + "/Settings.DAT\n" + QString::fromStdString(ruvx::ProgramFolderNotNamed())},
+         "Save settings");
+  }
+  const QString database = QString::fromStdString(ruvx::DataFolder()) + "/Lot.mdb";
+  {
+    ui::PromptScript script;
+    script.choose(database);
+    window->CreateAllocationDatabase();
+    said(script, {"The DEFAULT.MDB file was not found in '" + shown + "'. The database creation will be aborted."},
+         "a new database");
+  }
+  {
+    ui::PromptScript script;
+    script.choose(database);
+    main.mnurecreatemdb_Click();
+    said(script, {"The DEFAULT.MDB file was not found in '" + shown + "'. The database re-creation will be aborted."},
+         "Recreate MDB");
+  }
+  expect(!QFile::exists(database), "a database was made");
+  {
+    ui::PromptScript script;
+    main.mHelpHelp_Click();
+    said(script, {QString(ruvx::kNoHelpFile).arg(ruvx::HelpFilePath())}, "Help");
+  }
+  for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
+  return faults.empty() ? 0 : 1;
+}
+
+const bool kUnnamedProgramFolderChild = ruvx::test::RegisterChild("UnnamedProgramFolder", UnnamedProgramFolderChild);
+
+TEST(ProgramFolder, AFolderWhoseNameIsNoTextHoldsNoFileBesideTheProgramAndNoneElsewhereStandsIn) {
+  ui::QtTestApp();
+  ruvx::test::TestChild child;
+  namespace fs = std::filesystem;
+  const fs::path top = child.tempPath().toStdString();
+  // The program's own folder, a folder named as its name is shown, and the current folder: each
+  // holds the program's files, and none but the first may be read or written.
+  const fs::path own = top / "Bovalyx \xFF", shownName = top / "Bovalyx \xEF\xBF\xBD", current = top / "current";
+  const char* const files[] = {"Settings.DAT", "Default.MDB", "EarlierQueries.sql", "Help.html"};
+  const fs::path shipped = QCoreApplication::applicationDirPath().toStdString();
+  for (const fs::path& folder : {own, shownName, current}) {
+    fs::create_directories(folder);
+    for (const char* name : files) fs::copy_file(shipped / name, folder / name);
+  }
+  std::map<fs::path, std::string> before;
+  for (const fs::path& folder : {shownName, current})
+    for (const char* name : files) before[folder / name] = db::Bytes((folder / name).string());
+  const bool rootSettings = fs::exists("/Settings.DAT");
+  // The program is started by a link of a text name: the system names it by its own folder.
+  const fs::path program = own / "tests";
+  std::error_code linked;
+  fs::create_hard_link(ruvx::test::TestProgramPath().toStdString(), program, linked);
+  if (linked) fs::copy_file(ruvx::test::TestProgramPath().toStdString(), program);
+  fs::create_symlink(program, top / "started");
+  child.process.setWorkingDirectory(QString::fromStdString(current.string()));
+  child.process.start(QString::fromStdString((top / "started").string()), {"--ruvx-child=UnnamedProgramFolder"});
+  ASSERT_TRUE(child.process.waitForFinished(ruvx::test::kHangGuardMs));
+  EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.process.exitCode(), 0) << child.process.readAllStandardOutput().toStdString()
+                                         << child.process.readAllStandardError().toStdString();
+  for (const auto& [path, bytes] : before) EXPECT_EQ(db::Bytes(path.string()), bytes) << path;
+  EXPECT_EQ(std::distance(fs::directory_iterator(current), fs::directory_iterator()), 4) << "nothing new is written";
+  if (!rootSettings) {
+    EXPECT_FALSE(fs::exists("/Settings.DAT"));
+    std::error_code ignored;
+    fs::remove("/Settings.DAT", ignored);
+  }
+  std::error_code ignored;
+  fs::remove_all(top / "Bovalyx \xFF", ignored);  // by its bytes, which Qt's removal cannot name
 }
 
 // A file dialog starts in the document's folder, else where the last file was chosen, else in

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sys/resource.h>
 
 #include "app/growing/frmGrow.h"
 #include "app/shell/AccessKeys.h"
@@ -239,6 +240,23 @@ TEST(DocumentOpening, FirstFieldIsReadAsTheSequentialReaderTakesIt) {
   }
   std::string field;
   EXPECT_FALSE(ruvx::ReadFirstField(home.file("none.txt").toStdString(), field));
+  {
+    // A file of a gigabyte without a line end is judged by its first bytes: the memory taken
+    // stays small, and the first field is cut where the read ends.
+    QFile file(home.file("long.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Growing");
+    ASSERT_TRUE(file.resize(qint64{1} << 30));  // the rest a hole that reads as bytes of 0
+    file.close();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_TRUE(ruvx::ReadFirstField(home.file("long.txt").toStdString(), field));
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(field.size(), static_cast<size_t>(ruvx::kFirstReadBytes));
+    EXPECT_FALSE(ruvx::IsGrowingDocument(home.file("long.txt").toStdString()));
+    QFile::remove(home.file("long.txt"));
+  }
   EXPECT_FALSE(ruvx::ReadFirstField(home.path().toStdString(), field));  // a folder
 }
 
@@ -595,6 +613,18 @@ TEST_F(MainCommands, DropFileAppendsTheFilesTextAndStopsPastTheLimit) {
   EXPECT_GT(other.toPlainText().size(), 32000);
   frmRUVX::DropFile(&other, home_.file("missing.txt").toStdString());  // nothing to add
   EXPECT_EQ(static_cast<int>(other.toPlainText().split('\n').size()), 1067);
+
+  // A gigabyte without a line end: no more than the limit is read.
+  QFile endless(Write("endless.txt", "x"));
+  ASSERT_TRUE(endless.resize(qint64{1} << 30));
+  QPlainTextEdit third;
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  frmRUVX::DropFile(&third, endless.fileName().toStdString());
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes more at the peak";
+  EXPECT_EQ(third.toPlainText().size(), 32001);
+  endless.remove();
 }
 
 }  // namespace

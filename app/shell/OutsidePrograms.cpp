@@ -91,7 +91,7 @@ QString WebBrowserProgram() {
                       "palemoon", "netsurf-gtk", "dillo", "surf", "luakit"});
 }
 
-QString HelpFilePath() { return QCoreApplication::applicationDirPath() + "/Help.html"; }
+QString HelpFilePath() { return QCoreApplication::applicationDirPath() + "/" + kHelpFileName; }
 
 bool OpenInWebBrowser(const QString& location) {
   if (WebBrowserProgram().isEmpty()) return false;

@@ -35,7 +35,9 @@ QString SystemInformationProgram();
 // path, else the first of the usual browsers (x-www-browser first); "" when the machine has none.
 QString WebBrowserProgram();
 
-// The help file beside the program, which Help > Help shows.
+// The help file beside the program, which Help > Help shows, as it is shown; there is none where
+// the program's folder cannot be named (FileBesideProgram).
+inline constexpr char kHelpFileName[] = "Help.html";
 QString HelpFilePath();
 
 // Shows `location` (a web address or a file) in the web browser through the desktop's opener

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QString>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/shell/ProgramState.h"
 #include "platform/ui/FileName.h"
 
@@ -29,6 +32,27 @@ std::string CommandLineOf(int argc, const char* const argv[]) {
 }
 
 const std::string& StartedCommandLine() { return Started(); }
+
+std::string WholeName(const std::string& name) {
+  if (name.empty()) return name;
+  std::string joined = name;
+  if (name.front() != '/') {
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    if (ec || folder.empty()) return name;
+    joined = folder + "/" + name;
+  }
+  std::string whole;
+  for (size_t at = 0; at <= joined.size();) {
+    const size_t end = std::min(joined.find('/', at), joined.size());
+    const std::string part = joined.substr(at, end - at);
+    if (!part.empty() && part != ".") whole += "/" + part;
+    at = end + 1;
+  }
+  return whole.empty() ? "/" : whole;
+}
+
+bool NamesOnlyTheRationOption(const std::string& commandLine) { return commandLine.rfind("/F'", 0) == 0; }
 
 const char* const kDisclaimerText =
     "Bovalyx (RUVX) and its documentation are provided \"as-is\", without any warranty, expressed or "

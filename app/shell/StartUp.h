@@ -26,6 +26,17 @@ std::string CommandLineOf(int argc, const char* const argv[]);
 // The command line CommandLineOf made when the program started; "" before.
 const std::string& StartedCommandLine();
 
+// A name from the command line made whole against the folder the program was started in, which
+// it never leaves: a name that does not begin with "/" is that folder, "/" and the name. Empty
+// and "." parts are dropped (".." parts stay: through a link they lead elsewhere than the text
+// says). So the name means the file beside the copy that was started, whichever copy, window or
+// document takes it later. "" stays "", and so does a name when the folder cannot be known.
+std::string WholeName(const std::string& name);
+
+// True when the command line begins with the ration-information option /F'…': it names no
+// document, and the windows of the copy started with it read the option themselves.
+bool NamesOnlyTheRationOption(const std::string& commandLine);
+
 // The no-warranty disclaimer of the splash and about windows.
 extern const char* const kDisclaimerText;
 

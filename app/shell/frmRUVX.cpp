@@ -12,6 +12,7 @@
 
 #include "app/growing/frmGrow.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"
@@ -59,8 +60,7 @@ frmRUVX::frmRUVX(QWidget* parent) : QMainWindow(parent) {
   CloseAfterCommand(*this);
   // A folder whose name cannot be carried whole holds no file the program can name: what it looks
   // for there is not found, in words, when it is needed.
-  const QString folder = QCoreApplication::applicationDirPath();
-  programFolder = ui::CarriedWhole(folder) ? ui::FileNameBytes(folder) : std::string();
+  programFolder = ProgramFolder();
   CreateMenus();
   // File dialogs that name no folder start where the current document is.
   ui::SetStartingFolder([this] {
@@ -81,10 +81,14 @@ frmRUVX* frmRUVX::Instance() { return gInstance; }
 bool frmRUVX::StartUp(const std::string& commandLine) {
   setWindowTitle(QString::fromStdString(MainCaption(ProgramVersion())));
 
+  // A name means the file beside this copy: it is made whole here, before it is handed over,
+  // opened, listed among the recent files or stored in a document.
+  const std::string named = NamesOnlyTheRationOption(commandLine) ? commandLine : WholeName(commandLine);
+
   // One running copy: hand the command line over, or ask before opening a second copy. A
   // running copy that does not answer leaves the document to this copy, which opens it below.
-  if (!commandLine.empty()) {
-    if (HandOverToRunningCopy(ui::FileNameText(commandLine), handOverTimeoutMs) == HandOver::Delivered)
+  if (!named.empty()) {
+    if (HandOverToRunningCopy(ui::FileNameText(named), handOverTimeoutMs) == HandOver::Delivered)
       return false;
   } else if (RunningCopyListens()) {
     ui::Answer answer = ui::MsgBox(
@@ -112,12 +116,8 @@ bool frmRUVX::StartUp(const std::string& commandLine) {
   QCoreApplication::processEvents();
   GetRecentFiles();
 
-  if (!commandLine.empty()) {
-    // Opened by the name's bytes as the system gave them, not by the box's text, which shows them.
-    PrevInstance->setText(ui::FileNameText(commandLine));
-    OpenFileByName(commandLine);
-    PrevInstance->setText(kMarkerText);
-  }
+  // Opened by the name's bytes as the system gave them, not by the box's text, which shows them.
+  if (!named.empty()) OpenFromCommandLine(named, false);
   return true;
 }
 
@@ -148,6 +148,26 @@ void frmRUVX::OpenFileByName(const std::string& path) {
   mFileOpen_Click();
 }
 
+void frmRUVX::OpenFromCommandLine(const std::string& name, bool handedOver) {
+  if (NamesOnlyTheRationOption(name)) {
+    if (handedOver)
+      ui::MsgBox("The program was started again with the command line " + ui::FileNameText(name) +
+                     ", which names no document: the ration-information file it names is read only by the "
+                     "windows of a copy started with it. Nothing was opened.",
+                 ui::Buttons::OK, ui::Icon::Information);
+    return;
+  }
+  std::string found = name;
+  std::string errText;
+  if (!FileExistsOrFind(found, false, errText)) {
+    ui::MsgBox("File '" + ui::FileNameText(name) + "' not found!", ui::Buttons::OK, ui::Icon::Critical);
+    return;
+  }
+  PrevInstance->setText(ui::FileNameText(name));
+  OpenFileByName(found);
+  PrevInstance->setText(kMarkerText);
+}
+
 void frmRUVX::ActivateWindow() {
   if (isMinimized()) showNormal();
   raise();
@@ -157,7 +177,7 @@ void frmRUVX::ActivateWindow() {
 void frmRUVX::PrevInstance_Click() {
   const QString named = PrevInstance->text();
   PrevInstance->setText(kMarkerText);
-  if (const std::optional<std::string> path = ChosenFileBytes(named)) OpenFileByName(*path);
+  if (const std::optional<std::string> path = ChosenFileBytes(named)) OpenFromCommandLine(*path, true);
 }
 
 void frmRUVX::ReceiveHandOver(const QString& message) {

@@ -35,6 +35,10 @@ class frmRUVX : public QMainWindow {
   // Opens a document by path through File > Open, which takes PendingFilePath in place of its
   // file dialog when OpenByNameFlag is set.
   void OpenFileByName(const std::string& path);
+  // Opens the document a command line names, this copy's own (`handedOver` false) or another's
+  // handed over, made whole by the copy that was started: a name of no file is told, as is a
+  // handed-over command line that names no document (the ration-information option alone).
+  void OpenFromCommandLine(const std::string& name, bool handedOver);
 
   // Brings this window to the front, restoring it when minimised.
   void ActivateWindow();

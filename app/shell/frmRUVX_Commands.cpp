@@ -19,6 +19,7 @@
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/DocumentOpening.h"
 #include "app/shell/FileLocation.h"
+#include "app/shell/ProgramFolder.h"
 #include "app/shell/OneCommand.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
@@ -193,12 +194,14 @@ void frmRUVX::mFileOpen_Click() {
 }
 
 void frmRUVX::OpenPendingDocument() {
-  const bool growing = IsGrowingDocument(PendingFilePath);
-  if (growing) NewGrowingWindow();
+  // Every road to a document passes here: a refusal gives its true reason.
+  const std::string refusal = DocumentRefusal(PendingFilePath);
+  if (refusal.empty()) NewGrowingWindow();
   // Forgotten either way, so that no window's Load or Save later takes it for its own document;
   // a refusal is said at once, while the user still knows which file was meant.
   PendingFilePath.clear();
-  if (!growing) ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
+  if (refusal == kNotAGrowingDocument) ui::MsgBox(kNotAGrowingDocument, ui::Buttons::OK, ui::Icon::Information);
+  else if (!refusal.empty()) ui::MsgBox(QString::fromStdString(refusal), ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmRUVX::mnurecreatemdb_Click() { RecreateDatabaseCommand(programFolder); }
@@ -358,7 +361,8 @@ void frmRUVX::FillWindowList() {
 // Both show a page in the web browser; where none can, they say so and where the help file is.
 void frmRUVX::mHelpHelp_Click() {
   const QString help = HelpFilePath();
-  if (!QFileInfo(help).isFile()) {
+  // Where the program's folder cannot be named, no file of the shown name stands in for it.
+  if (FileBesideProgram(kHelpFileName).empty() || !QFileInfo(help).isFile()) {
     ui::MsgBox(QString(kNoHelpFile).arg(help), ui::Buttons::OK, ui::Icon::Exclamation);
     return;
   }
@@ -391,7 +395,8 @@ void frmRUVX::DropFile(QPlainTextEdit* box, const std::string& path) {
   if (!file.open(QIODevice::ReadOnly)) return;  // nothing to append
   QString collected;
   while (!file.atEnd() && collected.size() <= kDropFileLimit) {
-    QByteArray line = file.readLine();
+    // A line longer than the limit is cut there: the rest would be read only to be left out.
+    QByteArray line = file.readLine(kDropFileLimit + 2);
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
     if (!collected.isEmpty()) collected += "\n";
     collected += QString::fromLocal8Bit(line);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -17,6 +18,9 @@
 #include <QScreen>
 #include <QUrl>
 #include <QtEndian>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -24,7 +28,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "app/growing/ModelSettings.h"
 #include "app/growing/TemplateDatabase.h"
+#include "app/growing/TestSamples.h"
 #include "app/shell/DatabaseCommands.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/RunningCopy.h"
@@ -34,6 +40,7 @@
 #include "app/shell/frmDatabase.h"
 #include "app/shell/frmRUVX.h"
 #include "platform/db/Database.h"
+#include "platform/ui/FileName.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 #include "platform/ui/Twips.h"
@@ -230,6 +237,128 @@ TEST_F(MainWindow, SecondCopyHandsItsPathToTheRunningCopyAndEnds) {
   EXPECT_EQ(opened_, std::vector<std::string>{path.toStdString()});
   EXPECT_EQ(first.PrevInstance->text(), "PrevInstance");
   Quit(first);
+}
+
+// While the test lasts, the test program works in `folder`, as a copy started there would.
+struct WorkingIn {
+  explicit WorkingIn(const QString& folder) { EXPECT_TRUE(QDir::setCurrent(folder)); }
+  ~WorkingIn() { QDir::setCurrent(kept); }
+  QString kept = QDir::currentPath();
+};
+
+// A second copy started in another folder with a relative name hands over the file beside it,
+// made whole there: the running copy opens that folder's document, never the one of the same
+// name beside itself, and says so when the name holds no file.
+TEST_F(MainWindow, ASecondCopyStartedElsewhereHandsOverTheFileBesideIt) {
+  Document("w/Sample.RVX");  // beside the running copy: never the one meant
+  const std::string other = Document("b/Sample.RVX"), nested = Document("b/docs/Doc3.RVX");
+  WorkingIn running(home_.file("w"));
+  frmRUVX first;
+  Watch(first);
+  ASSERT_TRUE(first.StartUp(""));
+  ui::PromptScript script;
+  auto startSecond = [this](const QString& named) {
+    QProcess second;
+    second.setProgram(QCoreApplication::applicationDirPath() + "/ruvx");
+    second.setArguments({named});
+    second.setWorkingDirectory(home_.file("b"));
+    second.start();
+    // The running copy answers from its event loop, which runs while this one waits.
+    EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }, kHangGuardMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+  };
+  startSecond("Sample.RVX");
+  startSecond("./docs//Doc3.RVX");
+  EXPECT_TRUE(WaitFor([&] { return opened_.size() == 2; }, kHangGuardMs));
+  EXPECT_EQ(opened_, (std::vector<std::string>{other, nested}));
+  startSecond("Nope.RVX");
+  EXPECT_TRUE(WaitFor([&] { return !script.messages().empty(); }, kHangGuardMs));
+  EXPECT_EQ(script.messages(), std::vector<QString>{"File '" + home_.file("b/Nope.RVX") + "' not found!"});
+  startSecond("/F'Sample.Lst'");
+  EXPECT_TRUE(WaitFor([&] { return script.messages().size() == 2; }, kHangGuardMs));
+  EXPECT_EQ(script.messages().back(),
+            "The program was started again with the command line /F'Sample.Lst', which names no document: the "
+            "ration-information file it names is read only by the windows of a copy started with it. Nothing was "
+            "opened.");
+  EXPECT_EQ(opened_.size(), 2u);
+  Quit(first);
+}
+
+// Without a running copy the command line is opened by the copy itself, the name made whole
+// where it was started; a name of no file is told, the ration option alone opens nothing
+// without a word, and a name of bytes that are no text is refused for that.
+TEST_F(MainWindow, ACommandLineNameIsMadeWholeWhereTheCopyStarted) {
+  const std::string document = Document("b/Sample.RVX");
+  WorkingIn started(home_.file("b"));
+  {
+    ui::PromptScript script;
+    frmRUVX w;
+    Watch(w);
+    ASSERT_TRUE(w.StartUp("Sample.RVX"));
+    EXPECT_EQ(opened_, std::vector<std::string>{document});
+    EXPECT_TRUE(script.messages().empty());
+    Quit(w);
+  }
+  const std::string unnamed = home_.file("b").toStdString() + "/lat\xE9.RVX";
+  std::ofstream(unnamed, std::ios::binary) << "\"Growing\",\"1.0.30\"\r\n";
+  const struct {
+    std::string commandLine;
+    QString said;  // "" when nothing is said
+  } cases[] = {
+      {"Nope.RVX", "File '" + home_.file("b/Nope.RVX") + "' not found!"},
+      {"/F'Sample.Lst'", ""},
+      {"lat\xE9.RVX", QString::fromStdString(ui::NotCarriedWhole(ui::FileNameText(unnamed)))},
+  };
+  for (const auto& c : cases) {
+    ui::PromptScript script;
+    frmRUVX w;
+    Watch(w);
+    ASSERT_TRUE(w.StartUp(c.commandLine));
+    EXPECT_EQ(script.messages(), c.said.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.said})
+        << c.commandLine;
+    Quit(w);
+  }
+  EXPECT_EQ(opened_.size(), 1u);
+  std::remove(unnamed.c_str());  // by its bytes, which the folder's own removal cannot name
+}
+
+// A document named relatively on the command line joins the recent files under its whole path,
+// so that the item opens it from wherever the program runs later.
+TEST_F(MainWindow, ADocumentNamedRelativelyJoinsTheRecentFilesWhole) {
+  ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+  ruvx::TestSamples samples(home_.file("pens-XXXXXX"));
+  ASSERT_TRUE(samples.ready());
+  ui::PromptScript script;
+  frmRUVX w;
+  {
+    WorkingIn started(QFileInfo(samples.document()).absolutePath());
+    ASSERT_TRUE(w.StartUp("Sample.RVX"));
+  }
+  EXPECT_EQ(w.RecentFileCaption(0), samples.document().toStdString());
+  EXPECT_EQ(w.RecentFileCaption(1), "");
+  w.mnuRecentFileName[0]->trigger();
+  EXPECT_EQ(w.mdiArea->subWindowList().size(), 2);
+  for (const QString& said : script.messages()) EXPECT_FALSE(said.contains("not found")) << said.toStdString();
+  script.answer(ui::Answer::Yes);
+  w.close();
+  ruvx::SetSettingsFolder("");
+}
+
+TEST(WholeName, ANameIsMadeWholeAgainstTheCurrentFolder) {
+  ui::QtTestApp();
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    std::string name, whole;
+  } cases[] = {
+      {"", ""},
+      {"Sample.RVX", here + "/Sample.RVX"},
+      {"./docs//Doc3.RVX", here + "/docs/Doc3.RVX"},
+      {"../b/x.RVX", here + "/../b/x.RVX"},  // ".." leads elsewhere through a link: kept
+      {"/data/./a.RVX", "/data/a.RVX"},
+      {"My Pens/Pen 7.RVX", here + "/My Pens/Pen 7.RVX"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ruvx::WholeName(c.name), c.whole) << c.name;
 }
 
 TEST_F(MainWindow, SecondCopyWithoutPathAsks) {

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
@@ -81,6 +83,42 @@ void RemoveCopy(const std::string& copy) {
 
 namespace {
 
+// The findings of the engine's check that a refusal names; more are summed up.
+constexpr int kFindingsNamed = 3;
+
+// Runs the engine's check of the whole file and refuses a file it finds damaged, naming what it
+// found. A compaction copies what the engine can read: of a damaged file it would make a copy as
+// damaged, or one short of the rows it could not read, in place of the original, which a recovery
+// tool might still read.
+void RefuseDamaged(Database& database, const std::string& source) {
+  std::vector<std::string> found;
+  try {
+    // One finding more than are named tells that there are more.
+    RecordSet check = database.openRecordSet("PRAGMA integrity_check(" + std::to_string(kFindingsNamed + 1) + ")");
+    // A row may hold several findings on lines of their own, under the name of the schema.
+    for (; !check.eof(); check.moveNext()) {
+      const std::string text = check.field(0).toText();
+      for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.rfind("*** in database", 0) != 0) found.push_back(line);
+        at = end + 1;
+      }
+    }
+  } catch (const rt::Error& e) {
+    // A file the check cannot even read through is no better.
+    if (IsCancelled(e)) throw;
+    found = {e.description()};
+  }
+  if (found.size() == 1 && found[0] == "ok") return;
+  std::string findings;
+  for (size_t k = 0; k < found.size() && k < kFindingsNamed; ++k) findings += (k ? "; " : "") + found[k];
+  if (found.size() > kFindingsNamed) findings += "; and more";
+  rt::Raise(kDamagedFile, kErrorSource,
+            "'" + source + "' was not compacted: the database engine's check of the file found it damaged (" +
+                findings + "). It was left as it is, for a recovery tool to read what it still holds.");
+}
+
 [[noreturn]] void RefuseUnheld(const std::string& database) {
   rt::Raise(kFileInUse, kErrorSource,
             "Could not use '" + database + "'; its database engine's lock could not be held against the writers of "
@@ -109,6 +147,7 @@ void CompactInto(const std::string& source, const std::string& copy) {
     // Another program's writer waits from here to the rename, and cannot write into the
     // replaced file after it.
     if (!alone.holdsWriters()) RefuseUnheld(source);
+    RefuseDamaged(database, source);
     database.compactInto(copy);
   } catch (const rt::Error& e) {
     // The copy was missing or empty before, so whatever lies there now is this run's remains.

@@ -33,11 +33,13 @@ void RemoveCopy(const std::string& copy);
 // for the later replacement to be atomic and may be an empty file (NewCopyBeside). The database
 // is settled and held first (ExclusiveUse), so that the engine rolls back what a program killed
 // while it wrote left in its journal, and no other program's writer commits until the use ends.
+// Nothing is copied from a file the engine's check (integrity_check) finds damaged: it is
+// refused with 3049, naming what the check found, and left byte for byte.
 // Errors: `source` missing -> 3024, open in this program or another, or not to be held -> 3045,
 // a name that is no file -> 75, `copy` a file with contents -> 3204 (the engine never writes
-// over one), not a database -> 3343; every description names `source`, and the system's reason
-// where the engine could not read or write a file. On failure `copy` is removed, unless it held
-// something before.
+// over one), not a database -> 3343, damaged -> 3049; every description names `source`, and the
+// system's reason where the engine could not read or write a file. On failure `copy` is removed,
+// unless it held something before.
 void CompactInto(const std::string& source, const std::string& copy);
 
 // Gives `copy` the name of the file `target` names (a link stays a link and points at the compacted

@@ -72,6 +72,7 @@ enum ErrorNumber : int {
   kDatabaseExists = 3204,       // creating or compacting onto a file that exists
   kItemNotFound = 3265,         // no stored query or field of that name
   kUnrecognizedFormat = 3343,   // the file is not a database
+  kDamagedFile = 3049,          // the engine's check of the file found it damaged
   kNotPermitted = 3033,         // the statement would do what a database file may not make it do
   kTooLarge = 3035,             // a value, the rows, the memory or the preparation of a statement, or a
                                 // file's schema, pass the bounds below

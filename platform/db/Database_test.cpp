@@ -6,6 +6,7 @@
 
 #include "platform/db/Compaction.h"
 #include "platform/db/Database.h"
+#include "platform/db/TestDamagedFiles.h"
 #include "platform/db/TestEngineScript.h"
 #include "platform/db/TestFolder.h"
 #include "platform/runtime/Error.h"
@@ -186,6 +187,43 @@ TEST_F(DatabaseTest, CompactionRefusesAndLeavesEverythingInPlace) {
   // A failed rename leaves the target as it was.
   EXPECT_EQ(ErrorOf([&] { db::ReplaceFile(file("no-copy.db"), path); }), rt::kPathFileAccess);
   EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT COUNT(*) FROM Pen").field(0).toDouble(), 5.0);
+}
+
+// A file the engine's check finds damaged is never compacted: the refusal names what the check
+// found, the file stays byte for byte (a recovery tool may still read it) and no copy is left.
+TEST_F(DatabaseTest, CompactionRefusesADamagedFileAndLeavesItByteForByte) {
+  const std::string whole = MakePens("pens.db", 400);
+  // An index makes the check read every record of the table.
+  db::Database::Open(whole).execute("CREATE INDEX PenByName ON Pen (Name)");
+  for (const db::DamagedFile& damaged : db::DamagedCopiesOf(whole, "Pen")) {
+    SCOPED_TRACE(damaged.what);
+    const std::string path = file("damaged.db");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged.bytes;
+    const std::string copy = db::NewCopyBeside(path);
+    try {
+      db::CompactInto(path, copy);
+      ADD_FAILURE() << "compacted";
+    } catch (const rt::Error& e) {
+      // Some damages keep the engine from opening the file at all; the others reach the check.
+      if (e.number() == db::kDamagedFile) {
+        EXPECT_EQ(e.description().rfind("'" + path + "' was not compacted: the database engine's check of the file "
+                                        "found it damaged (", 0),
+                  0u)
+            << e.description();
+        EXPECT_NE(e.description().find("). It was left as it is, for a recovery tool to read what it still holds."),
+                  std::string::npos);
+      } else {
+        EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+      }
+    }
+    EXPECT_EQ(db::Bytes(path), damaged.bytes);
+    EXPECT_FALSE(fs::exists(copy));
+    fs::remove(path);
+  }
+  // The whole file compacts.
+  const std::string copy = db::NewCopyBeside(whole);
+  db::CompactInto(whole, copy);
+  db::RemoveCopy(copy);
 }
 
 // The compacted copy replaces the database only while its name still holds the file the
