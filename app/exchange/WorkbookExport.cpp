@@ -238,6 +238,9 @@ class Writer {
     return f;
   }
 
+  // The library prints the cells' numbers with printf: with a point, whatever the desk's locale,
+  // from the first cell to the workbook's close.
+  const rt::CNumbersScope numbers_;
   lxw_workbook* book_ = nullptr;
   ExportOptions options_;
   std::map<int, lxw_format*> formats_;

@@ -120,6 +120,8 @@ Workbook Workbook::Read(const std::string& path) {
     // The import reads what the spreadsheet shows: nothing is recalculated.
     factory.set_recalc_formula_cells(false);
     orcus::orcus_xlsx filter(&factory);
+    // The cells' numbers are written with a point, whatever the desk's locale.
+    const rt::CNumbersScope numbers;
     filter.read_stream(prepared);
   } catch (const std::exception& error) {
     rt::Raise(kWorkbookError, kWorkbookErrorSource,

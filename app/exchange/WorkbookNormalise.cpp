@@ -9,6 +9,7 @@
 #include "app/exchange/XmlTags.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 
 namespace ruvx {
 namespace {
@@ -26,11 +27,7 @@ bool NeedsNormalising(std::string_view xml) {
   return false;
 }
 
-std::string SerialText(double serial) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", serial);
-  return text;
-}
+std::string SerialText(double serial) { return rt::GeneralText(serial, 17); }
 
 int Digits(std::string_view text, size_t at, size_t count) {
   if (at + count > text.size()) return -1;
