@@ -206,23 +206,12 @@ std::string ScientificText(double value, int precision) {
 
 std::string GeneralText(double value, int precision) { return CharsText(value, std::chars_format::general, precision); }
 
-CNumbersScope::CNumbersScope() {
-  // The process's locale with the C locale's numbers; a thread locale of its own, so that no
-  // other thread sees a change.
-  const locale_t process = duplocale(LC_GLOBAL_LOCALE);
-  if (process == static_cast<locale_t>(0)) return;
-  own_ = newlocale(LC_NUMERIC_MASK, "C", process);
-  if (own_ == static_cast<locale_t>(0)) {
-    freelocale(process);
-    return;
-  }
-  previous_ = uselocale(own_);
-}
+// A thread locale, so that no other thread sees a change; the C library's own C locale object,
+// so that nothing is made or freed.
+CNumbersScope::CNumbersScope() : previous_(uselocale(CLocale())) {}
 
 CNumbersScope::~CNumbersScope() {
-  if (own_ == static_cast<locale_t>(0)) return;
-  uselocale(previous_);
-  freelocale(own_);
+  if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
 }
 
 }  // namespace rt

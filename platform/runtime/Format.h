@@ -41,10 +41,10 @@ double ReadDouble(const char* text, char** end);
 std::string ScientificText(double value, int precision);
 std::string GeneralText(double value, int precision);
 
-// For the life of the object, the calling thread's C library converts numbers as the C locale
-// does (a point, no grouping), whatever locale the process has: for outside libraries that
-// print or read numbers with printf or strtod (the workbook writer and reader). Its other
-// categories (letters, messages) stay as the process has them.
+// For the life of the object, the calling thread's C library works in the C locale (numbers
+// with a point and no groups), whatever locale the process has: for outside libraries that print
+// or read numbers with printf or strtod (the workbook writer and reader), which take their texts
+// as bytes.
 class CNumbersScope {
  public:
   CNumbersScope();
@@ -53,8 +53,7 @@ class CNumbersScope {
   CNumbersScope& operator=(const CNumbersScope&) = delete;
 
  private:
-  locale_t own_ = static_cast<locale_t>(0);
-  locale_t previous_ = static_cast<locale_t>(0);
+  locale_t previous_;
 };
 
 }  // namespace rt
