@@ -4,22 +4,25 @@
 // byte for byte what the same work writes and says under the C locale.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <clocale>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/TestChild.h"
-#include "app/allocation/ResultViews.h"
 #include "app/exchange/EvaluationHandOff.h"
 #include "app/exchange/TextExport.h"
 #include "app/exchange/WorkbookExport.h"
@@ -28,19 +31,16 @@
 #include "app/growing/ModelSettings.h"
 #include "app/growing/TestDatabase.h"
 #include "app/growing/TestSamples.h"
+#include "app/growing/UnitConv.h"
 #include "app/growing/frmGrow.h"
 #include "app/shell/OutsidePrograms.h"
 #include "app/shell/ProgramState.h"
 #include "app/shell/TestHome.h"
 #include "app/shell/frmRUVX.h"
-#include "platform/runtime/Format.h"
 #include "platform/runtime/TestLocales.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
-
-#include <QAbstractItemModel>
-#include <QTableView>
 
 namespace ruvx {
 namespace {
@@ -73,6 +73,26 @@ QString TableText(const QAbstractItemModel& model) {
     text += "\n";
   }
   return text;
+}
+
+// A unit option pressed as the user presses it.
+void PressUnit(frmGrow& w, int index) {
+  QRadioButton* option = w.Unit[static_cast<size_t>(index)];
+  const QPointF at = option->rect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, option->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(option, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, option->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(option, &release);
+}
+
+// The unit-bearing boxes and the period grid as the user reads them.
+QString BoxesText(const frmGrow& w) {
+  QString text;
+  for (const FieldConversion& box : InputFieldConversions())
+    text += QString::number(box.field) + ": " + w.InputCell(box.field)->text() + "\n";
+  return text + GridText(*w.FG1);
 }
 
 // The child: the sample's work on one desk, its files and texts written into the folder its
@@ -132,6 +152,15 @@ int DeskChild(const QStringList& arguments) {
     tell(script);
   }
   if (w->DataResult && w->DataResult->model()) WriteFile(out + "/Results.txt", TableText(*w->DataResult->model()).toUtf8());
+  {
+    // The units switched to English and back: every box converted with the desk's conversions.
+    ui::PromptScript script;
+    PressUnit(*w, 1);
+    WriteFile(out + "/English.txt", BoxesText(*w).toUtf8());
+    PressUnit(*w, 0);
+    WriteFile(out + "/Metric.txt", BoxesText(*w).toUtf8());
+    tell(script);
+  }
 
   // The exchange: the text and workbook exports of the feedlot, and the workbook imported into a
   // new database, whose text export then tells what the import stored.
@@ -244,15 +273,19 @@ TEST(EveryDesk, TheSampleWritesAndSaysTheSameUnderEveryLocale) {
   EXPECT_TRUE(said.contains("will evaluate  96 data points")) << said.toStdString();
   EXPECT_FALSE(said.contains("not a number")) << said.toStdString();
   EXPECT_TRUE(ReadFile(c + "/Report.txt").contains("SUMMARY REPORT"));
+  EXPECT_NE(ReadFile(c + "/English.txt"), ReadFile(c + "/Metric.txt"));
+  // Calculated and saved, the document is the shipped one.
+  EXPECT_EQ(ReadFile(c + "/Saved.RVX"), ReadFile(RUVX_SOURCE_DIR "/data/samples/Sample.RVX"));
   for (size_t i = 1; i < desks.size(); ++i) {
     SCOPED_TRACE(desks[i]);
     const QString desk = folders[i]->path();
     for (const char* file : {"Messages.txt", "Report.txt", "Grid.txt", "Periods.txt", "Saved.RVX", "Environment.Dat",
-                             "Settings.DAT", "SettingsGrid.txt", "Results.txt", "Export.txt", "Imported.txt",
-                             "Evaluation.DAT"})
+                             "Settings.DAT", "SettingsGrid.txt", "Results.txt", "English.txt", "Metric.txt",
+                             "Export.txt", "Imported.txt", "Evaluation.DAT"})
       EXPECT_EQ(FirstDifference(ReadFile(desk + "/" + file).toStdString(), ReadFile(c + "/" + file).toStdString()), "")
           << file;
-    const std::map<std::string, std::string> own = WorkbookParts(c + "/Export.xlsx"), theirs = WorkbookParts(desk + "/Export.xlsx");
+    const std::map<std::string, std::string> own = WorkbookParts(c + "/Export.xlsx");
+    const std::map<std::string, std::string> theirs = WorkbookParts(desk + "/Export.xlsx");
     EXPECT_GT(own.size(), 6u);
     for (const auto& [part, text] : own)
       EXPECT_EQ(FirstDifference(theirs.count(part) ? theirs.at(part) : "(missing)", text), "") << part;
