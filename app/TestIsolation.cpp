@@ -14,6 +14,7 @@
 #include "app/TestChild.h"
 #include "app/growing/ModelSettings.h"
 #include "app/shell/ProgramState.h"
+#include "platform/ui/NumberForms.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ std::optional<int> RunChildIfAsked(int argc, char** argv) {
 }  // namespace ruvx::test
 
 int main(int argc, char** argv) {
+  // As the program: numbers in the C locale's forms whatever the desk's, also in tests that
+  // make no application object.
+  ui::UseCNumbers();
   if (const std::optional<int> code = ruvx::test::RunChildIfAsked(argc, argv)) return *code;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

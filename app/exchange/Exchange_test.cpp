@@ -25,6 +25,7 @@
 #include "platform/db/TestEngineScript.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 
 namespace {
 
@@ -395,8 +396,10 @@ TEST(TextExport, ItemsByType) {
   using T = db::FieldType;
   EXPECT_EQ(TextItem(rt::Variant("a \"b\""), T::Text), "\"a \"\"b\"\"\"") << "a quote inside is doubled";
   EXPECT_EQ(TextItem(rt::Variant(), T::Text), "\" \"");
-  EXPECT_EQ(TextItem(rt::Variant(), T::Double), "0");
-  EXPECT_EQ(TextItem(rt::Variant(), T::Boolean), "0");
+  // An empty value is no 0: a reader that averages a column counts only what the records hold.
+  for (T type : {T::Double, T::Single, T::Long, T::Integer, T::Currency, T::Boolean, T::Other})
+    EXPECT_EQ(TextItem(rt::Variant(), type), "") << static_cast<int>(type);
+  EXPECT_EQ(TextItem(rt::Variant(0.0), T::Double), "0");
   EXPECT_EQ(TextItem(rt::Variant(1.0), T::Boolean), "#TRUE#");
   EXPECT_EQ(TextItem(rt::Variant(0.0), T::Boolean), "#FALSE#");
   EXPECT_EQ(TextItem(rt::Variant(-0.25), T::Double), "-0.25");
@@ -537,6 +540,56 @@ TEST(TextExport, QuotesCommasAndEmptyDatesReadBack) {
   ASSERT_EQ(ownerLine.size(), ownerFields + 1);
   EXPECT_EQ(ownerLine[1], awkward);
   EXPECT_EQ(ownerLine[city], "\"");
+}
+
+// The sample feedlot's text export read back by the program's own reader: what a record leaves
+// empty (the first period's observed intake and carcass weight, and thousands more) is an empty
+// item, never a 0 that a reader would count as data; what it holds comes back as it is.
+TEST(TextExport, TheSampleReadsBackEmptyWhereItsRecordsAreEmpty) {
+  QTemporaryDir dir;
+  const std::string feedlot = dir.filePath("SampleFeedlot.mdb").toStdString();
+  std::filesystem::copy_file(RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb", feedlot);
+  db::Database database = db::Database::Open(feedlot);
+  const std::string path = dir.filePath("Sample.txt").toStdString();
+  ExportOptions options;
+  options.noResults = true;
+  ExportText(database, path, options, {});
+  SequentialReader in(path);
+  int empty = 0, held = 0;
+  for (int t = 0; t < kResultTable; ++t) {
+    SCOPED_TRACE(ExportTables()[t].name);
+    EXPECT_EQ(in.ReadLine().items, std::vector<std::string>{std::string("***** ") + ExportTables()[t].name + " *****"});
+    const std::vector<std::string> names = in.ReadLine().items;
+    db::RecordSet records = OpenExportSource(database, t, options);
+    const int fields = records.fieldCount();
+    ASSERT_EQ(names.size(), static_cast<size_t>(fields) + 1);
+    for (int row = 1; !records.eof(); records.moveNext(), ++row) {
+      const std::vector<std::string> items = in.ReadLine().items;
+      ASSERT_EQ(items.size(), static_cast<size_t>(fields) + 1) << "record " << row;
+      for (int i = 0; i < fields; ++i) {
+        const rt::Variant value = records.field(i);
+        const db::FieldType type = records.fieldType(i);
+        const std::string& item = items[static_cast<size_t>(i)];
+        if (value.isEmpty()) {
+          EXPECT_EQ(item, type == db::FieldType::Text ? " " : "") << "record " << row << ", " << names[i];
+          if (type != db::FieldType::Text) ++empty;
+        } else if (value.isNumber() && type != db::FieldType::Date && type != db::FieldType::Boolean) {
+          double number = 0;
+          EXPECT_TRUE(rt::ParseNumber(item, number) && number == value.toDouble()) << "record " << row << ", " << names[i] << ": " << item;
+          ++held;
+        }
+      }
+      if (t == 1 && row == 1)
+        for (const char* field : {"oDMI", "HCW"}) {
+          const auto at = std::find(names.begin(), names.end(), field);
+          ASSERT_NE(at, names.end()) << field;
+          EXPECT_EQ(items[static_cast<size_t>(at - names.begin())], "") << field;
+        }
+    }
+  }
+  // The feedlot's records hold hundreds of each (its exact counts change with the sample).
+  EXPECT_GT(empty, 500) << held;
+  EXPECT_GT(held, 500) << empty;
 }
 
 // A text export that fails (a result view is missing) leaves the earlier export whole.

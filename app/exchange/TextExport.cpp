@@ -52,9 +52,9 @@ std::string QuotedItem(const std::string& text) {
 std::string TextItem(const rt::Variant& value, db::FieldType type) {
   if (value.isEmpty()) {
     if (type == db::FieldType::Text) return "\" \"";
-    // No date stands for an empty one (today's date would read back as a date the record never held).
-    if (type == db::FieldType::Date) return "";
-    return "0";
+    // No value stands for an empty one: a 0 would be read as an observed intake or a carcass
+    // weight the record never held, as today's date would be read as a date it never held.
+    return "";
   }
   if (value.isText()) return QuotedItem(value.toText());
   if (type == db::FieldType::Boolean) return value.toDouble() != 0 ? "#TRUE#" : "#FALSE#";

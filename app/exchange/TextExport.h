@@ -13,7 +13,7 @@
 namespace ruvx {
 
 // One value as an item of the file (without its comma); a Null is replaced by the field's
-// type: a quoted blank for a text, nothing for a date, 0 for anything else.
+// type: a quoted blank for a text, an empty item for anything else (a number, a date).
 std::string TextItem(const rt::Variant& value, db::FieldType type);
 // A text in quotes, each quote inside it doubled.
 std::string QuotedItem(const std::string& text);

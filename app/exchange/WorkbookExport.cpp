@@ -146,8 +146,10 @@ struct SheetPlan {
 
 class Writer {
  public:
-  // Writes into the file `scratch`; `workbook` names it in messages.
-  Writer(const std::string& scratch, const std::string& workbook, const ExportOptions& options) : options_(options) {
+  // Writes into the file `scratch`; `workbook` names it in messages. `dates1904`: the dates are
+  // written as serials of the 1904 date system, the one of the workbook they go into.
+  Writer(const std::string& scratch, const std::string& workbook, const ExportOptions& options, bool dates1904)
+      : options_(options), dates1904_(dates1904) {
     lxw_workbook_options settings{};
     settings.constant_memory = LXW_TRUE;
     book_ = workbook_new_opt(scratch.c_str(), &settings);
@@ -195,7 +197,8 @@ class Writer {
         width = std::max(width, 5.0);
       } else if (plan.types[i] == db::FieldType::Date) {
         const bool time = number != std::floor(number);
-        Check(worksheet_write_number(plan.sheet, row, col, number, format(false, output, time ? 2 : 1)), plan.name);
+        const double serial = WorkbookSerial(number, dates1904_);
+        Check(worksheet_write_number(plan.sheet, row, col, serial, format(false, output, time ? 2 : 1)), plan.name);
         width = std::max(width, time ? 19.0 : 10.0);
       } else {
         Check(worksheet_write_number(plan.sheet, row, col, number, format(false, output, 0)), plan.name);
@@ -238,15 +241,21 @@ class Writer {
     return f;
   }
 
+  // The library prints the cells' numbers with printf: with a point, whatever the desk's locale,
+  // from the first cell to the workbook's close.
+  const rt::CNumbersScope numbers_;
   lxw_workbook* book_ = nullptr;
   ExportOptions options_;
+  bool dates1904_ = false;
   std::map<int, lxw_format*> formats_;
 };
 
 // Writes the sheets of the tables into a new workbook at `scratch` (for `workbook`). A new workbook holds these
-// sheets alone: an empty sheet beside them would only be in the way of the import.
+// sheets alone: an empty sheet beside them would only be in the way of the import. `dates1904`:
+// the sheets go into a workbook of the 1904 date system.
 ExportCounts WriteSheets(db::Database& database, const std::string& scratch, const std::string& workbook,
-                         const ExportOptions& options, const ExportProgress& progress, std::string& note) {
+                         const ExportOptions& options, const ExportProgress& progress, std::string& note,
+                         bool dates1904 = false) {
   ExportCounts counts{};
   std::vector<SheetPlan> plans;
   for (int t = 0; t < kExportTableCount; ++t) {
@@ -274,7 +283,7 @@ ExportCounts WriteSheets(db::Database& database, const std::string& scratch, con
     plans.push_back(std::move(plan));
   }
 
-  Writer writer(scratch, workbook, options);
+  Writer writer(scratch, workbook, options, dates1904);
   // Each sheet goes in front of the one written before it: the last written stands first.
   for (auto it = plans.rbegin(); it != plans.rend(); ++it) it->sheet = writer.add(it->name);
   for (SheetPlan& plan : plans) {
@@ -353,7 +362,7 @@ ExportCounts WriteWorkbook(db::Database& database, const std::string& path, cons
     rt::SafeFile out(path);
     progress.setStatus("Deleting old worksheets...");
     rt::SafeFile sheets(path);  // the new sheets alone, merged into the workbook and then dropped
-    counts = WriteSheets(database, sheets.openedName(), path, options, progress, noteText);
+    counts = WriteSheets(database, sheets.openedName(), path, options, progress, noteText, merge.dates1904());
     out.write(merge.write(sheets.openedName(), progress.cancelPressed));
     out.commit();
   } else {

@@ -67,6 +67,7 @@ bool IsBuiltInDateFormat(size_t id) { return (id >= 14 && id <= 22) || (id >= 27
 
 struct Workbook::Impl {
   std::unique_ptr<ss::document> document;
+  bool dates1904 = false;  // the workbook's date system, which the reader does not read
   // By sheet: the places of formula cells without a cached result, which read as empty.
   std::map<ss::sheet_t, std::set<CellPlace>> withoutResult;
   mutable std::map<size_t, bool> dateFormats;  // by cell format (xf) index
@@ -112,14 +113,16 @@ Workbook::~Workbook() = default;
 Workbook Workbook::Read(const std::string& path) {
   const Package package = Package::Open(path);
   std::map<std::string, std::vector<CellPlace>> withoutResult;
-  const std::string prepared = PrepareWorkbookForReading(package, &withoutResult);
   auto impl = std::make_unique<Impl>();
+  const std::string prepared = PrepareWorkbookForReading(package, &withoutResult, &impl->dates1904);
   impl->document = std::make_unique<ss::document>(ss::range_size_t{1048576, 16384});
   try {
     ss::import_factory factory(*impl->document);
     // The import reads what the spreadsheet shows: nothing is recalculated.
     factory.set_recalc_formula_cells(false);
     orcus::orcus_xlsx filter(&factory);
+    // The cells' numbers are written with a point, whatever the desk's locale.
+    const rt::CNumbersScope numbers;
     filter.read_stream(prepared);
   } catch (const std::exception& error) {
     rt::Raise(kWorkbookError, kWorkbookErrorSource,
@@ -174,6 +177,7 @@ WorkbookCell Workbook::cell(int at, int row, int column, bool withFormat) const 
       if (std::isnan(number)) break;
       if (std::isinf(number)) number = std::copysign(std::numeric_limits<double>::max(), number);
       cell.value = number;
+      cell.dates1904 = impl_->dates1904;
       if (withFormat) cell.isDate = impl_->isDate(*impl_->document->get_sheet(at), row - 1, column - 1);
       break;
     }
@@ -186,6 +190,8 @@ WorkbookCell Workbook::cell(int at, int row, int column, bool withFormat) const 
   }
   return cell;
 }
+
+double DateSerial(const WorkbookCell& cell) { return UsualSerial(cell.value.toDouble(), cell.dates1904); }
 
 const std::array<ImportTable, kImportTableCount>& ImportTables() {
   static const std::array<ImportTable, kImportTableCount> tables{{
@@ -222,7 +228,7 @@ std::string CellText(const WorkbookCell& cell) {
   if (cell.value.isEmpty()) return {};
   if (cell.isBoolean) return cell.value.toDouble() != 0 ? "True" : "False";
   if (cell.value.isText()) return cell.value.toText();
-  if (cell.isDate) return DateText(cell.value.toDouble());
+  if (cell.isDate) return DateText(DateSerial(cell));
   return rt::NumberText(cell.value.toDouble());
 }
 
@@ -284,7 +290,8 @@ rt::Variant FieldValue(const WorkbookCell& cell, db::FieldType type, const Place
   // with its format for text fields only.)
   double number = 0;
   if (cell.value.isNumber()) {
-    number = cell.value.toDouble();
+    // A number for a date is a serial of the workbook's date system.
+    number = type == T::Date ? DateSerial(cell) : cell.value.toDouble();
   } else {
     const std::string shown = cell.value.toText();
     const std::string text = Trimmed(shown);

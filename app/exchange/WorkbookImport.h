@@ -17,17 +17,24 @@
 namespace ruvx {
 
 // One cell as the workbook shows it: a number, a text, a Yes/No (as 1 or 0), a date (its serial
-// number) or empty.
+// number, of the workbook's date system) or empty.
 struct WorkbookCell {
   int row = 0;     // from 1
   int column = 0;  // from 1
   rt::Variant value;
   bool isBoolean = false;
   bool isDate = false;  // a number shown in a date or time format
+  // The workbook counts its date serials from 1904 (WorkbookPackage.h): a number read as a date
+  // is that many days later in the usual count (DateSerial).
+  bool dates1904 = false;
   // A formula whose result the workbook does not hold (its writer left computing it to the
   // next spreadsheet program): it reads as empty, though it is not.
   bool withoutResult = false;
 };
+
+// A number cell's value as a date: the usual serial, counted from 1899-12-30 whatever the
+// workbook's date system.
+double DateSerial(const WorkbookCell& cell);
 
 class Workbook {
  public:

@@ -268,4 +268,132 @@ TEST(WorkbookImport, RowsLandWhereTheWorkbookSaysOrAreRefusedInWords) {
   }
 }
 
+// A workbook kept in the 1904 date system (made here: this program's writer, then the workbook's
+// flag and a date typed as a date put into its parts by hand). Its date cells hold serials 1462
+// days below the usual ones: 43904 shows 2024-03-15.
+void Write1904Book(const std::string& path) {
+  constexpr double kTypedMark = 777777;
+  lxw_workbook* book = workbook_new(path.c_str());
+  lxw_format* date = workbook_add_format(book);
+  format_set_num_format(date, "yyyy-mm-dd");
+  lxw_format* stamp = workbook_add_format(book);
+  format_set_num_format(stamp, "yyyy-mm-dd hh:mm");
+  lxw_format* clock = workbook_add_format(book);
+  format_set_num_format(clock, "hh:mm");
+  lxw_worksheet* animal = workbook_add_worksheet(book, "Animal");
+  const char* headings[] = {"AnimalRecord", "AnimalID", "iDate"};
+  for (int c = 0; c < 3; ++c) worksheet_write_string(animal, 0, static_cast<lxw_col_t>(c), headings[c], nullptr);
+  struct Row {
+    const char* id;
+    double serial;  // kTypedMark: a date typed as a date; < 0: the text date
+    lxw_format* format;
+  } rows[] = {{"date", 43904, date}, {"date and time", 43904.5, stamp}, {"typed", kTypedMark, nullptr},
+              {"text", -1, nullptr}, {"time alone", 0.25, clock}, {nullptr, 43904, date}};
+  for (int r = 0; r < 6; ++r) {
+    const auto row = static_cast<lxw_row_t>(r + 1);
+    worksheet_write_number(animal, row, 0, r + 1, nullptr);
+    // The last row's ear tag is a date cell: read into a text field as the date it shows.
+    if (rows[r].id) worksheet_write_string(animal, row, 1, rows[r].id, nullptr);
+    else worksheet_write_number(animal, row, 1, rows[r].serial, rows[r].format);
+    if (rows[r].serial < 0) worksheet_write_string(animal, row, 2, "2024-03-15", nullptr);
+    else if (rows[r].id) worksheet_write_number(animal, row, 2, rows[r].serial, rows[r].format);
+  }
+  lxw_worksheet* period = workbook_add_worksheet(book, "Period");
+  worksheet_write_string(period, 0, 0, "PeriodRecord", nullptr);
+  worksheet_write_string(period, 0, 1, "AnimalRecord", nullptr);
+  worksheet_write_string(period, 0, 2, "PerDate", nullptr);
+  worksheet_write_number(period, 1, 0, 1, nullptr);
+  worksheet_write_number(period, 1, 1, 1, nullptr);
+  worksheet_write_number(period, 1, 2, 43960, date);  // 2024-05-10
+  for (const char* other : {"Feed", "Diet", "Owner", "Pen"})
+    worksheet_write_string(workbook_add_worksheet(book, other), 0, 0, (std::string(other) + "Record").c_str(), nullptr);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  const Package package = Package::Open(path);
+  Package::Changes changes;
+  std::string workbook = package.read("xl/workbook.xml");
+  const size_t pr = workbook.find("<workbookPr");
+  ASSERT_NE(pr, std::string::npos);
+  workbook.insert(pr + 11, " date1904=\"1\"");
+  changes.replaced["xl/workbook.xml"] = workbook;
+  std::string sheet = package.read("xl/worksheets/sheet1.xml");
+  const std::string typed = "<c r=\"C4\"><v>" + rt::NumberText(kTypedMark) + "</v></c>";
+  const size_t at = sheet.find(typed);
+  ASSERT_NE(at, std::string::npos) << sheet;
+  sheet.replace(at, typed.size(), "<c r=\"C4\" t=\"d\"><v>2024-03-15T00:00:00</v></c>");
+  changes.replaced["xl/worksheets/sheet1.xml"] = sheet;
+  const std::string bytes = package.writeToMemory(changes);
+  rt::SafeFile out(path);
+  out.write(bytes);
+  out.commit();
+}
+
+// The 1904 date system is honoured both ways: the import stores every kind of date cell on the
+// day it shows, and an export into such a workbook writes its dates in the workbook's system, so
+// that they show and import back on their days.
+TEST(WorkbookImport, AWorkbookOfThe1904DateSystemKeepsItsDays) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Kept since 1904.xlsx").toStdString();
+  ASSERT_NO_FATAL_FAILURE(Write1904Book(path));
+  const double march15 = Day(15);
+  ASSERT_EQ(march15, 45366);
+  const std::vector<std::string> expected{"date|45366", "date and time|45366.5", "typed|45366", "text|45366",
+                                          "time alone|0.25", "2024-03-15|"};
+  const char* const kDates = "SELECT AnimalID || '|' || Nz(iDate, '') FROM Animal ORDER BY AnimalRecord";
+  TestDatabase first;
+  {
+    db::Database database = first.open();
+    ImportCounts counts{};
+    ImportWorkbook(Workbook::Read(path), database, true, {}, counts);
+    EXPECT_EQ(counts, (ImportCounts{6, 1, 0, 0, 0, 0}));
+  }
+  EXPECT_EQ(Rows(first, kDates), expected);
+  EXPECT_EQ(first.value("SELECT PerDate FROM Period"), rt::Variant(Day(15) + 56));
+
+  // Exported into the same workbook: the workbook stays in its system, its cells hold its serials.
+  {
+    db::Database database = first.open();
+    ExportOptions options;
+    options.noResults = true;
+    ExportWorkbook(database, path, options, {});
+  }
+  const Package exported = Package::Open(path);
+  EXPECT_NE(exported.read("xl/workbook.xml").find("date1904=\"1\""), std::string::npos);
+  const Workbook book = Workbook::Read(path);
+  const int sheet = book.sheetIndex("Animal");
+  int iDate = 0;
+  for (int c = 1; c <= book.lastColumn(sheet); ++c)
+    if (book.cell(sheet, 1, c, false).value == rt::Variant("iDate")) iDate = c;
+  ASSERT_GT(iDate, 0);
+  EXPECT_EQ(book.cell(sheet, 2, iDate, true).value, rt::Variant(43904.0));
+  EXPECT_EQ(book.cell(sheet, 3, iDate, true).value, rt::Variant(43904.5));
+  EXPECT_EQ(book.cell(sheet, 6, iDate, true).value, rt::Variant(0.25));
+
+  TestDatabase second;
+  {
+    db::Database database = second.open();
+    ImportCounts counts{};
+    ImportWorkbook(Workbook::Read(path), database, true, {}, counts);
+  }
+  EXPECT_EQ(Rows(second, kDates), expected);
+  EXPECT_EQ(second.value("SELECT PerDate FROM Period"), rt::Variant(Day(15) + 56));
+}
+
+// The flag as writers put it: an XML Boolean, or none at all.
+TEST(WorkbookImport, TheDateSystemIsReadAsWritersWriteIt) {
+  const struct {
+    const char* workbookPr;
+    bool from1904;
+  } cases[] = {{"<workbookPr date1904=\"1\"/>", true},     {"<workbookPr date1904=\"true\"/>", true},
+               {"<x:workbookPr date1904='1'/>", true},     {"<workbookPr date1904=\"0\"/>", false},
+               {"<workbookPr date1904=\"false\"/>", false}, {"<workbookPr defaultThemeVersion=\"1\"/>", false},
+               {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(UsesDates1904(std::string("<workbook>") + c.workbookPr + "<sheets/></workbook>"), c.from1904) << c.workbookPr;
+  EXPECT_EQ(UsualSerial(43904, true), 45366);
+  EXPECT_EQ(WorkbookSerial(45366.5, true), 43904.5);
+  EXPECT_EQ(UsualSerial(43904, false), 43904);
+  EXPECT_EQ(UsualSerial(0.75, true), 0.75) << "a time of day alone";
+}
+
 }  // namespace

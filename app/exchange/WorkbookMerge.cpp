@@ -356,6 +356,7 @@ struct WorkbookMerge::Impl {
     long localSheet;
   };
   std::vector<Name> names;
+  bool dates1904 = false;
 
   [[noreturn]] void refuse(const std::string& why) const {
     rt::Raise(kWorkbookError, kWorkbookErrorSource,
@@ -412,6 +413,8 @@ WorkbookMerge::WorkbookMerge(const std::string& path, const std::vector<std::str
         tags.seek(sheet.end);
       } else if (tag.is("workbookView") && !m.workbookView) {
         m.workbookView = tag;
+      } else if (tag.is("workbookPr")) {
+        m.dates1904 = UsesDates1904(std::string(m.workbookXml, tag.begin, tag.end - tag.begin));
       } else if (tag.is("workbookProtection")) {
         const std::string lock = xml::Attribute(tag.attributes, "lockStructure").value_or("0");
         if (lock == "1" || lock == "true") m.refuse("its structure is protected");
@@ -430,6 +433,8 @@ WorkbookMerge::WorkbookMerge(const std::string& path, const std::vector<std::str
 }
 
 WorkbookMerge::~WorkbookMerge() = default;
+
+bool WorkbookMerge::dates1904() const { return impl_->dates1904; }
 
 std::string WorkbookMerge::write(const std::string& sheetsPackage, const CancelCheck& cancelled) const {
   const Impl& m = *impl_;

@@ -8,7 +8,7 @@
 // The written sheets stand together in front of the sheet that was active, in the order of the
 // package this program wrote them into. The sheet that was active stays the one shown, so no
 // sheet of the user's is touched to move the selection; when it was one of the replaced sheets,
-// the first written sheet is shown.
+// the first written sheet is shown. The workbook keeps its date system (WorkbookPackage.h).
 //
 // A workbook that cannot be merged safely is refused before anything is written, with the
 // reason: a file that is no workbook package, a binary or strict-form workbook, a workbook whose
@@ -29,6 +29,10 @@ class WorkbookMerge {
   // cannot be merged. `replaced`: the names of the sheets this program owns there.
   WorkbookMerge(const std::string& path, const std::vector<std::string>& replaced);
   ~WorkbookMerge();
+
+  // Whether the workbook counts its date serials from 1904 (WorkbookPackage.h): the new sheets'
+  // dates must be written in its system, which the merge keeps.
+  bool dates1904() const;
 
   // The workbook, as the bytes of its package, with its sheets of the replaced names removed and
   // the sheets of `sheetsPackage` (a workbook this program wrote that holds only its new sheets)

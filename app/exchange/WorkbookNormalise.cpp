@@ -9,6 +9,7 @@
 #include "app/exchange/XmlTags.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 
 namespace ruvx {
 namespace {
@@ -26,11 +27,7 @@ bool NeedsNormalising(std::string_view xml) {
   return false;
 }
 
-std::string SerialText(double serial) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", serial);
-  return text;
-}
+std::string SerialText(double serial) { return rt::GeneralText(serial, 17); }
 
 int Digits(std::string_view text, size_t at, size_t count) {
   if (at + count > text.size()) return -1;
@@ -141,7 +138,7 @@ bool IsoDateSerial(std::string_view text, double& serial) {
 }
 
 std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& strings, size_t base,
-                               std::vector<CellPlace>* withoutResult) {
+                               std::vector<CellPlace>* withoutResult, bool dates1904) {
   if (!NeedsNormalising(xml)) return {};
   std::string out;
   out.reserve(xml.size());
@@ -211,7 +208,7 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
       else newType = "";
     } else if (type == "d") {
       if (!hasValue) newType = "";
-      else if (IsoDateSerial(value, serial)) newType = "", content = SerialText(serial);
+      else if (IsoDateSerial(value, serial)) newType = "", content = SerialText(WorkbookSerial(serial, dates1904));
       else asString(value);
     } else {
       // A formula cell: what it shows is its cached result; without one it shows nothing here,
@@ -252,7 +249,8 @@ std::string NormaliseWorksheet(std::string_view xml, std::vector<std::string>& s
 }
 
 std::string PrepareWorkbookForReading(const Package& package,
-                                      std::map<std::string, std::vector<CellPlace>>* withoutResult) {
+                                      std::map<std::string, std::vector<CellPlace>>* withoutResult,
+                                      bool* dates1904) {
   if (!package.has("[Content_Types].xml")) Refuse(package, "it has no list of content types");
   std::string typesXml = package.read("[Content_Types].xml");
   const ContentTypes types(typesXml);
@@ -295,11 +293,14 @@ std::string PrepareWorkbookForReading(const Package& package,
       partOfRelationship[rel.id] = part;
     }
   }
-  // The sheets' names by their parts, for the places told in `withoutResult`.
+  // The sheets' names by their parts, for the places told in `withoutResult`; the date system,
+  // which the dates typed as dates are written in.
   std::map<std::string, std::string> nameOfPart;
-  if (withoutResult) {
-    try {
-      const std::string workbookXml = current(workbook);
+  bool from1904 = false;
+  try {
+    const std::string workbookXml = current(workbook);
+    from1904 = UsesDates1904(workbookXml);
+    if (withoutResult) {
       xml::Tags tags(workbookXml);
       xml::Tag tag;
       while (tags.next(tag)) {
@@ -308,10 +309,11 @@ std::string PrepareWorkbookForReading(const Package& package,
         if (part != partOfRelationship.end())
           nameOfPart[part->second] = xml::Attribute(tag.attributes, "name").value_or("");
       }
-    } catch (const xml::SyntaxError& error) {
-      rt::Raise(kWorkbookError, kWorkbookErrorSource, Reading(package, workbook, error.what));
     }
+  } catch (const xml::SyntaxError& error) {
+    rt::Raise(kWorkbookError, kWorkbookErrorSource, Reading(package, workbook, error.what));
   }
+  if (dates1904) *dates1904 = from1904;
 
   // The shared strings come first: the new ones are numbered after them.
   std::string stringsXml;
@@ -343,7 +345,7 @@ std::string PrepareWorkbookForReading(const Package& package,
       if (NeedsNormalising(text)) xml::CheckReferences(text);
       else xml::CheckReadable(text);
       std::vector<CellPlace> places;
-      std::string normalised = NormaliseWorksheet(text, strings, base, &places);
+      std::string normalised = NormaliseWorksheet(text, strings, base, &places, from1904);
       if (!normalised.empty()) changes.replaced[sheet] = std::move(normalised);
       if (withoutResult && !places.empty() && nameOfPart.count(sheet))
         (*withoutResult)[nameOfPart[sheet]] = std::move(places);

@@ -311,4 +311,28 @@ std::string ContentTypes::of(const std::string& part) const {
 
 bool ContentTypes::hasDefault(const std::string& extension) const { return defaults_.count(LowerCase(extension)) != 0; }
 
+bool UsesDates1904(const std::string& workbookXml) {
+  xml::Tags tags(workbookXml);
+  xml::Tag tag;
+  while (tags.next(tag)) {
+    if (!tag.opens() || !tag.is("workbookPr")) continue;
+    // An XML Boolean: "1" or "true" (the strict form's "on" too).
+    const std::string value = LowerCase(xml::Attribute(tag.attributes, "date1904").value_or("0"));
+    return value == "1" || value == "true" || value == "on";
+  }
+  return false;
+}
+
+namespace {
+bool TimeAlone(double serial) { return serial >= 0 && serial < 1; }
+}  // namespace
+
+double UsualSerial(double serial, bool dates1904) {
+  return dates1904 && !TimeAlone(serial) ? serial + kFirstDayOf1904 : serial;
+}
+
+double WorkbookSerial(double serial, bool dates1904) {
+  return dates1904 && !TimeAlone(serial) ? serial - kFirstDayOf1904 : serial;
+}
+
 }  // namespace ruvx

@@ -103,6 +103,20 @@ std::string RelativeTarget(const std::string& source, const std::string& part);
 // The relationships of a relationships part; text that cannot be read raises kWorkbookError.
 std::vector<Relationship> ReadRelationships(const std::string& xml, const std::string& partName);
 
+// A workbook's date system. Most workbooks count their date serials from 1899-12-30, as this
+// program does; a workbook saved in the 1904 date system (workbookPr date1904, the default of
+// some older spreadsheet programs) counts them from 1904-01-01, which is day 1462 of the usual
+// count. The import stores the usual serials, and an export writes a workbook's own.
+inline constexpr double kFirstDayOf1904 = 1462;
+// Whether the workbook part's text sets the 1904 date system; text that cannot be read raises
+// xml::SyntaxError.
+bool UsesDates1904(const std::string& workbookXml);
+// A serial of the workbook's date system as the usual serial, and the other way. A time of day
+// alone (a serial from 0 to below 1: the date part is no day) stays as it is, as it shows in
+// either system.
+double UsualSerial(double serial, bool dates1904);
+double WorkbookSerial(double serial, bool dates1904);
+
 // The content type of each part: from the Override entries, else by the Default of its extension.
 class ContentTypes {
  public:

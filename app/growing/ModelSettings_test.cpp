@@ -6,11 +6,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <clocale>
 #include <vector>
 
 #include "app/TestChild.h"
 #include "app/growing/ModelSettings.h"
 #include "app/shell/TestKillLoop.h"
+#include "platform/runtime/TestLocales.h"
 
 namespace {
 
@@ -147,26 +149,39 @@ TEST_F(SettingsFile, EachSettingKeepsToTheRangeItsMeaningAllows) {
   EXPECT_EQ(SettingName(3), "When using IONOPHORE & calculating ADG, Diet NEm multiplier (OFF Value)");
 }
 
-// A file written where the decimal sign is a comma (" ,4536 ") reads there as it was written:
-// the test runs itself anew under such a locale.
-TEST_F(SettingsFile, TheSystemsOwnDecimalSignIsRead) {
+// The file reads the same on every desk: where the decimal sign is a comma, a line written with a
+// point is its number, and one written with a comma (" ,4536 ") is no number there either, named
+// and replaced by the delivered value as anywhere else. The test runs itself anew under such a
+// locale (made for it where the system lacks it).
+TEST_F(SettingsFile, ReadsTheSameWhateverTheDecimalSignOfTheDesk) {
   constexpr char kChild[] = "RUVX_COMMA_LOCALE_CHILD";
-  if (qEnvironmentVariableIsSet(kChild)) {
+  const bool inChild = qEnvironmentVariableIsSet(kChild);
+  if (inChild) {
+    // The desk's locale, as the window toolkit sets it at start.
+    std::setlocale(LC_ALL, "");
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     ASSERT_EQ(QLocale::system().decimalPoint(), ",");
-    rt::DoubleArray s = NewModelSettings();
-    std::vector<RefusedSettingLine> refused;
-    ParseSettingsText(" ,4536 \r\n 1,12 \r\n,5 \r\n 1.04 \r\n", s, refused);
-    EXPECT_EQ(s(0), 0.4536);
-    EXPECT_EQ(s(1), 1.12);
-    EXPECT_EQ(s(2), 0.5);
-    EXPECT_EQ(s(3), 1.04);  // what this program writes reads the same everywhere
-    ASSERT_FALSE(refused.empty());
-    EXPECT_EQ(refused.front().line, 5);  // the lines it lacks, none of those it has
-    return;
   }
+  rt::DoubleArray s = NewModelSettings();
+  std::vector<RefusedSettingLine> refused;
+  ParseSettingsText(" ,4536 \r\n 1,12 \r\n.5 \r\n 1.04 \r\n", s, refused);
+  EXPECT_EQ(s(0), DeliveredSetting(0));
+  EXPECT_EQ(s(1), DeliveredSetting(1));
+  EXPECT_EQ(s(2), 0.5);
+  EXPECT_EQ(s(3), 1.04);
+  ASSERT_GE(refused.size(), 2u);
+  EXPECT_EQ(refused[0].line, 1);
+  EXPECT_EQ(refused[0].words, "\",4536\" is not a number");
+  EXPECT_EQ(refused[1].line, 2);
+  EXPECT_EQ(refused[1].words, "\"1,12\" is not a number");
+  if (refused.size() > 2) EXPECT_EQ(refused[2].line, 5);  // then the lines it lacks, none of those it has
+  if (inChild) return;
+  const rt::test::TestLocales locales({"de_DE.UTF-8"});
+  ASSERT_EQ(locales.failure(), "");
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kChild, "1");
+  if (!locales.path().empty()) environment.insert("LOCPATH", QString::fromStdString(locales.path()));
   environment.insert("LC_ALL", "de_DE.UTF-8");
   test::TestChild started(environment);
   QProcess& child = started.process;

@@ -46,9 +46,7 @@ int SignificantDigits(double value) {
 
 double KeptConversion(double value, double converted) {
   if (SignificantDigits(value) < 10 || converted == 0 || !std::isfinite(converted)) return converted;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.12e", converted);
-  const double shorter = std::strtod(text, nullptr);
+  const double shorter = rt::ReadDouble(rt::ScientificText(converted, 12).c_str(), nullptr);
   return std::fabs(converted - shorter) <= 1e-13 * std::fabs(converted) ? shorter : converted;
 }
 }  // namespace

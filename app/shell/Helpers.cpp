@@ -94,7 +94,8 @@ bool ReadNumber(const std::string& text, double& number) {
     return true;
   }
   bool ok = false;
-  read = QLocale::system().toDouble(Q(text).trimmed(), &ok);
+  // The C locale's form, whatever the desk's: "1,200" is a thousand and two hundred everywhere.
+  read = QLocale::c().toDouble(Q(text).trimmed(), &ok);
   if (!ok || !std::isfinite(read)) return false;
   number = read;
   return true;

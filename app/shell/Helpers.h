@@ -29,8 +29,9 @@ std::string FormatFixedWidth(const rt::Variant& value, int32_t width, int32_t de
 std::string PadAlign(const std::string& text, int32_t width, int16_t& align);
 
 // An input box's or grid cell's text as a number: empty or unreadable text is 0. The text is
-// read with a point first (what the program itself writes), then in the user's own number
-// format ("1,5" where the comma is the decimal sign).
+// read with a point, whatever the user's locale, so that it means the same on every desk: the
+// program's own form first, then with the C locale's groups of thousands ("1,200" is 1200;
+// "1,5" is no number).
 double ToDouble(const std::string& text);
 // ToDouble's reading, telling whether the text held a number at all: false, with `number` 0,
 // for the empty text and for one that reads as no finite number.

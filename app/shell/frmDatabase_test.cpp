@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -173,9 +172,8 @@ TEST(frmDatabase, TypedValuesKeepTheirFieldsTypesThroughExportAndImport) {
     ADD_FAILURE() << field.toStdString();
     return 0;
   };
-  // "1,200" as the number boxes read it: a thousand and two hundred, or 1.2 where the comma is
-  // the decimal sign.
-  const std::string thousand = QLocale::system().decimalPoint() == QString(",") ? "1.2" : "1200";
+  // "1,200" as the number boxes read it on every desk: a thousand and two hundred.
+  const std::string thousand = "1200";
   const struct {
     const char* field;
     const char* typed;

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -231,9 +230,7 @@ void frmInterpolation::EstimateValues() {
         results.push_back("n/a");
         continue;
       }
-      QString text = QString::fromStdString(rt::NumberText(value + 0.0));  // no "-0"
-      text.replace('.', QLocale().decimalPoint());
-      results.push_back(text);
+      results.push_back(QString::fromStdString(rt::NumberText(value + 0.0)));  // no "-0"
     }
     for (size_t i = 0; i < results.size(); ++i) SetCellText(FG2, estimateRows[i], 2, results[i]);
   } catch (const Abandon& abandon) {

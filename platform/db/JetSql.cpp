@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 
 namespace db {
@@ -444,9 +445,7 @@ JetStatement TranslateJetSql(const std::string& text) {
     if (c == '#') {
       size_t close = s.find('#', i + 1);
       if (close == std::string::npos) Malformed("Syntax error in date in query expression");
-      char number[40];
-      std::snprintf(number, sizeof number, "%.17g", ParseJetDate(s.substr(i + 1, close - i - 1)));
-      sql += number;
+      sql += rt::GeneralText(ParseJetDate(s.substr(i + 1, close - i - 1)), 17);
       i = close + 1;
       continue;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 
 namespace db {
@@ -915,7 +916,7 @@ class ExpressionMeasure {
     }
     if (i + 1 != span.second || t_[i].kind != Token::Number) return std::nullopt;
     char* stop = nullptr;
-    const double value = std::strtod(t_[i].text.c_str(), &stop);
+    const double value = rt::ReadDouble(t_[i].text.c_str(), &stop);
     if (!stop || *stop) return std::nullopt;
     return sign * value;
   }

@@ -1,14 +1,31 @@
 #include "platform/runtime/Format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <stdlib.h>
+
 #include "platform/runtime/Text.h"
 
 namespace rt {
 namespace {
+
+// The C locale, made once and kept: what the conversions read with, whatever locale the process
+// or the thread uses.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+// printf's forms of a value, written by std::to_chars, which never looks at a locale.
+std::string CharsText(double value, std::chars_format form, int precision) {
+  char text[400];  // the longest "%.17g" and "%.20e" forms fit well within
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, form, precision);
+  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
+}
 
 // |value| as decimal digits with the position of the point: value = 0.digits x 10^point.
 struct Decimal {
@@ -23,9 +40,7 @@ Decimal ToDecimal(double magnitude) {
     d.point = 1;
     return d;
   }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // 15 significant digits
-  std::string s(buf);
+  const std::string s = ScientificText(magnitude, 14);  // 15 significant digits
   auto e = s.find('e');
   std::string mantissa = s.substr(0, e);
   int exponent = std::atoi(s.c_str() + e + 1);
@@ -149,7 +164,7 @@ bool ParseNumber(std::string_view text, double& out) {
   if (s.empty()) return false;
   const char* begin = s.c_str();
   char* end = nullptr;
-  double v = std::strtod(begin, &end);
+  double v = ReadDouble(begin, &end);
   if (end == begin || *end != '\0') return false;
   // strtod takes hexadecimal, "inf" and "nan"; the designed platform did not.
   for (char c : s)
@@ -179,8 +194,24 @@ double Val(std::string_view text) {
   }
   s.resize(n);
   begin = s.c_str();
-  double v = std::strtod(begin, &end);
+  double v = ReadDouble(begin, &end);
   return end == begin ? 0.0 : v;
+}
+
+double ReadDouble(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
+
+std::string ScientificText(double value, int precision) {
+  return CharsText(value, std::chars_format::scientific, precision);
+}
+
+std::string GeneralText(double value, int precision) { return CharsText(value, std::chars_format::general, precision); }
+
+// A thread locale, so that no other thread sees a change; the C library's own C locale object,
+// so that nothing is made or freed.
+CNumbersScope::CNumbersScope() : previous_(uselocale(CLocale())) {}
+
+CNumbersScope::~CNumbersScope() {
+  if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
 }
 
 }  // namespace rt

@@ -1,9 +1,13 @@
 // Numbers to text and back, as the designed platform wrote and read them.
-// Files always hold numbers with a point, whatever the user's locale.
+// Files always hold numbers with a point, whatever the user's locale: every conversion here
+// reads and writes as the C locale does, never through the process's locale, so a number means
+// the same on a desk whose decimal sign is a comma.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include <locale.h>
 
 namespace rt {
 
@@ -28,5 +32,28 @@ bool ParseNumber(std::string_view text, double& out);
 
 // Val(): the number at the start of a text, 0 when there is none; blanks are skipped.
 double Val(std::string_view text);
+
+// strtod as the C locale reads: a point is the decimal sign whatever locale the process or the
+// thread has set.
+double ReadDouble(const char* text, char** end);
+
+// printf's "%.<precision>e" and "%.<precision>g" of a value, with a point whatever the locale.
+std::string ScientificText(double value, int precision);
+std::string GeneralText(double value, int precision);
+
+// For the life of the object, the calling thread's C library works in the C locale (numbers
+// with a point and no groups), whatever locale the process has: for outside libraries that print
+// or read numbers with printf or strtod (the workbook writer and reader), which take their texts
+// as bytes.
+class CNumbersScope {
+ public:
+  CNumbersScope();
+  ~CNumbersScope();
+  CNumbersScope(const CNumbersScope&) = delete;
+  CNumbersScope& operator=(const CNumbersScope&) = delete;
+
+ private:
+  locale_t previous_;
+};
 
 }  // namespace rt

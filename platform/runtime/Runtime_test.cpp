@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "platform/runtime/ErrorOf.h"
 #include "platform/runtime/Arith.h"
@@ -11,6 +14,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/MessageSink.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/TestLocales.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/Variant.h"
 
@@ -150,6 +154,55 @@ TEST(NumberText, Parsing) {
   EXPECT_EQ(rt::Val("  42abc"), 42);
   EXPECT_EQ(rt::Val("1 000"), 1000);
   EXPECT_EQ(rt::Val("x"), 0);
+}
+
+// What the program writes and reads as numbers is the same under any locale the process has:
+// a desk whose decimal sign is a comma, or whose thousands are grouped another way.
+TEST(NumberText, TheProcessLocaleChangesNothing) {
+  const rt::test::TestLocales locales;
+  ASSERT_EQ(locales.failure(), "");
+  if (!locales.path().empty()) ::setenv("LOCPATH", locales.path().c_str(), 1);
+  struct Restore {
+    ~Restore() {
+      std::setlocale(LC_ALL, "C");
+      ::unsetenv("LOCPATH");
+    }
+  } restore;
+  auto printed = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::string(text);
+  };
+  for (const std::string& name : rt::test::DeskLocales()) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(std::setlocale(LC_ALL, name.c_str()), nullptr);
+    const bool comma = *std::localeconv()->decimal_point == ',';
+    EXPECT_EQ(printed(1.5), comma ? "1,5" : "1.5") << "the C library follows the locale";
+    EXPECT_EQ(rt::NumberText(304.4), "304.4");
+    EXPECT_EQ(rt::NumberText(32), "32");
+    EXPECT_EQ(rt::NumberText(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(rt::NumberText(1.5e20), "1.5E+20");
+    EXPECT_EQ(rt::Str(101), " 101");
+    EXPECT_EQ(rt::Format(1234567.891, "#,##0.0"), "1,234,567.9");
+    EXPECT_EQ(rt::Format(6.666666666666667, "0.00"), "6.67");
+    EXPECT_EQ(rt::ScientificText(6.666666666666667, 14), "6.66666666666667e+00");
+    EXPECT_EQ(rt::GeneralText(45366.5, 17), "45366.5");
+    double v = 0;
+    EXPECT_TRUE(rt::ParseNumber("1.50", v));
+    EXPECT_EQ(v, 1.5);
+    EXPECT_FALSE(rt::ParseNumber("1,50", v));
+    EXPECT_EQ(rt::Val("2.55 Mcal"), 2.55);
+    char* end = nullptr;
+    const char* text = "0.09,5";
+    EXPECT_EQ(rt::ReadDouble(text, &end), 0.09);
+    EXPECT_EQ(end, text + 4);
+    {
+      // An outside library that prints with printf writes a point inside the scope alone.
+      const rt::CNumbersScope numbers;
+      EXPECT_EQ(printed(304.4), "304.4");
+    }
+    EXPECT_EQ(printed(1.5), comma ? "1,5" : "1.5");
+  }
 }
 
 TEST(Values, AnyType) {

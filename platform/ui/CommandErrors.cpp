@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/runtime/Error.h"
+#include "platform/ui/NumberForms.h"
 #include "platform/ui/Prompt.h"
 
 namespace ui {
@@ -65,7 +66,9 @@ bool RunCommand(const std::function<void()>& command) {
   return false;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+// The toolkit has just set the C library to the user's locale: numbers go back to the C
+// locale's forms (NumberForms.h).
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { UseCNumbers(); }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

@@ -26,7 +26,8 @@ void ReportCommandError(const std::exception& error);
 // (ReportCommandError) and goes no further. False when one was told.
 bool RunCommand(const std::function<void()>& command);
 
-// The program's application: every event passes its last handler, which tells an error that
+// The program's application: numbers keep the C locale's forms whatever the desk's locale
+// (NumberForms.h); every event passes its last handler, which tells an error that
 // reached it (ReportCommandError) in place of letting it end the program, and takes the event as
 // handled. A handler that raises while its own error is told does not stack a second box of the
 // same words on the first.
