@@ -554,17 +554,28 @@ TEST(TextExport, TheSampleReadsBackEmptyWhereItsRecordsAreEmpty) {
   ExportOptions options;
   options.noResults = true;
   ExportText(database, path, options, {});
-  SequentialReader in(path);
+  // The file's items, gathered by the line each starts on.
+  std::vector<std::vector<std::string>> lines;
+  {
+    SequentialReader in(path);
+    SequentialReader::Item item;
+    for (int current = 0; in.ReadItem(item);) {
+      if (lines.empty() || item.line != current) lines.emplace_back(), current = item.line;
+      lines.back().push_back(item.text);
+    }
+  }
+  size_t next = 0;
+  const auto readLine = [&] { return next < lines.size() ? lines[next++] : std::vector<std::string>{}; };
   int empty = 0, held = 0;
   for (int t = 0; t < kResultTable; ++t) {
     SCOPED_TRACE(ExportTables()[t].name);
-    EXPECT_EQ(in.ReadLine().items, std::vector<std::string>{std::string("***** ") + ExportTables()[t].name + " *****"});
-    const std::vector<std::string> names = in.ReadLine().items;
+    EXPECT_EQ(readLine(), std::vector<std::string>{std::string("***** ") + ExportTables()[t].name + " *****"});
+    const std::vector<std::string> names = readLine();
     db::RecordSet records = OpenExportSource(database, t, options);
     const int fields = records.fieldCount();
     ASSERT_EQ(names.size(), static_cast<size_t>(fields) + 1);
     for (int row = 1; !records.eof(); records.moveNext(), ++row) {
-      const std::vector<std::string> items = in.ReadLine().items;
+      const std::vector<std::string> items = readLine();
       ASSERT_EQ(items.size(), static_cast<size_t>(fields) + 1) << "record " << row;
       for (int i = 0; i < fields; ++i) {
         const rt::Variant value = records.field(i);
