@@ -231,7 +231,8 @@ TEST(FeedlotLayouts, TheAdjustedFinalWeightsAreStoredOrTheUserIsTold) {
 // The observed gain of animal 10101's first period (21 days from 292.224 kg shrunk), in every way
 // of computing a feed requirement: each period written holds together (its end weight is its
 // start weight and its gain over its days), its gain is the observed one or the user is told
-// which period was computed by mean body weight instead, and its intake covers maintenance.
+// which period was computed by mean body weight instead, and its intake covers maintenance. Each
+// animal's feed is allocated to its last period, which covers its stay.
 TEST(FeedlotLayouts, APeriodsFiguresHoldTogetherAndFollowWhatWasObserved) {
   for (const double gain : {-0.2, 0.0, 0.05, 0.2, 1.2}) {
     const Mode meanWeightOnTheSpline{"by mean body weight on the spline", 1, 0, 1, 1};
@@ -252,7 +253,11 @@ TEST(FeedlotLayouts, APeriodsFiguresHoldTogetherAndFollowWhatWasObserved) {
         SCOPED_TRACE("period " + p[0].toText());
         EXPECT_NEAR(p[2].toDouble(), p[1].toDouble() + p[3].toDouble() * p[4].toDouble(), 1e-9 * p[2].toDouble());
         EXPECT_GE(p[5].toDouble(), p[6].toDouble() - 1e-9);
-        EXPECT_GT(p[7].toDouble(), 0);
+        // Every animal of the sample has three weighings, in the order of their records.
+        if (static_cast<long>(p[0].toDouble()) % 3 == 0)
+          EXPECT_GT(p[7].toDouble(), 0);
+        else
+          EXPECT_TRUE(p[7].isEmpty());
       }
       // Within the search's tolerance of the observed gain, or the observed gain itself.
       const double written = periods[0][3].toDouble();
@@ -286,7 +291,12 @@ TEST(FeedlotLayouts, AnAnimalTakenOutOfEveryPenIsNamedAndCountedNoMore) {
       r.allocate = true;
       ASSERT_TRUE(r.run());
       const char* table = option1 ? "Period" : "Projection";
-      const double fed = r.value("SELECT Sum(FeedFed * IIf(Metric, 1, 0.4536)) FROM Diet").toDouble();
+      // Each pen's last diet runs 40 of its 110 days past its animals' last weighing: in feed
+      // requirement, whose records end there, that feed goes to no animal.
+      const double fed =
+          r.value(std::string("SELECT Sum(FeedFed * IIf(Metric, 1, 0.4536) * IIf(iDate = 45422, ") +
+                  (option1 ? "70.0 / 110" : "1") + ", 1)) FROM Diet")
+              .toDouble();
       // In gain projection the records of this run share the feed; those kept of the run before
       // keep the figures it gave them.
       const std::string allocated =

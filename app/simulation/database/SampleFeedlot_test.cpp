@@ -230,15 +230,28 @@ TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
     AllocateFeed(r->path(), options, {[](const std::string&) {}, {}, {}});
   }
   const double lb = 0.4536;
-  const double fed = mixed.rows("SELECT Sum(FeedFed) FROM Diet WHERE PenRecord = 1").at(0).at(0).toDouble();
+  // The feed of the days the animals stayed: the last diet runs 40 of its 110 days past their last
+  // weighing.
+  const double fed = mixed.rows("SELECT Sum(FeedFed * IIf(DietRecord = 3, 70.0 / 110, 1)) FROM Diet WHERE PenRecord = 1")
+                         .at(0)
+                         .at(0)
+                         .toDouble();
   const auto periods = mixed.rows(
       "SELECT Period.PeriodRecord, Period.Metric, pTotalDMI, pPercentDMI, cTotalDMI, Animal.AnimalRecord FROM Period "
       "INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = 101 ORDER BY PeriodRecord");
   ASSERT_EQ(periods.size(), 39u);
+  // Each animal shares by its last period of three, which covers its stay.
+  auto sharing = [](const std::vector<rt::Variant>& p) { return static_cast<long>(p[0].toDouble()) % 3 == 0; };
   double predictedKg = 0;
-  for (const auto& p : periods) predictedKg += p[2].toDouble() * (p[1].toDouble() != 0 ? 1 : lb);
+  for (const auto& p : periods)
+    if (sharing(p)) predictedKg += p[2].toDouble() * (p[1].toDouble() != 0 ? 1 : lb);
   double shares = 0, allocatedKg = 0, sharesOf23 = 0;
   for (const auto& p : periods) {
+    if (!sharing(p)) {
+      EXPECT_EQ(p[3].toDouble(), 0) << p[0].toDouble();
+      EXPECT_TRUE(p[4].isEmpty()) << p[0].toDouble();
+      continue;
+    }
     const double kg = p[1].toDouble() != 0 ? 1 : lb;
     const double share = p[2].toDouble() * kg / predictedKg;
     EXPECT_NEAR(p[3].toDouble(), share, 5e-6) << p[0].toDouble();
@@ -247,9 +260,9 @@ TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
     allocatedKg += p[4].toDouble() * kg;
     if (p[5].toDouble() == 23) sharesOf23 += p[3].toDouble();
   }
-  EXPECT_NEAR(shares, 1, 39 * 5e-6);
-  EXPECT_NEAR(allocatedKg, fed, 39 * 0.005);
-  // Three periods of 39, of an animal of about the pen's size.
+  EXPECT_NEAR(shares, 1, 13 * 5e-6);
+  EXPECT_NEAR(allocatedKg, fed, 13 * 0.005);
+  // One animal of 13, of about the pen's size.
   EXPECT_GT(sharesOf23, 0.05);
   EXPECT_LT(sharesOf23, 0.12);
   // Pen 102 holds only kg animals, as before.
