@@ -541,6 +541,9 @@ std::vector<PenAnimal> PenAnimals(db::Database& database, int32_t penID) {
   return animals;
 }
 
+// A day the calendar holds (the years 100 to 9999): one that is not cannot place a stay.
+bool OnCalendar(double serial) { return rt::DateTime(serial).inProgramYears(); }
+
 // Animals named in a line: the first few, then how many more.
 std::string AnimalList(const std::vector<std::string>& ids) {
   constexpr size_t kMostNamed = 5;
@@ -573,13 +576,23 @@ std::vector<RecordFed> SharePenFeed(db::Database& database, int32_t penID, const
   bool dated = pen.rationsDated;
   std::vector<std::string> passedOver;
   for (const PenAnimal& animal : animals) {
-    if (!animal.start) dated = false;
+    if (!animal.start || !OnCalendar(*animal.start) || (animal.lastWeighing && !OnCalendar(*animal.lastWeighing)))
+      dated = false;
     if (!recordOf.count(animal.record)) passedOver.push_back(animal.id);
   }
+  for (const RationFed& ration : pen.rations)
+    if (!OnCalendar(ration.start) || !OnCalendar(ration.start + ration.days)) dated = false;
   std::map<double, const PenAnimal*> animalOf;
   for (const PenAnimal& animal : animals) animalOf.emplace(animal.record, &animal);
-  for (const PenRecord& r : sharing)
-    if (!animalOf.count(r.animalRecord) || (!projection && !(r.days && *r.days > 0))) dated = false;
+  for (const PenRecord& r : sharing) {
+    const auto animal = animalOf.find(r.animalRecord);
+    if (animal == animalOf.end()) {
+      dated = false;
+    } else if (!projection) {
+      const Nullable& start = animal->second->start;
+      if (!(r.days && *r.days > 0) || !start || !OnCalendar(*start + *r.days)) dated = false;
+    }
+  }
 
   const std::string unit = pen.metric ? " kg" : " lb";
   auto tell = [&](const std::string& line) {
@@ -647,6 +660,27 @@ std::vector<RecordFed> SharePenFeed(db::Database& database, int32_t penID, const
   }
   if (told) hooks.appendLog(kCrLf);
   return given;
+}
+
+// A pen of which no animal has a record to share the pen's feed (none was calculated): what it
+// was fed goes to no animal, and is told.
+void TellPenNotShared(db::Database& database, int32_t penID, const AllocationOptions& options,
+                      const AllocationHooks& hooks) {
+  PenTotals pen;
+  SetPenUnit(pen, true, options);
+  double mixedFed = 0, fedCost = 0, kg = 0;
+  if (!GetTotalDMIInThisPen(penID, database, mixedFed, fedCost)) return;
+  try {
+    kg = FedKilograms(database, penID, pen);
+  } catch (const rt::Error&) {
+    // Feed that cannot be added up is refused where it is to be allocated; here none is.
+    return;
+  }
+  if (kg == 0 && fedCost == 0) return;
+  const std::string line = "Pen " + std::to_string(penID) + ": its " + rt::Format(kg, "0.00") + " kg of feed fed ($" +
+                           rt::Format(fedCost, "0.00") + ") went to no animal: none of its animals was calculated.";
+  hooks.appendLog("    " + line + kCrLf + kCrLf);
+  if (hooks.tell) hooks.tell(line);
 }
 
 // Gain projection: the projection rows of every pen's animals, read once for the run. Reading
@@ -757,7 +791,10 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
     if (key < run.firstOfRun) continue;
     ofAnimal[row.animal.isNumber() ? row.animal.toDouble() : -1].push_back({&row, key, 0});
   }
-  if (ofAnimal.empty()) return false;
+  if (ofAnimal.empty()) {
+    TellPenNotShared(database, penID, options, hooks);
+    return false;
+  }
   std::vector<const RunRecord*> sharing, others;
   for (auto& [animal, records] : ofAnimal) {
     std::sort(records.begin(), records.end(), [](const RunRecord& a, const RunRecord& b) { return a.key < b.key; });
@@ -831,7 +868,10 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
   {
     db::RecordSet rows =
         OpenStoredQuery(database, "SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", penID));
-    if (rows.eof()) return false;
+    if (rows.eof()) {
+      TellPenNotShared(database, penID, options, hooks);
+      return false;
+    }
     static const char* const kNames[] = {"animal.metric", "PeriodRecord", "pTotalDMI", "pFeedCost",
                                          "Animal.AnimalRecord", "Animal.AnimalID"};
     RowFields<6>::Positions positions;
@@ -1025,6 +1065,15 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 }
 
 }  // namespace
+
+std::string AllocationNotice(const std::vector<std::string>& told) {
+  constexpr size_t kMostNamed = 20;
+  std::string text = "Some of the feed fed went to no animal:\r\n";
+  for (size_t i = 0; i < told.size() && i < kMostNamed; ++i) text += "\r\n" + told[i];
+  if (told.size() > kMostNamed)
+    text += "\r\nAnd " + std::to_string(told.size() - kMostNamed) + " more of these; the calculation log names them all.";
+  return text;
+}
 
 void MarkProjectionRun(db::Database& database) {
   database.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kRunTable + " (FirstRecord INTEGER)");

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
@@ -70,6 +71,10 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
 // that covers its feeding); its other records and those kept from earlier calculations take no
 // share. Makes the table ProjectionRun when the database lacks it.
 void MarkProjectionRun(db::Database& database);
+
+// The notice of the lines of feed that went to no animal (AllocationHooks::tell): a heading, then
+// the lines, the first 20 of them named.
+std::string AllocationNotice(const std::vector<std::string>& told);
 
 // What the user is told of an allocation taken back whole, after the words of what ended it.
 inline std::string AllocationEndedText(const rt::Error& ending) {

@@ -262,7 +262,16 @@ TEST(FeedlotLayouts, APeriodsFiguresHoldTogetherAndFollowWhatWasObserved) {
       // Within the search's tolerance of the observed gain, or the observed gain itself.
       const double written = periods[0][3].toDouble();
       EXPECT_NEAR(written, gain, 0.01 + 1e-9);
-      const std::vector<QString> asked = r.prompts.messages();
+      // The sample's last diets run past the animals' last weighing: the run's notice ends with that
+      // feed, which went to no animal. What it tells before that is looked at here.
+      std::vector<QString> asked = r.prompts.messages();
+      ASSERT_FALSE(asked.empty());
+      const qsizetype unshared = asked.back().indexOf("Some of the feed fed went to no animal:");
+      ASSERT_GE(unshared, 0);
+      if (unshared == 0)
+        asked.pop_back();
+      else
+        asked.back().truncate(unshared - 4);
       if (mode.option2 == 0) {
         EXPECT_TRUE(asked.empty());
         continue;
@@ -307,10 +316,12 @@ TEST(FeedlotLayouts, AnAnimalTakenOutOfEveryPenIsNamedAndCountedNoMore) {
       ASSERT_TRUE(r.run());
       const std::string where =
           pen == std::string("NULL") ? "names no pen" : "names pen 999, which the Pen table does not hold";
-      EXPECT_EQ(r.prompts.messages().back(),
-                QString::fromStdString(std::string(kToldHeading) + "The animal 10106 (record 6) " + where +
-                                       ": it was not calculated, and any figures an earlier calculation gave it were "
-                                       "cleared."));
+      // In feed requirement the notice goes on with the feed of the days past the last weighing.
+      EXPECT_TRUE(r.prompts.messages().back().startsWith(
+          QString::fromStdString(std::string(kToldHeading) + "The animal 10106 (record 6) " + where +
+                                 ": it was not calculated, and any figures an earlier calculation gave it were "
+                                 "cleared." + (option1 ? "\r\n\r\n" : ""))));
+      EXPECT_EQ(r.prompts.messages().back().contains("went to no animal"), option1 == 1);
       EXPECT_EQ(r.value(std::string("SELECT Count(*) FROM ") + table +
                         " WHERE AnimalRecord = 6 AND (pTotalDMI IS NOT NULL OR cTotalDMI IS NOT NULL)")
                     .toDouble(),

@@ -61,7 +61,7 @@ struct SampleRun {
   void calculate() {
     options.gainProjection = in.Option1 == 0;
     DatabaseRunWindow window;
-    window.UpdateDataResult = [this] {
+    window.UpdateDataResult = [this](std::vector<std::string>&) {
       calculated = records();
       AllocateFeed(path, options, {[](const std::string&) {}, {}, {}});
     };

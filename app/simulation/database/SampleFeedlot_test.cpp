@@ -414,7 +414,13 @@ TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) 
   {
     ui::PromptScript script;
     window_->Command5->click();
-    EXPECT_EQ(script.messages(), std::vector<QString>{kEnvironmentNotUsedNotice});
+    // The sample's last diets run 40 days past the animals' last weighing, where their periods
+    // end: the run's notice names that feed, which went to no animal.
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[0], kEnvironmentNotUsedNotice);
+    EXPECT_TRUE(script.messages()[1].startsWith(
+        "Some of the feed fed went to no animal:\r\n\r\nPen 101: the 4444.80 kg fed from Jul/19/2024 to Aug/27/2024 "
+        "($1000.80) went to no animal: no animal calculated was in the pen on those days.\r\n"));
   }
   db::Database d = db::Database::Open(path);
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Period WHERE PerBW > 0 AND (pDMI IS NULL OR pADG IS NULL OR "
@@ -462,9 +468,10 @@ TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) 
   EXPECT_EQ(periods, 96);
 }
 
-// An animal added through the table window with a weighing, without an adjusted final weight:
-// the run passes it over with its notice, and the allocation passes over its weighing, which
-// holds no results.
+// An animal added through the table window with a weighing, without an adjusted final weight nor
+// a start: the run passes it over with its notice, its weighing holds no results, and the
+// allocation, which cannot tell on which days it was in the pen, leaves the pen's feed unshared
+// and says so.
 TEST_F(SampleThroughTheWindow, AnAnimalAddedThroughTheTableWindowIsPassedOver) {
   const std::string path = CopyOfSample(folder_);
   {
@@ -492,10 +499,20 @@ TEST_F(SampleThroughTheWindow, AnAnimalAddedThroughTheTableWindowIsPassedOver) {
   ASSERT_TRUE(window_->Option1[1]->isChecked());  // feed requirement
   ui::PromptScript script;
   window_->Command5->click();
-  EXPECT_EQ(script.messages(),
+  const std::vector<QString> asked = script.messages();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(std::vector<QString>(asked.begin(), asked.begin() + 2),
             (std::vector<QString>{kEnvironmentNotUsedNotice,
                                   "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
                                   "You may change the method of calculating AFSBW in the Simulation Setting/Options."}));
+  EXPECT_TRUE(asked[2].startsWith(
+      "Some of the feed fed went to no animal:\r\n\r\nPen 101: its 18660.12 kg of feed fed ($4040.34) went to no "
+      "animal: animals the calculation passed over were in the pen (10113), and the dates of its rations and animals "
+      "do not show on which days.\r\n"));
+  EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT Count(*) FROM Period WHERE cTotalDMI > 0 AND AnimalRecord <= 12")
+                .field(0)
+                .toDouble(),
+            0);
   EXPECT_FALSE(window_->NeedsCalculation);
   EXPECT_EQ(window_->Adodc1->RecordCount(), 32);
 }
