@@ -1,7 +1,7 @@
 // Ordinary feedlot layouts on a copy of the sample, with the program's own growth model: empty
 // flags on a weighing, two weighings on one day, a pen number held twice, another program reading
 // the database while the adjusted final weights are stored; a period's figures against what was
-// observed; an animal taken out of every pen between two runs.
+// observed; an animal taken out of every pen between two runs; a pen that holds two groups in turn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -330,6 +330,46 @@ TEST(FeedlotLayouts, AnAnimalTakenOutOfEveryPenIsNamedAndCountedNoMore) {
       // Pen 101's feed among its 11 others: the whole of what its diets record, once.
       EXPECT_NEAR(r.value(allocated).toDouble(), fed, 1);
     }
+  }
+}
+
+// Pen 102 holds two groups in turn: animals 13 to 17 from Mar/01/2024 to their last weighing on
+// Jul/19, on diets 4 to 6 (the last cut to end that day), then animals 18 to 22 from Sep/17/2024,
+// weighed 200 days later than in the sample, on copies of those diets. In every mode each group
+// is given its own diets' feed and cost, whole, and nothing goes to no animal.
+TEST(FeedlotLayouts, TwoGroupsInTurnAreEachGivenTheirOwnDiets) {
+  for (const Mode& mode : {kWholeFeeding, kPeriodByPeriod, kMeanWeight}) {
+    SCOPED_TRACE(mode.name);
+    SampleRun r;
+    r.execute("UPDATE Diet SET Days = 70 WHERE DietRecord = 6");
+    r.execute("UPDATE Animal SET iDate = iDate + 200 WHERE AnimalRecord BETWEEN 18 AND 22");
+    r.execute("UPDATE Period SET PerDate = PerDate + 200 WHERE AnimalRecord BETWEEN 18 AND 22");
+    for (int diet = 4; diet <= 6; ++diet) {
+      r.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, BCS, Activity, HideCode, Me, Ionophore, Metric) "
+                "SELECT PenRecord, iDate + 200, Days, 5, RDMI, BCS, Activity, HideCode, Me, Ionophore, Metric FROM Diet "
+                "WHERE DietRecord = " + std::to_string(diet));
+      r.execute("INSERT INTO Feed (DietRecord, FeedName, DM, Price, AsFed) SELECT (SELECT Max(DietRecord) FROM Diet), "
+                "FeedName, DM, Price, AsFed FROM Feed WHERE DietRecord = " + std::to_string(diet));
+    }
+    r.in.Option1 = mode.option1;
+    r.in.Option2 = mode.option2;
+    r.in.Check8 = mode.check8;
+    r.allocate = true;
+    ASSERT_TRUE(r.run());
+    const std::string records =
+        mode.option1 ? "Period WHERE cTotalDMI IS NOT NULL AND AnimalRecord"
+                     : "Projection WHERE ProjectionRecord >= (SELECT FirstRecord FROM ProjectionRun) AND "
+                       "cTotalDMI IS NOT NULL AND AnimalRecord";
+    for (const auto& [group, diets] : {std::pair<const char*, const char*>{"BETWEEN 13 AND 17", "IN (4, 5, 6)"},
+                                       std::pair<const char*, const char*>{"BETWEEN 18 AND 22", "> 9"}}) {
+      SCOPED_TRACE(group);
+      EXPECT_EQ(r.value("SELECT Count(*) FROM " + records + " " + group).toDouble(), 5);
+      EXPECT_NEAR(r.value("SELECT Sum(cTotalDMI) FROM " + records + " " + group).toDouble(),
+                  r.value(std::string("SELECT Sum(FeedFed) FROM Diet WHERE DietRecord ") + diets).toDouble(), 0.05);
+      EXPECT_NEAR(r.value("SELECT Sum(cFeedCost) FROM " + records + " " + group).toDouble(),
+                  r.value(std::string("SELECT Sum(FeedFedCost) FROM Diet WHERE DietRecord ") + diets).toDouble(), 0.05);
+    }
+    for (const QString& message : r.prompts.messages()) EXPECT_FALSE(message.contains("Pen 102")) << message.toStdString();
   }
 }
 
