@@ -49,6 +49,8 @@ struct Reason {
   std::function<void(DatabaseRunHarness&)> passOver;  // done to N-1 between the runs
   // N-1's records that keep no figure; empty: all of them.
   const char* cleared = "";
+  // Whether N-1 is passed over whole; else it shares by the periods the run did write.
+  bool wholeAnimal = true;
 };
 
 TEST(PassedOver, AnAnimalPassedOverForAnyReasonKeepsNoFigureAndTakesNoShare) {
@@ -84,6 +86,13 @@ TEST(PassedOver, AnAnimalPassedOverForAnyReasonKeepsNoFigureAndTakesNoShare) {
       {"a last weighing that cannot be read", {kFeedRequirement},
        [](DatabaseRunHarness& h) { h.execute("UPDATE Period SET PerBW = 'heavy' WHERE PeriodRecord = 3"); },
        "PeriodRecord = 3"},
+      // Its first two weighings before the pen's first diet: their runs find no diet.
+      {"weighings without a diet", {kFeedRequirement},
+       [](DatabaseRunHarness& h) {
+         h.execute("UPDATE Animal SET iDate = 45000 WHERE AnimalRecord = 1");
+         h.execute("UPDATE Period SET PerDate = PerDate - 292 WHERE PeriodRecord IN (1, 2)");
+       },
+       "PeriodRecord IN (1, 2)", false},
   };
   for (const Reason& reason : reasons) {
     for (const Mode& mode : reason.modes) {
@@ -124,6 +133,7 @@ TEST(PassedOver, AnAnimalPassedOverForAnyReasonKeepsNoFigureAndTakesNoShare) {
                         "NOT NULL OR DOF IS NOT NULL)")
                     .toDouble(),
                 0);
+      if (!reason.wholeAnimal) continue;
       // N-1 was in the pen on every day N-4 was: N-4 is given none of its feed, and the run's
       // notice names the feed that went to no animal, and N-1 (or that no animal of the pen was
       // calculated).
