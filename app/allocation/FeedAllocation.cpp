@@ -535,7 +535,9 @@ std::vector<PenAnimal> PenAnimals(db::Database& database, int32_t penID) {
            "Animal.AnimalRecord) FROM Animal WHERE PenID = ? ORDER BY AnimalRecord",
            {penID});
        !rs.eof(); rs.moveNext()) {
-    auto number = [&](int field) { return rs.field(field).isNumber() ? Nullable(rs.field(field).toDouble()) : Nullable(); };
+    auto number = [&](int field) {
+      return rs.field(field).isNumber() ? Nullable(rs.field(field).toDouble()) : Nullable();
+    };
     animals.push_back({rs.field(0).toDouble(), rs.field(1).toText(), number(2), number(3)});
   }
   return animals;
@@ -610,8 +612,9 @@ std::vector<RecordFed> SharePenFeed(db::Database& database, int32_t penID, const
     for (size_t i = 0; i < sharing.size(); ++i) given[i].unsharedPredictedCost = sharing[i].predictedCost.value_or(0);
     if (pen.fed == 0 && pen.fedCost == 0) return given;
     tell("Pen " + std::to_string(penID) + ": its " + rt::Format(pen.fed, "0.00") + unit + " of feed fed ($" +
-         rt::Format(pen.fedCost, "0.00") + ") went to no animal: animals the calculation passed over were in the pen (" +
-         AnimalList(passedOver) + "), and the dates of its rations and animals do not show on which days.");
+         rt::Format(pen.fedCost, "0.00") +
+         ") went to no animal: animals the calculation passed over were in the pen (" + AnimalList(passedOver) +
+         "), and the dates of its rations and animals do not show on which days.");
     hooks.appendLog(kCrLf);
     return given;
   }
@@ -662,8 +665,8 @@ std::vector<RecordFed> SharePenFeed(db::Database& database, int32_t penID, const
   return given;
 }
 
-// A pen of which no animal has a record to share the pen's feed (none was calculated): what it
-// was fed goes to no animal, and is told.
+// A pen none of whose animals has a record to share its feed (the calculation passed them all
+// over, or none of their weighings follows a diet): what it was fed goes to no animal, and is told.
 void TellPenNotShared(db::Database& database, int32_t penID, const AllocationOptions& options,
                       const AllocationHooks& hooks) {
   PenTotals pen;
@@ -678,7 +681,8 @@ void TellPenNotShared(db::Database& database, int32_t penID, const AllocationOpt
   }
   if (kg == 0 && fedCost == 0) return;
   const std::string line = "Pen " + std::to_string(penID) + ": its " + rt::Format(kg, "0.00") + " kg of feed fed ($" +
-                           rt::Format(fedCost, "0.00") + ") went to no animal: none of its animals was calculated.";
+                           rt::Format(fedCost, "0.00") +
+                           ") went to no animal: none of its animals has a record of the last calculation to take it.";
   hooks.appendLog("    " + line + kCrLf + kCrLf);
   if (hooks.tell) hooks.tell(line);
 }
@@ -906,8 +910,12 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
       daysField = period.fieldIndex("DOF");
     }
     if (!period.eof() && metricField >= 0) r.metric = PeriodIsMetric(period.field(metricField));
-    if (!period.eof() && dateField >= 0 && period.field(dateField).isNumber()) r.date = period.field(dateField).toDouble();
-    if (!period.eof() && daysField >= 0 && period.field(daysField).isNumber()) r.days = period.field(daysField).toDouble();
+    auto number = [&](int field) {
+      return !period.eof() && field >= 0 && period.field(field).isNumber() ? Nullable(period.field(field).toDouble())
+                                                                             : Nullable();
+    };
+    r.date = number(dateField);
+    r.days = number(daysField);
     for (; !period.eof() && own.found < 2; period.moveNext()) ++own.found;
     if (r.predictedDMI) r.predictedDMI = InUnit(*r.predictedDMI, r.metric, pen.metric, pen);
   }
@@ -1071,7 +1079,8 @@ std::string AllocationNotice(const std::vector<std::string>& told) {
   std::string text = "Some of the feed fed went to no animal:\r\n";
   for (size_t i = 0; i < told.size() && i < kMostNamed; ++i) text += "\r\n" + told[i];
   if (told.size() > kMostNamed)
-    text += "\r\nAnd " + std::to_string(told.size() - kMostNamed) + " more of these; the calculation log names them all.";
+    text += "\r\nAnd " + std::to_string(told.size() - kMostNamed) +
+            " more of these; the calculation log names them all.";
   return text;
 }
 

@@ -64,7 +64,8 @@ Allocated Allocate(const Layout& layout, bool projection) {
       if (a.weighedOut)
         d.execute("INSERT INTO Period (AnimalRecord, PerDate, Metric) VALUES (?, ?, 1)", {animal, a.weighedOut});
       for (const Record& r : a.records) {
-        d.execute("INSERT INTO Period (AnimalRecord, PerDate, Metric, DOF, pTotalDMI, pFeedCost) VALUES (?, ?, 1, ?, ?, ?)",
+        d.execute("INSERT INTO Period (AnimalRecord, PerDate, Metric, DOF, pTotalDMI, pFeedCost) "
+                  "VALUES (?, ?, 1, ?, ?, ?)",
                   projection ? db::Params{animal, a.arrival + r.days, r.days, rt::Variant(), rt::Variant()}
                              : db::Params{animal, a.arrival + r.days, r.days, r.predictedDMI, r.predictedCost});
         if (projection)

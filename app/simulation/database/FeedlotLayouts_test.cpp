@@ -345,9 +345,9 @@ TEST(FeedlotLayouts, TwoGroupsInTurnAreEachGivenTheirOwnDiets) {
     r.execute("UPDATE Animal SET iDate = iDate + 200 WHERE AnimalRecord BETWEEN 18 AND 22");
     r.execute("UPDATE Period SET PerDate = PerDate + 200 WHERE AnimalRecord BETWEEN 18 AND 22");
     for (int diet = 4; diet <= 6; ++diet) {
-      r.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, BCS, Activity, HideCode, Me, Ionophore, Metric) "
-                "SELECT PenRecord, iDate + 200, Days, 5, RDMI, BCS, Activity, HideCode, Me, Ionophore, Metric FROM Diet "
-                "WHERE DietRecord = " + std::to_string(diet));
+      r.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, BCS, Activity, HideCode, Me, Ionophore, "
+                "Metric) SELECT PenRecord, iDate + 200, Days, 5, RDMI, BCS, Activity, HideCode, Me, Ionophore, "
+                "Metric FROM Diet WHERE DietRecord = " + std::to_string(diet));
       r.execute("INSERT INTO Feed (DietRecord, FeedName, DM, Price, AsFed) SELECT (SELECT Max(DietRecord) FROM Diet), "
                 "FeedName, DM, Price, AsFed FROM Feed WHERE DietRecord = " + std::to_string(diet));
     }
@@ -369,7 +369,8 @@ TEST(FeedlotLayouts, TwoGroupsInTurnAreEachGivenTheirOwnDiets) {
       EXPECT_NEAR(r.value("SELECT Sum(cFeedCost) FROM " + records + " " + group).toDouble(),
                   r.value(std::string("SELECT Sum(FeedFedCost) FROM Diet WHERE DietRecord ") + diets).toDouble(), 0.05);
     }
-    for (const QString& message : r.prompts.messages()) EXPECT_FALSE(message.contains("Pen 102")) << message.toStdString();
+    for (const QString& message : r.prompts.messages())
+      EXPECT_FALSE(message.contains("Pen 102")) << message.toStdString();
   }
 }
 

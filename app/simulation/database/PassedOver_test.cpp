@@ -65,7 +65,8 @@ TEST(PassedOver, AnAnimalPassedOverForAnyReasonKeepsNoFigureAndTakesNoShare) {
        [](DatabaseRunHarness& h) { h.execute("UPDATE Period SET PerDate = 1E7 WHERE PeriodRecord = 2"); }},
       {"a run longer than ten years", {kFeedRequirement, kPeriodByPeriod},
        [](DatabaseRunHarness& h) {
-         h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) VALUES (1, 50000, 900, 1, 1)");
+         h.execute("INSERT INTO Period (AnimalRecord, PerDate, PerBW, IspBWShrunk, Metric) "
+                   "VALUES (1, 50000, 900, 1, 1)");
        }},
       {"an end point never reached", {kWholeFeeding, kPeriodByPeriod},
        [](DatabaseRunHarness& h) { h.execute("UPDATE Animal SET FinalBW = 5000 WHERE AnimalRecord = 1"); }},
@@ -143,7 +144,7 @@ TEST(PassedOver, AnAnimalPassedOverForAnyReasonKeepsNoFigureAndTakesNoShare) {
         named = named || (line.find("Pen 10: ") == 0 &&
                           ((line.find("passed over were in the pen") != std::string::npos &&
                             line.find("N-1") != std::string::npos) ||
-                           line.find("none of its animals was calculated") != std::string::npos));
+                           line.find("none of its animals has a record") != std::string::npos));
       EXPECT_TRUE(named) << (told.empty() ? std::string("nothing told") : told[0]);
       ASSERT_FALSE(h.prompts.messages().empty());
       EXPECT_TRUE(h.prompts.messages().back().contains("Some of the feed fed went to no animal:\r\n\r\nPen 10: "));

@@ -232,10 +232,8 @@ TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
   const double lb = 0.4536;
   // The feed of the days the animals stayed: the last diet runs 40 of its 110 days past their last
   // weighing.
-  const double fed = mixed.rows("SELECT Sum(FeedFed * IIf(DietRecord = 3, 70.0 / 110, 1)) FROM Diet WHERE PenRecord = 1")
-                         .at(0)
-                         .at(0)
-                         .toDouble();
+  const char* stayed = "SELECT Sum(FeedFed * IIf(DietRecord = 3, 70.0 / 110, 1)) FROM Diet WHERE PenRecord = 1";
+  const double fed = mixed.rows(stayed).at(0).at(0).toDouble();
   const auto periods = mixed.rows(
       "SELECT Period.PeriodRecord, Period.Metric, pTotalDMI, pPercentDMI, cTotalDMI, Animal.AnimalRecord FROM Period "
       "INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = 101 ORDER BY PeriodRecord");
@@ -509,10 +507,8 @@ TEST_F(SampleThroughTheWindow, AnAnimalAddedThroughTheTableWindowIsPassedOver) {
       "Some of the feed fed went to no animal:\r\n\r\nPen 101: its 18660.12 kg of feed fed ($4040.34) went to no "
       "animal: animals the calculation passed over were in the pen (10113), and the dates of its rations and animals "
       "do not show on which days.\r\n"));
-  EXPECT_EQ(db::Database::Open(path).openRecordSet("SELECT Count(*) FROM Period WHERE cTotalDMI > 0 AND AnimalRecord <= 12")
-                .field(0)
-                .toDouble(),
-            0);
+  const char* shared = "SELECT Count(*) FROM Period WHERE cTotalDMI > 0 AND AnimalRecord <= 12";
+  EXPECT_EQ(db::Database::Open(path).openRecordSet(shared).field(0).toDouble(), 0);
   EXPECT_FALSE(window_->NeedsCalculation);
   EXPECT_EQ(window_->Adodc1->RecordCount(), 32);
 }
