@@ -106,7 +106,7 @@ void DatabaseRun(benchmark::State& state, Mode mode) {
   };
   DatabaseRunWindow window;
   double allocation = 0;
-  if (!std::getenv("RUVX_BENCH_NO_ALLOCATION")) window.UpdateDataResult = [&] {
+  if (!std::getenv("RUVX_BENCH_NO_ALLOCATION")) window.UpdateDataResult = [&](std::vector<std::string>&) {
     const auto t0 = std::chrono::steady_clock::now();
     AllocationOptions options;
     options.gainProjection = mode != kFeedRequirement;

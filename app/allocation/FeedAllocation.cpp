@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "app/allocation/RationShares.h"
 #include "app/allocation/TemplateQueries.h"
 #include "app/growing/DatabaseHelpers.h"
 #include "app/growing/DatabaseKeys.h"
@@ -22,6 +23,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Prompt.h"
@@ -64,6 +66,9 @@ struct PenRecord {
   double animalRecord = 0;
   std::string animalID;
   bool metric = true;  // the record's own unit
+  // A period's days on feed and date, which place its stay in the pen; a projection's stay is
+  // its animal's.
+  Nullable days, date;
 };
 
 struct PenTotals {
@@ -77,6 +82,10 @@ struct PenTotals {
   // pen may also hold records in the other unit.
   bool metric = true;
   double kilogramsPerPound = 0.4536;
+  // Each diet that records feed fed, with its days, the feed in the pen's unit; `rationsDated`
+  // false when one of them lacks its start or its days.
+  std::vector<RationFed> rations;
+  bool rationsDated = true;
 };
 
 // An amount in kg (`fromMetric`) or lb, in the unit `toMetric`; one already in that unit is
@@ -93,15 +102,17 @@ void SetPenUnit(PenTotals& pen, bool metric, const AllocationOptions& options) {
 }
 
 // The dry matter fed to the pen, in kg: each diet's fed feed converted by the diet's own unit (a
-// diet whose unit is empty is in pounds, as the calculation reads it). A diet whose fed feed or
-// unit is not a number cannot be added to the others: the pen is refused, by name.
-double FedKilograms(db::Database& database, int32_t penID, const PenTotals& pen) {
+// diet whose unit is empty is in pounds, as the calculation reads it). A diet whose fed feed,
+// fed cost or unit is not a number cannot be added to the others: the pen is refused, by name.
+// Each diet that records feed fed or its cost is a ration of the pen's (`rations`).
+double FedKilograms(db::Database& database, int32_t penID, PenTotals& pen) {
   db::RecordSet diets = database.openRecordSet(
       "SELECT Diet.* FROM Pen INNER JOIN Diet ON Pen.PenRecord = Diet.PenRecord WHERE Pen.PenID = ? "
       "ORDER BY Diet.DietRecord",
       {penID});
   const int fedField = diets.fieldIndex("FeedFed"), metricField = diets.fieldIndex("Metric");
-  const int keyField = diets.fieldIndex("DietRecord");
+  const int keyField = diets.fieldIndex("DietRecord"), costField = diets.fieldIndex("FeedFedCost");
+  const int startField = diets.fieldIndex("iDate"), daysField = diets.fieldIndex("Days");
   auto refuse = [&](const std::string& why) {
     rt::Raise(rt::kTypeMismatch, kSource,
               "The feed fed to pen " + std::to_string(penID) + " cannot be added up: " + why +
@@ -111,11 +122,30 @@ double FedKilograms(db::Database& database, int32_t penID, const PenTotals& pen)
   for (; !diets.eof(); diets.moveNext()) {
     if (fedField < 0 || metricField < 0) refuse("its diets do not say their feed fed and its unit (FeedFed, Metric)");
     const rt::Variant fed = diets.field(fedField), metric = diets.field(metricField);
-    if (fed.isEmpty()) continue;
-    if (!fed.isNumber() || !(metric.isEmpty() || metric.isNumber()))
-      refuse("diet " + (keyField < 0 ? std::string("?") : diets.field(keyField).toText()) +
-             " holds no number as its feed fed or its unit (FeedFed " + fed.toText() + ", Metric " + metric.toText() + ")");
-    kilograms += InUnit(fed.toDouble(), IsTrue(metric), true, pen);
+    const rt::Variant cost = costField < 0 ? rt::Variant() : diets.field(costField);
+    const std::string diet = keyField < 0 ? std::string("?") : diets.field(keyField).toText();
+    if (!cost.isEmpty() && !cost.isNumber())
+      refuse("diet " + diet + " holds no number as the cost of its feed fed (FeedFedCost " + cost.toText() + ")");
+    if (fed.isEmpty() && cost.isEmpty()) continue;
+    RationFed ration;
+    if (!fed.isEmpty()) {
+      if (!fed.isNumber() || !(metric.isEmpty() || metric.isNumber()))
+        refuse("diet " + diet + " holds no number as its feed fed or its unit (FeedFed " + fed.toText() +
+               ", Metric " + metric.toText() + ")");
+      const double kg = InUnit(fed.toDouble(), IsTrue(metric), true, pen);
+      kilograms += kg;
+      ration.fed = InUnit(kg, true, pen.metric, pen);
+    }
+    ration.fedCost = cost.isEmpty() ? 0 : cost.toDouble();
+    const rt::Variant start = startField < 0 ? rt::Variant() : diets.field(startField);
+    const rt::Variant days = daysField < 0 ? rt::Variant() : diets.field(daysField);
+    if (start.isNumber() && days.isNumber() && days.toDouble() > 0) {
+      ration.start = start.toDouble();
+      ration.days = days.toDouble();
+    } else {
+      pen.rationsDated = false;
+    }
+    pen.rations.push_back(ration);
   }
   return kilograms;
 }
@@ -331,20 +361,24 @@ enum class Share { Taken, None };
 
 // Writes the four allocation fields of one record and, when asked, corrects its economics for
 // the difference between the allocated and the predicted feed cost. `table` and `keyField`
-// are the program's own names. The allocated intake is written in the record's own unit
-// (`recordMetric`). A record that takes no share (an earlier period's projection of an animal
-// whose last one covers its feeding) says so with shares of 0 and no allocated amounts, and
-// keeps the economics its calculation wrote. `fields`: the record's fields when they were read
-// already.
+// are the program's own names. `share` and `costShare` are the record's shares of the pen's
+// predicted intake and cost; `given` what it was allocated, the intake in the pen's unit, which
+// is written in the record's own unit (`recordMetric`). A record that takes no share (an earlier
+// period of an animal whose last one covers its stay) says so with shares of 0 and no
+// allocated amounts, and keeps the economics its calculation wrote. `fields`: the record's
+// fields when they were read already.
 void WriteAllocation(db::Database& database, const std::string& table, const std::string& keyField, double key,
-                     bool recordMetric, Share taken, double share, double costShare, const PenTotals& pen,
-                     const AllocationOptions& options, RecordFields::Positions& positions, KeptEconomics* kept,
-                     const RecordFields* fields = nullptr) {
+                     bool recordMetric, Share taken, double share, double costShare, const RecordFed& given,
+                     const PenTotals& pen, const AllocationOptions& options, RecordFields::Positions& positions,
+                     KeptEconomics* kept, const RecordFields* fields = nullptr) {
   std::vector<std::pair<std::string, rt::Variant>> sets;
-  const double cFeedCost = RoundHalfEven(costShare * pen.fedCost, 2);
+  const double cFeedCost = RoundHalfEven(given.fedCost, 2);
+  // The feed cost the economics are corrected to: the allocated cost, and the predicted cost of
+  // the record's days whose feed was left unshared.
+  const double feedCost = cFeedCost + given.unsharedPredictedCost;
   if (taken == Share::Taken) {
     sets.emplace_back("pPercentDMI", RoundHalfEven(share, 5));
-    sets.emplace_back("cTotalDMI", RoundHalfEven(InUnit(share * pen.fed, pen.metric, recordMetric, pen), 2));
+    sets.emplace_back("cTotalDMI", RoundHalfEven(InUnit(given.fed, pen.metric, recordMetric, pen), 2));
     sets.emplace_back("pPercentFeedCost", RoundHalfEven(costShare, 5));
     sets.emplace_back("cFeedCost", cFeedCost);
   } else {
@@ -410,8 +444,8 @@ void WriteAllocation(db::Database& database, const std::string& table, const std
 
     const double days = rt::CLng(Required(dof, "DOF"));
 
-    const double dF = cFeedCost - Required(pFeedCost, "pFeedCost");
-    const double interest = cFeedCost * days * (options.feedInterestRate / 100) / 730;
+    const double dF = feedCost - Required(pFeedCost, "pFeedCost");
+    const double interest = feedCost * days * (options.feedInterestRate / 100) / 730;
     const double dI = interest - Required(base.intFeed, "IntFeed");
     Nullable newTotal;
     if (base.totalCost) newTotal = *base.totalCost + (dF + dI);
@@ -486,6 +520,172 @@ void SumPen(db::Database& database, int32_t penID, bool metric, const std::vecto
 }
 
 double ShareOf(const Nullable& value, double sum) { return value && sum > 0 ? *value / sum : 0; }
+
+// The animals of a pen, each with its arrival and its last weighing, which bound its stay.
+struct PenAnimal {
+  double record = 0;
+  std::string id;
+  Nullable start, lastWeighing;
+};
+
+std::vector<PenAnimal> PenAnimals(db::Database& database, int32_t penID) {
+  std::vector<PenAnimal> animals;
+  for (db::RecordSet rs = database.openRecordSet(
+           "SELECT AnimalRecord, AnimalID, iDate, (SELECT Max(PerDate) FROM Period WHERE Period.AnimalRecord = "
+           "Animal.AnimalRecord) FROM Animal WHERE PenID = ? ORDER BY AnimalRecord",
+           {penID});
+       !rs.eof(); rs.moveNext()) {
+    auto number = [&](int field) {
+      return rs.field(field).isNumber() ? Nullable(rs.field(field).toDouble()) : Nullable();
+    };
+    animals.push_back({rs.field(0).toDouble(), rs.field(1).toText(), number(2), number(3)});
+  }
+  return animals;
+}
+
+// A day the calendar holds (the years 100 to 9999): one that is not cannot place a stay.
+bool OnCalendar(double serial) { return rt::DateTime(serial).inProgramYears(); }
+
+// Animals named in a line: the first few, then how many more.
+std::string AnimalList(const std::vector<std::string>& ids) {
+  constexpr size_t kMostNamed = 5;
+  std::string list;
+  for (size_t i = 0; i < ids.size() && i < kMostNamed; ++i) list += (i ? ", " : "") + ids[i];
+  if (ids.size() > kMostNamed) list += " and " + std::to_string(ids.size() - kMostNamed) + " more";
+  return list;
+}
+
+// The pen's fed feed and cost divided among its sharing records (those that take their
+// animal's share, with their predicted intake in the pen's unit), each ration among the
+// records that stayed in the pen on its days (RationShares). A period stays from its animal's
+// arrival for its days on feed, to its weighing. A projection, which runs past the weighings to
+// an end point, stays from the arrival to the animal's last weighing and through every ration
+// begun before it; a ration begun after it is another group's. An animal not weighed after its
+// arrival stays to the end of the pen's last ration. An animal of the pen without a sharing
+// record (passed over by the calculation) was in the pen the same way; in feed requirement, so
+// was an animal from the end of its sharing record to a later weighing. Feed that goes to no
+// record is logged and told, naming the pen, its days and the amount. A pen whose rations or
+// animals carry no dates is shared as a whole by the predicted totals, or, when an animal of it
+// was passed over, not shared at all.
+std::vector<RecordFed> SharePenFeed(db::Database& database, int32_t penID, const std::vector<PenRecord>& sharing,
+                                    bool projection, const AllocationHooks& hooks, const PenTotals& pen) {
+  std::vector<RecordFed> given(sharing.size());
+  if (!pen.fedRecords) return given;
+  const std::vector<PenAnimal> animals = PenAnimals(database, penID);
+  std::map<double, size_t> recordOf;  // an animal's sharing record
+  for (size_t i = 0; i < sharing.size(); ++i) recordOf.emplace(sharing[i].animalRecord, i);
+
+  bool dated = pen.rationsDated;
+  std::vector<std::string> passedOver;
+  for (const PenAnimal& animal : animals) {
+    if (!animal.start || !OnCalendar(*animal.start) || (animal.lastWeighing && !OnCalendar(*animal.lastWeighing)))
+      dated = false;
+    if (!recordOf.count(animal.record)) passedOver.push_back(animal.id);
+  }
+  for (const RationFed& ration : pen.rations)
+    if (!OnCalendar(ration.start) || !OnCalendar(ration.start + ration.days)) dated = false;
+  std::map<double, const PenAnimal*> animalOf;
+  for (const PenAnimal& animal : animals) animalOf.emplace(animal.record, &animal);
+  for (const PenRecord& r : sharing) {
+    const auto animal = animalOf.find(r.animalRecord);
+    if (animal == animalOf.end()) {
+      dated = false;
+    } else if (!projection) {
+      const Nullable& start = animal->second->start;
+      if (!(r.days && *r.days > 0) || !start || !OnCalendar(*start + *r.days)) dated = false;
+    }
+  }
+
+  const std::string unit = pen.metric ? " kg" : " lb";
+  auto tell = [&](const std::string& line) {
+    hooks.appendLog("    " + line + kCrLf);
+    if (hooks.tell) hooks.tell(line);
+  };
+  if (!dated) {
+    if (passedOver.empty()) {
+      for (size_t i = 0; i < sharing.size(); ++i) {
+        given[i].fed = ShareOf(sharing[i].predictedDMI, pen.predictedDMI) * pen.fed;
+        given[i].fedCost = ShareOf(sharing[i].predictedCost, pen.predictedCost) * pen.fedCost;
+      }
+      return given;
+    }
+    for (size_t i = 0; i < sharing.size(); ++i) given[i].unsharedPredictedCost = sharing[i].predictedCost.value_or(0);
+    if (pen.fed == 0 && pen.fedCost == 0) return given;
+    tell("Pen " + std::to_string(penID) + ": its " + rt::Format(pen.fed, "0.00") + unit + " of feed fed ($" +
+         rt::Format(pen.fedCost, "0.00") +
+         ") went to no animal: animals the calculation passed over were in the pen (" + AnimalList(passedOver) +
+         "), and the dates of its rations and animals do not show on which days.");
+    hooks.appendLog(kCrLf);
+    return given;
+  }
+
+  double penEnd = -1e308;
+  for (const RationFed& ration : pen.rations) penEnd = std::max(penEnd, ration.start + ration.days);
+  auto stayEnd = [&](const PenAnimal& animal) {
+    if (!animal.lastWeighing || !(*animal.lastWeighing > *animal.start)) return penEnd;
+    const double weighed = *animal.lastWeighing;
+    if (!projection) return weighed;
+    // A projection's animal was fed each ration begun before it was weighed out to the ration's
+    // end: the pen's feed is recorded ration by ration.
+    double end = weighed;
+    for (const RationFed& ration : pen.rations)
+      if (ration.start < weighed) end = std::max(end, ration.start + ration.days);
+    return end;
+  };
+  std::vector<StayingRecord> stays;
+  for (const PenRecord& r : sharing) {
+    const PenAnimal& animal = *animalOf.at(r.animalRecord);
+    const double from = *animal.start;
+    stays.push_back({from, projection ? stayEnd(animal) : from + *r.days, r.predictedDMI.value_or(0),
+                     r.predictedCost.value_or(0)});
+  }
+  std::vector<PassedOverStay> away;
+  for (const PenAnimal& animal : animals) {
+    const auto own = recordOf.find(animal.record);
+    if (own == recordOf.end())
+      away.push_back({*animal.start, stayEnd(animal), animal.id});
+    else if (!projection && animal.lastWeighing && *animal.lastWeighing > stays[own->second].to)
+      away.push_back({stays[own->second].to, *animal.lastWeighing, animal.id});
+  }
+  const RationSplit split = SplitRations(pen.rations, stays, away);
+  for (size_t i = 0; i < sharing.size(); ++i) given[i] = split.records[i];
+  bool told = false;
+  for (const UnsharedFeed& feed : split.unshared) {
+    if (feed.fed == 0 && feed.fedCost == 0) continue;
+    told = true;
+    const std::string what = "Pen " + std::to_string(penID) + ": the " + rt::Format(feed.fed, "0.00") + unit +
+                             " fed from " + rt::DateText(feed.from) + " to " + rt::DateText(feed.to - 1) + " ($" +
+                             rt::Format(feed.fedCost, "0.00") + ") went to no animal: ";
+    tell(what + (feed.passedOver.empty()
+                     ? std::string("no animal calculated was in the pen on those days.")
+                     : "animals the calculation passed over were in the pen on those days (" +
+                           AnimalList(feed.passedOver) + ")."));
+  }
+  if (told) hooks.appendLog(kCrLf);
+  return given;
+}
+
+// A pen none of whose animals has a record to share its feed (the calculation passed them all
+// over, or none of their weighings follows a diet): what it was fed goes to no animal, and is told.
+void TellPenNotShared(db::Database& database, int32_t penID, const AllocationOptions& options,
+                      const AllocationHooks& hooks) {
+  PenTotals pen;
+  SetPenUnit(pen, true, options);
+  double mixedFed = 0, fedCost = 0, kg = 0;
+  if (!GetTotalDMIInThisPen(penID, database, mixedFed, fedCost)) return;
+  try {
+    kg = FedKilograms(database, penID, pen);
+  } catch (const rt::Error&) {
+    // Feed that cannot be added up is refused where it is to be allocated; here none is.
+    return;
+  }
+  if (kg == 0 && fedCost == 0) return;
+  const std::string line = "Pen " + std::to_string(penID) + ": its " + rt::Format(kg, "0.00") + " kg of feed fed ($" +
+                           rt::Format(fedCost, "0.00") +
+                           ") went to no animal: none of its animals has a record of the last calculation to take it.";
+  hooks.appendLog("    " + line + kCrLf + kCrLf);
+  if (hooks.tell) hooks.tell(line);
+}
 
 // Gain projection: the projection rows of every pen's animals, read once for the run. Reading
 // them pen by pen makes the engine index the whole Projection table for each pen. The rows
@@ -595,7 +795,10 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
     if (key < run.firstOfRun) continue;
     ofAnimal[row.animal.isNumber() ? row.animal.toDouble() : -1].push_back({&row, key, 0});
   }
-  if (ofAnimal.empty()) return false;
+  if (ofAnimal.empty()) {
+    TellPenNotShared(database, penID, options, hooks);
+    return false;
+  }
   std::vector<const RunRecord*> sharing, others;
   for (auto& [animal, records] : ofAnimal) {
     std::sort(records.begin(), records.end(), [](const RunRecord& a, const RunRecord& b) { return a.key < b.key; });
@@ -615,6 +818,7 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
   for (const RunRecord* record : sharing) {
     PenRecord r;
     r.key = record->key;
+    r.animalRecord = record->row->animal.isNumber() ? record->row->animal.toDouble() : -1;
     r.metric = IsTrue(projections.metric(*record->row));
     // Every record that shares takes part in the sums: an empty prediction is an error.
     r.predictedDMI =
@@ -623,13 +827,16 @@ bool ProjectionPen(db::Database& database, int32_t penID, AllocationRun& run, co
     records.push_back(r);
   }
   SumPen(database, penID, metric, records, "<P>", hooks, pen);
-  for (const PenRecord& r : records)
+  const std::vector<RecordFed> given = SharePenFeed(database, penID, records, true, hooks, pen);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const PenRecord& r = records[i];
     WriteAllocation(database, "Projection", "ProjectionRecord", r.key, r.metric, Share::Taken,
-                    ShareOf(r.predictedDMI, pen.predictedDMI), ShareOf(r.predictedCost, pen.predictedCost), pen,
-                    options, run.positions, run.kept ? &*run.kept : nullptr);
+                    ShareOf(r.predictedDMI, pen.predictedDMI), ShareOf(r.predictedCost, pen.predictedCost), given[i],
+                    pen, options, run.positions, run.kept ? &*run.kept : nullptr);
+  }
   for (const RunRecord* record : others)
     WriteAllocation(database, "Projection", "ProjectionRecord", record->key, IsTrue(projections.metric(*record->row)),
-                    Share::None, 0, 0, pen, options, run.positions, run.kept ? &*run.kept : nullptr);
+                    Share::None, 0, 0, RecordFed(), pen, options, run.positions, run.kept ? &*run.kept : nullptr);
   // The result views count each animal once, by the record that takes its share.
   if (run.markResult) {
     for (const RunRecord* record : sharing) run.markResult->run(db::Params{record->period, 1, record->key});
@@ -665,7 +872,10 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
   {
     db::RecordSet rows =
         OpenStoredQuery(database, "SelectDistinctPenAnimalPeriodDiet", db::Params().set("PenRecordID", penID));
-    if (rows.eof()) return false;
+    if (rows.eof()) {
+      TellPenNotShared(database, penID, options, hooks);
+      return false;
+    }
     static const char* const kNames[] = {"animal.metric", "PeriodRecord", "pTotalDMI", "pFeedCost",
                                          "Animal.AnimalRecord", "Animal.AnimalID"};
     RowFields<6>::Positions positions;
@@ -685,7 +895,7 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
     }
   }
   periodRows.resize(records.size());
-  int metricField = -1, periodFields = -1;
+  int metricField = -1, dateField = -1, daysField = -1, periodFields = -1;
   for (size_t i = 0; i < records.size(); ++i) {
     PenRecord& r = records[i];
     PeriodRow& own = periodRows[i];
@@ -696,25 +906,59 @@ bool PerformancePen(db::Database& database, int32_t penID, AllocationRun& run, c
     if (periodFields != period.fieldCount()) {
       periodFields = period.fieldCount();
       metricField = period.fieldIndex("Metric");
+      dateField = period.fieldIndex("PerDate");
+      daysField = period.fieldIndex("DOF");
     }
     if (!period.eof() && metricField >= 0) r.metric = PeriodIsMetric(period.field(metricField));
+    auto number = [&](int field) {
+      return !period.eof() && field >= 0 && period.field(field).isNumber() ? Nullable(period.field(field).toDouble())
+                                                                             : Nullable();
+    };
+    r.date = number(dateField);
+    r.days = number(daysField);
     for (; !period.eof() && own.found < 2; period.moveNext()) ++own.found;
     if (r.predictedDMI) r.predictedDMI = InUnit(*r.predictedDMI, r.metric, pen.metric, pen);
   }
-  SumPen(database, penID, metric, records, "<R>", hooks, pen);
+  // Each animal shares once, by the period of its whole stay: its last weighing computed (of two
+  // on that date, the later record), which runs from its arrival. Its earlier periods, each a
+  // part of that stay, keep their own figures.
+  std::map<double, size_t> stayOf;  // by animal
+  for (size_t i = 0; i < records.size(); ++i) {
+    const PenRecord& r = records[i];
+    if (periodRows[i].found != 1 || !r.predictedDMI) continue;
+    const auto [it, first] = stayOf.emplace(r.animalRecord, i);
+    const PenRecord& best = records[it->second];
+    const double date = r.date.value_or(-1e308), bestDate = best.date.value_or(-1e308);
+    if (!first && (date > bestDate || (date == bestDate && r.key > best.key))) it->second = i;
+  }
+  std::vector<PenRecord> sharing;
+  std::map<double, size_t> sharingOf;  // by record
+  for (size_t i = 0; i < records.size(); ++i)
+    if (stayOf.count(records[i].animalRecord) && stayOf.at(records[i].animalRecord) == i) {
+      sharingOf.emplace(records[i].key, sharing.size());
+      sharing.push_back(records[i]);
+    }
+  SumPen(database, penID, metric, sharing, "<R>", hooks, pen);
+  const std::vector<RecordFed> given = SharePenFeed(database, penID, sharing, false, hooks, pen);
 
   bool warned = false;
   std::set<double> written;
   for (size_t i = 0; i < records.size(); ++i) {
     const PenRecord& r = records[i];
-    const double share = r.predictedDMI ? ShareOf(r.predictedDMI, pen.predictedDMI) : 0;
-    const double costShare = r.predictedDMI ? ShareOf(r.predictedCost, pen.predictedCost) : 0;
     if (periodRows[i].found == 1) {
       // A period the list names twice is read again for its second write.
       const bool again = !written.insert(r.key).second;
       const std::optional<RecordFields>& fields = periodRows[i].fields;
-      WriteAllocation(database, "Period", "PeriodRecord", r.key, r.metric, Share::Taken, share, costShare, pen, options,
-                      run.positions, run.kept ? &*run.kept : nullptr, fields && !again ? &*fields : nullptr);
+      const auto own = sharingOf.find(r.key);
+      if (own == sharingOf.end()) {
+        WriteAllocation(database, "Period", "PeriodRecord", r.key, r.metric, Share::None, 0, 0, RecordFed(), pen,
+                        options, run.positions, run.kept ? &*run.kept : nullptr, fields && !again ? &*fields : nullptr);
+        continue;
+      }
+      WriteAllocation(database, "Period", "PeriodRecord", r.key, r.metric, Share::Taken,
+                      ShareOf(r.predictedDMI, pen.predictedDMI), ShareOf(r.predictedCost, pen.predictedCost),
+                      given[own->second], pen, options, run.positions, run.kept ? &*run.kept : nullptr,
+                      fields && !again ? &*fields : nullptr);
     } else if (!warned) {
       double id = 0;
       if (!rt::ParseNumber(r.animalID, id)) rt::Raise(rt::kTypeMismatch, kSource, "Type mismatch");
@@ -829,6 +1073,16 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 }
 
 }  // namespace
+
+std::string AllocationNotice(const std::vector<std::string>& told) {
+  constexpr size_t kMostNamed = 20;
+  std::string text = "Some of the feed fed went to no animal:\r\n";
+  for (size_t i = 0; i < told.size() && i < kMostNamed; ++i) text += "\r\n" + told[i];
+  if (told.size() > kMostNamed)
+    text += "\r\nAnd " + std::to_string(told.size() - kMostNamed) +
+            " more of these; the calculation log names them all.";
+  return text;
+}
 
 void MarkProjectionRun(db::Database& database) {
   database.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kRunTable + " (FirstRecord INTEGER)");

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
@@ -33,12 +34,22 @@ struct AllocationHooks {
   std::function<void(double)> setProgress;
   // Asked before each pen: true once the user pressed "Cancel", which ends the allocation.
   std::function<bool()> cancelPressed;
+  // Each line of feed fed that went to no animal (naming the pen, its days and the amount), for
+  // the notice of the command that allocated; the log holds them as well.
+  std::function<void(const std::string&)> tell;
 };
 
 // Runs the allocation on the database `databasePath`: brings the database's result queries to
 // the template's text, drops and re-creates ResultTemp, then allocates pen by pen in the order
 // of SelectPen. Returns the number of pens; 0 means the database has no pen and nothing was
 // shown or logged.
+//
+// Each animal takes its share once, by one record: in gain projection its last record of the
+// last calculation, in feed requirement its last period computed, which covers its stay from
+// its arrival. Each ration's fed feed and cost go to the records that stayed in the pen on its
+// days (RationShares.h); feed of days on which no such record stayed, or on which an animal of
+// the pen without one was there, goes to no animal and is told. The records' shares
+// (pPercentDMI, pPercentFeedCost) are their shares of the pen's predicted intake and cost.
 //
 // The economics adjustment starts each time from the economics the simulation left, so a
 // second run gives the figures of the first; a pen whose diets record no feed fed keeps the
@@ -60,6 +71,10 @@ int AllocateFeed(const std::string& databasePath, const AllocationOptions& optio
 // that covers its feeding); its other records and those kept from earlier calculations take no
 // share. Makes the table ProjectionRun when the database lacks it.
 void MarkProjectionRun(db::Database& database);
+
+// The notice of the lines of feed that went to no animal (AllocationHooks::tell): a heading, then
+// the lines, the first 20 of them named.
+std::string AllocationNotice(const std::vector<std::string>& told);
 
 // What the user is told of an allocation taken back whole, after the words of what ended it.
 inline std::string AllocationEndedText(const rt::Error& ending) {

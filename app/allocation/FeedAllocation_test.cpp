@@ -38,6 +38,11 @@ struct Feedlot {
     base.open().execute("INSERT INTO Projection (AnimalRecord, PenID, Metric, pTotalDMI, pFeedCost) VALUES (?, 12, 1, ?, ?)",
                         db::Params{animal, pTotalDMI, pFeedCost});
   }
+  // The pen holds this animal alone: an animal of the pen without a projection (one the
+  // calculation passed over) would keep the pen's feed from being shared.
+  void alone(int animal) {
+    base.open().execute("DELETE FROM Animal WHERE AnimalRecord <> ?", {animal});
+  }
   AllocationHooks hooks() {
     return {[this](const std::string& t) { log += t; }, [this] { ++progressShown; },
             [this](double f) { fractions.push_back(f); }};
@@ -209,6 +214,7 @@ TEST(FeedAllocation, NoPenMeansNoLogAndNoProgressButResultTempIsRemade) {
 TEST(FeedAllocation, EconomicsFollowTheAllocatedCost) {
   ui::QtTestApp();
   Feedlot lot(100, 60);
+  lot.alone(1);
   lot.projection(1, 30, 50);
   lot.base.open().execute(
       "UPDATE Projection SET DOF = 100, IntFeed = 0.6, TotalCost = 1000, NetReturn = 5, StartBW = 300, EndBW = 500, "
@@ -246,6 +252,7 @@ TEST(FeedAllocation, BreakEvensStayPerHundredKilograms) {
   for (int metric : {1, 0}) {
     SCOPED_TRACE(metric ? "metric record" : "English record");
     Feedlot lot(100, 60);
+    lot.alone(1);
     lot.projection(1, 30, 50);
     const double lb = metric ? 1 : 0.4536;
     lot.base.open().execute(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -193,6 +195,24 @@ TEST(TemplateQueries, TheProgramsTemplateAndListHoldTheScriptsTexts) {
   LayEarlierTemplateQueries(d);
   db::Database t = db::Database::Open(TemplateDatabasePath(), db::Database::Mode::ReadOnly);
   EXPECT_EQ(RefreshTemplateQueries(d).rewritten, static_cast<int>(ChangedSinceTheEarlierTemplate(t).size()));
+}
+
+// The shipped sample is a copy of the present template: opening it rewrites no query, and its
+// fields say what the template's say (a sale price of the carcass, as the calculation prices it).
+TEST(TemplateQueries, TheSampleHoldsThePresentTemplate) {
+  ui::QtTestApp();
+  QTemporaryDir folder;
+  const std::string path = folder.filePath("SampleFeedlot.mdb").toStdString();
+  std::filesystem::copy_file(RUVX_SOURCE_DIR "/data/samples/SampleFeedlot.mdb", path);
+  db::Database sample = db::Database::Open(path);
+  db::Database templ = db::Database::Open(TemplateDatabasePath(), db::Database::Mode::ReadOnly);
+  const TemplateRefresh refresh = RefreshTemplateQueries(sample);
+  EXPECT_EQ(refresh.rewritten, 0);
+  EXPECT_TRUE(refresh.left.empty());
+  EXPECT_EQ(sample.queryNames(), templ.queryNames());
+  for (const char* field : {"Purchase", "SalePrice"})
+    EXPECT_EQ(sample.fieldDescription("Animal", field), templ.fieldDescription("Animal", field)) << field;
+  EXPECT_EQ(sample.fieldDescription("Animal", "SalePrice"), "Sale price, $/kg or $/lb of carcass weight");
 }
 
 }  // namespace

@@ -479,7 +479,8 @@ class frmGrow : public QWidget {
   // Divides each pen's fed feed and cost among its records, logs the comparison and binds the
   // chosen result view (the document load and the database simulation call it too). Failures
   // before the binding reach the caller; the progress window is left for the caller to unload.
-  void UpdateDataResult();
+  // Feed that went to no animal is logged, and added to `told` for the caller's notice.
+  void UpdateDataResult(std::vector<std::string>* told = nullptr);
   // The result view chosen by the "Output" tab, bound to the result grid; failures passed over.
   void BindResultView();
   // "Auto resize columns to fit field size": every column of the result grid shows its caption

@@ -39,7 +39,7 @@ void frmGrow::ConnectAllocationCommands() {
   connect(Command10, &QToolButton::clicked, this, &frmGrow::ShowAllocationResults);
 }
 
-void frmGrow::UpdateDataResult() {
+void frmGrow::UpdateDataResult(std::vector<std::string>* told) {
   const std::optional<std::string> database = ChosenFileBytes(InputCell(kDatabaseBox)->text());
   if (!database) return;
   // At document open, at Results and at the end of a run: many short statements, pen by pen.
@@ -62,6 +62,7 @@ void frmGrow::UpdateDataResult() {
   };
   hooks.setProgress = [](double fraction) { frmStatus::Shared().SetProgress(fraction); };
   hooks.cancelPressed = operation.Check();
+  if (told) hooks.tell = [told](const std::string& line) { told->push_back(line); };
   if (AllocateFeed(*database, options, hooks) == 0) return;
   if (main_.ShowBackgroundCalculation()) CalculationLog().show();
   BindResultView();
@@ -128,11 +129,17 @@ void frmGrow::ShowAllocationResults() {
   // whether to abort, repeat the step or go on with the next one. A failed allocation keeps
   // the pens it allocated before the failure; Retry runs it whole again, which applies nothing
   // twice, as the economics adjustment starts from the calculation's figures every time.
+  std::vector<std::string> told;
   for (int step = 0; step < 3;) {
     try {
-      if (step == 0) UpdateDataResult();
-      else if (step == 1) LetEventsThrough();
-      else Compact->setEnabled(false);
+      if (step == 0) {
+        told.clear();
+        UpdateDataResult(&told);
+      } else if (step == 1) {
+        LetEventsThrough();
+      } else {
+        Compact->setEnabled(false);
+      }
       ++step;
     } catch (const rt::Error& e) {
       // The allocation is one transaction: a cancel, of a statement or between two pens, undoes
@@ -151,6 +158,7 @@ void frmGrow::ShowAllocationResults() {
     }
   }
   frmStatus::Unload();
+  if (!told.empty()) ui::MsgBox(QString::fromStdString(AllocationNotice(told)), ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmGrow::ShowEconomicsProc(

@@ -132,7 +132,7 @@ void frmGrow::CalculateDatabase() {
     log->show();
   };
   window.ClearNeedsCalculation = [this] { NeedsCalculation = false; };
-  window.UpdateDataResult = [this] { UpdateDataResult(); };
+  window.UpdateDataResult = [this](std::vector<std::string>& told) { UpdateDataResult(&told); };
   window.ProcessEvents = [] { LetEventsThrough(); };
 
   DatabaseSimulation run(in, window, SimulationContext);

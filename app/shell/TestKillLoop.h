@@ -32,6 +32,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -132,6 +133,18 @@ inline void RunKillLoopAtPoints(const std::string& file, int runs, const std::fu
     detail::KillOneChild(file, run, run + 1, kKillLoopStopped, 0);
     if (::testing::Test::HasFatalFailure()) return;
     check(run);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// The same at the points given only (counted as above, 1 the first point after the first save):
+// run r kills the child where it stopped at points[r].
+inline void RunKillLoopAtPoints(const std::string& file, const std::vector<long>& points,
+                                const std::function<void(int run)>& check) {
+  for (size_t run = 0; run < points.size(); ++run) {
+    detail::KillOneChild(file, static_cast<int>(run), points[run], kKillLoopStopped, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    check(static_cast<int>(run));
     if (::testing::Test::HasFatalFailure()) return;
   }
 }

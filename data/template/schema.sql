@@ -56,7 +56,7 @@ CREATE TABLE Animal (
   Marbling TEXT, -- Marbling degree, as named in table Marbling
   IMF DOUBLE, -- Intramuscular fat of the rib eye, %
   Purchase DOUBLE, -- Purchase price, $/kg or $/lb of body weight
-  SalePrice DOUBLE, -- Sale price, $/kg or $/lb of body weight
+  SalePrice DOUBLE, -- Sale price, $/kg or $/lb of carcass weight
   VetMed DOUBLE, -- Veterinary and medicine cost, $/head
   cAFSBW DOUBLE, -- Computed adjusted final shrunk body weight at 28% empty body fat, kg or lb
   Other DOUBLE, -- Other costs, $/head

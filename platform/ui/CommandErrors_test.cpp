@@ -19,6 +19,11 @@
 #include "platform/ui/PromptScript.h"
 #include "platform/ui/QtTestApp.h"
 
+// Under the address sanitizer this program takes each allocation's stack whole: the window
+// toolkit's libraries keep no frame pointers, which the quicker way needs, and the toolkit's own
+// frames are named in scripts/sanitize-leaks.supp. Unused in a build without the sanitizer.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 void RaiseDivisionByZero() { rt::Raise(rt::kDivisionByZero); }

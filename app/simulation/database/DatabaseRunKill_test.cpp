@@ -97,14 +97,15 @@ TEST(DatabaseRunKilled, LeavesWholePensOnly) {
 }
 
 // The statements the engine starts on a database file named `fileName` while a run prepares it:
-// from the busy pointer, which the run shows once the AFSBW computation is done, to the first
-// pen. The engine's own trace tells of each, on every connection made after Install. In a child
-// of the kill loop each is a kill point, so the children cut the preparation short before each
-// of its statements in turn, whatever the machine's speed.
+// from the busy pointer, which the run shows as it opens the database, to the first pen. The
+// engine's own trace tells of each, on every connection made after Install; the parent keeps
+// their texts. In a child of the kill loop each is a kill point, so the children cut the
+// preparation short before the statements chosen, whatever the machine's speed.
 struct PreparationStatements {
   static inline std::string fileName;
   static inline bool preparing = false;
   static inline long passed = 0;
+  static inline std::vector<std::string> texts;  // of the statements passed
 
   static void Install(const std::string& path) {
     fileName = std::filesystem::path(path).filename().string();
@@ -129,6 +130,7 @@ struct PreparationStatements {
     const char* file = sqlite3_db_filename(sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)), "main");
     if (!file || std::filesystem::path(file).filename().string() != fileName) return 0;
     ++passed;
+    if (!test::InKillLoopChild()) texts.emplace_back(static_cast<const char*>(text));
     test::KillPoint();
     return 0;
   }
@@ -142,8 +144,28 @@ bool RunOnce(const std::string& path) {
   return DatabaseSimulation(in, window, SimulationContext, model.Bind()).Run();
 }
 
-// A run killed before any statement of its preparation of the database leaves no table TEMP,
-// and the next run tells nothing and gives the feeds' shares of a run never killed.
+// The points at which the preparation is cut short, by the statements' texts (1 the first): a
+// bounded sample, the same on every machine, of those where a kill could leave something half
+// done: each transaction's begin and commit, the making and the dropping of TEMP and the
+// statement after each (TEMP made or dropped, not yet stored), and the first and last statement.
+std::vector<long> KillPoints(const std::vector<std::string>& texts) {
+  constexpr size_t kMostPoints = 24;
+  auto starts = [](const std::string& text, const char* with) { return text.rfind(with, 0) == 0; };
+  std::vector<long> points;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const bool after = i > 0 && (starts(texts[i - 1], "CREATE TABLE TEMP") || starts(texts[i - 1], "Drop Table TEMP"));
+    if (i == 0 || i + 1 == texts.size() || after || starts(texts[i], "BEGIN") || starts(texts[i], "COMMIT") ||
+        starts(texts[i], "CREATE TABLE TEMP") || starts(texts[i], "Drop Table TEMP"))
+      points.push_back(static_cast<long>(i) + 1);
+  }
+  if (points.size() <= kMostPoints) return points;
+  std::vector<long> sample;
+  for (size_t k = 0; k < kMostPoints; ++k) sample.push_back(points[k * (points.size() - 1) / (kMostPoints - 1)]);
+  return sample;
+}
+
+// A run killed before a statement of its preparation of the database leaves no table TEMP, and
+// the next run tells nothing and gives the feeds' shares of a run never killed.
 TEST(DatabaseRunKilled, InItsPreparationLeavesNoTemp) {
   ui::QtTestApp();
   if (test::InKillLoopChild()) {
@@ -162,14 +184,23 @@ TEST(DatabaseRunKilled, InItsPreparationLeavesNoTemp) {
   ui::PromptScript prompts;
   ASSERT_TRUE(RunOnce(feedlot.path()));
   PreparationStatements::passed = 0;
+  PreparationStatements::texts.clear();
   ASSERT_TRUE(RunOnce(feedlot.path()));
   const long statements = PreparationStatements::passed;
   PreparationStatements::Remove();
   EXPECT_TRUE(prompts.messages().empty());
   // Each of the seven steps, the stored queries read, and the transactions.
   EXPECT_GE(statements, 10);
+  ASSERT_EQ(PreparationStatements::texts.size(), static_cast<size_t>(statements));
+  const std::vector<long> points = KillPoints(PreparationStatements::texts);
+  // Both groups that make TEMP are cut short with TEMP made and not yet stored.
+  long withTemp = 0;
+  for (const long point : points)
+    if (point >= 2 && PreparationStatements::texts[static_cast<size_t>(point) - 2].rfind("CREATE TABLE TEMP", 0) == 0)
+      ++withTemp;
+  EXPECT_EQ(withTemp, 2);
 
-  test::RunKillLoopAtPoints(feedlot.path(), static_cast<int>(statements), [&](int run) {
+  test::RunKillLoopAtPoints(feedlot.path(), points, [&](int run) {
     {
       db::Database d = feedlot.open();
       EXPECT_EQ(d.openRecordSet("PRAGMA integrity_check").field(0).toText(), "ok") << "run " << run;

@@ -328,23 +328,13 @@ void DatabaseSimulation::PassOverAnimalsWithoutAPen() {
   // What an earlier run computed for them belongs to a pen they are no longer in: it is taken out
   // of the figures this mode writes, so that no pen's feed and no result counts it.
   const bool periods = in_.Option1 != 0;
-  std::vector<std::string> cleared;
-  if (periods) {
-    Step([&] {
-      cleared.clear();
-      for (const std::string& field : Db().fieldNames("Period"))
-        for (const char* result : kPeriodResultFields)
-          if (SameFieldName(field, result)) cleared.push_back("[" + field + "] = NULL");
-    });
-  }
+  std::string cleared;
+  if (periods) Step([&] { cleared = PeriodResultsCleared(); });
   std::string statement;
   if (!periods)
     statement = "DELETE FROM Projection WHERE AnimalRecord = ?";
-  else if (!cleared.empty()) {
-    statement = "UPDATE Period SET ";
-    for (size_t i = 0; i < cleared.size(); ++i) statement += (i ? ", " : "") + cleared[i];
-    statement += " WHERE AnimalRecord = ?";
-  }
+  else if (!cleared.empty())
+    statement = "UPDATE Period SET " + cleared + " WHERE AnimalRecord = ?";
   const bool clearedAll = statement.empty() || Step([&] {
     db::Transaction transaction(Db(), db::Transaction::Unwind::RollBack,
                                 "the clearing of the earlier figures of the animals without a pen");
@@ -361,6 +351,66 @@ void DatabaseSimulation::PassOverAnimalsWithoutAPen() {
     Tell("The animal " + stray.id + " (record " + rt::NumberText(stray.record) + ") " + pen +
          ": it was not calculated, and " + earlier + ".");
   }
+}
+
+const std::string& DatabaseSimulation::PeriodResultsCleared() {
+  if (!periodResultsCleared_) {
+    std::string cleared;
+    for (const std::string& field : Db().fieldNames("Period"))
+      for (const char* result : kPeriodResultFields)
+        if (SameFieldName(field, result)) cleared += (cleared.empty() ? "[" : ", [") + field + "] = NULL";
+    periodResultsCleared_ = cleared;
+  }
+  return *periodResultsCleared_;
+}
+
+void DatabaseSimulation::ClearPeriodsNotWritten() {
+  std::set<double> passedOver;  // animals of the pen with earlier figures and none of this run
+  const bool cleared = Step([&] {
+    passedOver.clear();
+    const std::string& fields = PeriodResultsCleared();
+    if (fields.empty()) return;
+    std::vector<double> keys;
+    db::RecordSet rs = Db().openRecordSet(
+        "SELECT Period.* FROM Period INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE "
+        "Animal.PenID = ? ORDER BY Period.PeriodRecord",
+        {currentPenID_});
+    const int key = rs.fieldIndex("PeriodRecord"), animal = rs.fieldIndex("AnimalRecord");
+    const int intake = rs.fieldIndex("pTotalDMI");
+    for (; !rs.eof(); rs.moveNext()) {
+      if (writtenPeriods_.count(rs.field(key).toDouble())) continue;
+      keys.push_back(rs.field(key).toDouble());
+      const int32_t of = rt::CLng(rs.field(animal).toDouble());
+      if (intake >= 0 && !rs.field(intake).isEmpty() && !calculatedAnimals_.count(of)) passedOver.insert(of);
+    }
+    for (const double k : keys) Db().execute("UPDATE Period SET " + fields + " WHERE PeriodRecord = ?", {k});
+  });
+  if (cleared) clearedAnimals_ += static_cast<long>(passedOver.size());
+  writtenPeriods_.clear();
+}
+
+void DatabaseSimulation::PassOverUnprojectedAnimals() {
+  Step([&] {
+    for (db::RecordSet rs = Db().openRecordSet(
+             "SELECT DISTINCT Projection.AnimalRecord FROM Projection INNER JOIN Animal ON Animal.AnimalRecord = "
+             "Projection.AnimalRecord WHERE Animal.PenID = ?",
+             {currentPenID_});
+         !rs.eof(); rs.moveNext()) {
+      const int32_t animal = rt::CLng(rs.field(0).toDouble());
+      if (!calculatedAnimals_.count(animal) &&
+          std::find(passedOverPending_.begin(), passedOverPending_.end(), animal) == passedOverPending_.end())
+        passedOverPending_.push_back(animal);
+    }
+  });
+  if (projectionRunMarked_) Step([&] { DeleteProjectionsOfPassedOver(); });
+}
+
+void DatabaseSimulation::DeleteProjectionsOfPassedOver() {
+  long deleted = 0;
+  for (const int32_t animal : passedOverPending_)
+    if (Db().execute("DELETE FROM Projection WHERE AnimalRecord = ?", {animal}) > 0) ++deleted;
+  clearedAnimals_ += deleted;
+  passedOverPending_.clear();
 }
 
 bool DatabaseSimulation::PenHasDiets() {
@@ -434,6 +484,10 @@ void DatabaseSimulation::WalkPens() {
         CalculateFeedRequirement(animal);
       }
     }
+    if (in_.Option1 == 0)
+      PassOverUnprojectedAnimals();
+    else
+      ClearPeriodsNotWritten();
     if (CommitPen(true) == StepEnd::Aborted) EndRun();
   }
 }
@@ -453,13 +507,28 @@ void DatabaseSimulation::Close() {
 void DatabaseSimulation::Finish() {
   // The last pen is stored: a Cancel now ends the run before its allocation.
   EndIfCancelled();
-  // One notice ends the run: what it did not do, then what it passed over.
+  if (clearedAnimals_ > 0) {
+    const std::string cleared =
+        "The figures earlier calculations gave " + std::to_string(clearedAnimals_) +
+        (clearedAnimals_ == 1 ? " animal this one passed over were cleared: no pen's feed counts it."
+                              : " animals this one passed over were cleared: no pen's feed counts them.");
+    RunLog += cleared + "\r\n";
+    Tell(cleared);
+  }
+  // One notice ends the run, after its allocation: what it did not do, what it passed over, then
+  // the feed its allocation gave no animal.
   std::string notice = WhatWasNotDone();
   if (!toldLines_.empty()) notice += (notice.empty() ? "" : "\r\n\r\n") + ToldText();
-  if (!notice.empty()) Notice(notice, recordsWritten_ > 0 ? ui::Icon::Information : ui::Icon::Exclamation);
   if (!RunLog.empty() && window_.ShowRunLog) Step([&] { window_.ShowRunLog(RunLog); });
   if (window_.ClearNeedsCalculation) window_.ClearNeedsCalculation();
-  if (window_.UpdateDataResult) Step([&] { window_.UpdateDataResult(); });
+  std::vector<std::string> unshared;
+  if (window_.UpdateDataResult)
+    Step([&] {
+      unshared.clear();
+      window_.UpdateDataResult(unshared);
+    });
+  if (!unshared.empty()) notice += (notice.empty() ? "" : "\r\n\r\n") + AllocationNotice(unshared);
+  if (!notice.empty()) Notice(notice, recordsWritten_ > 0 ? ui::Icon::Information : ui::Icon::Exclamation);
   const rt::DateTime stop = rt::DateTime::Now();
   if (in_.Check15[4] == 1)
     ui::MsgBox(QString::fromStdString("Time elapsed: " + SystemFolders().ElapsedTime(runStart_, stop, false, true)));

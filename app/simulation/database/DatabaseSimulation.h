@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,7 +118,9 @@ struct DatabaseRunWindow {
   // The run's log, shown in a new information window at the end of a completed run.
   std::function<void(const std::string& text)> ShowRunLog;
   std::function<void()> ClearNeedsCalculation;
-  std::function<void()> UpdateDataResult;  // the feed allocation; its errors reach the run
+  // The feed allocation; its errors reach the run. It adds to `told` each line of feed that went
+  // to no animal, which the run's notice names.
+  std::function<void(std::vector<std::string>& told)> UpdateDataResult;
   // The pending events, once at the end: painting and the status window's input, never the
   // user's input to another window, which would start a command inside the run.
   std::function<void()> ProcessEvents;
@@ -180,6 +183,19 @@ class DatabaseSimulation {
   // Animals whose pen is gone (no PenID, or one the Pen table does not hold) are named once, and
   // what an earlier run computed for them in this mode is cleared: no pen's feed counts it.
   void PassOverAnimalsWithoutAPen();
+  // "[field] = NULL" for each result field of Period the database holds, joined by commas: what
+  // clears the figures a feed requirement gave a period. Looked up once a run.
+  const std::string& PeriodResultsCleared();
+  // Feed requirement, as a pen ends: the figures an earlier calculation gave the periods of its
+  // animals that this one did not write (it passed them over, for any reason) are cleared, so
+  // that they keep none and take no share of the pen's feed.
+  void ClearPeriodsNotWritten();
+  // Gain projection, as a pen ends: the projections earlier calculations gave each of its
+  // animals that this one gave none (it passed them over, for any reason) are deleted with the
+  // first record this calculation stores, as the earlier projections are when it is asked to;
+  // a calculation that stores nothing keeps them.
+  void PassOverUnprojectedAnimals();
+  void DeleteProjectionsOfPassedOver();
   // True when the pen in hand has a diet with a start date.
   bool PenHasDiets();
   void WalkPens();
@@ -380,6 +396,11 @@ class DatabaseSimulation {
   bool nullAFSBWNoticeShown_ = false;
   bool deleteProjectionsPending_ = false;
   bool projectionRunMarked_ = false;
+  std::optional<std::string> periodResultsCleared_;
+  std::set<int32_t> calculatedAnimals_;    // those given a record by this run
+  std::set<double> writtenPeriods_;        // of the pen in hand
+  std::vector<int32_t> passedOverPending_;  // whose earlier projections go with the first record
+  long clearedAnimals_ = 0;                // passed over, their earlier figures cleared
   long recordsWritten_ = 0;
   std::vector<std::string> noEndPoint_;  // the animals without a record for want of an end point
   bool desiredDaysUnreadable_ = false;

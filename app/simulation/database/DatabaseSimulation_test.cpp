@@ -262,7 +262,7 @@ TEST(DatabaseRun, CancelBetweenAnimalsKeepsTheAnimalsCalculatedBefore) {
   }
   // Cancel in the allocation at the end: told as what it was, not as a cancelled statement.
   DatabaseRunHarness h;
-  h.window.UpdateDataResult = [] { StopIfCancelled([] { return true; }); };
+  h.window.UpdateDataResult = [](std::vector<std::string>&) { StopIfCancelled([] { return true; }); };
   EXPECT_FALSE(h.Run());
   EXPECT_EQ(h.prompts.messages().back(), "The operation was cancelled. The calculation ends here.");
   EXPECT_EQ(h.count("SELECT Count(*) FROM Projection"), 4);
@@ -371,7 +371,7 @@ TEST(DatabaseRun, WritesAnotherProgramHoldsAreToldAsNotStored) {
   } shortWait;
   DatabaseRunHarness h;
   std::optional<db::ReadingProgram> reader(std::in_place, h.feedlot.path());
-  h.window.UpdateDataResult = [&reader] { reader.reset(); };
+  h.window.UpdateDataResult = [&reader](std::vector<std::string>&) { reader.reset(); };
   ASSERT_TRUE(h.Run());
   const std::string held =
       " could not be stored: another program held the database for longer than the 50 milliseconds every write "
@@ -458,15 +458,15 @@ TEST(DatabaseRun, RetryAndIgnoreOfAFailedModelRun) {
   }
 }
 
-// A model run that failed and was ignored has no outputs of its own: its run writes nothing
-// (the record keeps what it held), the log names the animal and the run, and the animal's other
-// runs are written.
+// A model run that failed and was ignored has no outputs of its own: its run writes nothing (a
+// period keeps no figure of an earlier run either), the log names the animal and the run, and the
+// animal's other runs are written.
 TEST(DatabaseRun, AnIgnoredModelRunWritesNoFiguresInAnyMode) {
   const struct {
     const char* name;
     int option1, check8;
     const char* log;
-    const char* records;  // what the run wrote, one figure a record
+    const char* records;  // what the run wrote, one figure a record; -1 for an empty one
     std::vector<double> figures;
   } modes[] = {
       // The animal's only run: the run wrote nothing and says so.
@@ -478,7 +478,7 @@ TEST(DatabaseRun, AnIgnoredModelRunWritesNoFiguresInAnyMode) {
        "SELECT DOF FROM Projection ORDER BY ProjectionRecord", {60, 180}},
       {"feed requirement", 1, 1,
        "Animal:  1\r\n. Period of Apr/30/2024 not calculated: the growth model did not run\r\n",
-       "SELECT DOF FROM Period WHERE AnimalRecord = 1 ORDER BY PeriodRecord", {60, 7, 180}},
+       "SELECT DOF FROM Period WHERE AnimalRecord = 1 ORDER BY PeriodRecord", {60, -1, 180}},
   };
   for (const auto& mode : modes) {
     SCOPED_TRACE(mode.name);
@@ -502,11 +502,12 @@ TEST(DatabaseRun, AnIgnoredModelRunWritesNoFiguresInAnyMode) {
     if (mode.figures.empty()) EXPECT_EQ(h.prompts.messages()[1], "The calculation wrote no records.");
     EXPECT_EQ(h.runLog, mode.log);
     std::vector<double> figures;
-    for (auto rs = h.open().openRecordSet(mode.records); !rs.eof(); rs.moveNext()) figures.push_back(rs.field(0).toDouble());
+    for (auto rs = h.open().openRecordSet(mode.records); !rs.eof(); rs.moveNext())
+      figures.push_back(rs.field(0).isEmpty() ? -1 : rs.field(0).toDouble());
     EXPECT_EQ(figures, mode.figures);
     if (mode.option1 == 1) {
-      EXPECT_EQ(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 2").toDouble(), 7);
-      EXPECT_EQ(h.value("SELECT pDMI FROM Period WHERE PeriodRecord = 2").toDouble(), 7);
+      EXPECT_TRUE(h.value("SELECT pADG FROM Period WHERE PeriodRecord = 2").isEmpty());
+      EXPECT_TRUE(h.value("SELECT pDMI FROM Period WHERE PeriodRecord = 2").isEmpty());
     }
   }
 }

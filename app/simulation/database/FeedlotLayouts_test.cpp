@@ -1,7 +1,7 @@
 // Ordinary feedlot layouts on a copy of the sample, with the program's own growth model: empty
 // flags on a weighing, two weighings on one day, a pen number held twice, another program reading
 // the database while the adjusted final weights are stored; a period's figures against what was
-// observed; an animal taken out of every pen between two runs.
+// observed; an animal taken out of every pen between two runs; a pen that holds two groups in turn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -231,7 +231,8 @@ TEST(FeedlotLayouts, TheAdjustedFinalWeightsAreStoredOrTheUserIsTold) {
 // The observed gain of animal 10101's first period (21 days from 292.224 kg shrunk), in every way
 // of computing a feed requirement: each period written holds together (its end weight is its
 // start weight and its gain over its days), its gain is the observed one or the user is told
-// which period was computed by mean body weight instead, and its intake covers maintenance.
+// which period was computed by mean body weight instead, and its intake covers maintenance. Each
+// animal's feed is allocated to its last period, which covers its stay.
 TEST(FeedlotLayouts, APeriodsFiguresHoldTogetherAndFollowWhatWasObserved) {
   for (const double gain : {-0.2, 0.0, 0.05, 0.2, 1.2}) {
     const Mode meanWeightOnTheSpline{"by mean body weight on the spline", 1, 0, 1, 1};
@@ -252,12 +253,25 @@ TEST(FeedlotLayouts, APeriodsFiguresHoldTogetherAndFollowWhatWasObserved) {
         SCOPED_TRACE("period " + p[0].toText());
         EXPECT_NEAR(p[2].toDouble(), p[1].toDouble() + p[3].toDouble() * p[4].toDouble(), 1e-9 * p[2].toDouble());
         EXPECT_GE(p[5].toDouble(), p[6].toDouble() - 1e-9);
-        EXPECT_GT(p[7].toDouble(), 0);
+        // Every animal of the sample has three weighings, in the order of their records.
+        if (static_cast<long>(p[0].toDouble()) % 3 == 0)
+          EXPECT_GT(p[7].toDouble(), 0);
+        else
+          EXPECT_TRUE(p[7].isEmpty());
       }
       // Within the search's tolerance of the observed gain, or the observed gain itself.
       const double written = periods[0][3].toDouble();
       EXPECT_NEAR(written, gain, 0.01 + 1e-9);
-      const std::vector<QString> asked = r.prompts.messages();
+      // The sample's last diets run past the animals' last weighing: the run's notice ends with that
+      // feed, which went to no animal. What it tells before that is looked at here.
+      std::vector<QString> asked = r.prompts.messages();
+      ASSERT_FALSE(asked.empty());
+      const qsizetype unshared = asked.back().indexOf("Some of the feed fed went to no animal:");
+      ASSERT_GE(unshared, 0);
+      if (unshared == 0)
+        asked.pop_back();
+      else
+        asked.back().truncate(unshared - 4);
       if (mode.option2 == 0) {
         EXPECT_TRUE(asked.empty());
         continue;
@@ -292,7 +306,12 @@ TEST(FeedlotLayouts, AnAnimalTakenOutOfEveryPenIsNamedAndCountedNoMore) {
       r.allocate = true;
       ASSERT_TRUE(r.run());
       const char* table = option1 ? "Period" : "Projection";
-      const double fed = r.value("SELECT Sum(FeedFed * IIf(Metric, 1, 0.4536)) FROM Diet").toDouble();
+      // Each pen's last diet runs 40 of its 110 days past its animals' last weighing: in feed
+      // requirement, whose records end there, that feed goes to no animal.
+      const double fed =
+          r.value(std::string("SELECT Sum(FeedFed * IIf(Metric, 1, 0.4536) * IIf(iDate = 45422, ") +
+                  (option1 ? "70.0 / 110" : "1") + ", 1)) FROM Diet")
+              .toDouble();
       // In gain projection the records of this run share the feed; those kept of the run before
       // keep the figures it gave them.
       const std::string allocated =
@@ -303,10 +322,12 @@ TEST(FeedlotLayouts, AnAnimalTakenOutOfEveryPenIsNamedAndCountedNoMore) {
       ASSERT_TRUE(r.run());
       const std::string where =
           pen == std::string("NULL") ? "names no pen" : "names pen 999, which the Pen table does not hold";
-      EXPECT_EQ(r.prompts.messages().back(),
-                QString::fromStdString(std::string(kToldHeading) + "The animal 10106 (record 6) " + where +
-                                       ": it was not calculated, and any figures an earlier calculation gave it were "
-                                       "cleared."));
+      // In feed requirement the notice goes on with the feed of the days past the last weighing.
+      EXPECT_TRUE(r.prompts.messages().back().startsWith(
+          QString::fromStdString(std::string(kToldHeading) + "The animal 10106 (record 6) " + where +
+                                 ": it was not calculated, and any figures an earlier calculation gave it were "
+                                 "cleared." + (option1 ? "\r\n\r\n" : ""))));
+      EXPECT_EQ(r.prompts.messages().back().contains("went to no animal"), option1 == 1);
       EXPECT_EQ(r.value(std::string("SELECT Count(*) FROM ") + table +
                         " WHERE AnimalRecord = 6 AND (pTotalDMI IS NOT NULL OR cTotalDMI IS NOT NULL)")
                     .toDouble(),
@@ -315,6 +336,47 @@ TEST(FeedlotLayouts, AnAnimalTakenOutOfEveryPenIsNamedAndCountedNoMore) {
       // Pen 101's feed among its 11 others: the whole of what its diets record, once.
       EXPECT_NEAR(r.value(allocated).toDouble(), fed, 1);
     }
+  }
+}
+
+// Pen 102 holds two groups in turn: animals 13 to 17 from Mar/01/2024 to their last weighing on
+// Jul/19, on diets 4 to 6 (the last cut to end that day), then animals 18 to 22 from Sep/17/2024,
+// weighed 200 days later than in the sample, on copies of those diets. In every mode each group
+// is given its own diets' feed and cost, whole, and nothing goes to no animal.
+TEST(FeedlotLayouts, TwoGroupsInTurnAreEachGivenTheirOwnDiets) {
+  for (const Mode& mode : {kWholeFeeding, kPeriodByPeriod, kMeanWeight}) {
+    SCOPED_TRACE(mode.name);
+    SampleRun r;
+    r.execute("UPDATE Diet SET Days = 70 WHERE DietRecord = 6");
+    r.execute("UPDATE Animal SET iDate = iDate + 200 WHERE AnimalRecord BETWEEN 18 AND 22");
+    r.execute("UPDATE Period SET PerDate = PerDate + 200 WHERE AnimalRecord BETWEEN 18 AND 22");
+    for (int diet = 4; diet <= 6; ++diet) {
+      r.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, BCS, Activity, HideCode, Me, Ionophore, "
+                "Metric) SELECT PenRecord, iDate + 200, Days, 5, RDMI, BCS, Activity, HideCode, Me, Ionophore, "
+                "Metric FROM Diet WHERE DietRecord = " + std::to_string(diet));
+      r.execute("INSERT INTO Feed (DietRecord, FeedName, DM, Price, AsFed) SELECT (SELECT Max(DietRecord) FROM Diet), "
+                "FeedName, DM, Price, AsFed FROM Feed WHERE DietRecord = " + std::to_string(diet));
+    }
+    r.in.Option1 = mode.option1;
+    r.in.Option2 = mode.option2;
+    r.in.Check8 = mode.check8;
+    r.allocate = true;
+    ASSERT_TRUE(r.run());
+    const std::string records =
+        mode.option1 ? "Period WHERE cTotalDMI IS NOT NULL AND AnimalRecord"
+                     : "Projection WHERE ProjectionRecord >= (SELECT FirstRecord FROM ProjectionRun) AND "
+                       "cTotalDMI IS NOT NULL AND AnimalRecord";
+    for (const auto& [group, diets] : {std::pair<const char*, const char*>{"BETWEEN 13 AND 17", "IN (4, 5, 6)"},
+                                       std::pair<const char*, const char*>{"BETWEEN 18 AND 22", "> 9"}}) {
+      SCOPED_TRACE(group);
+      EXPECT_EQ(r.value("SELECT Count(*) FROM " + records + " " + group).toDouble(), 5);
+      EXPECT_NEAR(r.value("SELECT Sum(cTotalDMI) FROM " + records + " " + group).toDouble(),
+                  r.value(std::string("SELECT Sum(FeedFed) FROM Diet WHERE DietRecord ") + diets).toDouble(), 0.05);
+      EXPECT_NEAR(r.value("SELECT Sum(cFeedCost) FROM " + records + " " + group).toDouble(),
+                  r.value(std::string("SELECT Sum(FeedFedCost) FROM Diet WHERE DietRecord ") + diets).toDouble(), 0.05);
+    }
+    for (const QString& message : r.prompts.messages())
+      EXPECT_FALSE(message.contains("Pen 102")) << message.toStdString();
   }
 }
 

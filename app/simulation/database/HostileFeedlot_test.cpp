@@ -195,7 +195,7 @@ std::string Attempt(Operation operation, const std::string& path, ui::PromptScri
       in.AdjustedFinalWeight.method = AFSBWMethod::CarcassTraits;
       TestGrowthModel model;
       DatabaseRunWindow window;
-      window.UpdateDataResult = [&] { AllocateFeed(path, options, hooks); };
+      window.UpdateDataResult = [&](std::vector<std::string>&) { AllocateFeed(path, options, hooks); };
       DatabaseSimulation(in, window, SimulationContext, model.Bind()).Run();
     }
   } catch (const rt::Error& e) {

@@ -127,6 +127,8 @@ void DatabaseSimulation::InsertRecord(const char* table, const Fields& fields) {
     MarkProjectionRun(Db());
     projectionRunMarked_ = true;
   }
+  // The animals passed over before the first record lose their earlier projections with it.
+  if (projectionRunMarked_ && !passedOverPending_.empty()) DeleteProjectionsOfPassedOver();
   if (!insert_.writes(table, fields)) {
     std::string names, marks;
     insert_.table = table;
@@ -143,6 +145,7 @@ void DatabaseSimulation::InsertRecord(const char* table, const Fields& fields) {
     rt::Raise(db::kEngineError, db::kErrorSource,
               std::string("The record was not added to ") + table + ": the table passed it over");
   ++recordsWritten_;
+  calculatedAnimals_.insert(animalRecord_);
 }
 
 void DatabaseSimulation::UpdateRecord(const char* table, const char* keyField, double key, const Fields& fields) {
@@ -163,6 +166,8 @@ void DatabaseSimulation::UpdateRecord(const char* table, const char* keyField, d
   // file holds twice is changed in neither.
   if (Db().executeOnRecord(update_.text, params) == 0) RaiseNoCurrentRecord();
   ++recordsWritten_;
+  calculatedAnimals_.insert(animalRecord_);
+  if (std::strcmp(table, "Period") == 0) writtenPeriods_.insert(key);
 }
 
 }  // namespace ruvx

@@ -61,7 +61,7 @@ struct SampleRun {
   void calculate() {
     options.gainProjection = in.Option1 == 0;
     DatabaseRunWindow window;
-    window.UpdateDataResult = [this] {
+    window.UpdateDataResult = [this](std::vector<std::string>&) {
       calculated = records();
       AllocateFeed(path, options, {[](const std::string&) {}, {}, {}});
     };
@@ -143,6 +143,27 @@ TEST(SampleAllocation, ProjectionsKeptFromAnEarlierCalculationTakeNoShare) {
   for (const char* field : {"cTotalDMI", "cFeedCost", "pPercentDMI", "NetReturn", "TotalCost", "SaleBrkEven"})
     EXPECT_NEAR(Number(again, field), Number(once, field), 1e-9) << field;
   EXPECT_NEAR(Number(once, "cTotalDMI"), 1649.87, 0.005);
+}
+
+// Feed requirement: each animal's feed follows the period of its whole stay, whatever weighings
+// lie between. Animal 1's 140-day period is given 989.0 / 13,137.9 of the 14,215.32 kg its pen's
+// records stayed for (the 18,660.12 kg fed less the last diet's 40 days after Jul/19), with the
+// sample as shipped and with its May 10 weighings deleted alike.
+TEST(SampleAllocation, AnAnimalsFeedDoesNotHangOnHowOftenItWasWeighed) {
+  std::vector<double> allocated;
+  for (bool deleted : {false, true}) {
+    SampleRun run;
+    if (deleted) db::Database::Open(run.path).execute("DELETE FROM Period WHERE PerDate = 45422");
+    run.in.Option1 = 1;
+    run.in.Option2 = 0;
+    run.calculate();
+    const std::map<double, Record> records = run.records();
+    allocated.push_back(Number(records.at(3), "cTotalDMI"));
+    EXPECT_NEAR(Number(records.at(3), "pTotalDMI"), 989.0, 0.005);
+    EXPECT_TRUE(records.at(1).at("cTotalDMI").isEmpty());
+  }
+  EXPECT_NEAR(allocated[0], 1070.11, 0.005);
+  EXPECT_EQ(allocated[1], allocated[0]);
 }
 
 // The break-evens stay per 100 kg with the economics adjustment, for a metric animal (1) and an

@@ -230,15 +230,26 @@ TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
     AllocateFeed(r->path(), options, {[](const std::string&) {}, {}, {}});
   }
   const double lb = 0.4536;
-  const double fed = mixed.rows("SELECT Sum(FeedFed) FROM Diet WHERE PenRecord = 1").at(0).at(0).toDouble();
+  // The feed of the days the animals stayed: the last diet runs 40 of its 110 days past their last
+  // weighing.
+  const char* stayed = "SELECT Sum(FeedFed * IIf(DietRecord = 3, 70.0 / 110, 1)) FROM Diet WHERE PenRecord = 1";
+  const double fed = mixed.rows(stayed).at(0).at(0).toDouble();
   const auto periods = mixed.rows(
       "SELECT Period.PeriodRecord, Period.Metric, pTotalDMI, pPercentDMI, cTotalDMI, Animal.AnimalRecord FROM Period "
       "INNER JOIN Animal ON Animal.AnimalRecord = Period.AnimalRecord WHERE Animal.PenID = 101 ORDER BY PeriodRecord");
   ASSERT_EQ(periods.size(), 39u);
+  // Each animal shares by its last period of three, which covers its stay.
+  auto sharing = [](const std::vector<rt::Variant>& p) { return static_cast<long>(p[0].toDouble()) % 3 == 0; };
   double predictedKg = 0;
-  for (const auto& p : periods) predictedKg += p[2].toDouble() * (p[1].toDouble() != 0 ? 1 : lb);
+  for (const auto& p : periods)
+    if (sharing(p)) predictedKg += p[2].toDouble() * (p[1].toDouble() != 0 ? 1 : lb);
   double shares = 0, allocatedKg = 0, sharesOf23 = 0;
   for (const auto& p : periods) {
+    if (!sharing(p)) {
+      EXPECT_EQ(p[3].toDouble(), 0) << p[0].toDouble();
+      EXPECT_TRUE(p[4].isEmpty()) << p[0].toDouble();
+      continue;
+    }
     const double kg = p[1].toDouble() != 0 ? 1 : lb;
     const double share = p[2].toDouble() * kg / predictedKg;
     EXPECT_NEAR(p[3].toDouble(), share, 5e-6) << p[0].toDouble();
@@ -247,9 +258,9 @@ TEST(SampleFeedlot, APenOfKgAndLbAnimalsSharesItsFeedInOneUnit) {
     allocatedKg += p[4].toDouble() * kg;
     if (p[5].toDouble() == 23) sharesOf23 += p[3].toDouble();
   }
-  EXPECT_NEAR(shares, 1, 39 * 5e-6);
-  EXPECT_NEAR(allocatedKg, fed, 39 * 0.005);
-  // Three periods of 39, of an animal of about the pen's size.
+  EXPECT_NEAR(shares, 1, 13 * 5e-6);
+  EXPECT_NEAR(allocatedKg, fed, 13 * 0.005);
+  // One animal of 13, of about the pen's size.
   EXPECT_GT(sharesOf23, 0.05);
   EXPECT_LT(sharesOf23, 0.12);
   // Pen 102 holds only kg animals, as before.
@@ -403,7 +414,13 @@ TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) 
   {
     ui::PromptScript script;
     window_->Command5->click();
-    EXPECT_EQ(script.messages(), std::vector<QString>{kEnvironmentNotUsedNotice});
+    // The sample's last diets run 40 days past the animals' last weighing, where their periods
+    // end: the run's notice names that feed, which went to no animal.
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[0], kEnvironmentNotUsedNotice);
+    EXPECT_TRUE(script.messages()[1].startsWith(
+        "Some of the feed fed went to no animal:\r\n\r\nPen 101: the 4444.80 kg fed from Jul/19/2024 to Aug/27/2024 "
+        "($1000.80) went to no animal: no animal calculated was in the pen on those days.\r\n"));
   }
   db::Database d = db::Database::Open(path);
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Period WHERE PerBW > 0 AND (pDMI IS NULL OR pADG IS NULL OR "
@@ -451,9 +468,10 @@ TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) 
   EXPECT_EQ(periods, 96);
 }
 
-// An animal added through the table window with a weighing, without an adjusted final weight:
-// the run passes it over with its notice, and the allocation passes over its weighing, which
-// holds no results.
+// An animal added through the table window with a weighing, without an adjusted final weight nor
+// a start: the run passes it over with its notice, its weighing holds no results, and the
+// allocation, which cannot tell on which days it was in the pen, leaves the pen's feed unshared
+// and says so.
 TEST_F(SampleThroughTheWindow, AnAnimalAddedThroughTheTableWindowIsPassedOver) {
   const std::string path = CopyOfSample(folder_);
   {
@@ -481,10 +499,18 @@ TEST_F(SampleThroughTheWindow, AnAnimalAddedThroughTheTableWindowIsPassedOver) {
   ASSERT_TRUE(window_->Option1[1]->isChecked());  // feed requirement
   ui::PromptScript script;
   window_->Command5->click();
-  EXPECT_EQ(script.messages(),
+  const std::vector<QString> asked = script.messages();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(std::vector<QString>(asked.begin(), asked.begin() + 2),
             (std::vector<QString>{kEnvironmentNotUsedNotice,
                                   "A null cAFSBW was found. All animals having null cAFSBW will be ignored.\r\n\r\n"
                                   "You may change the method of calculating AFSBW in the Simulation Setting/Options."}));
+  EXPECT_TRUE(asked[2].startsWith(
+      "Some of the feed fed went to no animal:\r\n\r\nPen 101: its 18660.12 kg of feed fed ($4040.34) went to no "
+      "animal: animals the calculation passed over were in the pen (10113), and the dates of its rations and animals "
+      "do not show on which days.\r\n"));
+  const char* shared = "SELECT Count(*) FROM Period WHERE cTotalDMI > 0 AND AnimalRecord <= 12";
+  EXPECT_EQ(db::Database::Open(path).openRecordSet(shared).field(0).toDouble(), 0);
   EXPECT_FALSE(window_->NeedsCalculation);
   EXPECT_EQ(window_->Adodc1->RecordCount(), 32);
 }

@@ -101,12 +101,13 @@ Outcome RunCase(const Case& c) {
       shown += "\n";
     }
   };
-  window.UpdateDataResult = [&] {
+  window.UpdateDataResult = [&](std::vector<std::string>& told) {
     AllocationOptions options;
     options.gainProjection = in.Option1 == 0;
     options.feedInterestRate = ToDouble(in.Cell(26));
     AllocationHooks hooks;
     hooks.appendLog = [&](const std::string& text) { shown += "allocation " + text; };
+    hooks.tell = [&](const std::string& line) { told.push_back(line); };
     AllocateFeed(path, options, hooks);
   };
   DatabaseSimulation run(in, window, SimulationContext);

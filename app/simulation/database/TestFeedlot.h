@@ -114,7 +114,7 @@ struct DatabaseRunHarness {
     };
     window.ShowRunLog = [this](const std::string& text) { shownLogs.push_back(text); };
     window.ClearNeedsCalculation = [this] { ++needsCleared; };
-    window.UpdateDataResult = [this] { ++allocations; };
+    window.UpdateDataResult = [this](std::vector<std::string>&) { ++allocations; };
   }
 
   bool Run() {

@@ -40,11 +40,14 @@ struct SampleRun {
   bool run() {
     DatabaseRunWindow window;
     if (allocate)
-      window.UpdateDataResult = [this] {
+      window.UpdateDataResult = [this](std::vector<std::string>& told) {
         AllocationOptions options;
         options.gainProjection = in.Option1 == 0;
         options.feedInterestRate = 9;
-        AllocateFeed(path(), options, {[](const std::string&) {}, {}, {}, {}});
+        AllocationHooks hooks;
+        hooks.appendLog = [](const std::string&) {};
+        hooks.tell = [&told](const std::string& line) { told.push_back(line); };
+        AllocateFeed(path(), options, hooks);
       };
     DatabaseSimulation simulation(in, window, SimulationContext);
     const bool done = simulation.Run();
