@@ -657,7 +657,7 @@ std::vector<RecordFed> SharePenFeed(db::Database& database, int32_t penID, const
                              " fed from " + rt::DateText(feed.from) + " to " + rt::DateText(feed.to - 1) + " ($" +
                              rt::Format(feed.fedCost, "0.00") + ") went to no animal: ";
     tell(what + (feed.passedOver.empty()
-                     ? std::string("no animal calculated was in the pen on those days.")
+                     ? std::string("no animal's calculated stay covers those days.")
                      : "animals the calculation passed over were in the pen on those days (" +
                            AnimalList(feed.passedOver) + ")."));
   }

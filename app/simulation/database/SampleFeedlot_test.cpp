@@ -420,7 +420,7 @@ TEST_F(SampleThroughTheWindow, FeedRequirementWritesEveryWeighedPeriodInOneRun) 
     EXPECT_EQ(script.messages()[0], kEnvironmentNotUsedNotice);
     EXPECT_TRUE(script.messages()[1].startsWith(
         "Some of the feed fed went to no animal:\r\n\r\nPen 101: the 4444.80 kg fed from Jul/19/2024 to Aug/27/2024 "
-        "($1000.80) went to no animal: no animal calculated was in the pen on those days.\r\n"));
+        "($1000.80) went to no animal: no animal's calculated stay covers those days.\r\n"));
   }
   db::Database d = db::Database::Open(path);
   EXPECT_EQ(d.openRecordSet("SELECT Count(*) FROM Period WHERE PerBW > 0 AND (pDMI IS NULL OR pADG IS NULL OR "
