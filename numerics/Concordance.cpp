@@ -52,6 +52,33 @@ void MathFunc::STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double 
 
   const Figure sxy = Form([&] { return r * Sqrt(Num(VarX) * VarY); });
   const Figure z975 = Form([&] { return -Num(STAT_InvNorm(0.05 / 2)); });
+  // Fisher's Z of an index within (-1, 1), its standard error on that scale (from `seOnZ`), its
+  // test and its limits on both scales. At -1 or 1 the index has no transform: only the
+  // back-transformed limit at the bound, from the index's own standard error `se`.
+  struct FisherZ {
+    Figure t, se, z, p, ll, ul, llBack, ulBack;
+  };
+  auto fisherZ = [&](const Figure& index, const Figure& se, auto seOnZ) {
+    FisherZ out;
+    if (index && std::fabs(*index) < 1) {
+      out.t = Form([&] {
+        const Num k = Of(index);
+        return 0.5 * Ln((1 + k) / (1 - k));
+      });
+      out.se = Form(seOnZ);
+      if (out.se > 0.0) out.z = Form([&] { return Num(Of(out.t)) / Of(out.se); });
+      out.ll = Form([&] { return Num(Of(out.t)) - Num(Of(z975)) * Of(out.se); });
+      out.ul = Form([&] { return Num(Of(out.t)) + Num(Of(z975)) * Of(out.se); });
+      out.p = twoSided(out.z);
+      if (out.ll) out.llBack = Tanh(*out.ll);
+      if (out.ul) out.ulBack = Tanh(*out.ul);
+    } else if (index) {
+      const concordance::Limits bound = concordance::LimitsAtBound(*index, se);
+      out.llBack = bound.lower;
+      out.ulBack = bound.upper;
+    }
+    return out;
+  };
   const Figure sy = Form([&] { return Sqrt(VarY); });
   const Figure sx = Form([&] { return Sqrt(VarX); });
 
@@ -97,29 +124,15 @@ void MathFunc::STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double 
   Put(zll95, WithinBounds(Form([&] { return Num(Of(rc_)) - Num(Of(z975)) * Of(SErc_); })));
   Put(zul95, WithinBounds(Form([&] { return Num(Of(rc_)) + Num(Of(z975)) * Of(SErc_); })));
 
-  if (rc_ && std::fabs(*rc_) < 1) {
-    const Figure trc_ = Form([&] {
-      const Num k = Of(rc_);
-      return 0.5 * Ln((1 + k) / (1 - k));
-    });
-    const Figure SEtrc_ = Form([&] { return Sqrt(Num(Of(vrc)) / Pow(1 - Pow(Of(rc_), 2), 2)); });
-    Figure ztrc_;
-    if (SEtrc_ > 0.0) ztrc_ = Form([&] { return Num(Of(trc_)) / Of(SEtrc_); });
-    const Figure ll = Form([&] { return Num(Of(trc_)) - Num(Of(z975)) * Of(SEtrc_); });
-    const Figure ul = Form([&] { return Num(Of(trc_)) + Num(Of(z975)) * Of(SEtrc_); });
-    Put(trc, trc_);
-    Put(SEtrc, SEtrc_);
-    Put(ztrc, ztrc_);
-    Put(pztrc, twoSided(ztrc_));
-    Put(ztrcll95_1, ll);
-    Put(ztrcll95_2, ll ? Figure(Tanh(*ll)) : Figure());
-    Put(ztrcul95_1, ul);
-    Put(ztrcul95_2, ul ? Figure(Tanh(*ul)) : Figure());
-  } else if (rc_) {
-    const concordance::Limits bound = concordance::LimitsAtBound(*rc_, SErc_);
-    Put(ztrcll95_2, bound.lower);
-    Put(ztrcul95_2, bound.upper);
-  }
+  const FisherZ rcOnZ = fisherZ(rc_, SErc_, [&] { return Sqrt(Num(Of(vrc)) / Pow(1 - Pow(Of(rc_), 2), 2)); });
+  Put(trc, rcOnZ.t);
+  Put(SEtrc, rcOnZ.se);
+  Put(ztrc, rcOnZ.z);
+  Put(pztrc, rcOnZ.p);
+  Put(ztrcll95_1, rcOnZ.ll);
+  Put(ztrcll95_2, rcOnZ.llBack);
+  Put(ztrcul95_1, rcOnZ.ul);
+  Put(ztrcul95_2, rcOnZ.ulBack);
 
   const Figure nickerson = Form([&] {
     Num shift = Pow(Num(MeanY) - MeanX, 2);
@@ -208,29 +221,15 @@ void MathFunc::STAT_CCC(int32_t n, double r, double MeanX, double MeanY, double 
   Put(Grzll95, WithinBounds(Form([&] { return Num(Of(Gr_)) - Num(Of(z975)) * Of(SEGr_); })));
   Put(Grzul95, WithinBounds(Form([&] { return Num(Of(Gr_)) + Num(Of(z975)) * Of(SEGr_); })));
 
-  if (Gr_ && std::fabs(*Gr_) < 1) {
-    const Figure tGr_ = Form([&] {
-      const Num g = Of(Gr_);
-      return 0.5 * Ln((1 + g) / (1 - g));
-    });
-    const Figure SEtGr_ = Form([&] { return Num(Of(SEGr_)) / (1 - Pow(Of(Gr_), 2)); });
-    Figure tGrz_;
-    if (SEtGr_ > 0.0) tGrz_ = Form([&] { return Num(Of(tGr_)) / Of(SEtGr_); });
-    const Figure ll = Form([&] { return Num(Of(tGr_)) - Num(Of(z975)) * Of(SEtGr_); });
-    const Figure ul = Form([&] { return Num(Of(tGr_)) + Num(Of(z975)) * Of(SEtGr_); });
-    Put(tGr, tGr_);
-    Put(SEtGr, SEtGr_);
-    Put(tGrz, tGrz_);
-    Put(ptGrz, twoSided(tGrz_));
-    Put(ztGrll95_1, ll);
-    Put(ztGrll95_2, ll ? Figure(Tanh(*ll)) : Figure());
-    Put(ztGrul95_1, ul);
-    Put(ztGrul95_2, ul ? Figure(Tanh(*ul)) : Figure());
-  } else if (Gr_) {
-    const concordance::Limits bound = concordance::LimitsAtBound(*Gr_, SEGr_);
-    Put(ztGrll95_2, bound.lower);
-    Put(ztGrul95_2, bound.upper);
-  }
+  const FisherZ grOnZ = fisherZ(Gr_, SEGr_, [&] { return Num(Of(SEGr_)) / (1 - Pow(Of(Gr_), 2)); });
+  Put(tGr, grOnZ.t);
+  Put(SEtGr, grOnZ.se);
+  Put(tGrz, grOnZ.z);
+  Put(ptGrz, grOnZ.p);
+  Put(ztGrll95_1, grOnZ.ll);
+  Put(ztGrll95_2, grOnZ.llBack);
+  Put(ztGrul95_1, grOnZ.ul);
+  Put(ztGrul95_2, grOnZ.ulBack);
 }
 
 }  // namespace calvora

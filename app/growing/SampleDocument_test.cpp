@@ -110,19 +110,8 @@ void FillSampleGroup(frmGrow& w) {
   w.InputCell(40)->setText("SampleFeedlot.mdb");
 }
 
-class SampleDocument : public ::testing::Test {
+class SampleDocument : public ruvx::SampleWindowTest {
  protected:
-  void SetUp() override {
-    ui::QtTestApp();
-    ruvx::PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
-    ASSERT_TRUE(samples_.ready());
-  }
-  void TearDown() override {
-    ruvx::SetSettingsFolder("");
-    ruvx::PendingFilePath.clear();
-  }
   // The shipped sample in a new window; a question asked while it loads fails the test.
   frmGrow* OpenSample() {
     ui::PromptScript script;
@@ -151,13 +140,7 @@ class SampleDocument : public ::testing::Test {
     return lines.mid(start, end - start);
   }
 
-  ruvx::TestHome home_;
   QTemporaryDir dir_;
-  ruvx::TestSamples samples_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  ruvx::frmRUVX main_;
 };
 
 // The shipped document is the one the sample group makes; RUVX_WRITE_SAMPLE=1 writes it anew.

@@ -9,6 +9,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "app/growing/ModelSettings.h"
+#include "app/growing/frmGrow.h"
+#include "app/shell/ProgramState.h"
+#include "app/shell/TestHome.h"
+#include "app/shell/frmRUVX.h"
+#include "platform/ui/QtTestApp.h"
+
 namespace ruvx {
 
 class TestSamples {
@@ -29,6 +36,30 @@ class TestSamples {
  private:
   QTemporaryDir dir_;
   bool ready_ = true;
+};
+
+// A main window of its own over a copy of the samples, with the settings delivered beside them.
+class SampleWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::QtTestApp();
+    PendingFilePath.clear();
+    frmGrow::ShowImplantStrategies = nullptr;
+    SetSettingsFolder(RUVX_SOURCE_DIR "/data");
+    ASSERT_TRUE(samples_.ready());
+  }
+  void TearDown() override {
+    SetSettingsFolder("");
+    PendingFilePath.clear();
+  }
+
+  TestHome home_;
+  TestSamples samples_;
+  // The application comes before the main window it holds.
+  struct App {
+    App() { ui::QtTestApp(); }
+  } app_;
+  frmRUVX main_;
 };
 
 }  // namespace ruvx

@@ -29,19 +29,8 @@ namespace {
 
 using ruvx::frmGrow;
 
-class NumberBoxes : public ::testing::Test {
+class NumberBoxes : public ruvx::SampleWindowTest {
  protected:
-  void SetUp() override {
-    ui::QtTestApp();
-    ruvx::PendingFilePath.clear();
-    frmGrow::ShowImplantStrategies = nullptr;
-    ruvx::SetSettingsFolder(RUVX_SOURCE_DIR "/data");
-    ASSERT_TRUE(samples_.ready());
-  }
-  void TearDown() override {
-    ruvx::SetSettingsFolder("");
-    ruvx::PendingFilePath.clear();
-  }
   frmGrow* OpenSample() {
     ui::PromptScript quiet;
     return new frmGrow(main_, samples_.document());
@@ -61,13 +50,6 @@ class NumberBoxes : public ::testing::Test {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return f.readAll();
   }
-
-  ruvx::TestHome home_;
-  ruvx::TestSamples samples_;
-  struct App {
-    App() { ui::QtTestApp(); }
-  } app_;
-  ruvx::frmRUVX main_;
 };
 
 const QString kOptions = " on the Individual Management > Simulation Settings > Options tab ";

@@ -15,16 +15,9 @@ namespace {
 
 using ui::Answer;
 
-struct Mode {
-  const char* name;
-  int option1, check8;
-};
-const Mode kWholeFeeding{"whole feeding", 0, 1}, kPeriodByPeriod{"period by period", 0, 0},
-    kFeedRequirement{"feed requirement", 1, 1};
-
 // N-1 in a pen of its own, fed the diets of its old pen, so that its diets are its alone; no
 // animal without an adjusted final weight.
-void Arrange(DatabaseRunHarness& h, const Mode& mode) {
+void Arrange(DatabaseRunHarness& h, const RunMode& mode) {
   h.execute("INSERT INTO Pen (PenRecord, PenID, PenName, OwnerRecord) VALUES (4, 40, 'West', 1)");
   h.execute("INSERT INTO Diet (PenRecord, iDate, Days, Animals, RDMI, BCS, Activity, HideCode, Me, Ionophore, Metric, "
             "DietCost) SELECT 4, iDate, Days, Animals, RDMI, BCS, Activity, HideCode, Me, Ionophore, Metric, DietCost "
@@ -34,8 +27,7 @@ void Arrange(DatabaseRunHarness& h, const Mode& mode) {
   // N-2 finishes at a weight it reaches, so that each animal reaches its end point: the log holds
   // only what the dates give it.
   h.execute("UPDATE Animal SET FinalBW = 480 WHERE AnimalRecord = 2");
-  h.in.Option1 = mode.option1;
-  h.in.Check8 = mode.check8;
+  h.Use(mode);
 }
 
 // Every field of the records the run writes, but for N-1's.
@@ -71,7 +63,7 @@ TEST(CalendarDates, ADateOutsideTheCalendarIsAskedAboutAndIgnorePassesOverTheAni
     const char* field;
     const char* update;
     const char* what;
-    std::vector<const Mode*> modes;
+    std::vector<const RunMode*> modes;
   } fields[] = {
       {"start", "UPDATE Animal SET iDate = ? WHERE AnimalRecord = 1", "The start date",
        {&kWholeFeeding, &kPeriodByPeriod, &kFeedRequirement}},
@@ -81,7 +73,7 @@ TEST(CalendarDates, ADateOutsideTheCalendarIsAskedAboutAndIgnorePassesOverTheAni
       {"diet", "UPDATE Diet SET iDate = ? WHERE PenRecord = 4 AND iDate = 45292", "The start date of a diet",
        {&kWholeFeeding, &kPeriodByPeriod, &kFeedRequirement}},
   };
-  for (const Mode* mode : {&kWholeFeeding, &kPeriodByPeriod, &kFeedRequirement}) {
+  for (const RunMode* mode : {&kWholeFeeding, &kPeriodByPeriod, &kFeedRequirement}) {
     std::vector<std::vector<rt::Variant>> plain;
     {
       DatabaseRunHarness h;
@@ -93,7 +85,7 @@ TEST(CalendarDates, ADateOutsideTheCalendarIsAskedAboutAndIgnorePassesOverTheAni
       ASSERT_FALSE(plain.empty()) << mode->name;
     }
     for (const auto& field : fields) {
-      for (const Mode* of : field.modes) {
+      for (const RunMode* of : field.modes) {
         if (of != mode) continue;
         for (const auto& date : dates) {
           const std::string name = std::string(mode->name) + ", " + field.field + " " + date.date;
@@ -179,7 +171,7 @@ TEST(CalendarDates, RetryAsksAgainAndAbortEndsTheRun) {
 TEST(CalendarDates, ARunPastTheCalendarIsAskedAbout) {
   const struct {
     const char* name;
-    const Mode* mode;
+    const RunMode* mode;
     const char* update;
     std::string question;
     size_t asked;
@@ -223,7 +215,7 @@ TEST(RunDays, ARunLongerThanTenYearsIsAskedAboutAndIgnorePassesOverTheAnimal) {
     return std::to_string(static_cast<long>(rt::DateTime::FromParts(year, month, day).serial() - year100));
   };
   const struct {
-    const Mode* mode;
+    const RunMode* mode;
     std::vector<std::string> updates;
     std::string question;
     const char* log;

@@ -17,13 +17,6 @@ namespace {
 
 using ui::Answer;
 
-struct Mode {
-  const char* name;
-  int option1, check8;
-};
-const Mode kFeedRequirement{"feed requirement", 1, 1};
-const Mode kWholeFeeding{"gain projection", 0, 1};
-const Mode kPeriodByPeriod{"gain projection period by period", 0, 0};
 
 // Pen 10 holds N-1 and N-4, both arriving on 1 January 2024 and weighed on the same three days;
 // each of its three diets records feed fed.
@@ -45,7 +38,7 @@ double AllocatedToN4(const DatabaseRunHarness& h) {
 
 struct Reason {
   const char* name;
-  std::vector<Mode> modes;
+  std::vector<RunMode> modes;
   std::function<void(DatabaseRunHarness&)> passOver;  // done to N-1 between the runs
   // N-1's records that keep no figure; empty: all of them.
   const char* cleared = "";
@@ -96,12 +89,11 @@ TEST(PassedOver, AnAnimalPassedOverForAnyReasonKeepsNoFigureAndTakesNoShare) {
        "PeriodRecord IN (1, 2)", false},
   };
   for (const Reason& reason : reasons) {
-    for (const Mode& mode : reason.modes) {
+    for (const RunMode& mode : reason.modes) {
       SCOPED_TRACE(std::string(reason.name) + ", " + mode.name);
       DatabaseRunHarness h;
       TwoAnimalPen(h);
-      h.in.Option1 = mode.option1;
-      h.in.Check8 = mode.check8;
+      h.Use(mode);
       std::vector<std::string> told;
       h.window.UpdateDataResult = [&h, &told](std::vector<std::string>& unshared) {
         AllocationOptions options;

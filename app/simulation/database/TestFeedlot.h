@@ -85,6 +85,14 @@ inline DatabaseRunInputs DesignInputs(const std::string& path) {
   return in;
 }
 
+// The run's three modes, as the window's options choose them.
+struct RunMode {
+  const char* name;
+  int option1, check8;
+};
+inline constexpr RunMode kWholeFeeding{"whole feeding", 0, 1}, kPeriodByPeriod{"period by period", 0, 0},
+    kFeedRequirement{"feed requirement", 1, 1};
+
 // One run with the stand-in model, and what it asked of its window.
 struct DatabaseRunHarness {
   TestFeedlot feedlot;
@@ -115,6 +123,11 @@ struct DatabaseRunHarness {
     window.ShowRunLog = [this](const std::string& text) { shownLogs.push_back(text); };
     window.ClearNeedsCalculation = [this] { ++needsCleared; };
     window.UpdateDataResult = [this](std::vector<std::string>&) { ++allocations; };
+  }
+
+  void Use(const RunMode& mode) {
+    in.Option1 = mode.option1;
+    in.Check8 = mode.check8;
   }
 
   bool Run() {
