@@ -109,10 +109,10 @@ const Layout kLayouts[] = {
     {"rations before the arrival and after the weighing",
      {{kJan1 - 50, 50, 500, 100}, {kJan1, 100, 3000, 600}, {kJan1 + 108, 30, 1720, 380}},
      {{"A1", kJan1, {{100, 1000, 200, 1000, 200}}}, {"A2", kJan1, {{100, 2000, 400, 2000, 400}}}},
-     {"Pen 7: the 500.00 kg fed from Nov/12/2023 to Dec/31/2023 ($100.00) went to no animal: no animal "
-      "calculated was in the pen on those days.",
-      "Pen 7: the 1720.00 kg fed from Apr/18/2024 to May/17/2024 ($380.00) went to no animal: no animal "
-      "calculated was in the pen on those days."}},
+     {"Pen 7: the 500.00 kg fed from Nov/12/2023 to Dec/31/2023 ($100.00) went to no animal: no animal's "
+      "calculated stay covers those days.",
+      "Pen 7: the 1720.00 kg fed from Apr/18/2024 to May/17/2024 ($380.00) went to no animal: no animal's "
+      "calculated stay covers those days."}},
     // An animal the calculation passed over, weighed out on day 50, as the first ration ends: the
     // feed of its 50 days goes to no one, the rest to the two others.
     {"an animal passed over",
