@@ -29,18 +29,6 @@ constexpr std::array<Range, 8> kEnglishRanges{{{-76, 140}, {-76, 140}, {0, 100},
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// The units flag as the sequential reader takes a flag: #TRUE#, #FALSE#, True, False or a
-// number, in any letter case.
-bool FlagOf(const std::string& item, bool& metric) {
-  const std::string upper = rt::UpperCase(item);
-  double number = 0;
-  if (upper == "#TRUE#" || upper == "TRUE") metric = true;
-  else if (upper == "#FALSE#" || upper == "FALSE") metric = false;
-  else if (rt::ParseNumber(item, number)) metric = number != 0;
-  else return false;
-  return true;
-}
-
 // The 97 items of the file: the units flag, then twelve months of eight values.
 constexpr int kItems = 1 + 12 * 8;
 constexpr char kWhatTheFileHolds[] = "the units flag and twelve months of eight values";
@@ -52,11 +40,6 @@ std::string ItemWhat(int number, bool metric) {
   return std::string(kMonthNames.at(static_cast<size_t>(value / 8))) + ", " + EnvironmentGridTitle(value % 8 + 1, metric);
 }
 
-// "item 4 (Jan, RH, %) on line 2".
-std::string ItemName(int number, int line, bool metric) {
-  return "item " + std::to_string(number) + " (" + ItemWhat(number, metric) + ") on line " + std::to_string(line);
-}
-
 // The words that refuse the file.
 std::string Refused(const std::string& path, const std::string& reason) {
   return "The monthly environment file '" + path + "' cannot be used: " + reason + ". Nothing of it was used.";
@@ -66,30 +49,23 @@ std::string Refused(const std::string& path, const std::string& reason) {
 // it holds what it should, else the reason naming the item.
 std::string ReadItems(const std::string& path, bool& metric, EnvironmentCells& cells) {
   SequentialReader in(path);
-  SequentialReader::Item item;
+  NamedItems items(in, "value");
+  items.expect("; it should hold " + std::to_string(kItems) + " items, " + kWhatTheFileHolds);
+  std::string fault;
   for (int number = 1; number <= kItems; ++number) {
-    if (!in.ReadItem(item)) {
-      if (number == 1) return "the file is empty";
-      return "the file ends before item " + std::to_string(number) + " (" + ItemWhat(number, metric) +
-             "); it should hold " + std::to_string(kItems) + " items, " + kWhatTheFileHolds;
-    }
-    if (item.garbled)
-      return ItemName(number, item.line, metric) + " is a quoted value without its closing quote or with text after it";
+    if (!items.next(ItemWhat(number, metric), fault)) return fault;
     if (number == 1) {
-      if (!FlagOf(item.text, metric))
-        return ItemName(number, item.line, metric) + ": " + Quoted(item.text) +
+      if (!ItemFlag(items.text(), metric))
+        return items.name() + ": " + Quoted(items.text()) +
                " is no units flag (#TRUE# for metric values, #FALSE# for English ones)";
       continue;
     }
     const int value = number - 2;
-    const std::string fault = EnvironmentCellFault(value % 8, item.text, metric);
-    if (!fault.empty()) return ItemName(number, item.line, metric) + ": " + Quoted(item.text) + " " + fault;
-    cells[static_cast<size_t>(value / 8)][static_cast<size_t>(value % 8)] = item.text;
+    const std::string refused = EnvironmentCellFault(value % 8, items.text(), metric);
+    if (!refused.empty()) return items.name() + ": " + Quoted(items.text()) + " " + refused;
+    cells[static_cast<size_t>(value / 8)][static_cast<size_t>(value % 8)] = items.text();
   }
-  if (in.ReadItem(item))
-    return "item " + std::to_string(kItems + 1) + " on line " + std::to_string(item.line) + " is one more than the " +
-           std::to_string(kItems) + " items of the file, " + kWhatTheFileHolds;
-  return {};
+  return items.leftOver(kItems, std::string("of the file, ") + kWhatTheFileHolds);
 }
 
 }  // namespace

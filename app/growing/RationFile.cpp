@@ -62,54 +62,6 @@ std::string FigureFault(const std::string& text, const FigureRule& rule, double&
   return {};
 }
 
-// The file's items in order, each named by what it is, so that every refusal names the item, its
-// number and its line, however the items are laid out on lines.
-class RationItems {
- public:
-  explicit RationItems(SequentialReader& in) : in_(in) {}
-
-  // The next item, which is `what`; false, with the reason in `fault`, when the file ends
-  // before it or it is a garbled quoted text.
-  bool next(const std::string& what, std::string& fault) {
-    ++number_;
-    what_ = what;
-    if (!in_.ReadItem(item_)) {
-      fault = number_ == 1 ? "the file is empty"
-                           : "the file ends before item " + std::to_string(number_) + " (" + what + ")" + expected_;
-      return false;
-    }
-    if (item_.garbled) {
-      fault = name() + " is a quoted text without its closing quote or with text after it";
-      return false;
-    }
-    return true;
-  }
-  const std::string& text() const { return item_.text; }
-  // "item 6 (group 1's days) on line 2"
-  std::string name() const {
-    return "item " + std::to_string(number_) + " (" + what_ + ") on line " + std::to_string(item_.line);
-  }
-  // Once the counts are known, what the file should hold, for the words of a file that ends early.
-  void expect(int64_t items, int32_t groups, int32_t feeds) {
-    expected_ = "; it should hold " + std::to_string(items) + " items for its " + std::to_string(groups) +
-                (groups == 1 ? " group and " : " groups and ") + std::to_string(feeds) + (feeds == 1 ? " feed" : " feeds");
-  }
-  // "" when no item is left, else the words that refuse the one left over.
-  std::string leftOver(int64_t items) {
-    SequentialReader::Item more;
-    if (!in_.ReadItem(more)) return {};
-    return "item " + std::to_string(items + 1) + " on line " + std::to_string(more.line) + " is one more than the " +
-           std::to_string(items) + " items of the file's groups and feeds";
-  }
-
- private:
-  SequentialReader& in_;
-  SequentialReader::Item item_;
-  int64_t number_ = 0;
-  std::string what_;
-  std::string expected_;
-};
-
 std::string GroupItem(int32_t g, const std::string& what) { return "group " + std::to_string(g) + "'s " + what; }
 std::string FeedItem(int32_t g, int32_t f, const char* what) {
   return "group " + std::to_string(g) + "'s " + what + " of feed " + std::to_string(f);
@@ -117,7 +69,7 @@ std::string FeedItem(int32_t g, int32_t f, const char* what) {
 
 // Reads and checks the whole file into `read`: "" when it holds what it should, else the reason.
 std::string ReadRationFile(SequentialReader& in, int32_t& groupCount, int32_t& feedCount, RationGroupSet& read) {
-  RationItems items(in);
+  NamedItems items(in, "text");
   std::string fault;
   int32_t counts[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
@@ -134,16 +86,12 @@ std::string ReadRationFile(SequentialReader& in, int32_t& groupCount, int32_t& f
     return "item 1 (the group count): the file holds " + std::to_string(g) + " groups; at most " +
            std::to_string(kMaxRationGroups) + " fit";
   const int64_t total = 3 + 10 * int64_t{g} + int64_t{f} + 2 * int64_t{g} * int64_t{f};
-  items.expect(total, g, f);
+  items.expect("; it should hold " + std::to_string(total) + " items for its " + std::to_string(g) +
+               (g == 1 ? " group and " : " groups and ") + std::to_string(f) + (f == 1 ? " feed" : " feeds"));
   bool metric = false;
   {
     if (!items.next("the units flag", fault)) return fault;
-    const std::string flag = rt::UpperCase(items.text());
-    double number = 0;
-    if (flag == "#TRUE#" || flag == "TRUE") metric = true;
-    else if (flag == "#FALSE#" || flag == "FALSE") metric = false;
-    else if (rt::ParseNumber(items.text(), number)) metric = number != 0;
-    else
+    if (!ItemFlag(items.text(), metric))
       return items.name() + ": " + Quoted(items.text()) +
              " is no units flag (#TRUE# for metric figures, #FALSE# for English ones)";
   }
@@ -182,7 +130,7 @@ std::string ReadRationFile(SequentialReader& in, int32_t& groupCount, int32_t& f
       }
     figures.push_back(std::move(row));
   }
-  if (std::string more = items.leftOver(total); !more.empty()) return more;
+  if (std::string more = items.leftOver(total, "of the file's groups and feeds"); !more.empty()) return more;
 
   read.Metric = metric;
   read.GroupNames.redim(0, g);

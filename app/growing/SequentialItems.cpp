@@ -30,10 +30,9 @@ SequentialReader::SequentialReader(const std::string& path) {
   in_.open(path, std::ios::binary);
   if (path.empty() || !in_.is_open()) rt::Raise(rt::kFileNotFound, kSource);
   // A byte-order mark that an editor put before the first item is passed over.
-  static constexpr char kMark[] = "\xEF\xBB\xBF";
   char head[3] = {};
   in_.read(head, 3);
-  if (in_.gcount() != 3 || std::string_view(head, 3) != std::string_view(kMark, 3)) {
+  if (in_.gcount() != 3 || std::string_view(head, 3) != rt::kUtf8ByteOrderMark) {
     in_.clear();
     in_.seekg(0);
   }
@@ -122,12 +121,47 @@ std::string SequentialReader::ReadText() {
 
 bool SequentialReader::ReadFlag() {
   bool quoted = false;
-  const std::string item = rt::UpperCase(NextItem(quoted));
-  if (item == "#TRUE#" || item == "TRUE") return true;
-  if (item == "#FALSE#" || item == "FALSE" || item.empty()) return false;
+  const std::string item = NextItem(quoted);
+  bool flag = false;
+  if (item.empty()) return false;
+  if (!ItemFlag(item, flag)) rt::Raise(rt::kTypeMismatch, kSource);
+  return flag;
+}
+
+bool ItemFlag(const std::string& item, bool& flag) {
+  const std::string upper = rt::UpperCase(item);
   double number = 0;
-  if (!rt::ParseNumber(item, number)) rt::Raise(rt::kTypeMismatch, kSource);
-  return number != 0;
+  if (upper == "#TRUE#" || upper == "TRUE") flag = true;
+  else if (upper == "#FALSE#" || upper == "FALSE") flag = false;
+  else if (rt::ParseNumber(item, number)) flag = number != 0;
+  else return false;
+  return true;
+}
+
+bool NamedItems::next(const std::string& what, std::string& fault) {
+  ++number_;
+  what_ = what;
+  if (!in_.ReadItem(item_)) {
+    fault = number_ == 1 ? "the file is empty"
+                         : "the file ends before item " + std::to_string(number_) + " (" + what + ")" + expected_;
+    return false;
+  }
+  if (item_.garbled) {
+    fault = name() + " is a quoted " + kind_ + " without its closing quote or with text after it";
+    return false;
+  }
+  return true;
+}
+
+std::string NamedItems::name() const {
+  return "item " + std::to_string(number_) + " (" + what_ + ") on line " + std::to_string(item_.line);
+}
+
+std::string NamedItems::leftOver(int64_t items, const std::string& whatTheyAre) {
+  SequentialReader::Item more;
+  if (!in_.ReadItem(more)) return {};
+  return "item " + std::to_string(items + 1) + " on line " + std::to_string(more.line) + " is one more than the " +
+         std::to_string(items) + " items " + whatTheyAre;
 }
 
 double SequentialReader::ReadNumber() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/SafeFile.h"
 
@@ -47,6 +48,39 @@ class SequentialReader {
   std::ifstream in_;
   int line_ = 1;
   bool afterComma_ = false;  // the last item was ended by a comma
+};
+
+// The flag an item holds: #TRUE#, #FALSE#, True, False (in any letter case) or a number, 0
+// being false. False when the item holds none of these.
+bool ItemFlag(const std::string& item, bool& flag);
+
+// The items of a file that is used whole or refused, read in order, each named by what it is:
+// every refusal names the item, its number and the line it stands on, however the file's items
+// are laid out on lines.
+class NamedItems {
+ public:
+  // `kind`: what an item of the file is called ("value", "text").
+  NamedItems(SequentialReader& in, std::string kind) : in_(in), kind_(std::move(kind)) {}
+
+  // The next item, which is `what`; false, with the reason in `fault`, when the file ends before
+  // it or it is a garbled quoted item.
+  bool next(const std::string& what, std::string& fault);
+  const std::string& text() const { return item_.text; }
+  // "item 6 (group 1's days) on line 2"
+  std::string name() const;
+  // What the whole file holds, for the words of a file that ends early: "; it should hold ...".
+  void expect(std::string whatTheFileHolds) { expected_ = std::move(whatTheFileHolds); }
+  // "" when no item follows the `items` the file holds, else the words that refuse the one left
+  // over, with what those items are (`whatTheyAre`).
+  std::string leftOver(int64_t items, const std::string& whatTheyAre);
+
+ private:
+  SequentialReader& in_;
+  std::string kind_;
+  SequentialReader::Item item_;
+  int64_t number_ = 0;
+  std::string what_;
+  std::string expected_;
 };
 
 // Writes beside `path` and replaces it only at Close, so that a failure or a kill at any moment

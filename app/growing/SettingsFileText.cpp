@@ -9,6 +9,7 @@
 #include "app/growing/WindowTexts.h"
 #include "app/shell/Helpers.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 
 namespace ruvx {
 
@@ -76,7 +77,7 @@ std::string SettingRefusal(int index, std::string_view text, double& value) {
 
 void ParseSettingsText(std::string_view text, rt::DoubleArray& settings, std::vector<RefusedSettingLine>& refused) {
   // A byte-order mark that an editor put before the first line is no part of it.
-  size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  size_t at = text.substr(0, rt::kUtf8ByteOrderMark.size()) == rt::kUtf8ByteOrderMark ? rt::kUtf8ByteOrderMark.size() : 0;
   int n = 0;
   for (; n < kModelSettingsCount && at < text.size(); ++n) {
     // Lines end in CR LF; a bare LF or CR is taken as a line end too. The text after the last

@@ -7,6 +7,10 @@
 
 namespace rt {
 
+// The byte-order mark of UTF-8 that some editors put before a text file's first byte; no part of
+// the file's first line or item.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 constexpr char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
