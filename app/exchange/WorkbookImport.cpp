@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "app/exchange/WorkbookNormalise.h"
+#include "app/growing/DatabaseKeys.h"
 #include "app/exchange/WorkbookPackage.h"
 #include "platform/db/Transaction.h"
 #include "platform/runtime/Arith.h"
@@ -323,12 +324,22 @@ struct Link {
   const char* field;
   int target;  // in ImportTables()
 };
-// Animal 0, Period 1, Feed 2, Diet 3, Owner 4, Pen 5. (An animal names its pen by the pen's own
-// number, PenID, which the import keeps as it stands.)
-constexpr Link kLinks[] = {
-    {"Period", "AnimalRecord", 0}, {"Feed", "DietRecord", 3}, {"Diet", "PenRecord", 5},
-    {"Pen", "OwnerRecord", 4},     {"Animal", "OwnerRecord", 4},
-};
+// The record references among the imported tables (DatabaseKeys.h). (An animal names its pen by
+// the pen's own number, PenID, which the import keeps as it stands.)
+const std::vector<Link>& ImportLinks() {
+  static const std::vector<Link> links = [] {
+    auto tableOf = [](const char* name) {
+      for (int t = 0; t < kImportTableCount; ++t)
+        if (std::string(ImportTables()[t].name) == name) return t;
+      return -1;
+    };
+    std::vector<Link> found;
+    for (const RecordReference& r : kRecordReferences)
+      if (tableOf(r.table) >= 0 && tableOf(r.named) >= 0) found.push_back({r.table, r.field, tableOf(r.named)});
+    return found;
+  }();
+  return links;
+}
 // The tables in the order they are stored, each after the tables its links name: Owner, Pen,
 // Diet, Feed, Animal, Period.
 constexpr int kStoreOrder[kImportTableCount] = {4, 5, 3, 2, 0, 1};
@@ -421,7 +432,7 @@ SheetPlan PlanSheet(const Workbook& book, db::Database& database, int t) {
       plan.names.push_back(records.fieldName(k));
       plan.types.push_back(records.fieldType(k));
       const Link* link = nullptr;
-      for (const Link& l : kLinks)
+      for (const Link& l : ImportLinks())
         if (table.name == std::string(l.table) && rt::SameText(plan.names.back(), l.field)) link = &l;
       plan.links.push_back(link);
     }
@@ -510,8 +521,7 @@ class Links {
   }
 
  private:
-  // Jet's number for a record whose related record is missing.
-  static constexpr int kLinkRefused = 3201;
+  static constexpr int kLinkRefused = kNamedRecordMissing;
   db::Database& database_;
   const SheetPlans& plans_;
   std::array<std::map<int64_t, bool>, kImportTableCount> held_;

@@ -31,6 +31,10 @@ inline constexpr RecordReference kRecordReferences[] = {
     {"Period", "AnimalRecord", "Animal", "AnimalRecord"}, {"Projection", "AnimalRecord", "Animal", "AnimalRecord"},
     {"Projection", "OwnerRecord", "Owner", "OwnerRecord"},
 };
+// Jet's numbers for a record that rows of another table name, which cannot go, and for a
+// number that names a record of another table that is not there.
+inline constexpr int kRecordNamedElsewhere = 3200;
+inline constexpr int kNamedRecordMissing = 3201;
 
 // Raises kKeyHeldTwice when a key names more than one row, in words that name each such key (the
 // first few) and its rows and say what to do; a table or field the database lacks is not looked

@@ -128,10 +128,6 @@ double RowsWith(db::Database& database, const std::string& table, const std::str
       .toDouble();
 }
 
-// The engine's own numbers for a row that others name, and for a name of a row that is not there.
-constexpr int kRowNamedElsewhere = 3200;
-constexpr int kNamedRowMissing = 3201;
-
 }  // namespace
 
 // Why the rows shown are only the first of the table, when the user cancelled their reading.
@@ -264,7 +260,7 @@ void TableRecords::CheckReferences(db::Database& database, const CancelCheck& ca
     for (const Reference& by : namedBy_) {
       const double rows = RowsWith(database, by.table, by.field, rowid);
       if (rows == 0) continue;
-      rt::Raise(kRowNamedElsewhere, db::kErrorSource,
+      rt::Raise(kRecordNamedElsewhere, db::kErrorSource,
                 "Nothing was written: the record " + fields_[by.column] + " " + rt::NumberText(rowid) + " of " +
                     table_ + " is named by " + rt::NumberText(rows) + (rows == 1 ? " row" : " rows") + " of " +
                     by.table + " (their field " + by.field + "), which would name no record once it is deleted. " +
@@ -278,7 +274,7 @@ void TableRecords::CheckReferences(db::Database& database, const CancelCheck& ca
       const rt::Variant& value = record.values[names.column];
       if (!record.changed[names.column] || value.isEmpty() || RowsWith(database, names.table, names.field, value) > 0)
         continue;
-      rt::Raise(kNamedRowMissing, db::kErrorSource,
+      rt::Raise(kNamedRecordMissing, db::kErrorSource,
                 "Nothing was written: a record of " + table_ + " holds " + value.toText() + " in its field " +
                     fields_[names.column] + ", and the table " + names.table + " holds no record " + names.field +
                     " " + value.toText() + ". Type the number of a record it holds; the changes stay pending.");
