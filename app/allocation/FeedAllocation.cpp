@@ -19,6 +19,7 @@
 #include "app/growing/DatabaseKeys.h"
 #include "app/growing/PeriodWeighing.h"
 #include "app/growing/UnitConv.h"
+#include "app/shell/Helpers.h"
 #include "app/shell/OperationLimits.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -1076,12 +1077,10 @@ int Allocate(db::Database& database, const AllocationOptions& options, const All
 
 std::string AllocationNotice(const std::vector<std::string>& told) {
   constexpr size_t kMostNamed = 20;
-  std::string text = "Some of the feed fed went to no animal:\r\n";
-  for (size_t i = 0; i < told.size() && i < kMostNamed; ++i) text += "\r\n" + told[i];
-  if (told.size() > kMostNamed)
-    text += "\r\nAnd " + std::to_string(told.size() - kMostNamed) +
-            " more of these; the calculation log names them all.";
-  return text;
+  const size_t named = std::min(told.size(), kMostNamed);
+  return NoticeOfLines("Some of the feed fed went to no animal:\r\n",
+                       std::vector<std::string>(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(named)),
+                       told.size() - named, "the calculation log");
 }
 
 void MarkProjectionRun(db::Database& database) {

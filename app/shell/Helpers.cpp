@@ -182,4 +182,12 @@ std::string FileNameOfPath(const std::string& path) {
   return path.substr(separator + 1);
 }
 
+std::string NoticeOfLines(const std::string& heading, const std::vector<std::string>& lines, size_t untold,
+                          const std::string& log) {
+  std::string text = heading;
+  for (const std::string& line : lines) text += "\r\n" + line;
+  if (untold > 0) text += "\r\nAnd " + std::to_string(untold) + " more of these; " + log + " names them all.";
+  return text;
+}
+
 }  // namespace ruvx

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/Variant.h"
 
@@ -64,5 +65,10 @@ std::string FolderOfPath(const std::string& path);
 
 // The text after the last "/" or "\"; "" when the path holds neither.
 std::string FileNameOfPath(const std::string& path);
+
+// A notice of lines of one kind: `heading`, then each of `lines` on a line of its own, then, when
+// `untold` more were not put in it, how many and that `log` names them all.
+std::string NoticeOfLines(const std::string& heading, const std::vector<std::string>& lines, size_t untold,
+                          const std::string& log);
 
 }  // namespace ruvx

@@ -567,11 +567,7 @@ std::string DatabaseSimulation::WhatWasNotDone() {
 }
 
 std::string DatabaseSimulation::ToldText() const {
-  std::string text = kToldHeading;
-  for (const std::string& line : toldLines_) text += "\r\n" + line;
-  if (toldUntold_)
-    text += "\r\nAnd " + std::to_string(toldUntold_) + " more of these; the calculation's log names them all.";
-  return text;
+  return NoticeOfLines(kToldHeading, toldLines_, static_cast<size_t>(toldUntold_), "the calculation's log");
 }
 
 void DatabaseSimulation::CleanUp() {
