@@ -160,12 +160,16 @@ void frmRUVX::OpenFromCommandLine(const std::string& name, bool handedOver) {
   std::string found = name;
   std::string errText;
   if (!FileExistsOrFind(found, false, errText)) {
-    ui::MsgBox("File '" + ui::FileNameText(name) + "' not found!", ui::Buttons::OK, ui::Icon::Critical);
+    SayFileNotFound(ui::FileNameText(name));
     return;
   }
   PrevInstance->setText(ui::FileNameText(name));
   OpenFileByName(found);
   PrevInstance->setText(kMarkerText);
+}
+
+void frmRUVX::SayFileNotFound(const QString& shown) {
+  ui::MsgBox("File '" + shown + "' not found!", ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmRUVX::ActivateWindow() {

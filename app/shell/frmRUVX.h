@@ -174,6 +174,8 @@ class frmRUVX : public QMainWindow {
   // Opens PendingFilePath in a new growing/finishing window when it is a growing document, and
   // says that it is not one otherwise. PendingFilePath is empty afterwards.
   void OpenPendingDocument();
+  // "File '<name>' not found!", for a file named to be opened that is not there.
+  static void SayFileNotFound(const QString& shown);
  public:
   // The growing/finishing window the user works in: the active one, or the one last active while
   // the focus is in another window (a dialog just closed, a tool window); nullptr when none is

@@ -106,7 +106,7 @@ void frmRUVX::mnuRecentFileName_Click(int index) {
   } else {
     const QString missing = ui::FileNameText(PendingFilePath);
     PendingFilePath.clear();
-    ui::MsgBox("File '" + missing + "' not found!", ui::Buttons::OK, ui::Icon::Critical);
+    SayFileNotFound(missing);
   }
 }
 
