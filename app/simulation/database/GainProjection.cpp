@@ -268,9 +268,9 @@ void DatabaseSimulation::WriteProjection(int32_t r, const QueryRows& identity, l
   };
   intake.feedCost = [&] { return e.CumulativeFeedCost(r); };
   // A run lasts at least "Minimum simulation days", mostly past the record's day: what the
-  // record says of the animal's maintenance, growth rate and break-even is taken over days 0 to
-  // r alone, as the model takes its run's over days 0 to its last, so that a longer run leaves a
-  // record alone.
+  // record says of the animal's maintenance, growth rate and break-even is taken over its own
+  // days, 1 to r (the gain from day 0), as the model takes its run's over days 1 to its last, so
+  // that a longer run leaves a record alone.
   intake.meanFFM = [&] {
     double sum = 0;
     for (int32_t d = 1; d <= r; ++d) sum = rt::Chk(sum + ctx_.DailyFFM(d));
